@@ -1,0 +1,29 @@
+# qm_library(NAME DIR LINKS...): a static library of every .cpp in DIR (not recursive);
+# an interface library while DIR has no .cpp yet. New source files are picked up at the
+# next build without editing any CMakeLists.
+function(qm_library name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+  if(sources)
+    add_library(${name} STATIC ${sources} ${headers})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# qm_test(NAME DIR LINKS...): one GoogleTest executable of every *.cpp in DIR,
+# with the shared main that sets up an offscreen QApplication.
+function(qm_test name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
+  target_link_libraries(${name} PRIVATE ${ARGN} qm_testing GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE QM_BUILD_DIR="${CMAKE_BINARY_DIR}"
+                                             QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

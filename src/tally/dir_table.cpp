@@ -1,0 +1,60 @@
+#include "tally/dir_table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace tally {
+
+namespace {
+constexpr std::size_t kChunkSize = 64 * 1024;
+}
+
+DirName NameStore::Add(std::string_view name) {
+    const auto size = std::min<std::size_t>(name.size(), 255);
+    if (size == 0) return {};
+    if (chunks_.empty() || used_ + size > kChunkSize) {
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(kChunkSize));
+        used_ = 0;
+    }
+    char* at = chunks_.back().get() + used_;
+    std::memcpy(at, name.data(), size);
+    used_ += size;
+    return {at, static_cast<std::uint8_t>(size)};
+}
+
+void NameStore::Clear() {
+    chunks_.clear();
+    used_ = 0;
+}
+
+TDirRecord* DirectoryResult::GetDirRecord(std::int32_t Index) {
+    if (Index <= LastIndex) return &Record(Index);
+    if (Index >= kMaxRecords) return nullptr;
+    if (Index % kRecordsPerBlock == 0) {
+        auto& block = blocks_[Index / kRecordsPerBlock];
+        try {
+            block = std::make_unique_for_overwrite<TDirRecord[]>(kRecordsPerBlock);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    ++LastIndex;
+    return &Record(Index);
+}
+
+void DirectoryResult::FreeDirRecords() {
+    if (LastIndex >= 0) {
+        for (int b = 0; b <= LastIndex / kRecordsPerBlock; ++b) blocks_[b].reset();
+    }
+    names_.Clear();
+    LastIndex = -1;
+}
+
+void DirectoryResult::EnsureLevelCapacity(int deepest) {
+    const auto need = static_cast<std::size_t>(std::max(deepest, 256)) + 2;
+    if (LevelCurrent.size() < need) LevelCurrent.resize(need);
+    if (LevelLast.size() < need) LevelLast.resize(need);
+}
+
+}  // namespace tally

@@ -1,0 +1,57 @@
+#include "tally/dir_table.h"
+
+#include <gtest/gtest.h>
+
+using tally::DirectoryResult;
+
+TEST(DirTable, GrowsByBlocksThatNeverMove) {
+    DirectoryResult r;
+    EXPECT_EQ(r.LastIndex, -1);
+    tally::TDirRecord* first = r.GetDirRecord(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(r.LastIndex, 0);
+    for (int i = 1; i <= 255; ++i) ASSERT_NE(r.GetDirRecord(i), nullptr);
+    tally::TDirRecord* last = &r.Record(255);
+    tally::TDirRecord* next = r.GetDirRecord(256);  // allocates block 1
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(r.LastIndex, 256);
+    EXPECT_EQ(&r.Record(0), first);  // earlier records did not move
+    EXPECT_EQ(&r.Record(255), last);
+    EXPECT_EQ(last - first, 255);
+    EXPECT_EQ(r.GetDirRecord(10), &r.Record(10));  // an existing index does not append
+    EXPECT_EQ(r.LastIndex, 256);
+}
+
+TEST(DirTable, FreeAndReuse) {
+    DirectoryResult r;
+    r.FreeDirRecords();  // empty: nothing happens
+    EXPECT_EQ(r.LastIndex, -1);
+    for (int i = 0; i < 600; ++i) r.SetName(*r.GetDirRecord(i), "name");
+    r.FreeDirRecords();
+    EXPECT_EQ(r.LastIndex, -1);
+    ASSERT_NE(r.GetDirRecord(0), nullptr);
+    EXPECT_EQ(r.LastIndex, 0);
+}
+
+TEST(DirTable, StopsAtItsCapacity) {
+    DirectoryResult r;
+    for (std::int32_t i = 0; i < tally::kMaxRecords; ++i) ASSERT_NE(r.GetDirRecord(i), nullptr);
+    EXPECT_EQ(r.GetDirRecord(tally::kMaxRecords), nullptr);
+    EXPECT_EQ(r.LastIndex, tally::kMaxRecords - 1);
+}
+
+TEST(DirTable, NamesKeepUpTo255Bytes) {
+    DirectoryResult r;
+    tally::TDirRecord& a = *r.GetDirRecord(0);
+    tally::TDirRecord& b = *r.GetDirRecord(1);
+    const std::string longName(300, 'x');
+    r.SetName(a, longName);
+    r.SetName(b, "");
+    EXPECT_EQ(a.Name.View(), longName.substr(0, 255));
+    EXPECT_TRUE(b.Name.View().empty());
+    // Many names: earlier ones stay where they are.
+    const char* at = a.Name.Data;
+    for (int i = 2; i < 2000; ++i) r.SetName(*r.GetDirRecord(i), std::string(200, 'y'));
+    EXPECT_EQ(a.Name.Data, at);
+    EXPECT_EQ(a.Name.View(), longName.substr(0, 255));
+}
