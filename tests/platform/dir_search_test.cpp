@@ -1,0 +1,145 @@
+#include "platform/dir_search.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Seen {
+    bool IsDirectory;
+    std::int64_t Size;
+    bool operator==(const Seen&) const = default;
+};
+
+std::map<std::string, Seen> ReadAll(platform::DirSearch& search) {
+    std::map<std::string, Seen> seen;
+    platform::DirEntry e;
+    while (search.Next(e)) {
+        EXPECT_TRUE(seen.emplace(std::string(e.Name), Seen{e.IsDirectory, e.Size}).second)
+            << "twice: " << e.Name;
+    }
+    return seen;
+}
+
+void MakeFile(const std::string& path, off_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+class DirSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tmp_.isValid()); }
+    std::string Path(const std::string& rel = {}) const {
+        return tmp_.path().toStdString() + (rel.empty() ? "" : "/" + rel);
+    }
+    QTemporaryDir tmp_;
+};
+
+}  // namespace
+
+TEST_F(DirSearchTest, EveryEntryWithItsSizeAndNoLinkFollowed) {
+    ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
+    MakeFile(Path("one"), 1);
+    MakeFile(Path(".hidden"), 10);
+    MakeFile(Path("empty"), 0);
+    MakeFile(Path("sparse"), off_t{5} << 30);  // over 4 GiB, no blocks used
+    MakeFile(Path("sub/inner"), 7);
+    ASSERT_EQ(::symlink("sub", Path("linkdir").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere/at/all", Path("broken").c_str()), 0);
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+
+    platform::DirSearch search;
+    ASSERT_TRUE(search.OpenStart(Path().c_str()));
+    const std::map<std::string, Seen> expected = {
+        {"sub", {true, 0}},         {"one", {false, 1}},    {".hidden", {false, 10}},
+        {"empty", {false, 0}},      {"sparse", {false, std::int64_t{5} << 30}},
+        {"linkdir", {false, 3}},    {"broken", {false, 14}}, {"fifo", {false, 0}},
+    };
+    EXPECT_EQ(ReadAll(search), expected);
+    EXPECT_FALSE(search.Next(*std::make_unique<platform::DirEntry>()));  // stays at the end
+
+    struct stat st {};
+    ASSERT_EQ(::stat(Path().c_str(), &st), 0);
+    EXPECT_EQ(search.Device(), st.st_dev);
+}
+
+TEST_F(DirSearchTest, ManyEntriesAcrossSeveralReads) {
+    const std::string longPart(100, 'n');
+    std::map<std::string, Seen> expected;
+    for (int i = 0; i < 4000; ++i) {  // about 0.5 MB of names: several buffer fills
+        const std::string name = longPart + std::to_string(i);
+        MakeFile(Path(name), i);
+        expected[name] = {false, i};
+    }
+    platform::DirSearch search;
+    ASSERT_TRUE(search.OpenStart(Path().c_str()));
+    EXPECT_EQ(ReadAll(search), expected);
+}
+
+TEST_F(DirSearchTest, WhatIsNotOpenedHasNoEntries) {
+    ASSERT_EQ(::mkdir(Path("real").c_str(), 0755), 0);
+    MakeFile(Path("real/f"), 1);
+    MakeFile(Path("file"), 1);
+    ASSERT_EQ(::symlink("real", Path("link").c_str()), 0);
+    platform::DirSearch search;
+    ASSERT_TRUE(search.OpenStart(Path().c_str()));
+    const auto device = search.Device();
+    platform::DirEntry e;
+
+    // A link to a directory is followed only as the start of a walk.
+    EXPECT_TRUE(search.OpenStart(Path("link").c_str()));
+    EXPECT_EQ(ReadAll(search).size(), 1u);
+    EXPECT_FALSE(search.OpenBelow(Path("link").c_str(), device));
+    EXPECT_FALSE(search.Next(e));
+
+    EXPECT_TRUE(search.OpenBelow(Path("real").c_str(), device));
+    EXPECT_EQ(ReadAll(search).size(), 1u);
+    EXPECT_FALSE(search.OpenBelow(Path("real").c_str(), device + 1));  // another file system
+    EXPECT_FALSE(search.Next(e));
+    EXPECT_FALSE(search.OpenBelow(Path("file").c_str(), device));
+    EXPECT_FALSE(search.OpenStart(Path("missing").c_str()));
+    EXPECT_FALSE(search.Next(e));
+}
+
+TEST_F(DirSearchTest, APathLongerThanPathMax) {
+    // 20 levels of 250-byte names: about 5,000 bytes of path.
+    std::vector<int> fds{::open(Path().c_str(), O_DIRECTORY | O_RDONLY)};
+    std::vector<std::string> names;
+    std::string path = Path();
+    for (int level = 0; level < 20 && fds.back() >= 0; ++level) {
+        names.emplace_back(250, static_cast<char>('a' + level));
+        ASSERT_EQ(::mkdirat(fds.back(), names.back().c_str(), 0755), 0);
+        fds.push_back(::openat(fds.back(), names.back().c_str(), O_DIRECTORY | O_RDONLY));
+        path += "/" + names.back();
+    }
+    ASSERT_GE(fds.back(), 0);
+    const int file = ::openat(fds.back(), "deep", O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(::write(file, "abc", 3), 3);
+    ::close(file);
+    ASSERT_GT(path.size(), std::size_t{PATH_MAX});
+
+    platform::DirSearch search;
+    ASSERT_TRUE(search.OpenStart(Path().c_str()));
+    ASSERT_TRUE(search.OpenBelow(path.c_str(), search.Device()));
+    EXPECT_EQ(ReadAll(search), (std::map<std::string, Seen>{{"deep", {false, 3}}}));
+
+    // QTemporaryDir cannot remove a path this long: take it down from the bottom.
+    ::unlinkat(fds.back(), "deep", 0);
+    for (std::size_t i = names.size(); i-- > 0;) {
+        ::close(fds[i + 1]);
+        ::unlinkat(fds[i], names[i].c_str(), AT_REMOVEDIR);
+    }
+    ::close(fds[0]);
+}
