@@ -1,0 +1,28 @@
+#pragma once
+// The directory list: the path from "/" down to the current directory, one indented line per
+// level (open folders), then the subdirectories of the current directory (closed folders).
+// Activating a line (double click or Enter) makes it the current directory, so the user goes
+// up by activating an ancestor and down by activating a subdirectory.
+
+#include <QString>
+#include <QTreeWidget>
+
+class TDirectoryListBox : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TDirectoryListBox(QWidget* parent = nullptr);
+
+    // The current directory: absolute and clean ("/" or "/home/me", no trailing "/").
+    QString Directory() const { return directory_; }
+    // Makes path the current directory and emits Changed when it differs; false, with
+    // nothing changed, when path is not a directory.
+    bool SetDirectory(const QString& path);
+
+signals:
+    void Changed();
+
+private:
+    void Fill();
+
+    QString directory_;
+};

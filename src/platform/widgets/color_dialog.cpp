@@ -1,0 +1,17 @@
+#include "platform/widgets/color_dialog.h"
+
+#include <QColorDialog>
+
+#include "platform/widgets/help_context.h"
+
+namespace platform {
+
+DialogAnswer<QColor> ColorDialog::Show(QWidget* parent) const {
+    QColorDialog dialog(Color, parent);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (ShowHelpButton) AddHelpButton(dialog, HelpContext);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return {true, dialog.selectedColor()};
+}
+
+}  // namespace platform

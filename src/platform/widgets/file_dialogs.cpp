@@ -1,0 +1,51 @@
+#include "platform/widgets/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QRegularExpression>
+
+#include "platform/widgets/help_context.h"
+
+namespace platform {
+
+QStringList QtNameFilters(const QString& filter) {
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        description.remove(trailingPatterns);
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns.simplified());
+    }
+    return filters;
+}
+
+namespace {
+DialogAnswer<QString> ShowFileDialog(const FileDialogProperties& p, QFileDialog::AcceptMode mode, QWidget* parent) {
+    QFileDialog dialog(parent, p.Title, p.InitialDir);
+    // Qt's own dialog, so that the help button and F1 can be added.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen)
+        dialog.setFileMode((p.Options & kFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(p.Options & kOverwritePrompt));
+    const QStringList filters = QtNameFilters(p.Filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(p.DefaultExt);
+    if (!p.FileName.isEmpty()) dialog.selectFile(p.FileName);
+    if (p.Options & kShowHelp) AddHelpButton(dialog, p.HelpContext);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return {true, dialog.selectedFiles().first()};
+}
+}  // namespace
+
+DialogAnswer<QString> OpenDialog::Show(QWidget* parent) const {
+    return ShowFileDialog(*this, QFileDialog::AcceptOpen, parent);
+}
+
+DialogAnswer<QString> SaveDialog::Show(QWidget* parent) const {
+    return ShowFileDialog(*this, QFileDialog::AcceptSave, parent);
+}
+
+}  // namespace platform

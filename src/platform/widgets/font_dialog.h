@@ -1,0 +1,25 @@
+#pragma once
+// The font dialog with the system's properties. Fonts here are always pixel-sized (as the
+// system's font heights are); the size limits are in points, as the dialog shows them.
+
+#include <QFont>
+
+#include "platform/widgets/scripted_dialog.h"
+#include "platform/widgets/system_font.h"
+
+namespace platform {
+
+class FontDialog : public ScriptedDialog<FontDialog, QFont> {
+public:
+    QFont Font = SystemFont(QStringLiteral("MS Sans Serif"), 11);  // preset before, chosen after
+    int MinFontSize = 0;  // points; 0: no limit
+    int MaxFontSize = 0;
+    bool ShowHelpButton = false;
+    int HelpContext = 0;
+
+    DialogAnswer<QFont> Show(QWidget* parent) const;
+    // Stores the font pixel-sized, its size brought within the limits.
+    void Accept(const QFont& font);
+};
+
+}  // namespace platform

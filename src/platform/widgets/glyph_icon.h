@@ -1,0 +1,11 @@
+#pragma once
+// Button glyphs: the desktop's icon theme, with Qt's standard icons where the theme has none.
+
+#include <QIcon>
+#include <QStyle>
+
+namespace platform {
+
+QIcon GlyphIcon(const char* themeName, QStyle::StandardPixmap fallback);
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#include "platform/widgets/qt_message_responder.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "platform/help.h"
+
+namespace platform {
+
+namespace {
+QMessageBox::Icon IconOf(MsgKind kind) {
+    switch (kind) {
+        case MsgKind::Warning: return QMessageBox::Warning;
+        case MsgKind::Error: return QMessageBox::Critical;
+        case MsgKind::Information: return QMessageBox::Information;
+        case MsgKind::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The box shows line breaks; trailing ones only add empty space.
+QString DisplayText(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    return text;
+}
+}  // namespace
+
+MsgAnswer QtMessageResponder::Answer(const MessageBoxCall& call) {
+    QMessageBox box(IconOf(call.Kind), KindName(call.Kind), DisplayText(call.Text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = nullptr;
+    QPushButton* help = nullptr;
+    if (call.Buttons == MsgButtons::YesNo) {
+        yes = box.addButton(QMessageBox::Yes);
+        box.setEscapeButton(box.addButton(QMessageBox::No));
+        box.setDefaultButton(yes);
+    } else {
+        box.setDefaultButton(box.addButton(QMessageBox::Ok));
+        box.setEscapeButton(box.defaultButton());
+        if (call.Buttons == MsgButtons::OkHelp) help = box.addButton(QMessageBox::Help);
+    }
+    QShortcut f1(QKeySequence::HelpContents, &box);
+    QObject::connect(&f1, &QShortcut::activated, [&call] {
+        if (call.HelpContext != 0) ShowHelp(call.HelpContext);
+    });
+    // Any button closes a QMessageBox; Help shows the help and then the box again.
+    for (;;) {
+        box.exec();
+        if (help && box.clickedButton() == help) {
+            ShowHelp(call.HelpContext);
+            continue;
+        }
+        break;
+    }
+    if (call.Buttons == MsgButtons::YesNo) return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
+    return MsgAnswer::Ok;
+}
+
+}  // namespace platform
