@@ -10,7 +10,9 @@ constexpr qint64 kJulianDayBeforeDay1 = 1721425;
 constexpr double kMsPerDay = 86400000.0;
 }  // namespace
 
-double NowDateTime() { return DateTimeValue(QDateTime::currentDateTime()); }
+double NowDateTime() {
+    return DateTimeValue(QDateTime::currentDateTime());
+}
 
 double DateTimeValue(const QDateTime& dt) {
     if (!dt.isValid()) return 0;

@@ -58,17 +58,23 @@ int OpenPathOnly(const char* path) {
 
 DirSearch::DirSearch() : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
-DirSearch::~DirSearch() { Close(); }
-
-bool DirSearch::OpenStart(const char* path) {
+DirSearch::~DirSearch() {
     Close();
-    return Adopt(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-bool DirSearch::OpenBelow(const char* path, std::uint64_t device) {
+bool DirSearch::OpenStart(std::string_view path) {
     Close();
+    path_ = path;
+    return Adopt(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool DirSearch::OpenBelow(std::string_view path, std::uint64_t device) {
+    Close();
+    // A trailing "/" would make the lookup follow a link and trigger an automount.
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    path_ = path;
     // A path-only descriptor first: it reads the device without entering a mount point.
-    const int pathFd = OpenPathOnly(path);
+    const int pathFd = OpenPathOnly(path_.c_str());
     if (pathFd < 0) return false;
     struct stat st {};
     int fd = -1;

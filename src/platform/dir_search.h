@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -27,11 +28,12 @@ public:
 
     // Opens the start directory of a walk (a symbolic link to it is followed). False when
     // it cannot be read: it then has no entries.
-    bool OpenStart(const char* path);
-    // Opens a directory found by a walk: a symbolic link at its end is not followed, and a
-    // directory on another file system than `device` is not opened (no automount is
-    // triggered). False when it is not opened: it then has no entries.
-    bool OpenBelow(const char* path, std::uint64_t device);
+    bool OpenStart(std::string_view path);
+    // Opens a directory found by a walk (a trailing "/" is allowed): a symbolic link at its
+    // end is not followed, and a directory on another file system than `device` is not
+    // opened (no automount is triggered). False when it is not opened: it then has no
+    // entries. Paths longer than PATH_MAX are opened too.
+    bool OpenBelow(std::string_view path, std::uint64_t device);
     // st_dev of the directory last opened.
     std::uint64_t Device() const { return device_; }
     // The next entry; false at the end, on a read error or when nothing is open.
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    std::string path_;  // NUL-ended copy of the path being opened
 };
 
 }  // namespace platform

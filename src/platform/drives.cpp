@@ -16,10 +16,10 @@ namespace {
 // File systems that hold no files of the user's: kernel interfaces and mount helpers.
 bool IsPseudoFileSystem(const QByteArray& type) {
     static constexpr std::array<std::string_view, 22> kPseudo = {
-        "proc",       "sysfs",    "devpts",   "devtmpfs",  "cgroup",      "cgroup2",
-        "securityfs", "debugfs",  "tracefs",  "fusectl",   "configfs",    "bpf",
-        "mqueue",     "pstore",   "autofs",   "hugetlbfs", "binfmt_misc", "efivarfs",
-        "rpc_pipefs", "nsfs",     "selinuxfs", "rootfs",
+        "proc",       "sysfs",   "devpts",    "devtmpfs",  "cgroup",      "cgroup2",
+        "securityfs", "debugfs", "tracefs",   "fusectl",   "configfs",    "bpf",
+        "mqueue",     "pstore",  "autofs",    "hugetlbfs", "binfmt_misc", "efivarfs",
+        "rpc_pipefs", "nsfs",    "selinuxfs", "rootfs",
     };
     const std::string_view t(type.constData(), static_cast<std::size_t>(type.size()));
     return std::find(kPseudo.begin(), kPseudo.end(), t) != kPseudo.end();

@@ -22,8 +22,7 @@ QString WithoutTimeZone(const QString& format) {
 }  // namespace
 
 RegionalSettings RegionalFrom(const QLocale& locale) {
-    return {locale.decimalPoint(), locale.groupSeparator(),
-            locale.dateFormat(QLocale::ShortFormat),
+    return {locale.decimalPoint(), locale.groupSeparator(), locale.dateFormat(QLocale::ShortFormat),
             WithoutTimeZone(locale.timeFormat(QLocale::LongFormat))};
 }
 

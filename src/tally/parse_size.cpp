@@ -11,7 +11,9 @@ namespace {
 
 constexpr char16_t kBlank = u' ';
 
-bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool IsDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // The number a user typed: optional leading blanks, an optional sign, digits with at most
 // one decimal separator (at least one digit), an optional exponent "E[sign]digits",

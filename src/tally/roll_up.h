@@ -16,6 +16,8 @@ bool ShouldList(const DirectoryResult& r, const TDirRecord& rec);
 bool FilterActive(const DirectoryResult& r);
 // Number of rows the listing shows: every record without a filter, else the listed ones.
 std::int32_t ListedCount(const DirectoryResult& r);
+// NameWidth := the larger of NameWidth and the record's name length + 2 per level below 1.
+void WidenNameWidth(DirectoryResult& r, const TDirRecord& rec);
 // Prepares a table filled by the reader or the comparison for RollUp: totals := own
 // values, Listed := 0, Parent relinked from the child ranges.
 void ResetTotals(DirectoryResult& r);

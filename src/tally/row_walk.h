@@ -6,9 +6,11 @@
 
 namespace tally {
 
-// callback(TDirRecord&) for each listed row. The table must hold at least the root.
+// callback(TDirRecord&) for each listed row; none for an empty table. MaxLevel must be
+// the deepest Level of the table: the level arrays are sized by it.
 template <class Callback>
 void ForEachListedRow(DirectoryResult& r, Callback&& callback) {
+    if (r.LastIndex < 0) return;
     r.EnsureLevelCapacity(r.MaxLevel);
     auto& current = r.LevelCurrent;
     auto& last = r.LevelLast;

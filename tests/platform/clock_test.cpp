@@ -29,8 +29,8 @@ TEST(Clock, KeepsMillisecondsAndRoundsIntoTheNextDay) {
     const QDateTime late(QDate(2023, 12, 31), QTime(23, 59, 59, 999));
     EXPECT_EQ(DateTimeFromValue(DateTimeValue(late)), late);
     // Half a millisecond before midnight rounds to the next day's midnight.
-    const double almost = DateTimeValue(QDateTime(QDate(2023, 12, 31), QTime(0, 0))) + 1 -
-                          0.4 / 86400000.0;
+    const double almost =
+        DateTimeValue(QDateTime(QDate(2023, 12, 31), QTime(0, 0))) + 1 - 0.4 / 86400000.0;
     EXPECT_EQ(DateTimeFromValue(almost), QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
 }
 

@@ -1,11 +1,10 @@
 #include "platform/dir_search.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <map>
@@ -62,9 +61,14 @@ TEST_F(DirSearchTest, EveryEntryWithItsSizeAndNoLinkFollowed) {
     platform::DirSearch search;
     ASSERT_TRUE(search.OpenStart(Path().c_str()));
     const std::map<std::string, Seen> expected = {
-        {"sub", {true, 0}},         {"one", {false, 1}},    {".hidden", {false, 10}},
-        {"empty", {false, 0}},      {"sparse", {false, std::int64_t{5} << 30}},
-        {"linkdir", {false, 3}},    {"broken", {false, 14}}, {"fifo", {false, 0}},
+        {"sub", {true, 0}},
+        {"one", {false, 1}},
+        {".hidden", {false, 10}},
+        {"empty", {false, 0}},
+        {"sparse", {false, std::int64_t{5} << 30}},
+        {"linkdir", {false, 3}},
+        {"broken", {false, 14}},
+        {"fifo", {false, 0}},
     };
     EXPECT_EQ(ReadAll(search), expected);
     EXPECT_FALSE(search.Next(*std::make_unique<platform::DirEntry>()));  // stays at the end
@@ -100,8 +104,10 @@ TEST_F(DirSearchTest, WhatIsNotOpenedHasNoEntries) {
     // A link to a directory is followed only as the start of a walk.
     EXPECT_TRUE(search.OpenStart(Path("link").c_str()));
     EXPECT_EQ(ReadAll(search).size(), 1u);
-    EXPECT_FALSE(search.OpenBelow(Path("link").c_str(), device));
+    EXPECT_FALSE(search.OpenBelow(Path("link"), device));
     EXPECT_FALSE(search.Next(e));
+    EXPECT_FALSE(search.OpenBelow(Path("link") + "/", device));
+    EXPECT_TRUE(search.OpenBelow(Path("real") + "/", device));
 
     EXPECT_TRUE(search.OpenBelow(Path("real").c_str(), device));
     EXPECT_EQ(ReadAll(search).size(), 1u);

@@ -15,7 +15,8 @@ TEST(Regional, SeparatorsAndFormatsOfALocale) {
     EXPECT_EQ(us.ThousandSeparator, ",");
     // The long time format has seconds and no time zone, like the desktop's.
     for (const auto& s : {german, us}) {
-        EXPECT_TRUE(s.LongTimeFormat.contains(QLatin1String("ss"))) << s.LongTimeFormat.toStdString();
+        EXPECT_TRUE(s.LongTimeFormat.contains(QLatin1String("ss")))
+            << s.LongTimeFormat.toStdString();
         EXPECT_FALSE(s.LongTimeFormat.contains(QLatin1Char('t'))) << s.LongTimeFormat.toStdString();
     }
 }

@@ -41,27 +41,45 @@ private:
 TEST(ParseSizeText, TheWorkedExamples) {
     const RegionalOverride dot(QLocale(QLocale::English, QLocale::UnitedStates));
     const Case cases[] = {
-        {u"10K", true, 10240},          {u"10 k", true, 10240},
-        {u"10 KB", true, 10240},        {u"10kb", true, 10240},
-        {u"1.5G", true, 1610612736},    {u"10 B", true, 10},
-        {u"-10K", true, -10240},        {u"1E3K", true, 1024000},
-        {u"", true, 0},                 {u"   ", true, 0},
-        {u" B", true, 0},               {u"K", false, 0},
-        {u"KB", false, 0},              {u"B", false, 0},
-        {u"10KK", false, 0},            {u"10.K", false, 0},
-        {u"10BK", false, 0},            {u"K10", false, 0},
-        {u"1 000", false, 0},           {u"1E39", false, 0},
+        {u"10K", true, 10240},
+        {u"10 k", true, 10240},
+        {u"10 KB", true, 10240},
+        {u"10kb", true, 10240},
+        {u"1.5G", true, 1610612736},
+        {u"10 B", true, 10},
+        {u"-10K", true, -10240},
+        {u"1E3K", true, 1024000},
+        {u"", true, 0},
+        {u"   ", true, 0},
+        {u" B", true, 0},
+        {u"K", false, 0},
+        {u"KB", false, 0},
+        {u"B", false, 0},
+        {u"10KK", false, 0},
+        {u"10.K", false, 0},
+        {u"10BK", false, 0},
+        {u"K10", false, 0},
+        {u"1 000", false, 0},
+        {u"1E39", false, 0},
         // Beyond the examples: the unit product overflowing, a value too small, the
         // separator at either end, blanks and control characters before the unit.
-        {u"1E38G", false, 0},           {u"1E38", true, SizeValue::Narrow(1e38L).Widen()},
-        {u"1E-50", true, 0},            {u"1E-50G", true, 0},
-        {u"5.", false, 0},              {u".5", true, 0.5L},
-        {u".5K", true, 512},            {u"  +2m", true, 2097152},
-        {u"3\tG", true, 3221225472.0L}, {u"1,5K", false, 0},
-        {u"1e", false, 0},              {u"1E+2", true, 100},
+        {u"1E38G", false, 0},
+        {u"1E38", true, SizeValue::Narrow(1e38L).Widen()},
+        {u"1E-50", true, 0},
+        {u"1E-50G", true, 0},
+        {u"5.", false, 0},
+        {u".5", true, 0.5L},
+        {u".5K", true, 512},
+        {u"  +2m", true, 2097152},
+        {u"3\tG", true, 3221225472.0L},
+        {u"1,5K", false, 0},
+        {u"1e", false, 0},
+        {u"1E+2", true, 100},
         {u"0.0001", true, SizeValue::Narrow(0.0001L).Widen()},
-        {u"1.2.3", false, 0},           {u"\u0661", false, 0},
-        {u"1E999999999999", false, 0},  {u"7E-999999999999K", true, 0},
+        {u"1.2.3", false, 0},
+        {u"\u0661", false, 0},
+        {u"1E999999999999", false, 0},
+        {u"7E-999999999999K", true, 0},
     };
     for (const auto& c : cases) ExpectParses(c);
 }
@@ -69,7 +87,7 @@ TEST(ParseSizeText, TheWorkedExamples) {
 TEST(ParseSizeText, UsesTheRegionalDecimalSeparator) {
     const RegionalOverride comma(QLocale(QLocale::German, QLocale::Germany));
     const Case cases[] = {
-        {u"1,5G", true, 1610612736}, {u",5", true, 0.5L}, {u"5,", false, 0},
+        {u"1,5G", true, 1610612736}, {u",5", true, 0.5L},      {u"5,", false, 0},
         {u"1.5G", false, 0},         {u"2,25 kb", true, 2304},
     };
     for (const auto& c : cases) ExpectParses(c);
@@ -77,8 +95,8 @@ TEST(ParseSizeText, UsesTheRegionalDecimalSeparator) {
 
 TEST(ParseSizeText, ALongTextIsReadWhole) {
     const RegionalOverride dot(QLocale(QLocale::English, QLocale::UnitedStates));
-    ExpectParses({u"                                                            123K", true,
-                  125952});
-    ExpectParses({u"0.000000000000000000000000000000000000000000000000000000000000000001E70",
-                  true, 10000});
+    ExpectParses(
+        {u"                                                            123K", true, 125952});
+    ExpectParses(
+        {u"0.000000000000000000000000000000000000000000000000000000000000000001E70", true, 10000});
 }

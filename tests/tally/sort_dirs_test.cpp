@@ -1,0 +1,146 @@
+#include "tally/sort_dirs.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tally/roll_up.h"
+#include "tally/row_walk.h"
+#include "test_tables.h"
+
+using tally::DirectoryResult;
+using tally_testing::BuildTable;
+using tally_testing::Dir;
+using tally_testing::NamesOf;
+using Names = std::vector<std::string>;
+
+namespace {
+
+// Children of the root only, each with its own size and file count.
+void BuildSiblings(DirectoryResult& r, const std::vector<Dir>& children) {
+    std::vector<Dir> dirs = {{-1, ""}};
+    dirs.insert(dirs.end(), children.begin(), children.end());
+    BuildTable(r, dirs);
+}
+
+// Exchanging out-of-order neighbours with a pass that shrinks by one, until a pass makes
+// no exchange: the order every sort of the table must give.
+void BubbleSort(DirectoryResult& r, std::int32_t first, std::int32_t last, char key) {
+    const auto outOfOrder = [&](const tally::TDirRecord& a, const tally::TDirRecord& b) {
+        const int names = tally::CompareNames(a.Name.View(), b.Name.View());
+        if (key == 'S')
+            return a.TotalSize < b.TotalSize || (a.TotalSize == b.TotalSize && names > 0);
+        if (key == 'F')
+            return a.TotalFiles < b.TotalFiles || (a.TotalFiles == b.TotalFiles && names > 0);
+        return names > 0;
+    };
+    std::int32_t top = last - 1;
+    int swaps = 0;
+    do {
+        swaps = 0;
+        for (std::int32_t j = first; j <= top; ++j) {
+            if (outOfOrder(r.Record(j), r.Record(j + 1))) {
+                ++swaps;
+                tally::SwapDirRecords(r.Record(j), r.Record(j + 1));
+            }
+        }
+        --top;
+    } while (swaps != 0);
+}
+
+}  // namespace
+
+TEST(SortDirs, NameOrder) {
+    const struct {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"A", "AB", -1}, {"AB", "B", -1}, {"Temp", "TEMP", 0}, {"temp", "TEMPS", -1},
+        {"Z", "_", -1},  {"a_", "AB", 1}, {"", "A", -1},       {"\xC3\xA9", "E", 1},
+        {"b", "A", 1},   {"x", "x", 0},
+    };
+    for (const auto& c : cases) {
+        const int got = tally::CompareNames(c.a, c.b);
+        EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " / " << c.b;
+    }
+}
+
+TEST(SortDirs, KeysTiesAndCase) {
+    const std::vector<Dir> children = {
+        {0, "b", 1, 300}, {0, "Temp", 2, 100}, {0, "_x", 2, 300},
+        {0, "AB", 5, 50}, {0, "TEMP", 2, 100}, {0, "A", 1, -700},
+    };
+    const struct {
+        char key;
+        Names order;
+    } cases[] = {
+        {'A', {"A", "AB", "b", "Temp", "TEMP", "_x"}},
+        // Size descending (a negative size last), ties by name.
+        {'S', {"b", "_x", "Temp", "TEMP", "AB", "A"}},
+        {'F', {"AB", "Temp", "TEMP", "_x", "A", "b"}},
+        {'X', {"b", "Temp", "_x", "AB", "TEMP", "A"}},  // any other key: unchanged
+    };
+    for (const auto& c : cases) {
+        DirectoryResult r;
+        BuildSiblings(r, children);
+        tally::SortDirs(r, c.key);
+        EXPECT_EQ(NamesOf(r, 1, 6), c.order) << c.key;
+    }
+}
+
+TEST(SortDirs, SubtreesMoveWithTheirDirectories) {
+    // root(zeta(z2, z1), alpha(a1)), stored root, zeta, alpha, z2, z1, a1.
+    DirectoryResult r;
+    BuildTable(r,
+               {{-1, ""}, {0, "zeta", 0, 1}, {0, "alpha", 0, 2}, {1, "z2"}, {1, "z1"}, {2, "a1"}});
+    tally::RollUp(r);
+    tally::SortDirs(r, 'A');
+    EXPECT_EQ(NamesOf(r, 1, 2), (Names{"alpha", "zeta"}));
+    EXPECT_EQ(NamesOf(r, 3, 5), (Names{"z1", "z2", "a1"}));  // ranges keep their places
+    EXPECT_EQ(r.Record(1).FirstChild, 5);                    // alpha took its range along
+    EXPECT_EQ(r.Record(2).FirstChild, 3);
+    Names rows;
+    tally::ForEachListedRow(r, [&](tally::TDirRecord& rec) { rows.emplace_back(rec.Name.View()); });
+    EXPECT_EQ(rows, (Names{"", "alpha", "a1", "zeta", "z1", "z2"}));
+}
+
+TEST(SortDirs, SingleChildRangeUntouchedAndSwapExchangesEverything) {
+    DirectoryResult r;
+    BuildTable(r, {{-1, ""}, {0, "only", 3, 30}});
+    tally::SortDirs(r, 'S');
+    EXPECT_EQ(NamesOf(r, 1, 1), (Names{"only"}));
+    BuildSiblings(r, {{0, "x", 1, 10}, {0, "y", 2, 20}});
+    tally::TDirRecord before = r.Record(1);
+    tally::SwapDirRecords(r.Record(1), r.Record(2));
+    EXPECT_EQ(r.Record(2).Name.View(), "x");
+    EXPECT_EQ(r.Record(2).OwnFiles, before.OwnFiles);
+    EXPECT_EQ(r.Record(2).TotalSize, before.TotalSize);
+    EXPECT_EQ(r.Record(2).FirstChild, before.FirstChild);
+    EXPECT_EQ(r.Record(1).Name.View(), "y");
+}
+
+TEST(SortDirs, SameOrderAsExchangingNeighbours) {
+    std::mt19937 random(7);
+    const char* names[] = {"a", "A", "ab", "AB", "b", "_", "Temp", "TEMP", "z", "a_"};
+    std::vector<Dir> children;
+    for (int i = 0; i < 300; ++i) {
+        children.push_back({0, names[random() % 10], static_cast<int>(random() % 4),
+                            static_cast<long double>(static_cast<int>(random() % 5) - 2)});
+    }
+    for (char key : {'A', 'S', 'F'}) {
+        DirectoryResult sorted;
+        DirectoryResult expected;
+        BuildSiblings(sorted, children);
+        BuildSiblings(expected, children);
+        // Own files tell the records apart where names and keys are equal.
+        for (std::int32_t i = 1; i <= sorted.LastIndex; ++i) {
+            sorted.Record(i).OwnFiles = expected.Record(i).OwnFiles = i;
+        }
+        tally::SortRange(sorted, 1, sorted.LastIndex, key);
+        BubbleSort(expected, 1, expected.LastIndex, key);
+        for (std::int32_t i = 1; i <= sorted.LastIndex; ++i) {
+            ASSERT_EQ(sorted.Record(i).OwnFiles, expected.Record(i).OwnFiles) << key << i;
+        }
+    }
+}
