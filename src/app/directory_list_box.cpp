@@ -16,6 +16,8 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QTreeWidget(parent) {
     setItemsExpandable(false);
     setIndentation(12);
     setUniformRowHeights(true);
+    // Every line is always open; the indentation alone shows the levels.
+    setStyleSheet(QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
     connect(this, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { SetDirectory(item->data(0, kPathRole).toString()); });
 }

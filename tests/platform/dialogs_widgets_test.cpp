@@ -1,0 +1,87 @@
+// The dialog wrappers: system filters in Qt's form, scripted answers, font sizes.
+#include <gtest/gtest.h>
+
+#include <QScreen>
+
+#include "platform/widgets/color_dialog.h"
+#include "platform/widgets/file_dialogs.h"
+#include "platform/widgets/font_dialog.h"
+
+namespace {
+
+TEST(FileDialogs, SystemFiltersBecomeQtNameFilters) {
+    const struct {
+        const char* system;
+        QStringList qt;
+    } cases[] = {
+        {"Directory Files (*.QMF)|*.QMF", {"Directory Files (*.QMF)"}},
+        {"Text|*.txt;*.log|All files (*.*)|*", {"Text (*.txt *.log)", "All files (*)"}},
+        {"", {}},
+        {"Dangling description", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::QtNameFilters(QString::fromLatin1(c.system)), c.qt) << c.system;
+}
+
+TEST(ScriptedDialogs, AnswersInOrderAndRecordsTheProperties) {
+    platform::OpenDialog::ResetScript();
+    platform::OpenDialog::ScriptConfirm(QStringLiteral("/tmp/first.QMF"));
+    platform::OpenDialog::ScriptCancel();
+    platform::OpenDialog dialog;
+    dialog.Title = QStringLiteral("Open 1st Directory Record");
+
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/first.QMF"));
+    dialog.Title = QStringLiteral("Open 2nd Directory Record");
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/first.QMF"));  // a cancel keeps the old name
+    // Unscripted, offscreen: cancelled at once rather than waiting for a user.
+    EXPECT_FALSE(dialog.Execute());
+
+    const auto& answered = platform::OpenDialog::Answered();
+    ASSERT_EQ(answered.size(), 3u);
+    EXPECT_EQ(answered[0].Title, QStringLiteral("Open 1st Directory Record"));
+    EXPECT_EQ(answered[1].Title, QStringLiteral("Open 2nd Directory Record"));
+    // Scripts of one kind of dialog do not answer another kind.
+    platform::SaveDialog::ResetScript();
+    platform::OpenDialog::ScriptConfirm(QStringLiteral("/tmp/x.QMF"));
+    platform::SaveDialog save;
+    EXPECT_FALSE(save.Execute());
+    platform::OpenDialog::ResetScript();
+}
+
+TEST(ScriptedDialogs, ColorIsKeptUnlessConfirmed) {
+    platform::ColorDialog::ResetScript();
+    platform::ColorDialog dialog;
+    dialog.Color = Qt::cyan;
+    platform::ColorDialog::ScriptCancel();
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.Color, QColor(Qt::cyan));
+    platform::ColorDialog::ScriptConfirm(QColor(Qt::red));
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Color, QColor(Qt::red));
+}
+
+TEST(FontDialog, ChosenFontIsPixelSizedWithinTheLimits) {
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    auto pixels = [dpi](double points) { return int(std::lround(points * dpi / 72.0)); };
+    platform::FontDialog::ResetScript();
+    platform::FontDialog dialog;
+    dialog.MinFontSize = 4;
+    dialog.MaxFontSize = 30;
+    const struct {
+        double points;
+        int expectedPixels;
+    } cases[] = {{12, pixels(12)}, {40, pixels(30)}, {2, pixels(4)}};
+    for (const auto& c : cases) {
+        QFont chosen(QStringLiteral("Liberation Serif"));
+        chosen.setPointSizeF(c.points);
+        chosen.setItalic(true);
+        platform::FontDialog::ScriptConfirm(chosen);
+        ASSERT_TRUE(dialog.Execute());
+        EXPECT_EQ(dialog.Font.pixelSize(), c.expectedPixels) << c.points;
+        EXPECT_EQ(dialog.Font.family(), QStringLiteral("Liberation Serif"));
+        EXPECT_TRUE(dialog.Font.italic());
+    }
+}
+
+}  // namespace
