@@ -1,7 +1,14 @@
+#include <QLineEdit>
+
+#include "app/directory_list_box.h"
 #include "app/quillmere_form.h"
+#include "platform/widgets/radio_group.h"
+#include "tally/cluster_detect.h"
 
-// Detect: cluster size detection, interactive (added with the detection).
-void TQuillmereForm::DetectButtonClick() {}
+void TQuillmereForm::DetectButtonClick() { DetectClusterSize(true); }
 
-// Fills ClusterEdit for the drive shown (added with the detection).
-void TQuillmereForm::DetectClusterSize(bool) {}
+void TQuillmereForm::DetectClusterSize(bool interactive) {
+    const auto text =
+        tally::DetectClusterSize(DirectoryListBox1->Directory(), DetectByRadio->ItemIndex(), interactive);
+    if (text) ClusterEdit->setText(*text);
+}
