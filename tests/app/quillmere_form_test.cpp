@@ -17,6 +17,7 @@
 #include "app/directory_list_box.h"
 #include "app/quillmere_form.h"
 #include "app/totalling_form.h"
+#include "platform/widgets/color_edit.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/radio_group.h"
 
@@ -105,6 +106,47 @@ TEST_F(MainWindowTest, CompareThresholdsFollowTheirCheckBoxes) {
     EXPECT_TRUE(form.MaxCompareEdit->isEnabled());
     EXPECT_TRUE(form.MinCompareEdit->isEnabled());
     EXPECT_EQ(form.MaxCompareEdit->palette().color(QPalette::Base), enabledBase);
+}
+
+TEST_F(MainWindowTest, ColourFieldsTakeTheColourOnlyWhenConfirmed) {
+    platform::ColorDialog::ResetScript();
+    platform::ColorDialog::ScriptConfirm(QColor(Qt::red));
+    platform::ColorDialog::ScriptCancel();
+    form.ColorEditDblClick(form.SubDirColor);
+    EXPECT_EQ(form.SubDirColor->Color(), QColor(Qt::red));
+    form.ColorEditDblClick(form.DirColor);
+    EXPECT_EQ(form.DirColor->Color(), QColor(Qt::cyan));
+    form.ColorEditDblClick(form.MaxFilterEdit);  // not a colour field: no dialog
+    const auto& shown = platform::ColorDialog::Answered();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].Color, QColor(Qt::yellow));  // the dialog opens at the field's colour
+    EXPECT_EQ(shown[1].Color, QColor(Qt::cyan));
+    platform::ColorDialog::ResetScript();
+}
+
+TEST_F(MainWindowTest, PrintFontFollowsTheDirectoryFontUntilChosenApart) {
+    platform::FontDialog::ResetScript();
+    QFont first(QStringLiteral("Liberation Serif"));
+    first.setPixelSize(15);
+    QFont second(QStringLiteral("Liberation Mono"));
+    second.setPixelSize(12);
+    platform::FontDialog::ScriptConfirm(first);
+    platform::FontDialog::ScriptConfirm(second);
+    platform::FontDialog::ScriptCancel();
+
+    auto same = [](const QFont& a, const QFont& b) {
+        return a.family() == b.family() && a.pixelSize() == b.pixelSize() && a.bold() == b.bold();
+    };
+    form.ChangeFontButtonClick();
+    EXPECT_TRUE(same(form.DirFontLabel->font(), first));  // not made bold by the window's font
+    EXPECT_TRUE(same(form.PrintFontDialog.Font, first));
+    form.PrintFontOwn = true;
+    form.ChangeFontButtonClick();
+    EXPECT_TRUE(same(form.DirFontLabel->font(), second));
+    EXPECT_TRUE(same(form.PrintFontDialog.Font, first));
+    form.ChangeFontButtonClick();  // cancelled
+    EXPECT_TRUE(same(form.DirFontLabel->font(), second));
+    platform::FontDialog::ResetScript();
 }
 
 TEST_F(MainWindowTest, F1ContextsOfTheWindowPagesAndValueFields) {

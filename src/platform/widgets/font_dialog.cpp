@@ -35,6 +35,8 @@ void FontDialog::Accept(const QFont& font) {
     if (MaxFontSize > 0) points = std::min(points, double(MaxFontSize));
     Font = font;
     Font.setPixelSize(std::max(1, int(std::lround(points * Dpi() / 72.0))));
+    // Complete in itself: a widget given this font must not fill in its parent's weight.
+    Font.setResolveMask(QFont::AllPropertiesResolved);
 }
 
 }  // namespace platform
