@@ -2,6 +2,7 @@
 // The tree walk: fills the directory table breadth-first from the start directory and
 // totals each directory's own files and bytes, rounded up to the cluster size.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,24 @@ public:
 };
 
 // Empties the table, walks StartDir (r.ClusterSize is the rounding unit), rolls up and
-// sorts by sortIndex (0 name, 1 size, 2 files). r.Cancelled is polled between entries;
-// the dialog's Cancel sets it while the walk lets events through.
+// sorts by sortIndex (0 name, 1 size, 2 files, other: no sort). The caller clears
+// r.Cancelled first; it is polled between entries (the dialog's Cancel sets it while the
+// walk lets events through), and afterwards it tells whether a result exists: a walk
+// stopped because the table is full or a total overflows shows an error box and sets it.
 void RunTotalling(DirectoryResult& r, const std::string& startDir, int sortIndex,
                   ProgressLabel& label);
 
+// The breadth-first walk of path into the table (already emptied) and the roll-up; sets
+// ResultPath (path with a "/" at its end), ResultTime, FreeSpace, MaxLevel, NameWidth,
+// GraphMax, GraphMin. Stops early, without the roll-up, when r.Cancelled is set.
+void ScanTree(DirectoryResult& r, const std::string& path, ProgressLabel& label);
+
+// Appends a record with parent, level and name; nullptr when the table cannot take it.
+TDirRecord* AddDirRecord(DirectoryResult& r, std::int32_t parent, std::int16_t level,
+                         std::string_view name);
+
 // The case rule for stored names: a capitalised 8.3 name gets a capital initial only.
+// The result has the same length as name.
 std::string DisplayName(std::string_view name);
 
 }  // namespace tally

@@ -1,0 +1,388 @@
+#include "tally/tree_walk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "../testing/scripted_messages.h"
+#include "platform/clock.h"
+#include "tally/row_walk.h"
+
+using tally::DirectoryResult;
+using tally::SizeValue;
+using tally::TDirRecord;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class RecordingLabel : public tally::ProgressLabel {
+public:
+    void SetCaption(std::string_view text) override {
+        Captions.emplace_back(text);
+        if (OnCaption) OnCaption(text);
+    }
+    void RepaintNow() override {}
+
+    Strings Captions;
+    std::function<void(std::string_view)> OnCaption;
+};
+
+void MakeDir(const std::string& path) {
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path;
+}
+
+// A file of `size` bytes; sizes come from ftruncate, so large files are sparse.
+void MakeFile(const std::string& path, off_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+class TreeWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tmp_.isValid()); }
+
+    std::string Path(const std::string& rel = {}) const {
+        return tmp_.path().toStdString() + (rel.empty() ? "" : "/" + rel);
+    }
+    // Walks the fixture with a cluster size and a sort index (-1: no sort).
+    void Walk(long double cluster, int sortIndex = 0, const std::string& start = {}) {
+        r_.ClusterSize = SizeValue::Narrow(cluster);
+        r_.Cancelled = false;
+        tally::RunTotalling(r_, start.empty() ? Path() : start, sortIndex, label_);
+    }
+    // The record of a directory by its displayed path below the start ("" is the root).
+    const TDirRecord& At(const std::string& rel) {
+        const Strings paths = RelPaths();
+        const auto it = std::find(paths.begin(), paths.end(), rel);
+        if (it == paths.end()) ADD_FAILURE() << "no record for " << rel;
+        return r_.Record(it == paths.end() ? 0 : static_cast<std::int32_t>(it - paths.begin()));
+    }
+    // The path of every record, from the child ranges (Parent is stale after a sort).
+    Strings RelPaths() const {
+        Strings paths(static_cast<std::size_t>(r_.LastIndex + 1));
+        for (std::int32_t i = 0; i <= r_.LastIndex; ++i) {
+            const TDirRecord& rec = r_.Record(i);
+            for (std::int32_t j = rec.FirstChild; j <= rec.LastChild; ++j) {
+                paths[j] = (i == 0 ? "" : paths[i] + "/") + std::string(r_.Record(j).Name.View());
+            }
+        }
+        return paths;
+    }
+    std::set<std::string> AllPaths() const {
+        const Strings paths = RelPaths();
+        return {paths.begin(), paths.end()};
+    }
+
+    QTemporaryDir tmp_;
+    DirectoryResult r_;
+    RecordingLabel label_;
+    testing_support::ScriptedMessages messages_;
+};
+
+// Drops this thread's power to read past permissions (root has it), while it lives.
+class WithoutReadOverride {
+public:
+    WithoutReadOverride() {
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~WithoutReadOverride() {
+        if (dropped_) ::syscall(SYS_capset, &header_, saved_);
+    }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
+};
+
+}  // namespace
+
+TEST_F(TreeWalkTest, CountsAndSizesRoundedToTheCluster) {
+    MakeFile(Path("one"), 1);
+    MakeFile(Path("page"), 4096);
+    MakeFile(Path("page-and-one"), 4097);
+    MakeFile(Path("empty"), 0);
+    MakeDir(Path("sub1"));
+    MakeFile(Path("sub1/x"), 10);
+    MakeDir(Path("sub2"));
+    const struct {
+        long double cluster, rootOwn, sub1Own, rootTotal;
+    } cases[] = {
+        {4096, 4096 + 4096 + 8192 + 0 + 2 * 4096, 4096, 28672},
+        {0, 1 + 4096 + 4097 + 0, 10, 8204},  // exact sizes, subdirectories add nothing
+        {1000, 1000 + 5000 + 5000 + 0 + 2 * 1000, 1000, 14000},
+    };
+    for (const auto& c : cases) {
+        Walk(c.cluster);
+        ASSERT_FALSE(r_.Cancelled);
+        ASSERT_EQ(r_.LastIndex, 2);  // "." and ".." give no record
+        EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "sub1", "sub2"}));
+        const TDirRecord& root = r_.Record(0);
+        EXPECT_EQ(root.OwnFiles, 4);
+        EXPECT_EQ(root.OwnSize.Widen(), c.rootOwn) << double(c.cluster);
+        EXPECT_EQ(root.TotalFiles, 5);
+        EXPECT_EQ(root.TotalSize.Widen(), c.rootTotal) << double(c.cluster);
+        EXPECT_EQ(At("sub1").OwnSize.Widen(), c.sub1Own);
+        EXPECT_EQ(At("sub2").OwnFiles, 0);
+        EXPECT_TRUE(At("sub2").OwnSize.IsZero());
+        // Directories without subdirectories: an empty range right after the table's end.
+        EXPECT_EQ(At("sub1").FirstChild, 3);
+        EXPECT_EQ(At("sub1").LastChild, 2);
+    }
+    EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(TreeWalkTest, BreadthFirstWithContiguousChildRanges) {
+    for (const char* d : {"A", "A/C", "A/C/E", "A/D", "B", "B/F"}) MakeDir(Path(d));
+    Walk(0, -1);  // unsorted: the order of the directory search
+    ASSERT_EQ(r_.LastIndex, 6);
+    EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "A", "B", "A/C", "A/D", "B/F", "A/C/E"}));
+    EXPECT_EQ(r_.MaxLevel, 4);
+    EXPECT_EQ(r_.Record(0).Parent, -1);
+    EXPECT_EQ(r_.Record(0).Level, 1);
+    std::int32_t nextChild = 1;
+    for (std::int32_t i = 0; i <= r_.LastIndex; ++i) {
+        const TDirRecord& rec = r_.Record(i);
+        if (i > 0) {
+            const TDirRecord& parent = r_.Record(rec.Parent);
+            EXPECT_LT(rec.Parent, i);
+            EXPECT_EQ(rec.Level, parent.Level + 1);
+            EXPECT_LE(r_.Record(i - 1).Level, rec.Level);
+            EXPECT_TRUE(parent.FirstChild <= i && i <= parent.LastChild) << i;
+        }
+        EXPECT_EQ(rec.FirstChild, nextChild) << i;  // ranges follow each other in order
+        nextChild = rec.LastChild + 1;
+    }
+    Walk(0, 0);
+    Strings rows;
+    tally::ForEachListedRow(r_, [&](TDirRecord& rec) { rows.emplace_back(rec.Name.View()); });
+    EXPECT_EQ(rows, (Strings{"", "A", "C", "E", "D", "B", "F"}));
+}
+
+TEST_F(TreeWalkTest, StartWithoutSubdirectoriesAndTheLabelTexts) {
+    MakeFile(Path("f"), 3);
+    const double before = platform::NowDateTime();
+    Walk(0, 0, Path());
+    ASSERT_EQ(r_.LastIndex, 0);
+    EXPECT_EQ(r_.Record(0).FirstChild, 1);
+    EXPECT_EQ(r_.Record(0).LastChild, 0);
+    EXPECT_EQ(r_.ResultPath, Path() + "/");
+    EXPECT_EQ(r_.NameWidth, static_cast<int>(r_.ResultPath.size()));
+    EXPECT_EQ(r_.MaxLevel, 1);
+    EXPECT_GE(r_.ResultTime, before);
+    EXPECT_GT(r_.FreeSpace.Widen(), 0);
+    EXPECT_EQ(r_.GraphMax.Widen(), 3);
+    EXPECT_EQ(label_.Captions,
+              (Strings{"Totalling " + Path() + "/", "Totalling Subdirectories", "Sorting", ""}));
+    Walk(0, 0, Path() + "/");  // a trailing "/" is kept as it is
+    EXPECT_EQ(r_.ResultPath, Path() + "/");
+}
+
+TEST_F(TreeWalkTest, AMissingStartIsOneEmptyRecordWithoutAMessage) {
+    Walk(4096, 0, Path("missing"));
+    EXPECT_FALSE(r_.Cancelled);
+    ASSERT_EQ(r_.LastIndex, 0);
+    EXPECT_EQ(r_.Record(0).OwnFiles, 0);
+    EXPECT_EQ(r_.FreeSpace.Widen(), -1);  // the file system cannot be asked
+    EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(TreeWalkTest, NamesAreWalkedByTheirOnDiskBytesAndShownInDisplayForm) {
+    const std::string longest(255, 'L');
+    for (const std::string& d : Strings{"WINDOWS", "WINDOWS/SYSTEM.OLD", "a-directory-name-over-12",
+                                        "a-directory-name-over-12/inner", longest, "\xff\xfe X"}) {
+        MakeDir(Path(d));
+    }
+    MakeFile(Path("WINDOWS/SYSTEM.OLD/f"), 5);
+    MakeFile(Path("a-directory-name-over-12/inner/g"), 7);
+    MakeFile(Path(longest + "/h"), 3);
+    MakeFile(Path("\xff\xfe X/i"), 2);
+    Walk(0);
+    EXPECT_EQ(AllPaths(), (std::set<std::string>{
+                              "", "Windows", "Windows/System.old", "a-directory-name-over-12",
+                              "a-directory-name-over-12/inner", longest, "\xff\xfe X"}));
+    EXPECT_EQ(At("Windows/System.old").OwnSize.Widen(), 5);
+    EXPECT_EQ(At("a-directory-name-over-12/inner").OwnSize.Widen(), 7);
+    EXPECT_EQ(At(longest).OwnSize.Widen(), 3);
+    EXPECT_EQ(At("\xff\xfe X").OwnSize.Widen(), 2);
+    EXPECT_EQ(r_.Record(0).TotalFiles, 4);
+    EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 17);
+    EXPECT_EQ(r_.NameWidth, 255 + 2);
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    ::unlink(Path("\xff\xfe X/i").c_str());
+    ::rmdir(Path("\xff\xfe X").c_str());
+}
+
+TEST(DisplayName, CapitalisedShortNamesGetACapitalInitialOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"WINDOWS", "Windows"},
+        {"SYSTEM.OLD", "System.old"},
+        {"MyDir", "MyDir"},
+        {"NAME.LONGEXT", "NAME.LONGEXT"},
+        {"A NAME", "A NAME"},
+        {"README", "Readme"},
+        {"ABCDEFGH", "Abcdefgh"},
+        {"ABCDEFGHI", "ABCDEFGHI"},
+        {"ABCDEFGH.TXT", "Abcdefgh.txt"},
+        {"ABCDEFGHIJ.T", "Abcdefghij.t"},
+        {"ABCDEFGHI.", "ABCDEFGHI."},
+        {"ABCDE.F.G", "ABCDE.F.G"},
+        {"ABCDEFGHIJKLM", "ABCDEFGHIJKLM"},
+        {"A.B.C", "A.b.c"},
+        {".HIDDEN", ".hidden"},
+        {"_SYS", "_sys"},
+        {"123", "123"},
+        {"", ""},
+        {"x", "x"},
+        {"\xC3\x84"
+         "BC",
+         "\xC3\x84"
+         "bc"},
+    };
+    for (const auto& [name, shown] : cases) EXPECT_EQ(tally::DisplayName(name), shown) << name;
+}
+
+TEST_F(TreeWalkTest, SymbolicLinksAreFilesOfTheirOwnSize) {
+    MakeDir(Path("target"));
+    MakeFile(Path("target/t"), 9);
+    ASSERT_EQ(::symlink("target", Path("linkdir").c_str()), 0);
+    ASSERT_EQ(::symlink("does/not/exist", Path("broken").c_str()), 0);
+    Walk(0);
+    EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "target"}));
+    EXPECT_EQ(r_.Record(0).OwnFiles, 2);
+    EXPECT_EQ(r_.Record(0).OwnSize.Widen(), 6 + 14);
+    EXPECT_EQ(r_.Record(0).TotalFiles, 3);
+    Walk(4096);
+    EXPECT_EQ(r_.Record(0).OwnSize.Widen(), 3 * 4096);
+}
+
+TEST_F(TreeWalkTest, AnUnreadableDirectoryCountsAsEmpty) {
+    MakeDir(Path("locked"));
+    MakeDir(Path("locked/inside"));
+    MakeFile(Path("locked/f"), 100);
+    MakeDir(Path("open"));
+    MakeFile(Path("open/g"), 1);
+    ASSERT_EQ(::chmod(Path("locked").c_str(), 0), 0);
+    {
+        const WithoutReadOverride asUser;
+        DIR* probe = ::opendir(Path("locked").c_str());
+        if (probe) {
+            ::closedir(probe);
+            ::chmod(Path("locked").c_str(), 0755);
+            GTEST_SKIP() << "this process reads directories whatever their permissions";
+        }
+        Walk(4096);
+    }
+    ::chmod(Path("locked").c_str(), 0755);
+    EXPECT_FALSE(r_.Cancelled);
+    EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "locked", "open"}));
+    EXPECT_EQ(At("locked").OwnFiles, 0);
+    EXPECT_TRUE(At("locked").OwnSize.IsZero());
+    EXPECT_LT(At("locked").LastChild, At("locked").FirstChild);
+    EXPECT_EQ(At("open").OwnSize.Widen(), 4096);
+    EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 3 * 4096);
+    EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(TreeWalkTest, ASparseFileOver4GiBCountsInFull) {
+    const off_t big = (off_t{5} << 30) + 1;
+    MakeFile(Path("sparse"), big);
+    Walk(0);
+    EXPECT_EQ(r_.Record(0).OwnSize.Widen(), static_cast<long double>(big));
+    Walk(4096);
+    EXPECT_EQ(r_.Record(0).OwnSize.Widen(), static_cast<long double>((off_t{5} << 30) + 4096));
+}
+
+TEST_F(TreeWalkTest, CancelStopsTheWalkBeforeRollUpAndSort) {
+    for (int i = 0; i < 6; ++i) {
+        const std::string d = "d" + std::to_string(i);
+        MakeDir(Path(d));
+        MakeDir(Path(d + "/sub"));
+        MakeFile(Path(d + "/f"), 10);
+    }
+    int directories = 0;
+    label_.OnCaption = [&](std::string_view text) {
+        if (text.starts_with("Totalling /") && ++directories == 3) r_.Cancelled = true;
+    };
+    Walk(0);
+    EXPECT_TRUE(r_.Cancelled);
+    EXPECT_EQ(directories, 3);
+    ASSERT_FALSE(label_.Captions.empty());
+    EXPECT_EQ(label_.Captions.back(), "");
+    for (const auto& caption : label_.Captions) {
+        EXPECT_NE(caption, "Totalling Subdirectories");
+        EXPECT_NE(caption, "Sorting");
+    }
+    EXPECT_EQ(r_.Record(2).OwnFiles, 0);  // stopped before its first entry
+    EXPECT_EQ(r_.Record(0).Listed, 0);    // no roll-up
+    EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(TreeWalkTest, TotalsBeyondASizeValueStopTheWalkWithAnError) {
+    MakeDir(Path("a"));
+    MakeDir(Path("b"));
+    Walk(1e38L);  // two subdirectory entries of 1E38 each
+    EXPECT_TRUE(r_.Cancelled);
+    ASSERT_EQ(messages_.Calls.size(), 1u);
+    EXPECT_EQ(messages_.Calls[0].Kind, platform::MsgKind::Error);
+    EXPECT_EQ(messages_.Calls[0].Text, "Floating point overflow. The walk has been stopped.");
+    EXPECT_EQ(label_.Captions.back(), "");
+}
+
+TEST_F(TreeWalkTest, ATreeDeeperThan256Levels) {
+    std::string rel;
+    for (int level = 2; level <= 301; ++level) {
+        rel += (rel.empty() ? "" : "/") + std::string("d");
+        MakeDir(Path(rel));
+        MakeFile(Path(rel + "/f"), 1);
+    }
+    Walk(0);
+    ASSERT_EQ(r_.LastIndex, 300);
+    EXPECT_EQ(r_.MaxLevel, 301);
+    EXPECT_EQ(r_.Record(300).Level, 301);
+    EXPECT_EQ(r_.Record(0).TotalFiles, 300);
+    EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 300);
+    EXPECT_EQ(r_.Record(1).TotalSize.Widen(), 300);
+    std::vector<int> levels;
+    tally::ForEachListedRow(r_, [&](TDirRecord& rec) { levels.push_back(rec.Level); });
+    ASSERT_EQ(levels.size(), 301u);
+    for (int i = 0; i < 301; ++i) EXPECT_EQ(levels[i], i + 1);
+}
+
+TEST_F(TreeWalkTest, StaysOnTheStartFileSystem) {
+    // /dev usually holds mount points of other file systems (pts, shm, mqueue).
+    struct stat devStat {};
+    ASSERT_EQ(::stat("/dev", &devStat), 0);
+    std::set<std::string> mounted;
+    if (DIR* dev = ::opendir("/dev")) {
+        while (const dirent* e = ::readdir(dev)) {
+            struct stat st {};
+            const std::string name = e->d_name;
+            if (name == "." || name == ".." || ::lstat(("/dev/" + name).c_str(), &st) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode) && st.st_dev != devStat.st_dev) mounted.insert(name);
+        }
+        ::closedir(dev);
+    }
+    if (mounted.empty()) GTEST_SKIP() << "no file system is mounted in /dev";
+    Walk(0, 0, "/dev");
+    for (const auto& name : mounted) {
+        const TDirRecord& rec = At(tally::DisplayName(name));
+        EXPECT_EQ(rec.OwnFiles, 0) << name;
+        EXPECT_LT(rec.LastChild, rec.FirstChild) << name;
+    }
+}
