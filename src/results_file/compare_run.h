@@ -1,0 +1,47 @@
+#pragma once
+// The comparison command without its window: the two buttons and the command line give
+// their inputs, the main window lends its open dialog, its directory list and the walk.
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "tally/dir_table.h"
+
+namespace results_file {
+
+enum class CompareKind { TwoFiles, FileWithDisk };
+
+struct CompareRequest {
+    CompareKind Kind = CompareKind::TwoFiles;
+    // From the command line: the names below are used and no dialog or question is shown.
+    bool FromCommandLine = false;
+    QString File1, File2;
+    bool IncludeUnchanged = false;
+    bool IncludeIncrease = true;
+    bool IncludeDecrease = true;
+    QString IncreaseText = QStringLiteral("0");  // "Only List Increases Over"
+    QString DecreaseText = QStringLiteral("0");  // "Only List Decreases Over"
+    QString ClusterText = QStringLiteral("0");
+    int SortIndex = 0;  // "Sort by": 0 name, 1 size, 2 files
+};
+
+struct CompareHooks {
+    // Asks for a results file with the open dialog, titled `title` when that is not empty
+    // (the dialog's own title is back when it returns). nullopt when the user cancels.
+    std::function<std::optional<QString>(const QString& title)> AskResultsFile;
+    // Points the main window's drive box and directory list at the start path.
+    std::function<void(const std::string& path)> PointAt;
+    // Walks the directory that the directory list shows, sorted by name, in the progress
+    // dialog; returns when the walk has ended, r.Cancelled telling whether it was cancelled.
+    std::function<void()> WalkPresentState;
+};
+
+// Runs the comparison into r. True when r holds it, rolled up in compare mode and sorted
+// by SortIndex, ready to be shown; false when it stopped (after its message, if any),
+// with whatever was read or walked last left in the table.
+bool RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
+                   const CompareHooks& hooks);
+
+}  // namespace results_file

@@ -1,0 +1,184 @@
+#include "results_file/comparison.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "tally/roll_up.h"
+#include "tally/row_walk.h"
+#include "tally/sort_dirs.h"
+
+namespace results_file {
+
+namespace {
+
+constexpr std::int32_t kNoChildFirst = 2147418112;  // hex 7FFF0000
+
+bool Fail(const char* text) {
+    platform::MessageDlg(QString::fromLatin1(text), platform::MsgKind::Error,
+                         platform::MsgButtons::Ok);
+    return false;
+}
+bool CreateFailed() {
+    return Fail("An error occured while attempting to create a temporary file.");
+}
+bool OpenFailed() { return Fail("An error occured while attempting to open a temporary file."); }
+
+std::int32_t Difference(std::int32_t later, std::int32_t earlier) {
+    return static_cast<std::int32_t>(std::int64_t{later} - earlier);
+}
+
+void WriteRow(RowWriter& out, const CompareRow& row) {
+    out.Row(row.Name, row.Level, row.OwnFiles, row.OwnSize);
+}
+
+// The earlier result's directory that the later result lacks.
+void WriteMissing(RowWriter& out, CompareRow& row) {
+    row.OwnFiles = Difference(0, row.OwnFiles);
+    row.OwnSize = -row.OwnSize;
+    WriteRow(out, row);
+}
+
+// A row of the merged file fits the pre-order it continues: the first row is the root at
+// level 1, every later row lies one to (previous level - 1) levels below the root.
+bool FitsOrder(std::int32_t index, std::int16_t level, std::int16_t previous) {
+    return index == 0 ? level == 1 : level >= 2 && level <= previous + 1;
+}
+
+}  // namespace
+
+bool WriteCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
+    QIODevice* file = temps.Create(CompareTemps::Earlier);
+    if (!file) return CreateFailed();
+    RowWriter out(*file);
+    tally::ForEachListedRow(r, [&](const tally::TDirRecord& rec) {
+        out.Row(rec.Name.View(), rec.Level, rec.OwnFiles, rec.OwnSize);
+    });
+    if (!out.Finish() || !temps.Close(CompareTemps::Earlier)) return CreateFailed();
+    return true;
+}
+
+bool MergeCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
+    QIODevice* earlier = temps.Reopen(CompareTemps::Earlier);
+    if (!earlier) return OpenFailed();
+    QIODevice* merged = temps.Create(CompareTemps::Merged);
+    if (!merged) return CreateFailed();
+    RowReader in(*earlier);
+    RowWriter out(*merged);
+    CompareRow& p = in.Pending;
+    in.Next();
+    tally::ForEachListedRow(r, [&](const tally::TDirRecord& e) {
+        const std::string_view name = e.Name.View();
+        while (!in.Exhausted() &&
+               (p.Level > e.Level ||
+                (p.Level == e.Level && tally::CompareNames(p.Name, name) < 0))) {
+            WriteMissing(out, p);
+            in.Next();
+        }
+        if (!in.Exhausted() && p.Level == e.Level && tally::CompareNames(p.Name, name) == 0) {
+            p.OwnFiles = Difference(e.OwnFiles, p.OwnFiles);
+            tally::SizeValue size = e.OwnSize;
+            size -= p.OwnSize;
+            p.OwnSize = size;
+            WriteRow(out, p);
+            in.Next();
+        } else {
+            out.Row(name, e.Level, e.OwnFiles, e.OwnSize);
+        }
+    });
+    while (!in.Exhausted()) {
+        WriteMissing(out, p);
+        in.Next();
+    }
+    if (in.Failed()) return OpenFailed();
+    if (!out.Finish() || !temps.Close(CompareTemps::Merged)) return CreateFailed();
+    return true;
+}
+
+bool RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
+    QIODevice* merged = temps.Reopen(CompareTemps::Merged);
+    if (!merged) return OpenFailed();
+    r.FreeDirRecords();
+    r.MaxLevel = 1;
+    r.NameWidth = 0;
+    r.GraphMax = {};
+    r.GraphMin = {};
+    RowReader in(*merged);
+    std::vector<std::int32_t> lastAtLevel(2, -1);  // the latest record of each level
+    std::int16_t previous = 0;
+    for (std::int32_t i = 0; !in.LastRowRead(); ++i) {
+        in.Next();
+        const CompareRow& row = in.Pending;
+        if (in.Failed() || !FitsOrder(i, row.Level, previous)) {
+            r.FreeDirRecords();
+            return OpenFailed();
+        }
+        tally::TDirRecord* rec = r.GetDirRecord(i);
+        if (!rec) {
+            r.FreeDirRecords();
+            return Fail(i >= tally::kMaxRecords
+                            ? "The directory table is full: more than 2,048,256 directories. "
+                              "The comparison has been stopped."
+                            : "There is not enough memory for the directory table. The "
+                              "comparison has been stopped.");
+        }
+        if (static_cast<std::size_t>(row.Level) >= lastAtLevel.size()) {
+            lastAtLevel.resize(row.Level + 1);
+        }
+        r.MaxLevel = std::max(r.MaxLevel, row.Level);
+        rec->Parent = row.Level > 1 ? lastAtLevel[row.Level - 1] : -1;
+        lastAtLevel[row.Level] = i;
+        rec->Level = row.Level;
+        rec->OwnFiles = row.OwnFiles;
+        rec->OwnSize = row.OwnSize;
+        rec->FirstChild = kNoChildFirst;
+        rec->LastChild = 0;
+        rec->TotalFiles = 0;
+        rec->TotalSize = {};
+        rec->Listed = 0;
+        r.SetName(*rec, row.Name);
+        previous = row.Level;
+    }
+    PlaceChildRanges(r);
+    tally::ResetTotals(r);
+    tally::RollUp(r);
+    return true;
+}
+
+void DeleteCompareTemps(CompareTemps& temps) { temps.Delete(); }
+
+void PlaceChildRanges(tally::DirectoryResult& r) {
+    const auto n = static_cast<std::size_t>(r.LastIndex + 1);
+    // Children per parent, then the next free position of each parent's range.
+    std::vector<std::int32_t> next(n, 0);
+    for (std::size_t m = 1; m < n; ++m) ++next[r.Record(m).Parent];
+    std::int32_t counter = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t children = next[k];
+        next[k] = counter + 1;
+        if (children > 0) {
+            tally::TDirRecord& parent = r.Record(k);
+            parent.FirstChild = counter + 1;
+            parent.LastChild = counter + children;
+        }
+        counter += children;
+    }
+    std::vector<std::int32_t> position(n, 0);
+    for (std::size_t m = 1; m < n; ++m) position[m] = next[r.Record(m).Parent]++;
+    // Each exchange puts one record at its final place.
+    for (std::int32_t i = 1; i <= r.LastIndex; ++i) {
+        while (position[i] != i) {
+            const std::int32_t t = position[i];
+            if (position[t] == t) {
+                platform::MessageDlg(
+                    QStringLiteral("Internal Error - duplicate sort order ") + QString::number(t),
+                    platform::MsgKind::Error, platform::MsgButtons::Ok);
+                return;
+            }
+            tally::SwapDirRecords(r.Record(i), r.Record(t));
+            std::swap(position[i], position[t]);
+        }
+    }
+}
+
+}  // namespace results_file

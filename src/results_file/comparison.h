@@ -1,0 +1,33 @@
+#pragma once
+// The steps of a comparison: the earlier result goes to temporary file 1 in name order,
+// is merged with the later result in the table into temporary file 2, and the table is
+// rebuilt from that file as the comparison.
+
+#include "results_file/compare_temps.h"
+#include "tally/dir_table.h"
+
+namespace results_file {
+
+// Writes every record of the table, in display order, to temporary file 1. The listing
+// filter must be off (thresholds 0, so every record is a row). False after the message.
+bool WriteCompareTemp(tally::DirectoryResult& r, CompareTemps& temps);
+
+// Merges temporary file 1 (the earlier result) with the table (the later one, filter off)
+// into temporary file 2: one row per directory of either result, holding later minus
+// earlier of its own files and size. Both must be sorted by name. False after the message.
+bool MergeCompareTemp(tally::DirectoryResult& r, CompareTemps& temps);
+
+// Empties the table and fills it from temporary file 2: breadth-first with child ranges
+// (directories without subdirectories get FirstChild 2147418112 and LastChild 0), then
+// ResetTotals and RollUp with the thresholds as they stand. False after the message.
+bool RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps);
+
+void DeleteCompareTemps(CompareTemps& temps);
+
+// With every record's Parent set to an earlier record (record 0 the root), moves each
+// record's children together, in their present order, one parent after the other in
+// index order, and sets the child ranges to match. Leaves of the moved table keep the
+// FirstChild and LastChild they had. Linear in the number of records.
+void PlaceChildRanges(tally::DirectoryResult& r);
+
+}  // namespace results_file

@@ -1,0 +1,215 @@
+#include "results_file/results_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "results_file/byte_stream.h"
+#include "results_file/child_ranges.h"
+#include "results_file/hourglass.h"
+#include "tally/roll_up.h"
+
+namespace results_file {
+
+namespace {
+
+constexpr std::string_view kMagic = "QMF16002";
+constexpr std::size_t kMaxNameLength = 255;
+// Record 0 carries the start path, which may be as long as a path on this system.
+constexpr std::size_t kMaxPathLength = 4096;
+// The day after 31 December 9999.
+constexpr double kEndOfDays = 3652060;
+// No drive holds 2^100 bytes; below it every total of a full table fits a size value.
+const tally::Extended kSizeBound = std::ldexp(tally::Extended{1}, 100);
+
+const QString kDamaged = QStringLiteral("File is corrupt and cannot be opened.");
+
+void Warn(const QString& text) {
+    platform::MessageDlg(text, platform::MsgKind::Warning, platform::MsgButtons::Ok);
+}
+void Fail(const QString& text) {
+    platform::MessageDlg(text, platform::MsgKind::Error, platform::MsgButtons::Ok);
+}
+
+// ---- writing
+
+void WriteRecords(const tally::DirectoryResult& r, ByteWriter& out) {
+    if (r.LastIndex < 0) return;
+    out.Bytes(kMagic);
+    out.Double(r.ResultTime);
+    out.Size(r.FreeSpace);
+    for (std::int32_t i = 0; i <= r.LastIndex; ++i) {
+        const tally::TDirRecord& rec = r.Record(i);
+        out.Int16(rec.Level);
+        out.Int32(rec.FirstChild);
+        out.Int32(rec.LastChild);
+        out.Int32(rec.OwnFiles);
+        out.Size(rec.OwnSize);
+        const std::string_view name =
+            i == 0 ? std::string_view(r.ResultPath).substr(0, kMaxPathLength) : rec.Name.View();
+        out.UInt16(static_cast<std::uint16_t>(name.size()));
+        out.Bytes(name);
+        out.Byte(i == r.LastIndex ? 'e' : 'c');
+    }
+}
+
+// ---- reading
+
+// Characters 6 to 8 as a decimal integer (leading blanks and a sign allowed).
+std::optional<int> VersionOf(std::string_view magic) {
+    if (magic.size() < kMagic.size()) return std::nullopt;
+    const std::string_view s = magic.substr(5, 3);
+    std::size_t k = s.find_first_not_of(' ');
+    if (k == std::string_view::npos) return std::nullopt;
+    const bool negative = s[k] == '-';
+    if (s[k] == '-' || s[k] == '+') ++k;
+    if (k == s.size()) return std::nullopt;
+    int v = 0;
+    for (; k < s.size(); ++k) {
+        if (s[k] < '0' || s[k] > '9') return std::nullopt;
+        v = v * 10 + (s[k] - '0');
+    }
+    return negative ? -v : v;
+}
+
+// The refusal text for the first eight bytes, or an empty text for version 2.
+QString RefusalOf(std::string_view magic) {
+    const std::optional<int> version = VersionOf(magic);
+    if (!version) return QStringLiteral("File is not a Quillmere saved file.");
+    const std::string_view prefix = magic.substr(0, 5);
+    if (prefix != kMagic.substr(0, 5)) {
+        return prefix == "QMF32"
+                   ? QStringLiteral("Cannot open Windows 95 versions with Windows 3.1 program")
+                   : QStringLiteral("File is not a Quillmere saved file");
+    }
+    if (*version > 2) {
+        return QStringLiteral(
+            "This file was saved with a later version of the Quillmere program. Please upgrade "
+            "to open this file.");
+    }
+    if (*version < 2) return QStringLiteral("This file version is no longer supported.");
+    return {};
+}
+
+bool SaneSize(tally::SizeValue v) { return std::fabs(v.Widen()) < kSizeBound; }
+bool SaneTime(double t) { return std::isfinite(t) && t >= 0 && t < kEndOfDays; }
+
+enum class RecordRead { Whole, CutShort, NameTooLong };
+
+// One stored record; marker is '\0' when the file ends right before it.
+RecordRead ReadRecord(ByteReader& in, std::size_t maxName, tally::TDirRecord& rec,
+                      std::string& name, char& marker) {
+    std::uint16_t length = 0;
+    if (!in.Int16(rec.Level) || !in.Int32(rec.FirstChild) || !in.Int32(rec.LastChild) ||
+        !in.Int32(rec.OwnFiles) || !in.Size(rec.OwnSize) || !in.UInt16(length)) {
+        return RecordRead::CutShort;
+    }
+    if (length > maxName) return RecordRead::NameTooLong;
+    if (!in.Bytes(name, length)) return RecordRead::CutShort;
+    if (!in.Byte(marker)) marker = '\0';
+    return RecordRead::Whole;
+}
+
+enum class BodyRead { Complete, CutShort, Damaged };
+
+// The header values after the magic and the records, appended to the table as they are
+// read in full. A record cut short by the end of the file is not appended.
+BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
+    double time = 0;
+    tally::SizeValue free;
+    if (!in.Double(time) || !in.Size(free)) return BodyRead::Damaged;
+    if (!SaneTime(time) || !SaneSize(free)) return BodyRead::Damaged;
+    r.ResultTime = time;
+    r.FreeSpace = free;
+
+    std::string name;
+    char marker = 'c';
+    for (std::int32_t i = 0; marker == 'c'; ++i) {
+        tally::TDirRecord rec{};
+        const RecordRead got =
+            ReadRecord(in, i == 0 ? kMaxPathLength : kMaxNameLength, rec, name, marker);
+        if (got == RecordRead::NameTooLong) return BodyRead::Damaged;
+        if (got == RecordRead::CutShort) return BodyRead::CutShort;
+        if (!SaneSize(rec.OwnSize)) return BodyRead::Damaged;
+        tally::TDirRecord* to = r.GetDirRecord(i);
+        if (!to) return BodyRead::CutShort;  // more records than a table holds
+        rec.Parent = -1;
+        rec.TotalFiles = rec.OwnFiles;
+        rec.TotalSize = rec.OwnSize;
+        rec.Listed = 0;
+        *to = rec;
+        if (i == 0) {
+            r.ResultPath = name;
+        } else {
+            r.SetName(*to, name);
+        }
+        r.MaxLevel = std::max(r.MaxLevel, rec.Level);
+        if (marker != 'c' && marker != 'e') return BodyRead::CutShort;
+    }
+    return BodyRead::Complete;
+}
+
+}  // namespace
+
+void WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName) {
+    const QString failure =
+        QStringLiteral("An error occured while attempting to create ") + fileName + '.';
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return Fail(failure);
+    bool written = false;
+    {
+        Hourglass busy;
+        ByteWriter out(file);
+        WriteRecords(r, out);
+        written = out.Finish() && file.commit();
+    }
+    if (!written) Fail(failure);
+}
+
+void ReadResultsFile(tally::DirectoryResult& r, const QString& fileName) {
+    r.FreeDirRecords();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Fail(QStringLiteral("An error occured while attempting to open ") + fileName +
+                    '.');
+    }
+    r.MaxLevel = 1;
+    r.NameWidth = 0;
+    r.GraphMax = {};
+    r.GraphMin = {};
+    ByteReader in(file);
+    std::string magic;
+    in.Bytes(magic, kMagic.size());
+    if (const QString refusal = RefusalOf(magic); !refusal.isEmpty()) return Warn(refusal);
+
+    BodyRead body = BodyRead::Damaged;
+    std::int32_t readAfterFirst = -1;  // records after the first read in full
+    bool usable = false;
+    {
+        Hourglass busy;
+        body = ReadBody(r, in);
+        file.close();
+        readAfterFirst = r.LastIndex;
+        if (body == BodyRead::CutShort) ClipChildRanges(r);
+        usable = body != BodyRead::Damaged && FormsTree(r);
+        if (usable) {
+            tally::ResetTotals(r);
+            tally::RollUp(r);
+        } else {
+            r.FreeDirRecords();
+            r.MaxLevel = 1;
+        }
+    }
+    if (body == BodyRead::CutShort && readAfterFirst >= 0) {
+        Fail(QStringLiteral("File may be corrupt, ") + QString::number(readAfterFirst) +
+             QStringLiteral(" directories read."));
+    }
+    if (!usable) Warn(kDamaged);
+}
+
+}  // namespace results_file

@@ -1,0 +1,156 @@
+#include "result_fixture.h"
+
+#include <QFile>
+#include <bit>
+#include <cstring>
+#include <deque>
+
+#include "tally/roll_up.h"
+#include "tally/row_walk.h"
+
+namespace results_testing {
+
+void BuildResult(tally::DirectoryResult& r, const std::vector<Dir>& depthFirst,
+                 const std::string& path, double time, long double freeSpace) {
+    // Children of each row, found from the levels.
+    std::vector<std::vector<std::size_t>> children(depthFirst.size());
+    std::vector<std::size_t> atLevel;
+    for (std::size_t i = 0; i < depthFirst.size(); ++i) {
+        const auto level = static_cast<std::size_t>(depthFirst[i].Level);
+        atLevel.resize(level);
+        if (level > 1) children[atLevel[level - 2]].push_back(i);
+        atLevel[level - 1] = i;
+    }
+    r.FreeDirRecords();
+    r.ResultPath = path;
+    r.ResultTime = time;
+    r.FreeSpace = tally::SizeValue::Narrow(freeSpace);
+    r.MaxLevel = 1;
+    r.GraphMax = r.GraphMin = {};
+    std::deque<std::size_t> queue{0};
+    std::vector<std::size_t> order;  // breadth-first
+    while (!queue.empty()) {
+        order.push_back(queue.front());
+        for (std::size_t c : children[queue.front()]) queue.push_back(c);
+        queue.pop_front();
+    }
+    std::int32_t next = 1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Dir& d = depthFirst[order[i]];
+        tally::TDirRecord& rec = *r.GetDirRecord(static_cast<std::int32_t>(i));
+        rec.Level = static_cast<std::int16_t>(d.Level);
+        r.MaxLevel = std::max(r.MaxLevel, rec.Level);
+        r.SetName(rec, d.Name);
+        rec.OwnFiles = d.OwnFiles;
+        rec.OwnSize = tally::SizeValue::Narrow(d.OwnSize);
+        rec.FirstChild = next;
+        next += static_cast<std::int32_t>(children[order[i]].size());
+        rec.LastChild = next - 1;
+    }
+    tally::ResetTotals(r);
+    tally::RollUp(r);
+}
+
+std::vector<std::string> ListedRows(tally::DirectoryResult& r) {
+    std::vector<std::string> rows;
+    if (r.LastIndex < 0) return rows;
+    tally::ForEachListedRow(r, [&](const tally::TDirRecord& rec) {
+        rows.push_back(std::string(rec.Name.View()) + ' ' + std::to_string(rec.Level) + ' ' +
+                       std::to_string(rec.OwnFiles) + '/' + std::to_string(rec.TotalFiles) +
+                       ' ' + std::to_string(static_cast<long long>(rec.OwnSize.Widen())) +
+                       '/' + std::to_string(static_cast<long long>(rec.TotalSize.Widen())));
+    });
+    return rows;
+}
+
+namespace {
+template <class T>
+void Put(QByteArray& out, T v) {
+    for (std::size_t i = 0; i < sizeof(T); ++i) out.append(static_cast<char>(v >> (8 * i)));
+}
+template <class T>
+T Get(const QByteArray& in, qsizetype& at) {
+    std::make_unsigned_t<T> u = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        u |= static_cast<decltype(u)>(static_cast<std::uint8_t>(in[at + i])) << (8 * i);
+    }
+    at += sizeof(T);
+    return static_cast<T>(u);
+}
+void PutSize(QByteArray& out, tally::SizeValue v) {
+    out.append(reinterpret_cast<const char*>(v.Bytes.data()), 6);
+}
+tally::SizeValue GetSize(const QByteArray& in, qsizetype& at) {
+    tally::SizeValue v;
+    std::memcpy(v.Bytes.data(), in.constData() + at, 6);
+    at += 6;
+    return v;
+}
+}  // namespace
+
+QByteArray Encode(const RawFile& f) {
+    QByteArray out(f.Magic.data(), static_cast<qsizetype>(f.Magic.size()));
+    Put(out, std::bit_cast<std::uint64_t>(f.Time));
+    PutSize(out, f.FreeSpace);
+    for (const RawRecord& rec : f.Records) {
+        Put(out, static_cast<std::uint16_t>(rec.Level));
+        Put(out, static_cast<std::uint32_t>(rec.FirstChild));
+        Put(out, static_cast<std::uint32_t>(rec.LastChild));
+        Put(out, static_cast<std::uint32_t>(rec.OwnFiles));
+        PutSize(out, rec.OwnSize);
+        Put(out, static_cast<std::uint16_t>(rec.Name.size()));
+        out.append(rec.Name.data(), static_cast<qsizetype>(rec.Name.size()));
+        out.append(rec.Marker);
+    }
+    return out;
+}
+
+RawFile Decode(const QByteArray& bytes) {
+    RawFile f;
+    f.Magic = bytes.left(8).toStdString();
+    qsizetype at = 8;
+    f.Time = std::bit_cast<double>(Get<std::uint64_t>(bytes, at));
+    f.FreeSpace = GetSize(bytes, at);
+    while (at < bytes.size()) {
+        RawRecord rec;
+        rec.Level = Get<std::int16_t>(bytes, at);
+        rec.FirstChild = Get<std::int32_t>(bytes, at);
+        rec.LastChild = Get<std::int32_t>(bytes, at);
+        rec.OwnFiles = Get<std::int32_t>(bytes, at);
+        rec.OwnSize = GetSize(bytes, at);
+        const auto length = Get<std::uint16_t>(bytes, at);
+        rec.Name = bytes.mid(at, length).toStdString();
+        at += length;
+        rec.Marker = bytes[at++];
+        f.Records.push_back(rec);
+        if (rec.Marker == 'e') break;
+    }
+    return f;
+}
+
+RawFile RawOf(const tally::DirectoryResult& r) {
+    RawFile f;
+    f.Time = r.ResultTime;
+    f.FreeSpace = r.FreeSpace;
+    for (std::int32_t i = 0; i <= r.LastIndex; ++i) {
+        const tally::TDirRecord& rec = r.Record(i);
+        f.Records.push_back({rec.Level, rec.FirstChild, rec.LastChild, rec.OwnFiles,
+                             rec.OwnSize,
+                             i == 0 ? r.ResultPath : std::string(rec.Name.View()),
+                             i == r.LastIndex ? 'e' : 'c'});
+    }
+    return f;
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+}  // namespace results_testing

@@ -1,0 +1,315 @@
+#include "results_file/results_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <csignal>
+#include <functional>
+#include <limits>
+
+#include "result_fixture.h"
+#include "tally/sort_dirs.h"
+#include "../testing/scripted_messages.h"
+
+using platform::MsgKind;
+using results_file::ReadResultsFile;
+using results_file::WriteResultsFile;
+using results_testing::BuildResult;
+using results_testing::Dir;
+using results_testing::RawFile;
+using results_testing::RawRecord;
+using tally::DirectoryResult;
+using tally::SizeValue;
+
+namespace {
+
+SizeValue Size(long double v) { return SizeValue::Narrow(v); }
+
+// root (3 subdirectories) / A (2) / B / C; A / D, E; E / F.
+const std::vector<Dir> kTree = {
+    {1, "", 2, 8192},      {2, "A", 1, 4096},      {3, "D", 0, 0},
+    {3, "E", 5, 20480},    {4, "F", 1, 512},       {2, "B", 7, 1e6L},
+    {2, "C", -2, -4096.0L},
+};
+
+class ResultsFile : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    // Reads bytes written as a file; the table starts with a result that must go.
+    void ReadRaw(const QByteArray& bytes) {
+        BuildResult(r_, kTree);
+        results_testing::WriteBytes(Path("in.QMF"), bytes);
+        ReadResultsFile(r_, Path("in.QMF"));
+    }
+    RawFile ValidRaw() {
+        DirectoryResult t;
+        BuildResult(t, kTree);
+        return results_testing::RawOf(t);
+    }
+
+    QTemporaryDir dir_;
+    DirectoryResult r_;
+    testing_support::ScriptedMessages messages_;
+};
+
+TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
+    r_.ResultPath = "/data/";
+    r_.ResultTime = 738000.25;
+    r_.FreeSpace = tally::kSizeMinusOne;
+    tally::TDirRecord& root = *r_.GetDirRecord(0);
+    root = {-1, 1, 1, 0, 3, 3, tally::kSizeKilo, tally::kSizeKilo, 1, {}};
+    WriteResultsFile(r_, Path("one.QMF"));
+    const QByteArray expected = QByteArray::fromHex(
+        "514d463136303032"    // QMF16002
+        "00000080a0852641"    // 738000.25
+        "810000000080"        // -1
+        "0100" "01000000" "00000000" "03000000" "8b0000000000"
+        "0600" "2f646174612f" "65");  // "/data/", "e"
+    EXPECT_EQ(results_testing::ReadBytes(Path("one.QMF")).toHex(), expected.toHex());
+    EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(ResultsFile, WritesEveryRecordAndReadsItBack) {
+    BuildResult(r_, kTree);
+    tally::SortDirs(r_, 'S');  // child ranges no longer in the order of their parents
+    const QByteArray expected = results_testing::Encode(results_testing::RawOf(r_));
+    WriteResultsFile(r_, Path("t.QMF"));
+    ASSERT_EQ(results_testing::ReadBytes(Path("t.QMF")), expected);
+    const std::vector<std::string> rows = results_testing::ListedRows(r_);
+
+    DirectoryResult back;
+    ReadResultsFile(back, Path("t.QMF"));
+    EXPECT_TRUE(messages_.Calls.empty());
+    EXPECT_EQ(back.ResultPath, "/data/");
+    EXPECT_EQ(back.ResultTime, 738000.25);
+    EXPECT_EQ(back.FreeSpace, Size(1e9L));
+    EXPECT_EQ(back.MaxLevel, 4);
+    EXPECT_EQ(results_testing::ListedRows(back), rows);
+    EXPECT_EQ(back.Record(0).TotalSize, Size(8192 + 4096 + 20480 + 512 + 1e6L - 4096));
+    WriteResultsFile(back, Path("again.QMF"));
+    EXPECT_EQ(results_testing::ReadBytes(Path("again.QMF")), expected);
+}
+
+TEST_F(ResultsFile, KeepsLongNamesWhole) {
+    const std::string longName(255, 'n');
+    const std::string longPath = "/" + std::string(300, 'p') + "/";
+    BuildResult(r_, {{1, ""}, {2, longName}, {2, "Mixed Case.Name"}}, longPath);
+    WriteResultsFile(r_, Path("long.QMF"));
+    DirectoryResult back;
+    ReadResultsFile(back, Path("long.QMF"));
+    ASSERT_EQ(back.LastIndex, 2);
+    EXPECT_EQ(back.ResultPath, longPath);
+    EXPECT_EQ(back.Record(1).Name.View(), longName);
+    EXPECT_EQ(back.Record(2).Name.View(), "Mixed Case.Name");
+}
+
+TEST_F(ResultsFile, EmptyTableWritesAnEmptyFile) {
+    WriteResultsFile(r_, Path("empty.QMF"));
+    EXPECT_TRUE(QFileInfo::exists(Path("empty.QMF")));
+    EXPECT_EQ(results_testing::ReadBytes(Path("empty.QMF")).size(), 0);
+}
+
+struct Refusal {
+    const char* Start;
+    const char* Text;
+};
+
+TEST_F(ResultsFile, RefusesForeignMagicsInOrder) {
+    const QString later = QStringLiteral(
+        "This file was saved with a later version of the Quillmere program. Please upgrade to "
+        "open this file.");
+    const Refusal cases[] = {
+        {"QMF16xyz", "File is not a Quillmere saved file."},
+        {"QMF32abc", "File is not a Quillmere saved file."},  // the digits are tested first
+        {"QMF16", "File is not a Quillmere saved file."},
+        {"", "File is not a Quillmere saved file."},
+        {"QMF32002", "Cannot open Windows 95 versions with Windows 3.1 program"},
+        {"QMF32003", "Cannot open Windows 95 versions with Windows 3.1 program"},
+        {"qmf16002", "File is not a Quillmere saved file"},
+        {"XYZ16002", "File is not a Quillmere saved file"},
+        {"QMF16001", "This file version is no longer supported."},
+        {"QMF16000", "This file version is no longer supported."},
+        {"QMF16003", nullptr},
+        {"QMF16100", nullptr},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.Start);
+        RawFile f = ValidRaw();
+        f.Magic = c.Start;
+        QByteArray bytes = results_testing::Encode(f);
+        if (f.Magic.size() < 8) bytes = bytes.left(static_cast<qsizetype>(f.Magic.size()));
+        messages_.Calls.clear();
+        ReadRaw(bytes);
+        ASSERT_EQ(messages_.Calls.size(), 1u);
+        EXPECT_EQ(messages_.Calls[0].Text, c.Text ? QString::fromLatin1(c.Text) : later);
+        EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Warning);
+        EXPECT_EQ(r_.LastIndex, -1);
+    }
+}
+
+TEST_F(ResultsFile, MissingFileEmptiesTheTable) {
+    BuildResult(r_, kTree);
+    ReadResultsFile(r_, Path("none.QMF"));
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<QString>{"An error occured while attempting to open " +
+                                   Path("none.QMF") + "."});
+    EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
+    EXPECT_EQ(r_.LastIndex, -1);
+}
+
+// Offset of the end of record k's name (its marker follows).
+qsizetype NameEnd(const RawFile& f, std::size_t k) {
+    qsizetype at = 22;
+    for (std::size_t i = 0; i <= k; ++i) at += 23 + static_cast<qsizetype>(f.Records[i].Name.size());
+    return at - 1;
+}
+
+TEST_F(ResultsFile, FileCutShortKeepsTheRecordsReadInFull) {
+    const RawFile f = ValidRaw();
+    const QByteArray whole = results_testing::Encode(f);
+    struct Cut {
+        qsizetype Length;
+        int Records;
+    };
+    const Cut cuts[] = {
+        {NameEnd(f, 3), 4},       // marker of the fourth record missing
+        {NameEnd(f, 3) - 1, 3},   // inside the fourth record's name
+        {NameEnd(f, 2) + 10, 3},  // inside the fourth record's fields
+        {NameEnd(f, 0) + 1, 1},   // the root alone
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.Length);
+        messages_.Calls.clear();
+        ReadRaw(whole.left(c.Length));
+        EXPECT_EQ(messages_.Texts(), std::vector<QString>{QStringLiteral("File may be corrupt, ") +
+                                                          QString::number(c.Records - 1) +
+                                                          " directories read."});
+        EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
+        ASSERT_EQ(r_.LastIndex, c.Records - 1);
+        // Ranges reaching past the records read are cut back; the rest is rolled up.
+        for (std::int32_t i = 0; i <= r_.LastIndex; ++i) {
+            const tally::TDirRecord& rec = r_.Record(i);
+            EXPECT_TRUE(rec.LastChild < rec.FirstChild || rec.LastChild <= r_.LastIndex) << i;
+        }
+    }
+    // The fourth record is C; A's subdirectories were not reached, so A has none.
+    ReadRaw(whole.left(NameEnd(f, 3)));
+    EXPECT_EQ(results_testing::ListedRows(r_),
+              (std::vector<std::string>{" 1 2/8 8192/1008192", "A 2 1/1 4096/4096",
+                                        "B 2 7/7 1000000/1000000", "C 2 -2/-2 -4096/-4096"}));
+}
+
+TEST_F(ResultsFile, DamagedMarkerEndsTheReadWithTheMessage) {
+    RawFile f = ValidRaw();
+    f.Records[2].Marker = 'x';
+    ReadRaw(results_testing::Encode(f));
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<QString>{QStringLiteral("File may be corrupt, 2 directories read.")});
+    EXPECT_EQ(r_.LastIndex, 2);
+}
+
+TEST_F(ResultsFile, RefusesDamagedFilesWithAnEmptyTable) {
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::pair<const char*, std::function<void(RawFile&)>>> damage = {
+        {"root level 2", [](RawFile& f) { f.Records[0].Level = 2; }},
+        {"level not parent + 1", [](RawFile& f) { f.Records[4].Level = 4; }},
+        {"range before its parent", [](RawFile& f) { f.Records[1].FirstChild = 1; }},
+        {"range past the end", [](RawFile& f) { f.Records[1].LastChild = 7; }},
+        {"overlapping ranges", [](RawFile& f) { f.Records[2].FirstChild = 5; }},
+        {"record in no range", [](RawFile& f) { f.Records[0].LastChild = 2; }},
+        {"negative range", [](RawFile& f) {
+             f.Records[1].FirstChild = -5;
+             f.Records[1].LastChild = -1;
+         }},
+        {"name above 255", [](RawFile& f) { f.Records[2].Name = std::string(256, 'x'); }},
+        {"time not a number", [nan](RawFile& f) { f.Time = nan; }},
+        {"time past 9999", [](RawFile& f) { f.Time = 4e6; }},
+        {"size beyond any drive", [](RawFile& f) { f.Records[3].OwnSize = Size(1e31L); }},
+        {"free space beyond any drive", [](RawFile& f) { f.FreeSpace = Size(-1e31L); }},
+    };
+    for (const auto& [what, change] : damage) {
+        SCOPED_TRACE(what);
+        RawFile f = ValidRaw();
+        change(f);
+        messages_.Calls.clear();
+        ReadRaw(results_testing::Encode(f));
+        EXPECT_EQ(messages_.Texts(),
+                  std::vector<QString>{QStringLiteral("File is corrupt and cannot be opened.")});
+        EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Warning);
+        EXPECT_EQ(r_.LastIndex, -1);
+    }
+    // Only the header: no record to show.
+    messages_.Calls.clear();
+    ReadRaw(results_testing::Encode(ValidRaw()).left(22));
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<QString>{QStringLiteral("File is corrupt and cannot be opened.")});
+    EXPECT_EQ(r_.LastIndex, -1);
+}
+
+TEST_F(ResultsFile, LeafRangesOfAComparisonAreAccepted) {
+    RawFile f = ValidRaw();
+    for (RawRecord& rec : f.Records) {
+        if (rec.LastChild < rec.FirstChild) {
+            rec.FirstChild = 2147418112;
+            rec.LastChild = 0;
+        }
+    }
+    ReadRaw(results_testing::Encode(f));
+    EXPECT_TRUE(messages_.Calls.empty());
+    EXPECT_EQ(r_.LastIndex, 6);
+}
+
+// Limits the size of files this process writes, so that a write fails part way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(ResultsFile, FailedSaveKeepsTheOldFile) {
+    BuildResult(r_, kTree);
+    const QString target = Path("keep.QMF");
+    WriteResultsFile(r_, target);
+    const QByteArray old = results_testing::ReadBytes(target);
+
+    std::vector<Dir> big = {{1, ""}};
+    for (int i = 0; i < 2000; ++i) big.push_back({2, "directory " + std::to_string(i), i, 4096.0L * i});
+    BuildResult(r_, big);
+    {
+        FileSizeLimit limit(4096);
+        WriteResultsFile(r_, target);
+    }
+    EXPECT_EQ(messages_.Texts(), std::vector<QString>{"An error occured while attempting to create " +
+                                                      target + "."});
+    EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
+    EXPECT_EQ(results_testing::ReadBytes(target), old);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"keep.QMF"});
+}
+
+TEST_F(ResultsFile, UncreatableFileShowsTheCreateError) {
+    results_testing::WriteBytes(Path("plain"), "x");
+    const QString target = Path("plain/sub.QMF");  // a file used as a directory
+    BuildResult(r_, kTree);
+    WriteResultsFile(r_, target);
+    EXPECT_EQ(messages_.Texts(), std::vector<QString>{"An error occured while attempting to create " +
+                                                      target + "."});
+    EXPECT_EQ(results_testing::ReadBytes(Path("plain")), "x");
+}
+
+}  // namespace
