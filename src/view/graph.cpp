@@ -1,0 +1,188 @@
+#include "view/graph.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "view/list_layout.h"
+#include "view/number_text.h"
+
+namespace view {
+
+namespace {
+
+constexpr tally::Extended kKilo = 1024;
+constexpr tally::Extended kMega = kKilo * 1024;
+constexpr tally::Extended kGiga = kMega * 1024;
+
+}  // namespace
+
+tally::Extended SimpleStep(tally::Extended raw) {
+    std::array<char, 128> buffer;
+    std::string text(WholeDigits(std::round(raw), buffer));
+    const char first = text[0];
+    if (first == '1') {
+        text[0] = '2';
+    } else if (first >= '2' && first <= '4') {
+        text[0] = '5';
+    } else if (first >= '5') {
+        text.insert(text.begin(), '1');
+    }
+    for (std::size_t i = 1; i < text.size(); ++i) text[i] = '0';
+    return std::strtold(text.c_str(), nullptr);
+}
+
+tally::Extended BinaryStep(tally::Extended step, tally::Extended& unit) {
+    unit = 1;
+    if (step <= 1000) return step;
+    if (step < 1e6L) {
+        unit = kKilo;
+        return step / 1000 * kKilo;
+    }
+    if (step < 1e9L) {
+        unit = kMega;
+        return step / 1e6L * kMega;
+    }
+    unit = kGiga;
+    return step / 1e9L * kGiga;
+}
+
+std::int32_t TruncToPixels(tally::Extended value) {
+    if (!(value == value)) return 0;
+    return static_cast<std::int32_t>(std::clamp<tally::Extended>(std::trunc(value), INT32_MIN, INT32_MAX));
+}
+
+void ListLayout::EvaluateGraphVisible() { GraphVisible = GraphLeft() <= RightEdge && RangeMin < RangeMax; }
+
+void ListLayout::ComputeScale() {
+    SetFontWeight(*ListCanvas, false);
+    const tally::Extended min = RangeMin.Widen(), max = RangeMax.Widen();
+    const std::int32_t pixels = RightEdge - GraphLeft() + 2;
+    const tally::Extended labelRoom = TextWidth(*ListCanvas, " -500M ");
+    // Without room the step is meaningless; it is then 1 like any step below one byte.
+    const tally::Extended perPixel = pixels > 0 ? (max - min) / pixels : 0;
+    tally::Extended step = labelRoom * perPixel;
+    ScaleDecimals = 0;
+    if (!(step >= 1)) {
+        ScaleStep = tally::kSizeOne;
+        ComputeZeroX();
+        return;
+    }
+    tally::Extended unit;
+    step = BinaryStep(SimpleStep(step), unit);
+    const tally::Extended big = std::max(std::fabs(min), max);
+    if (big / unit >= 1000 && unit < kGiga) {
+        // Four-digit labels: the next larger unit with one decimal instead.
+        ScaleDecimals = 1;
+        const tally::Extended tenth = big >= 1000 * kMega ? kGiga / 10
+                                    : big >= 1000 * kKilo ? kMega / 10
+                                    : big >= 1000         ? kKilo / 10
+                                                          : 1;
+        step = tenth < step ? step * 1024 / 1000 : tenth;
+    }
+    ScaleStep = tally::SizeValue::Narrow(step);
+    ComputeZeroX();
+}
+
+void ListLayout::ComputeZeroX() {
+    const tally::Extended min = RangeMin.Widen(), max = RangeMax.Widen();
+    if (min == 0 || min == max) {
+        ZeroX = GraphLeft() + 1;
+        return;
+    }
+    ZeroX = GraphLeft() + 1 + TruncToPixels(-min * (RightEdge - GraphLeft() - 1) / (max - min));
+}
+
+std::int32_t ListLayout::ValueToX(tally::Extended value) const {
+    const tally::Extended min = RangeMin.Widen(), max = RangeMax.Widen();
+    if (value > max) return RightEdge + 100;
+    if (value < min) return GraphLeft();
+    const std::int32_t x = ZeroX + TruncToPixels(value * (RightEdge - GraphLeft() - 1) / (max - min));
+    return std::max(x, GraphLeft());
+}
+
+std::string ListLayout::FormatScaleLabel(tally::Extended value) {
+    const bool negative = value < 0;
+    const tally::Extended magnitude = std::fabs(value);
+    // While the labels are still below one unit, 0.2M is written so and not as 204.8K.
+    const tally::Extended t = ScaleDecimals == 1 && LabelsBelowOne ? magnitude * 1000 : magnitude;
+    std::string text;
+    if (t < kKilo) {
+        text = FixedText(magnitude, ScaleDecimals);
+    } else if (t < kMega) {
+        text = FixedText(magnitude / kKilo, ScaleDecimals) + 'K';
+    } else if (t < kGiga) {
+        text = FixedText(magnitude / kMega, ScaleDecimals) + 'M';
+    } else {
+        text = FixedText(magnitude / kGiga, ScaleDecimals) + 'G';
+    }
+    if (text[0] != '0') LabelsBelowOne = false;
+    return negative ? '-' + text : text;
+}
+
+void ListLayout::DrawTick(std::int32_t x) {
+    ListCanvas->MoveToEx(x, TopOffset + RowHeight);
+    ListCanvas->LineTo(x, TopOffset + RowHeight * 3 / 4);
+}
+
+void ListLayout::DrawScale() {
+    if (ScaleStep < tally::kSizeOne || !GraphVisible) return;
+    ListCanvas->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
+    DrawScaleSide(true);
+    if (RangeMin.IsNegative()) {
+        DrawScaleSide(false);
+        const std::int32_t x = ValueToX(0);
+        ListCanvas->MoveToEx(x, TopOffset + RowHeight);
+        ListCanvas->LineTo(x, PageBottom);
+    }
+}
+
+// The positive side runs from one step up and has no label at 0; the negative side runs
+// from 0 down and ends at the first label that would reach the graph's left edge.
+void ListLayout::DrawScaleSide(bool positive) {
+    const tally::Extended step = ScaleStep.Widen();
+    const std::int32_t textTop = TopOffset + TextOffset;
+    const platform::CanvasRect clip{GraphLeft() + 1, textTop, RightEdge, TopOffset + RowHeight};
+    LabelsBelowOne = true;
+    std::string previous;
+    for (tally::Extended value = positive ? step : 0;; value += positive ? step : -step) {
+        const std::string label = FormatScaleLabel(value);
+        const std::int32_t x = ValueToX(value);
+        if (positive ? x > RightEdge : x <= GraphLeft()) return;
+        const std::int32_t half = TextWidth(*ListCanvas, label) / 2;
+        if (!positive && x - half <= GraphLeft()) {
+            DrawTick(x);
+            return;
+        }
+        if (label == previous) continue;
+        if (positive) {
+            if (x - half > GraphLeft()) ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
+            if (x > GraphLeft()) DrawTick(x);
+        } else if (x < RightEdge) {
+            ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
+            DrawTick(x);
+        }
+        previous = label;
+    }
+}
+
+void ListLayout::DrawBar(const tally::TDirRecord& r, std::int32_t rowTop, std::int32_t rowBottom) {
+    if (!GraphVisible) return;
+    const std::int32_t barTop = rowTop + ExtLeading / 2 + 1;
+    const std::int32_t barBottom = rowBottom - (ExtLeading / 2 + 1);
+    const std::int32_t x0 = ValueToX(0);
+    ListCanvas->SetBrushColor(DirBarColor);
+    if (r.TotalSize == r.OwnSize) {
+        ListCanvas->Rectangle(x0, barTop, ValueToX(r.OwnSize.Widen()), barBottom);
+    } else {
+        const std::int32_t xo = ValueToX(r.OwnSize.Widen());
+        ListCanvas->Rectangle(x0, barTop, xo, barBottom);
+        ListCanvas->SetBrushColor(SubDirBarColor);
+        ListCanvas->Rectangle(xo, barTop, ValueToX(r.TotalSize.Widen()), barBottom);
+    }
+    ListCanvas->SetBrushColor(Qt::white);
+}
+
+}  // namespace view

@@ -1,0 +1,21 @@
+#pragma once
+// The arithmetic of the graph scale that needs no canvas.
+
+#include <cstdint>
+
+#include "tally/size_value.h"
+
+namespace view {
+
+// A raw scale step rounded up to 2, 5 or 10 times a power of ten by its leading digit
+// (1 -> 2, 137 -> 200, 200 -> 500, 500 -> 1000, 99.3 -> 199 -> 100).
+tally::Extended SimpleStep(tally::Extended raw);
+
+// A step above 1000 turned from powers of ten to powers of 1024 (2000 -> 2048); unit
+// receives 1, 1024, 1024^2 or 1024^3.
+tally::Extended BinaryStep(tally::Extended step, tally::Extended& unit);
+
+// Truncated toward zero, clamped to the 32-bit range (NaN gives 0).
+std::int32_t TruncToPixels(tally::Extended value);
+
+}  // namespace view

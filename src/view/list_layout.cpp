@@ -1,0 +1,73 @@
+#include "view/list_layout.h"
+
+#include <algorithm>
+
+#include "tally/roll_up.h"
+
+namespace view {
+
+void ListLayout::SetLayoutFromMetrics(const platform::TextMetrics& m) {
+    ExtLeading = m.ExternalLeading;
+    RowHeight = m.Height + m.ExternalLeading;
+    TextOffset = RowHeight / 2 - (m.Ascent / 2 + m.InternalLeading);
+    if (TextOffset > m.ExternalLeading) TextOffset = m.ExternalLeading;
+    if (TextOffset < 0) TextOffset = 0;
+    AvgCharWidth = m.AveCharWidth;
+}
+
+void ListLayout::NoteFontWeight(platform::Canvas& canvas) { FontIsBold = canvas.Font().Bold; }
+
+void ListLayout::SetFontWeight(platform::Canvas& canvas, bool normal) {
+    const bool bold = normal == FontIsBold;
+    if (canvas.Font().Bold == bold) return;
+    platform::CanvasFont font = canvas.Font();
+    font.Bold = bold;
+    canvas.SetFont(font);
+}
+
+void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap, std::array<std::int32_t, 6>& col) {
+    auto widen = [&](int k, std::string_view text) { col[k] = std::max(col[k], TextWidth(canvas, text)); };
+    SetFontWeight(canvas, true);
+    col[1] = TextWidth(canvas, "Free Space");
+    widen(1, Result.ResultPath);
+    SetFontWeight(canvas, false);
+    widen(1, "Name");
+    col[2] = TextWidth(canvas, "Files");
+    col[3] = TextWidth(canvas, "Files*");
+    col[4] = TextWidth(canvas, "Size");
+    col[5] = TextWidth(canvas, "Size*");
+    SetFontWeight(canvas, true);
+    widen(5, FormatSize(Units, Result.FreeSpace, true));
+    const bool all = !tally::FilterActive(Result);
+    for (std::int32_t i = 0; i <= Result.LastIndex; ++i) {
+        const tally::TDirRecord& r = Result.Record(i);
+        if (!all && r.Listed == 0) continue;
+        col[1] = std::max(col[1], TextWidth(canvas, r.Name.View()) + (r.Level - 1) * 2 * gap);
+        widen(2, FormatSize(Units, tally::SizeValue::FromInt32(r.OwnFiles), false));
+        widen(3, FormatSize(Units, tally::SizeValue::FromInt32(r.TotalFiles), false));
+        widen(4, FormatSize(Units, r.OwnSize, true));
+        widen(5, FormatSize(Units, r.TotalSize, true));
+    }
+    for (int k = 2; k <= 5; ++k) col[k] = col[k - 1] + gap + col[k];
+}
+
+void ListLayout::LayoutColumns() {
+    Col[0] = 0;
+    MeasureColumns(*ListCanvas, AvgCharWidth, Col);
+    const std::int32_t measured = Col[1];
+    auto shiftRight = [this](std::int32_t by) {
+        for (int k = 1; k <= 5; ++k) Col[k] += by;
+    };
+    // The graph area starts at three quarters of the width at the latest; only the name
+    // column gives way.
+    const std::int32_t limit = RightEdge * 3 / 4;
+    if (Col[5] > limit) shiftRight(limit - Col[5]);
+    // ...but the name column gets back up to its minimum, never more than it measured.
+    const std::int32_t need = (2 * Result.MaxLevel + 6) * AvgCharWidth;
+    const std::int32_t f = std::max(Col[1] - need, Col[1] - measured);
+    if (f < 0) shiftRight(-f);
+    EvaluateGraphVisible();
+    ComputeScale();
+}
+
+}  // namespace view

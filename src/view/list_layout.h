@@ -1,0 +1,119 @@
+#pragma once
+// The results list: a table drawn on a canvas, with a header row (column titles and the
+// graph scale), one row per listed directory (its name indented by level with connector
+// lines, four right-aligned figures and a two-colour bar), a blank row and the free-space
+// row. The same object draws the results window and the printed page: the caller fills
+// the layout fields (canvas, right edge, top offset, page bottom, first row) and runs a
+// drawing pass.
+
+#include <QColor>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "tally/dir_table.h"
+#include "view/display_units.h"
+
+namespace view {
+
+// Level of the free-space pseudo-row.
+inline constexpr std::int16_t kFreeSpaceLevel = -99;
+
+class ListLayout {
+public:
+    explicit ListLayout(tally::DirectoryResult& result) : Result(result) {}
+
+    tally::DirectoryResult& Result;  // borrowed; the main window owns it
+
+    // Layout fields, in pixels of ListCanvas.
+    platform::Canvas* ListCanvas = nullptr;  // not owned
+    bool Printing = false;
+    std::int32_t AvgCharWidth = 0;
+    std::int32_t RowHeight = 0;
+    std::int32_t TextOffset = 0;  // from the top of a row to the top of its text
+    std::int32_t ExtLeading = 0;
+    // Col[0] = 0 is the left edge of the name column, Col[1] its right edge; Col[2..5]
+    // are the right edges of Files, Files*, Size and Size*; Col[5] is the graph's left edge.
+    std::array<std::int32_t, 6> Col{};
+    std::int32_t RightEdge = 0;
+    std::int32_t TopOffset = 0;  // top of the header row
+    std::int32_t FirstRowY = 0;  // TopOffset + RowHeight
+    std::int32_t PageBottom = 0;
+    std::int32_t TopRow = 0;  // first row drawn at FirstRowY; 32-bit so long listings scroll to the end
+    // Connector bookkeeping of one drawing pass.
+    std::int32_t RowCounter = -1;
+    std::int32_t PrevLevel = -1;
+    std::vector<std::int32_t> LastRowAtLevel;  // index Level and Level - 1, sized to MaxLevel + 2
+    bool GraphVisible = false;
+    std::string PrintTitle;  // UTF-8; drawn above the header when TopOffset > 0 (paper)
+
+    DisplayUnits Units;
+    bool FontIsBold = false;  // the directory font's own weight
+
+    // Graph range, scale and colours.
+    tally::SizeValue RangeMin;
+    tally::SizeValue RangeMax;
+    tally::SizeValue ScaleStep;   // value between two scale labels; at least 1 once computed
+    std::int16_t ScaleDecimals = 0;  // 0 or 1
+    bool LabelsBelowOne = false;     // every label of this side so far begins with 0
+    std::int32_t ZeroX = 0;
+    QColor DirBarColor = Qt::cyan;
+    QColor SubDirBarColor = Qt::yellow;
+    QColor PrintDirBarColor = Qt::cyan;
+    QColor PrintSubDirBarColor = Qt::yellow;
+
+    std::int32_t GraphLeft() const { return Col[5]; }
+
+    // Font state (list_layout.cpp).
+    int TextWidth(platform::Canvas& canvas, std::string_view text) const { return canvas.TextWidth(text); }
+    // FontIsBold := the canvas font's weight; called after the directory font is put on a canvas.
+    void NoteFontWeight(platform::Canvas& canvas);
+    // normal: the directory font's own weight; otherwise the contrasting one (headers).
+    void SetFontWeight(platform::Canvas& canvas, bool normal);
+
+    // Layout (list_layout.cpp).
+    void SetLayoutFromMetrics(const platform::TextMetrics& metrics);
+    // Col[1] := the name column's width, Col[2..5] := the right edges of the number
+    // columns, from the widths of every text the listing shows; gap: AvgCharWidth.
+    void MeasureColumns(platform::Canvas& canvas, std::int32_t gap, std::array<std::int32_t, 6>& col);
+    // The columns for the present RightEdge, then GraphVisible and the scale.
+    void LayoutColumns();
+
+    // Drawing (list_drawing.cpp).
+    // One pass: rows from topRow, then the header; the layout fields must be filled.
+    void DrawingPass(std::int32_t topRow);
+    void DrawRow(const tally::TDirRecord& r);
+    // The blank row, the free-space row, the rules, the title on paper, the column titles
+    // and the scale.
+    void DrawHeader();
+    void DrawColumnRule(std::int32_t x);
+
+    // Graph (graph.cpp).
+    // GraphVisible := room for the graph and a range that is not empty.
+    void EvaluateGraphVisible();
+    // ScaleStep, ScaleDecimals and ZeroX for the range, the graph area and the header font;
+    // leaves the canvas font in the header weight.
+    void ComputeScale();
+    void ComputeZeroX();
+    // x of a value, clipped: GraphLeft below the range, RightEdge + 100 above it.
+    std::int32_t ValueToX(tally::Extended value) const;
+    // A scale label; reads ScaleDecimals, reads and may clear LabelsBelowOne.
+    std::string FormatScaleLabel(tally::Extended value);
+    // Labels, ticks and the zero line in the header row.
+    void DrawScale();
+    // The bar of a row between rowTop and rowBottom.
+    void DrawBar(const tally::TDirRecord& r, std::int32_t rowTop, std::int32_t rowBottom);
+
+private:
+    // false: the connector would start below the page, so the row is only noted.
+    bool DrawConnector(const tally::TDirRecord& r, std::int32_t rowTop);
+    void DrawFigures(const tally::TDirRecord& r, std::int32_t rowTop, std::int32_t rowBottom, bool freeSpace);
+    void NoteRow(const tally::TDirRecord& r);
+    void DrawTick(std::int32_t x);
+    void DrawScaleSide(bool positive);
+};
+
+}  // namespace view
