@@ -1,0 +1,36 @@
+#include "setup/progman_icon.h"
+
+#include <QCoreApplication>
+
+#include "platform/message_box.h"
+#include "setup/dde_client_conv.h"
+#include "setup/progman_commands.h"
+
+namespace setup {
+
+QStringList ProgmanIconCommands(const QString& program) {
+    return {QStringLiteral("[CreateGroup(\"Quillmere\")]"), QStringLiteral("[ShowGroup(\"Quillmere\",1)]"),
+            QStringLiteral("[AddItem(") + ProgmanArgument(program) + QStringLiteral(",Quillmere)]")};
+}
+
+void CreateProgmanIcon(DdeClientConv& conversation, bool& iconCreated) {
+    const QString error = QStringLiteral("An error occurred attempting to create a program icon.");
+    const QStringList commands = ProgmanIconCommands(QCoreApplication::applicationFilePath());
+    conversation.ServiceApplication = QStringLiteral("PROGMAN.EXE");
+    conversation.SetLink(QStringLiteral("PROGMAN"), QStringLiteral("PROGMAN"));
+    if (!conversation.OpenLink()) {
+        platform::MessageDlg(error, platform::MsgKind::Error, platform::MsgButtons::Ok);
+        return;
+    }
+    if (!conversation.ExecuteMacroLines(commands)) {
+        platform::MessageDlg(error, platform::MsgKind::Error, platform::MsgButtons::Ok);
+        conversation.CloseLink();
+        return;
+    }
+    conversation.CloseLink();
+    iconCreated = true;
+    platform::MessageDlg(QStringLiteral("Icon has been created successfully."), platform::MsgKind::Information,
+                         platform::MsgButtons::Ok);
+}
+
+}  // namespace setup

@@ -1,0 +1,186 @@
+#include "setup/forms/setup_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+
+#include "../testing/scripted_messages.h"
+#include "platform/widgets/help_context.h"
+#include "setup/auto_link.h"
+#include "setup/dde_client_conv.h"
+#include "setup/desktop_entry.h"
+#include "temporary_menu_home.h"
+
+namespace {
+
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgKind;
+using setup_testing::TemporaryMenuHome;
+
+const QString kConfirm =
+    "If you have previously created or amended the Quillmere icon setup, this may overwrite any options set. Do you "
+    "want to continue?";
+const QString kLauncher = "data/applications/progman-Quillmere-Quillmere.desktop";
+
+struct Dialog {
+    bool iconCreated = false;
+    setup::DdeClientConv conv{"PROGMAN", "PROGMAN", "PROGMAN.EXE"};
+};
+
+// Opens the form modally, runs check while it is shown, then closes it with Close.
+int ShowAndClose(TSetupForm& form, const std::function<void()>& check) {
+    QTimer::singleShot(0, &form, [&] {
+        EXPECT_TRUE(form.isVisible());
+        check();
+        form.CloseButton->click();
+    });
+    return form.ShowSetup();
+}
+
+TEST(SetupForm, CaptionButtonsAndHelp) {
+    Dialog d;
+    TSetupForm form(nullptr, d.iconCreated, d.conv);
+    EXPECT_EQ(form.windowTitle(), "Setup Options");
+    EXPECT_EQ(platform::HelpContextOf(&form), 10023);
+    EXPECT_EQ(form.font().pixelSize(), 13);
+    struct Expected {
+        QPushButton* button;
+        QString caption, hint;
+        int width;
+    };
+    const std::vector<Expected> buttons = {
+        {form.IconsButton, "&Create Program Manager Icon", "Creates an Icon for this program", 245},
+        {form.AutoLinkButton, "&Create Automatic Link to Explorer",
+         "Enables right-clicking drives/directories in Explorer to run this program", 245},
+        {form.CloseButton, "&Close", "Returns to Previous Screen", 89},
+    };
+    int previousBottom = 0;
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.caption.toStdString());
+        EXPECT_EQ(b.button->text(), b.caption);
+        EXPECT_EQ(b.button->toolTip(), b.hint);
+        EXPECT_EQ(b.button->size(), QSize(b.width, 33));
+        EXPECT_GE(b.button->y(), previousBottom);  // top to bottom in this order
+        EXPECT_TRUE(form.rect().contains(b.button->geometry()));
+        previousBottom = b.button->geometry().bottom();
+    }
+}
+
+TEST(SetupForm, YesCreatesTheLauncherOfThisProgram) {
+    TemporaryMenuHome home;
+    testing_support::ScriptedMessages messages;
+    messages.Script({MsgAnswer::Yes});
+    Dialog d;
+    TSetupForm form(nullptr, d.iconCreated, d.conv);
+    form.IconsButton->click();
+
+    ASSERT_EQ(messages.Calls.size(), 2u);
+    EXPECT_EQ(messages.Calls[0].Text, kConfirm);
+    EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Confirmation);
+    EXPECT_EQ(messages.Calls[0].Buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages.Calls[0].HelpContext, 0);
+    EXPECT_EQ(messages.Calls[1].Text, "Icon has been created successfully.");
+    EXPECT_EQ(messages.Calls[1].Kind, MsgKind::Information);
+    EXPECT_EQ(messages.Calls[1].Buttons, MsgButtons::Ok);
+
+    const QString program = QCoreApplication::applicationFilePath();
+    const QStringList lines = QString::fromUtf8(home.Read(kLauncher)).split('\n');
+    EXPECT_TRUE(lines.contains("Exec=" + setup::DesktopExecArgument(program)));
+    if (!program.contains(' ')) {
+        EXPECT_TRUE(lines.contains("Exec=" + program));
+    }
+    EXPECT_TRUE(lines.contains("Name=Quillmere"));
+    EXPECT_FALSE(home.Read("data/desktop-directories/progman-Quillmere.directory").isEmpty());
+    EXPECT_FALSE(home.Read("config/menus/applications-merged/progman-Quillmere-Quillmere.menu").isEmpty());
+
+    EXPECT_TRUE(d.iconCreated);
+    EXPECT_FALSE(form.IconsButton->isEnabled());
+    EXPECT_FALSE(d.conv.Linked());
+    EXPECT_EQ(d.conv.DdeService(), "PROGMAN");
+    EXPECT_EQ(d.conv.DdeTopic(), "PROGMAN");
+    EXPECT_EQ(d.conv.ServiceApplication, "PROGMAN.EXE");
+
+    // Every later opening of the dialog in this run shows the button disabled.
+    TSetupForm again(nullptr, d.iconCreated, d.conv);
+    EXPECT_EQ(ShowAndClose(again, [&] { EXPECT_FALSE(again.IconsButton->isEnabled()); }), QDialog::Rejected);
+}
+
+TEST(SetupForm, NoSendsNothing) {
+    TemporaryMenuHome home;
+    testing_support::ScriptedMessages messages;
+    messages.Script({MsgAnswer::No});
+    Dialog d;
+    TSetupForm form(nullptr, d.iconCreated, d.conv);
+    form.IconsButton->click();
+    EXPECT_EQ(messages.Texts(), std::vector<QString>{kConfirm});
+    EXPECT_TRUE(form.IconsButton->isEnabled());
+    EXPECT_FALSE(d.iconCreated);
+    EXPECT_FALSE(QDir(home.Data()).exists());
+    EXPECT_FALSE(QDir(home.Config()).exists());
+}
+
+TEST(SetupForm, UnwritableMenuFoldersGiveTheErrorAndAnotherChanceNextTime) {
+    TemporaryMenuHome home;
+    home.BlockData();
+    testing_support::ScriptedMessages messages;
+    messages.Script({MsgAnswer::Yes});
+    Dialog d;
+    {
+        TSetupForm form(nullptr, d.iconCreated, d.conv);
+        form.IconsButton->click();
+        ASSERT_EQ(messages.Calls.size(), 2u);
+        EXPECT_EQ(messages.Calls[1].Text, "An error occurred attempting to create a program icon.");
+        EXPECT_EQ(messages.Calls[1].Kind, MsgKind::Error);
+        EXPECT_EQ(messages.Calls[1].Buttons, MsgButtons::Ok);
+        EXPECT_FALSE(d.iconCreated);
+        EXPECT_FALSE(form.IconsButton->isEnabled());  // for as long as this dialog is open
+        EXPECT_FALSE(d.conv.Linked());
+    }
+    TSetupForm again(nullptr, d.iconCreated, d.conv);
+    ShowAndClose(again, [&] { EXPECT_TRUE(again.IconsButton->isEnabled()); });
+}
+
+TEST(SetupForm, RejectedTransactionGivesTheErrorAndClosesTheLink) {
+    TemporaryMenuHome home;
+    ASSERT_TRUE(QDir().mkpath(home.Path(kLauncher)));  // the launcher cannot be written
+    testing_support::ScriptedMessages messages;
+    messages.Script({MsgAnswer::Yes});
+    Dialog d;
+    TSetupForm form(nullptr, d.iconCreated, d.conv);
+    form.IconsButton->click();
+    EXPECT_EQ(messages.Texts(), (std::vector<QString>{kConfirm, "An error occurred attempting to create a program icon."}));
+    EXPECT_FALSE(d.iconCreated);
+    EXPECT_FALSE(d.conv.Linked());
+}
+
+TEST(SetupForm, ExplorerLinkOnlyExplains) {
+    testing_support::ScriptedMessages messages;
+    Dialog d;
+    TSetupForm form(nullptr, d.iconCreated, d.conv);
+    form.AutoLinkButton->click();
+    setup::ShowAutoLinkMessage(10);
+    ASSERT_EQ(messages.Calls.size(), 2u);
+    EXPECT_EQ(messages.Calls[0].Text,
+              "Only the Windows 95 version of Quillmere can link to Explorer automatically. It is possible to set up "
+              "this Windows 3.1 version to do this manually (click on Help for details).");
+    EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Information);
+    EXPECT_EQ(messages.Calls[0].Buttons, MsgButtons::OkHelp);
+    EXPECT_EQ(messages.Calls[0].HelpContext, 10020);
+    EXPECT_EQ(messages.Calls[1].Text, "Windows 95 is required to link to Windows Explorer.");
+    EXPECT_EQ(messages.Calls[1].Kind, MsgKind::Information);
+    EXPECT_EQ(messages.Calls[1].Buttons, MsgButtons::Ok);
+    EXPECT_FALSE(d.iconCreated);
+}
+
+TEST(SetupForm, CloseEndsWithCancel) {
+    Dialog d;
+    TSetupForm form(nullptr, d.iconCreated, d.conv);
+    EXPECT_EQ(ShowAndClose(form, [&] { EXPECT_TRUE(form.IconsButton->isEnabled()); }), QDialog::Rejected);
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
