@@ -65,7 +65,13 @@ DirSearch::~DirSearch() {
 bool DirSearch::OpenStart(std::string_view path) {
     Close();
     path_ = path;
-    return Adopt(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
+    return Adopt(fd, st.st_dev);
 }
 
 bool DirSearch::OpenBelow(std::string_view path, std::uint64_t device) {
@@ -82,18 +88,13 @@ bool DirSearch::OpenBelow(std::string_view path, std::uint64_t device) {
         fd = ::openat(pathFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     ::close(pathFd);
-    return Adopt(fd);
+    return Adopt(fd, st.st_dev);
 }
 
-bool DirSearch::Adopt(int fd) {
+bool DirSearch::Adopt(int fd, std::uint64_t device) {
     if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return false;
-    }
     fd_ = fd;
-    device_ = st.st_dev;
+    device_ = device;
     return true;
 }
 

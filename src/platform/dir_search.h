@@ -42,7 +42,7 @@ public:
 
 private:
     bool Refill();
-    bool Adopt(int fd);
+    bool Adopt(int fd, std::uint64_t device);
 
     int fd_ = -1;
     std::uint64_t device_ = 0;

@@ -1,0 +1,49 @@
+// Walks a directory as the program does, without a window, and prints the time taken
+// and what was counted:  walk_bench DIR [CLUSTER] [SORT]
+// CLUSTER is a size text such as 4096 or 4K (default 0); SORT is 0 name, 1 size, 2 files
+// (default 0).
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "tally/parse_size.h"
+#include "tally/tree_walk.h"
+
+namespace {
+
+// Keeps each caption as the progress dialog's label does, and shows nothing.
+class SilentLabel : public tally::ProgressLabel {
+public:
+    void SetCaption(std::string_view text) override { caption_.assign(text); }
+    void RepaintNow() override {}
+
+private:
+    std::string caption_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: walk_bench DIR [CLUSTER] [SORT]\n");
+        return 2;
+    }
+    tally::DirectoryResult result;
+    if (argc > 2 && !tally::ParseSizeText(QString::fromLocal8Bit(argv[2]), result.ClusterSize)) {
+        std::fprintf(stderr, "walk_bench: bad cluster size %s\n", argv[2]);
+        return 2;
+    }
+    const int sort = argc > 3 ? std::stoi(argv[3]) : 0;
+    SilentLabel label;
+    const auto start = std::chrono::steady_clock::now();
+    tally::RunTotalling(result, argv[1], sort, label);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (result.Cancelled) return 1;
+    const tally::TDirRecord& root = result.Record(0);
+    std::printf("walk: %.3f s, %d directories, %d files, %.0Lf bytes\n", took.count(),
+                result.LastIndex + 1, root.TotalFiles, root.TotalSize.Widen());
+    return 0;
+}
