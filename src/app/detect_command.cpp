@@ -5,10 +5,12 @@
 #include "platform/widgets/radio_group.h"
 #include "tally/cluster_detect.h"
 
-void TQuillmereForm::DetectButtonClick() { DetectClusterSize(true); }
+void TQuillmereForm::DetectButtonClick() {
+    DetectClusterSize(true);
+}
 
 void TQuillmereForm::DetectClusterSize(bool interactive) {
-    const auto text =
-        tally::DetectClusterSize(DirectoryListBox1->Directory(), DetectByRadio->ItemIndex(), interactive);
+    const auto text = tally::DetectClusterSize(DirectoryListBox1->Directory(),
+                                               DetectByRadio->ItemIndex(), interactive);
     if (text) ClusterEdit->setText(*text);
 }

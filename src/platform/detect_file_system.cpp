@@ -17,8 +17,8 @@ QString PosixDetectFileSystem::RootOf(const QString& directory) {
 
 int PosixDetectFileSystem::CreateExclusive(const QString& path) {
     // O_EXCL also refuses a symbolic link of that name, wherever it points.
-    return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                  0600);
+    return ::open(QFile::encodeName(path).constData(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
 bool PosixDetectFileSystem::WriteByte(int handle, char byte) {
@@ -29,24 +29,33 @@ bool PosixDetectFileSystem::WriteByte(int handle, char byte) {
     return written == 1;
 }
 
-bool PosixDetectFileSystem::Flush(int handle) { return ::fsync(handle) == 0; }
+bool PosixDetectFileSystem::Flush(int handle) {
+    return ::fsync(handle) == 0;
+}
 
-bool PosixDetectFileSystem::Close(int handle) { return ::close(handle) == 0; }
+bool PosixDetectFileSystem::Close(int handle) {
+    return ::close(handle) == 0;
+}
 
 bool PosixDetectFileSystem::Remove(const QString& path) {
     return ::unlink(QFile::encodeName(path).constData()) == 0;
 }
 
 void PosixDetectFileSystem::SyncFileSystem(const QString& directory) {
-    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::syncfs(fd);
     ::close(fd);
 }
 
-std::int64_t PosixDetectFileSystem::FreeBytes(const QString& path) { return platform::FreeBytes(path); }
+std::int64_t PosixDetectFileSystem::FreeBytes(const QString& path) {
+    return platform::FreeBytes(path);
+}
 
-std::int64_t PosixDetectFileSystem::ClusterBytes(const QString& path) { return platform::ClusterBytes(path); }
+std::int64_t PosixDetectFileSystem::ClusterBytes(const QString& path) {
+    return platform::ClusterBytes(path);
+}
 
 DetectFileSystem& SystemDetectFileSystem() {
     static PosixDetectFileSystem system;

@@ -12,10 +12,11 @@ void ShowAutoLinkMessage(int windowsMinorVersion) {
                              platform::MsgKind::Information, platform::MsgButtons::Ok);
         return;
     }
-    platform::MessageDlg(QStringLiteral("Only the Windows 95 version of Quillmere can link to Explorer "
-                                        "automatically. It is possible to set up this Windows 3.1 version to do "
-                                        "this manually (click on Help for details)."),
-                         platform::MsgKind::Information, platform::MsgButtons::OkHelp, 10020);
+    platform::MessageDlg(
+        QStringLiteral("Only the Windows 95 version of Quillmere can link to Explorer "
+                       "automatically. It is possible to set up this Windows 3.1 version to do "
+                       "this manually (click on Help for details)."),
+        platform::MsgKind::Information, platform::MsgButtons::OkHelp, 10020);
 }
 
 }  // namespace setup

@@ -5,11 +5,15 @@
 namespace setup {
 
 namespace {
-bool IsProgman(const QString& name) { return name.compare(QLatin1String("PROGMAN"), Qt::CaseInsensitive) == 0; }
+bool IsProgman(const QString& name) {
+    return name.compare(QLatin1String("PROGMAN"), Qt::CaseInsensitive) == 0;
+}
 }  // namespace
 
 DdeClientConv::DdeClientConv(QString service, QString topic, QString serviceApplication)
-    : ServiceApplication(std::move(serviceApplication)), service_(std::move(service)), topic_(std::move(topic)) {}
+    : ServiceApplication(std::move(serviceApplication)),
+      service_(std::move(service)),
+      topic_(std::move(topic)) {}
 
 DdeClientConv::~DdeClientConv() = default;
 
@@ -32,6 +36,8 @@ bool DdeClientConv::ExecuteMacroLines(const QStringList& lines) {
     return server_ && server_->Execute(lines.join(QLatin1Char('\n')));
 }
 
-void DdeClientConv::CloseLink() { server_.reset(); }
+void DdeClientConv::CloseLink() {
+    server_.reset();
+}
 
 }  // namespace setup

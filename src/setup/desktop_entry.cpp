@@ -24,11 +24,20 @@ QString DesktopStringValue(const QString& text) {
     QString value;
     for (const QChar c : text) {
         switch (c.unicode()) {
-            case '\\': value += QLatin1String("\\\\"); break;
-            case '\n': value += QLatin1String("\\n"); break;
-            case '\t': value += QLatin1String("\\t"); break;
-            case '\r': value += QLatin1String("\\r"); break;
-            default: value += c;
+            case '\\':
+                value += QLatin1String("\\\\");
+                break;
+            case '\n':
+                value += QLatin1String("\\n");
+                break;
+            case '\t':
+                value += QLatin1String("\\t");
+                break;
+            case '\r':
+                value += QLatin1String("\\r");
+                break;
+            default:
+                value += c;
         }
     }
     // A leading space would be taken for the space around "=".
@@ -41,7 +50,8 @@ QString DesktopExecArgument(const QString& program) {
     bool quote = program.isEmpty();
     for (const QChar c : program) {
         if (IsReserved(c)) quote = true;
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+            c == QLatin1Char('\\'))
             argument += QLatin1Char('\\');
         argument += c;
         // A percent sign of the path is not a field code.
@@ -61,13 +71,15 @@ QByteArray LauncherFile(const QString& name, const QString& program) {
                          QStringLiteral("\nIcon=application-x-executable\nTerminal=false\n"));
 }
 
-QByteArray MergedMenuFile(const QString& menuName, const QString& directoryFile, const QString& desktopFile) {
+QByteArray MergedMenuFile(const QString& menuName, const QString& directoryFile,
+                          const QString& desktopFile) {
     QByteArray xml;
     QXmlStreamWriter w(&xml);
     w.setAutoFormatting(true);
     w.writeStartDocument();
-    w.writeDTD(QStringLiteral("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                              " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">"));
+    w.writeDTD(
+        QStringLiteral("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                       " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">"));
     w.writeStartElement(QStringLiteral("Menu"));
     w.writeTextElement(QStringLiteral("Name"), QStringLiteral("Applications"));
     w.writeStartElement(QStringLiteral("Menu"));

@@ -18,6 +18,7 @@ QByteArray DirectoryEntryFile(const QString& name);
 QByteArray LauncherFile(const QString& name, const QString& program);
 // A menu file that merges into the applications menu a submenu named menuName, with the
 // directory entry directoryFile, holding the launcher desktopFile (file names, no folder).
-QByteArray MergedMenuFile(const QString& menuName, const QString& directoryFile, const QString& desktopFile);
+QByteArray MergedMenuFile(const QString& menuName, const QString& directoryFile,
+                          const QString& desktopFile);
 
 }  // namespace setup

@@ -29,7 +29,8 @@ MenuFolders UserMenuFolders() {
 }
 
 bool PrepareMenuFolders(const MenuFolders& folders) {
-    return Writable(folders.Directories) && Writable(folders.Applications) && Writable(folders.Menus);
+    return Writable(folders.Directories) && Writable(folders.Applications) &&
+           Writable(folders.Menus);
 }
 
 }  // namespace setup

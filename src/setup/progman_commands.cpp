@@ -91,8 +91,9 @@ std::optional<std::vector<ProgmanCommand>> ParseProgmanCommands(const QString& t
 }
 
 QString ProgmanArgument(const QString& text) {
-    const bool plain = !text.isEmpty() && text == text.trimmed() &&
-                       std::none_of(text.begin(), text.end(), [](QChar c) { return kStops.contains(c); });
+    const bool plain =
+        !text.isEmpty() && text == text.trimmed() &&
+        std::none_of(text.begin(), text.end(), [](QChar c) { return kStops.contains(c); });
     if (plain) return text;
     QString quoted = text;
     quoted.replace(kQuote, QStringLiteral("\"\""));

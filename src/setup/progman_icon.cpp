@@ -9,8 +9,10 @@
 namespace setup {
 
 QStringList ProgmanIconCommands(const QString& program) {
-    return {QStringLiteral("[CreateGroup(\"Quillmere\")]"), QStringLiteral("[ShowGroup(\"Quillmere\",1)]"),
-            QStringLiteral("[AddItem(") + ProgmanArgument(program) + QStringLiteral(",Quillmere)]")};
+    return {
+        QStringLiteral("[CreateGroup(\"Quillmere\")]"),
+        QStringLiteral("[ShowGroup(\"Quillmere\",1)]"),
+        QStringLiteral("[AddItem(") + ProgmanArgument(program) + QStringLiteral(",Quillmere)]")};
 }
 
 void CreateProgmanIcon(DdeClientConv& conversation, bool& iconCreated) {
@@ -29,8 +31,8 @@ void CreateProgmanIcon(DdeClientConv& conversation, bool& iconCreated) {
     }
     conversation.CloseLink();
     iconCreated = true;
-    platform::MessageDlg(QStringLiteral("Icon has been created successfully."), platform::MsgKind::Information,
-                         platform::MsgButtons::Ok);
+    platform::MessageDlg(QStringLiteral("Icon has been created successfully."),
+                         platform::MsgKind::Information, platform::MsgButtons::Ok);
 }
 
 }  // namespace setup

@@ -13,16 +13,20 @@ namespace {
 QString FileId(const QString& name) {
     QString id = name;
     for (QChar& c : id) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_')) c = QLatin1Char('_');
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
     }
     return id;
 }
 
-QString GroupId(const QString& group) { return QStringLiteral("progman-") + FileId(group); }
+QString GroupId(const QString& group) {
+    return QStringLiteral("progman-") + FileId(group);
+}
 
 bool WriteWhole(const QString& path, const QByteArray& contents) {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() &&
+           file.commit();
 }
 
 bool IsShowCommand(const QString& text) {
@@ -71,7 +75,8 @@ bool ProgmanService::CreateGroup(const QStringList& args) {
 }
 
 bool ProgmanService::ShowGroup(const QStringList& args) {
-    if (args.size() != 2 || !IsShowCommand(args[1]) || !QFileInfo::exists(DirectoryFileOf(args[0]))) return false;
+    if (args.size() != 2 || !IsShowCommand(args[1]) || !QFileInfo::exists(DirectoryFileOf(args[0])))
+        return false;
     group_ = args[0];
     return true;
 }
@@ -79,13 +84,16 @@ bool ProgmanService::ShowGroup(const QStringList& args) {
 bool ProgmanService::AddItem(const QStringList& args) {
     if (args.isEmpty() || args.size() > 2 || args[0].isEmpty() || group_.isEmpty()) return false;
     const QString& program = args[0];
-    const QString title = args.size() == 2 && !args[1].isEmpty() ? args[1] : QFileInfo(program).fileName();
+    const QString title =
+        args.size() == 2 && !args[1].isEmpty() ? args[1] : QFileInfo(program).fileName();
     if (title.isEmpty()) return false;
     const QString id = GroupId(group_) + QLatin1Char('-') + FileId(title);
     const QString desktopFile = id + QStringLiteral(".desktop");
-    return WriteWhole(folders_.Applications + QLatin1Char('/') + desktopFile, LauncherFile(title, program)) &&
+    return WriteWhole(folders_.Applications + QLatin1Char('/') + desktopFile,
+                      LauncherFile(title, program)) &&
            WriteWhole(folders_.Menus + QLatin1Char('/') + id + QStringLiteral(".menu"),
-                      MergedMenuFile(GroupId(group_), QFileInfo(DirectoryFileOf(group_)).fileName(), desktopFile));
+                      MergedMenuFile(GroupId(group_), QFileInfo(DirectoryFileOf(group_)).fileName(),
+                                     desktopFile));
 }
 
 }  // namespace setup

@@ -44,16 +44,17 @@ bool FillTestFile(platform::DetectFileSystem& fs, const TestFile& file) {
 
 std::optional<QString> CannotCreate(bool interactive) {
     if (interactive) {
-        platform::MessageDlg(QStringLiteral("Cannot create file on drive, cannot calculate cluster size."),
-                             platform::MsgKind::Warning, platform::MsgButtons::Ok);
+        platform::MessageDlg(
+            QStringLiteral("Cannot create file on drive, cannot calculate cluster size."),
+            platform::MsgKind::Warning, platform::MsgButtons::Ok);
     }
     return QStringLiteral("0");
 }
 
 }  // namespace
 
-std::optional<QString> DetectClusterSize(const QString& directory, int methodIndex, bool interactive,
-                                         platform::DetectFileSystem& fs) {
+std::optional<QString> DetectClusterSize(const QString& directory, int methodIndex,
+                                         bool interactive, platform::DetectFileSystem& fs) {
     if (methodIndex == kDetectFromOS) {
         const std::int64_t unit = fs.ClusterBytes(directory);
         if (unit > 0) return QString::number(unit);
@@ -75,8 +76,9 @@ std::optional<QString> DetectClusterSize(const QString& directory, int methodInd
         if (again != before) {
             if (!interactive) return QStringLiteral("0");
             const auto answer = platform::MessageDlg(
-                QStringLiteral("Cannot accurately obtain cluster size on drive. (possibly drive in use by "
-                               "Windows). Do you want to try again?"),
+                QStringLiteral(
+                    "Cannot accurately obtain cluster size on drive. (possibly drive in use by "
+                    "Windows). Do you want to try again?"),
                 platform::MsgKind::Confirmation, platform::MsgButtons::YesNo);
             if (answer == platform::MsgAnswer::Yes) continue;
             return std::nullopt;
@@ -85,8 +87,8 @@ std::optional<QString> DetectClusterSize(const QString& directory, int methodInd
         if (before == after + 1) return QStringLiteral("0");
         if (before > after) return QString::number(before - after);
         if (!interactive) return QStringLiteral("0");
-        platform::MessageDlg(QStringLiteral("Unable to detect cluster size."), platform::MsgKind::Warning,
-                             platform::MsgButtons::Ok);
+        platform::MessageDlg(QStringLiteral("Unable to detect cluster size."),
+                             platform::MsgKind::Warning, platform::MsgButtons::Ok);
         return std::nullopt;
     }
 }

@@ -17,10 +17,13 @@ const QString kDirectory = "data/desktop-directories/progman-Quillmere.directory
 const QString kLauncher = "data/applications/progman-Quillmere-Quillmere.desktop";
 const QString kMenu = "config/menus/applications-merged/progman-Quillmere-Quillmere.menu";
 
-setup::DdeClientConv Progman() { return {"PROGMAN", "PROGMAN", "PROGMAN.EXE"}; }
+setup::DdeClientConv Progman() {
+    return {"PROGMAN", "PROGMAN", "PROGMAN.EXE"};
+}
 
 QStringList IconCommands(const QString& program) {
-    return {"[CreateGroup(\"Quillmere\")]", "[ShowGroup(\"Quillmere\",1)]", "[AddItem(" + program + ",Quillmere)]"};
+    return {"[CreateGroup(\"Quillmere\")]", "[ShowGroup(\"Quillmere\",1)]",
+            "[AddItem(" + program + ",Quillmere)]"};
 }
 
 // The texts of the leaf elements of a menu file, in document order, as "Element=text".
@@ -44,7 +47,8 @@ TEST(DdeClientConv, GroupAndItemBecomeMenuEntries) {
     ASSERT_TRUE(conv.ExecuteMacroLines(IconCommands("/opt/tools/quillmere")));
     conv.CloseLink();
 
-    EXPECT_EQ(home.Read(kDirectory), "[Desktop Entry]\nType=Directory\nName=Quillmere\nIcon=folder\n");
+    EXPECT_EQ(home.Read(kDirectory),
+              "[Desktop Entry]\nType=Directory\nName=Quillmere\nIcon=folder\n");
     EXPECT_EQ(home.Read(kLauncher),
               "[Desktop Entry]\nType=Application\nName=Quillmere\nExec=/opt/tools/quillmere\n"
               "Icon=application-x-executable\nTerminal=false\n");
@@ -61,8 +65,9 @@ TEST(DdeClientConv, LauncherPassesTheDesktopValidator) {
     TemporaryMenuHome home;
     auto conv = Progman();
     ASSERT_TRUE(conv.OpenLink());
-    ASSERT_TRUE(conv.ExecuteMacroLines(
-        {"[CreateGroup(\"Disk Tools\")]", "[AddItem(\"/home/me/My $Tools (x)/q,\"\"2\"\"\",Quill mere)]"}));
+    ASSERT_TRUE(
+        conv.ExecuteMacroLines({"[CreateGroup(\"Disk Tools\")]",
+                                "[AddItem(\"/home/me/My $Tools (x)/q,\"\"2\"\"\",Quill mere)]"}));
     for (const QString& file : {QString("data/applications/progman-Disk_Tools-Quill_mere.desktop"),
                                 QString("data/desktop-directories/progman-Disk_Tools.directory")}) {
         QProcess run;
@@ -117,8 +122,10 @@ TEST(DdeClientConv, ExecuteFailsOnBadCommands) {
         ASSERT_TRUE(conv.OpenLink());
         EXPECT_FALSE(conv.ExecuteMacroLines(c.lines));
         EXPECT_EQ(QDir(home.Data() + "/applications").entryList(QDir::Files), QStringList());
-        EXPECT_EQ(QDir(home.Config() + "/menus/applications-merged").entryList(QDir::Files), QStringList());
-        EXPECT_EQ(!home.Read("data/desktop-directories/progman-G.directory").isEmpty(), c.writesGroup);
+        EXPECT_EQ(QDir(home.Config() + "/menus/applications-merged").entryList(QDir::Files),
+                  QStringList());
+        EXPECT_EQ(!home.Read("data/desktop-directories/progman-G.directory").isEmpty(),
+                  c.writesGroup);
     }
 }
 
@@ -128,11 +135,16 @@ TEST(DdeClientConv, ItemsOfOneGroupInSeparateTransactionsAllStay) {
     ASSERT_TRUE(conv.OpenLink());
     ASSERT_TRUE(conv.ExecuteMacroLines({"[CreateGroup(\"G\")]", "[AddItem(/usr/bin/one)]"}));
     ASSERT_TRUE(conv.ExecuteMacroLines({"[ShowGroup(\"G\",1)]", "[AddItem(/usr/bin/two,Second)]"}));
-    EXPECT_TRUE(home.Read("data/applications/progman-G-one.desktop").contains("Name=one\nExec=/usr/bin/one\n"));
-    EXPECT_TRUE(home.Read("data/applications/progman-G-Second.desktop").contains("Name=Second\nExec=/usr/bin/two\n"));
-    EXPECT_EQ(MenuElements(home.Read("config/menus/applications-merged/progman-G-one.menu")).value(1), "Name=progman-G");
-    EXPECT_EQ(MenuElements(home.Read("config/menus/applications-merged/progman-G-Second.menu")).value(1),
-              "Name=progman-G");
+    EXPECT_TRUE(home.Read("data/applications/progman-G-one.desktop")
+                    .contains("Name=one\nExec=/usr/bin/one\n"));
+    EXPECT_TRUE(home.Read("data/applications/progman-G-Second.desktop")
+                    .contains("Name=Second\nExec=/usr/bin/two\n"));
+    EXPECT_EQ(
+        MenuElements(home.Read("config/menus/applications-merged/progman-G-one.menu")).value(1),
+        "Name=progman-G");
+    EXPECT_EQ(
+        MenuElements(home.Read("config/menus/applications-merged/progman-G-Second.menu")).value(1),
+        "Name=progman-G");
 }
 
 TEST(DdeClientConv, FailedWriteFailsTheTransaction) {

@@ -22,7 +22,8 @@ using platform::MsgKind;
 using setup_testing::TemporaryMenuHome;
 
 const QString kConfirm =
-    "If you have previously created or amended the Quillmere icon setup, this may overwrite any options set. Do you "
+    "If you have previously created or amended the Quillmere icon setup, this may overwrite any "
+    "options set. Do you "
     "want to continue?";
 const QString kLauncher = "data/applications/progman-Quillmere-Quillmere.desktop";
 
@@ -95,7 +96,8 @@ TEST(SetupForm, YesCreatesTheLauncherOfThisProgram) {
     }
     EXPECT_TRUE(lines.contains("Name=Quillmere"));
     EXPECT_FALSE(home.Read("data/desktop-directories/progman-Quillmere.directory").isEmpty());
-    EXPECT_FALSE(home.Read("config/menus/applications-merged/progman-Quillmere-Quillmere.menu").isEmpty());
+    EXPECT_FALSE(
+        home.Read("config/menus/applications-merged/progman-Quillmere-Quillmere.menu").isEmpty());
 
     EXPECT_TRUE(d.iconCreated);
     EXPECT_FALSE(form.IconsButton->isEnabled());
@@ -106,7 +108,8 @@ TEST(SetupForm, YesCreatesTheLauncherOfThisProgram) {
 
     // Every later opening of the dialog in this run shows the button disabled.
     TSetupForm again(nullptr, d.iconCreated, d.conv);
-    EXPECT_EQ(ShowAndClose(again, [&] { EXPECT_FALSE(again.IconsButton->isEnabled()); }), QDialog::Rejected);
+    EXPECT_EQ(ShowAndClose(again, [&] { EXPECT_FALSE(again.IconsButton->isEnabled()); }),
+              QDialog::Rejected);
 }
 
 TEST(SetupForm, NoSendsNothing) {
@@ -152,7 +155,9 @@ TEST(SetupForm, RejectedTransactionGivesTheErrorAndClosesTheLink) {
     Dialog d;
     TSetupForm form(nullptr, d.iconCreated, d.conv);
     form.IconsButton->click();
-    EXPECT_EQ(messages.Texts(), (std::vector<QString>{kConfirm, "An error occurred attempting to create a program icon."}));
+    EXPECT_EQ(
+        messages.Texts(),
+        (std::vector<QString>{kConfirm, "An error occurred attempting to create a program icon."}));
     EXPECT_FALSE(d.iconCreated);
     EXPECT_FALSE(d.conv.Linked());
 }
@@ -165,7 +170,8 @@ TEST(SetupForm, ExplorerLinkOnlyExplains) {
     setup::ShowAutoLinkMessage(10);
     ASSERT_EQ(messages.Calls.size(), 2u);
     EXPECT_EQ(messages.Calls[0].Text,
-              "Only the Windows 95 version of Quillmere can link to Explorer automatically. It is possible to set up "
+              "Only the Windows 95 version of Quillmere can link to Explorer automatically. It is "
+              "possible to set up "
               "this Windows 3.1 version to do this manually (click on Help for details).");
     EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Information);
     EXPECT_EQ(messages.Calls[0].Buttons, MsgButtons::OkHelp);
@@ -179,7 +185,8 @@ TEST(SetupForm, ExplorerLinkOnlyExplains) {
 TEST(SetupForm, CloseEndsWithCancel) {
     Dialog d;
     TSetupForm form(nullptr, d.iconCreated, d.conv);
-    EXPECT_EQ(ShowAndClose(form, [&] { EXPECT_TRUE(form.IconsButton->isEnabled()); }), QDialog::Rejected);
+    EXPECT_EQ(ShowAndClose(form, [&] { EXPECT_TRUE(form.IconsButton->isEnabled()); }),
+              QDialog::Rejected);
     EXPECT_FALSE(form.isVisible());
 }
 

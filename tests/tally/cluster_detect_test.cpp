@@ -4,15 +4,15 @@
 #include <sys/statvfs.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <deque>
 #include <set>
 
-#include "platform/detect_file_system.h"
 #include "../testing/scripted_messages.h"
+#include "platform/detect_file_system.h"
 
 namespace {
 
@@ -23,9 +23,11 @@ using platform::MsgKind;
 const QString kDir = QStringLiteral("/mnt/data/photos");
 const QString kRootFile = QStringLiteral("/mnt/data/FREESPAC.TMP");
 const QString kDirFile = QStringLiteral("/mnt/data/photos/FREESPAC.TMP");
-const QString kCannotCreate = QStringLiteral("Cannot create file on drive, cannot calculate cluster size.");
+const QString kCannotCreate =
+    QStringLiteral("Cannot create file on drive, cannot calculate cluster size.");
 const QString kInUse = QStringLiteral(
-    "Cannot accurately obtain cluster size on drive. (possibly drive in use by Windows). Do you want to try again?");
+    "Cannot accurately obtain cluster size on drive. (possibly drive in use by Windows). Do you "
+    "want to try again?");
 const QString kUnable = QStringLiteral("Unable to detect cluster size.");
 
 // Free bytes come from a script, one value per reading; every operation is logged.
@@ -85,7 +87,8 @@ private:
 };
 
 int Count(const std::vector<QString>& log, const QString& prefix) {
-    return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const QString& e) { return e.startsWith(prefix); }));
+    return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                          [&](const QString& e) { return e.startsWith(prefix); }));
 }
 
 constexpr std::int64_t kBig = 5'000'000'000'000;  // beyond 32 bits on purpose
@@ -115,7 +118,8 @@ TEST(ClusterDetect, OneMeasurementByTheThreeReadings) {
         testing_support::ScriptedMessages messages;
         FakeFileSystem fs;
         fs.Free = c.free;
-        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, c.interactive, fs), c.field);
+        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, c.interactive, fs),
+                  c.field);
         EXPECT_EQ(messages.Texts(), c.messages);
         for (const auto& call : messages.Calls) {
             EXPECT_EQ(call.Kind, MsgKind::Warning);
@@ -131,8 +135,9 @@ TEST(ClusterDetect, TestFileIsOnTheDiskBeforeTheSecondReadingAndGoneBeforeTheThi
     FakeFileSystem fs;
     fs.Free = {100000, 100000 - 2048, 100000};
     EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, true, fs), "2048");
-    const std::vector<QString> expected = {"free",  "create " + kRootFile, "write", "flush", "close", "free",
-                                           "remove " + kRootFile, "sync " + kDir, "free"};
+    const std::vector<QString> expected = {
+        "free", "create " + kRootFile, "write",        "flush", "close",
+        "free", "remove " + kRootFile, "sync " + kDir, "free"};
     EXPECT_EQ(fs.Log, expected);
 }
 
@@ -145,8 +150,16 @@ TEST(ClusterDetect, QuestionWhenSomethingElseChangedTheFreeSpace) {
         int questions;
     };
     const std::vector<Case> cases = {
-        {"No ends, field unchanged", {MsgAnswer::No}, {kBig, kBig - 4096, kBig + 4096}, std::nullopt, 1},
-        {"Yes measures again", {MsgAnswer::Yes}, {kBig, kBig - 4096, kBig + 4096, kBig, kBig - 4096, kBig}, "4096", 1},
+        {"No ends, field unchanged",
+         {MsgAnswer::No},
+         {kBig, kBig - 4096, kBig + 4096},
+         std::nullopt,
+         1},
+        {"Yes measures again",
+         {MsgAnswer::Yes},
+         {kBig, kBig - 4096, kBig + 4096, kBig, kBig - 4096, kBig},
+         "4096",
+         1},
         {"Yes, then No",
          {MsgAnswer::Yes, MsgAnswer::No},
          {kBig, kBig - 4096, kBig + 1, kBig, kBig - 4096, kBig - 1},

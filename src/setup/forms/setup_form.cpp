@@ -16,8 +16,8 @@ constexpr int kGap = 8;
 constexpr int kWideButton = 245;
 constexpr int kButtonHeight = 33;
 
-QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint, int width, int left,
-                        int top) {
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint, int width,
+                        int left, int top) {
     auto* button = new QPushButton(caption, parent);
     button->setToolTip(hint);
     button->setAutoDefault(false);
@@ -28,8 +28,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
 }  // namespace
 
 TSetupForm::TSetupForm(QWidget* owner, bool& iconCreated, setup::DdeClientConv& conversation)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       iconCreated_(iconCreated),
       conversation_(conversation) {
     setWindowTitle(QStringLiteral("Setup Options"));
@@ -38,16 +38,19 @@ TSetupForm::TSetupForm(QWidget* owner, bool& iconCreated, setup::DdeClientConv& 
     platform::InstallHelpKey(this);
 
     int top = kMargin;
-    IconsButton = MakeButton(this, QStringLiteral("&Create Program Manager Icon"),
-                             QStringLiteral("Creates an Icon for this program"), kWideButton, kMargin, top);
+    IconsButton =
+        MakeButton(this, QStringLiteral("&Create Program Manager Icon"),
+                   QStringLiteral("Creates an Icon for this program"), kWideButton, kMargin, top);
     top += kButtonHeight + kGap;
-    AutoLinkButton = MakeButton(this, QStringLiteral("&Create Automatic Link to Explorer"),
-                                QStringLiteral("Enables right-clicking drives/directories in Explorer to run this program"),
-                                kWideButton, kMargin, top);
+    AutoLinkButton = MakeButton(
+        this, QStringLiteral("&Create Automatic Link to Explorer"),
+        QStringLiteral("Enables right-clicking drives/directories in Explorer to run this program"),
+        kWideButton, kMargin, top);
     top += kButtonHeight + 2 * kGap;
     const int closeWidth = 89;
-    CloseButton = MakeButton(this, QStringLiteral("&Close"), QStringLiteral("Returns to Previous Screen"), closeWidth,
-                             kMargin + (kWideButton - closeWidth) / 2, top);
+    CloseButton =
+        MakeButton(this, QStringLiteral("&Close"), QStringLiteral("Returns to Previous Screen"),
+                   closeWidth, kMargin + (kWideButton - closeWidth) / 2, top);
     setFixedSize(kWideButton + 2 * kMargin, top + kButtonHeight + kMargin);
 
     connect(IconsButton, &QPushButton::clicked, this, [this] { IconsButtonClick(); });
@@ -62,15 +65,20 @@ int TSetupForm::ShowSetup() {
 }
 
 void TSetupForm::IconsButtonClick() {
-    const auto answer = platform::MessageDlg(
-        QStringLiteral("If you have previously created or amended the Quillmere icon setup, this may overwrite any "
-                       "options set. Do you want to continue?"),
-        platform::MsgKind::Confirmation, platform::MsgButtons::YesNo);
+    const auto answer =
+        platform::MessageDlg(QStringLiteral("If you have previously created or amended the "
+                                            "Quillmere icon setup, this may overwrite any "
+                                            "options set. Do you want to continue?"),
+                             platform::MsgKind::Confirmation, platform::MsgButtons::YesNo);
     if (answer != platform::MsgAnswer::Yes) return;
     setup::CreateProgmanIcon(conversation_, iconCreated_);
     IconsButton->setEnabled(false);
 }
 
-void TSetupForm::AutoLinkButtonClick() { setup::ShowAutoLinkMessage(setup::kWindowsMinorVersion); }
+void TSetupForm::AutoLinkButtonClick() {
+    setup::ShowAutoLinkMessage(setup::kWindowsMinorVersion);
+}
 
-void TSetupForm::CloseButtonClick() { reject(); }
+void TSetupForm::CloseButtonClick() {
+    reject();
+}
