@@ -1,31 +1,26 @@
 // Quillmere: shows where the space on a drive goes.
 #include <QApplication>
 
+#include "app/batch_mode.h"
 #include "app/quillmere_form.h"
 #include "app/totalling_form.h"
 #include "platform/message_box.h"
 #include "platform/widgets/qt_message_responder.h"
 
-namespace {
-// Without a display the program runs on the offscreen platform, in batch mode.
-void ChooseOffscreenWithoutDisplay() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-    ChooseOffscreenWithoutDisplay();
+    if (app::PrintInfoText(argc, argv)) return 0;
+    // Without a display the program runs on the offscreen platform, in batch mode.
+    app::ChooseOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
-    const bool batch = QGuiApplication::platformName() == QLatin1String("offscreen");
+    const bool batch = app::OnOffscreenPlatform();
     platform::QtMessageResponder desktopBoxes;
     if (!batch) platform::SetMessageResponder(&desktopBoxes);
 
     TQuillmereForm mainForm;
     TTotallingForm totallingForm;
     mainForm.Arguments = QApplication::arguments().mid(1);
+    mainForm.BatchRun = batch;
     mainForm.show();
     const int status = QApplication::exec();
 

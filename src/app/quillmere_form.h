@@ -51,6 +51,7 @@ public:
     bool CmdExit = false, CmdNoCancel = false, CmdPrint = false;
     bool CmdUnchanged = false, CmdIncrease = false, CmdDecrease = false;
     QStringList Arguments;  // the program's arguments (without its name), set by main()
+    bool BatchRun = false;  // set by main() when there is no user: the command line's run ends the program
 
     // Controls.
     QLabel* TitleLabel;
@@ -128,6 +129,8 @@ public:
 
     // The command line, read once on the first paint.
     void ProcessCommandLine();
+    // Applies one switch, text being the argument without its leading "-".
+    void ApplySwitch(const QString& text);
     // Fills ClusterEdit for the drive shown in the directory list.
     void DetectClusterSize(bool interactive);
     // Shows (or saves, or prints) the result now in the table.
@@ -160,6 +163,8 @@ private:
     void BuildCompare(QWidget* page);
     void ConnectHandlers();
     void FirstPaintWork();
+    void RunCommandPath(const QString& path);
+    void WalkCommandPath(const QString& path);
     void SelectDriveItem(const QString& mountPoint);
     void ShowDirectoryLabel();
 

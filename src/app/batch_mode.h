@@ -1,0 +1,22 @@
+#pragma once
+// Runs without a user: the offscreen platform when there is no display, the usage and
+// version texts, and the end of a batch run.
+
+#include <QString>
+
+namespace app {
+
+// Chooses Qt's offscreen platform when neither DISPLAY nor WAYLAND_DISPLAY is set and
+// QT_QPA_PLATFORM does not name a platform. Call before the application object exists.
+void ChooseOffscreenWithoutDisplay();
+// Whether the program runs on the offscreen platform (chosen so or by QT_QPA_PLATFORM):
+// then it runs in batch mode.
+bool OnOffscreenPlatform();
+
+QString UsageText();
+QString VersionText();
+// "--help" or "--version" among the arguments: prints that text to standard output and
+// returns true (the program then ends with status 0, needing no display).
+bool PrintInfoText(int argc, char** argv);
+
+}  // namespace app

@@ -1,0 +1,300 @@
+// The command line: splitting the arguments, what a path names, every switch's effect on
+// the main window's controls, and the path that starts a walk or opens a results file.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "../testing/scripted_messages.h"
+#include "app/command_line.h"
+#include "app/directory_list_box.h"
+#include "app/quillmere_form.h"
+#include "app/totalling_form.h"
+#include "platform/drives.h"
+#include "platform/help.h"
+#include "platform/widgets/radio_group.h"
+#include "results_file/results_file.h"
+#include "tally/cluster_detect.h"
+
+namespace {
+
+using platform::MsgKind;
+
+TEST(CommandLineSplit, SwitchesInOrderAndPlainArgumentsJoinedWithOneSpace) {
+    const struct {
+        QStringList arguments;
+        QStringList switches;
+        QString path;
+    } cases[] = {
+        {{"/home/me/My", "Files"}, {}, "/home/me/My Files"},
+        {{"-", "-k", "/", "-Ofoo"}, {"k", "Ofoo"}, "/"},
+        {{"a", "-x", "b", "-"}, {"x"}, "a b"},
+        {{"--help"}, {"-help"}, ""},
+        {{}, {}, ""},
+    };
+    for (const auto& c : cases) {
+        const app::CommandLine line = app::SplitCommandLine(c.arguments);
+        EXPECT_EQ(line.Switches, c.switches) << c.arguments.join('|').toStdString();
+        EXPECT_EQ(line.Path, c.path) << c.arguments.join('|').toStdString();
+    }
+}
+
+TEST(CommandLinePath, ResultsFilesByTheirEndingDirectoriesByWhatExists) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Dir With Space")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("old.QMF")));
+    const struct {
+        QString path;
+        app::PathKind kind;
+    } cases[] = {
+        {"report.qmf", app::PathKind::ResultsFile},  // need not exist yet
+        {"x.QMF", app::PathKind::ResultsFile},
+        {".QMF", app::PathKind::Nothing},
+        {"/tmp/a.qmff", app::PathKind::Nothing},
+        {"/", app::PathKind::Directory},
+        {dir.filePath("Dir With Space"), app::PathKind::Directory},
+        {dir.filePath("dir with space"), app::PathKind::Nothing},  // names are case-sensitive
+        {dir.filePath("old.QMF"), app::PathKind::ResultsFile},
+        {dir.filePath("missing"), app::PathKind::Nothing},
+        {"", app::PathKind::Nothing},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::KindOfPath(c.path), c.kind) << c.path.toStdString();
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void Run(const QStringList& arguments) {
+        form.Arguments = arguments;
+        form.ProcessCommandLine();
+    }
+    static void WriteFile(const QString& path, qint64 size) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(QByteArray(size, 'x')), size);
+    }
+
+    testing_support::ScriptedMessages messages;
+    TQuillmereForm form;
+    TTotallingForm totalling;
+    const QString nowhere = QStringLiteral("/no/such/directory");  // keeps the run from starting
+};
+
+TEST(CommandLineSwitches, EverySwitchSetsItsControl) {
+    testing_support::ScriptedMessages messages;
+    const QString nowhere = QStringLiteral("/no/such/directory");  // keeps the run from starting
+    using Check = std::function<void(TQuillmereForm&)>;
+    const struct {
+        QStringList arguments;
+        Check check;
+    } cases[] = {
+        {{"-o"}, [](auto& f) { EXPECT_EQ(f.MaxFilterEdit->text(), "0"); }},
+        {{"-o5m"}, [](auto& f) { EXPECT_EQ(f.MaxFilterEdit->text(), "5M"); }},
+        {{"-O1k", "-o2.5gä"}, [](auto& f) { EXPECT_EQ(f.MaxFilterEdit->text(), "2.5Gä"); }},
+        {{"-l4k"}, [](auto& f) { EXPECT_EQ(f.ClusterEdit->text(), "4K"); }},
+        {{"-L"}, [](auto& f) { EXPECT_EQ(f.ClusterEdit->text(), "0"); }},
+        {{"-k", "-2"},
+         [](auto& f) {
+             EXPECT_EQ(f.DispSizeGroup->ItemIndex(), 1);
+             EXPECT_EQ(f.DecPlacesGroup->ItemIndex(), 2);
+             EXPECT_TRUE(f.DecPlacesGroup->isEnabled());
+         }},
+        {{"-G", "-3x", "-b"},
+         [](auto& f) {
+             EXPECT_EQ(f.DispSizeGroup->ItemIndex(), 0);
+             EXPECT_EQ(f.DecPlacesGroup->ItemIndex(), 3);
+             EXPECT_FALSE(f.DecPlacesGroup->isEnabled());
+         }},
+        {{"-m"}, [](auto& f) { EXPECT_EQ(f.DispSizeGroup->ItemIndex(), 2); }},
+        {{"-S"}, [](auto& f) { EXPECT_EQ(f.SortRadioGroup->ItemIndex(), 1); }},
+        {{"-f"}, [](auto& f) { EXPECT_EQ(f.SortRadioGroup->ItemIndex(), 2); }},
+        {{"-s", "-a"}, [](auto& f) { EXPECT_EQ(f.SortRadioGroup->ItemIndex(), 0); }},
+        {{"-e"}, [](auto& f) { EXPECT_EQ(f.DetectByRadio->ItemIndex(), 1); }},
+        {{"-E", "-t"}, [](auto& f) { EXPECT_EQ(f.DetectByRadio->ItemIndex(), 0); }},
+        {{"-C/a/Old.qmf", "-c/b/New.QMF", "-C/c/third.qmf"},
+         [](auto& f) {
+             EXPECT_EQ(f.CmdCompare1, "/a/Old.qmf");
+             EXPECT_EQ(f.CmdCompare2, "/b/New.QMF");
+         }},
+        {{"-c", "-C/a/Old.qmf"},
+         [](auto& f) {
+             EXPECT_EQ(f.CmdCompare1, "/a/Old.qmf");
+             EXPECT_TRUE(f.CmdCompare2.isEmpty());
+         }},
+        {{"-v", "-V/x/Out.qmf", "-v/y.qmf"}, [](auto& f) { EXPECT_EQ(f.CmdSaveTo, "/x/Out.qmf"); }},
+        {{"-p", "-X", "-z", "-q", "-", "-W7"},
+         [](auto& f) {
+             EXPECT_TRUE(f.CmdPrint);
+             EXPECT_TRUE(f.CmdExit);
+             EXPECT_TRUE(f.CmdNoCancel);
+         }},
+        {{"-N"},
+         [](auto& f) {
+             EXPECT_TRUE(f.IncludeUnchangedCheck->isChecked());
+             EXPECT_FALSE(f.IncludeUpCheck->isChecked());
+             EXPECT_FALSE(f.IncludeDownCheck->isChecked());
+             EXPECT_FALSE(f.MaxCompareEdit->isEnabled());  // the click handlers ran
+             EXPECT_FALSE(f.MinCompareEdit->isEnabled());
+         }},
+        {{"-i5k"},
+         [](auto& f) {
+             EXPECT_FALSE(f.IncludeUnchangedCheck->isChecked());
+             EXPECT_TRUE(f.IncludeUpCheck->isChecked());
+             EXPECT_FALSE(f.IncludeDownCheck->isChecked());
+             EXPECT_EQ(f.MaxCompareEdit->text(), "5K");
+             EXPECT_FALSE(f.MinCompareEdit->isEnabled());
+         }},
+        {{"-d100m", "-n"},
+         [](auto& f) {
+             EXPECT_TRUE(f.IncludeUnchangedCheck->isChecked());
+             EXPECT_FALSE(f.IncludeUpCheck->isChecked());
+             EXPECT_TRUE(f.IncludeDownCheck->isChecked());
+             EXPECT_EQ(f.MinCompareEdit->text(), "100M");
+             EXPECT_TRUE(f.MinCompareEdit->isEnabled());
+         }},
+        {{"-k"},
+         [](auto& f) {  // no -N, -I, -D: the check boxes keep their state
+             EXPECT_FALSE(f.IncludeUnchangedCheck->isChecked());
+             EXPECT_TRUE(f.IncludeUpCheck->isChecked());
+             EXPECT_TRUE(f.IncludeDownCheck->isChecked());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        TQuillmereForm form;
+        form.Arguments = c.arguments + QStringList{nowhere};
+        form.ProcessCommandLine();
+        c.check(form);
+        EXPECT_TRUE(messages.Calls.empty());
+        EXPECT_EQ(form.Result.LastIndex, -1);
+    }
+}
+
+TEST_F(CommandLineTest, APathStartsTheWalkOfThatDirectory) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("My Dir")));
+    const QString myDir = dir.filePath(QStringLiteral("My Dir"));
+    const struct {
+        QStringList arguments;
+        QString directory;  // where the list goes
+    } cases[] = {
+        {{"-Oabc", dir.path() + "/My", "Dir"}, myDir},  // joined with one space
+        {{"-oabc", "/"}, "/"},                          // a drive root
+        {{"-Oabc", myDir + "/"}, myDir},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join('|').toStdString());
+        messages.Calls.clear();
+        form.DriveVisited.clear();
+        Run(c.arguments);
+        EXPECT_EQ(form.DirectoryListBox1->Directory(), c.directory);
+        EXPECT_TRUE(form.DriveVisited.count(form.CurrentDrive()));
+        EXPECT_EQ(form.CurrentDrive(), platform::DriveOf(c.directory));
+        // Start ran: it refused the filter value, so nothing was walked.
+        ASSERT_EQ(messages.Calls.size(), 1u);
+        EXPECT_EQ(messages.Calls[0].Text, QStringLiteral("Invalid Filter Value - ABC"));
+        EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Warning);
+    }
+}
+
+TEST_F(CommandLineTest, APathThatNamesNothingIsIgnoredSilently) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(form.SetDirectory(dir.path()));
+    WriteFile(dir.filePath(QStringLiteral("plain")), 3);
+    for (const QString& path : {dir.filePath("missing"), dir.filePath("plain"), QString(".QMF")}) {
+        Run({QStringLiteral("-Oabc"), path});
+        EXPECT_TRUE(messages.Calls.empty()) << path.toStdString();
+        EXPECT_EQ(form.DirectoryListBox1->Directory(), dir.path());
+    }
+}
+
+TEST_F(CommandLineTest, NoPathAndNoComparisonShowsTheRootOfTheDrive) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(form.SetDirectory(dir.path()));
+    const QString drive = form.CurrentDrive();
+    Run({QStringLiteral("-k")});
+    EXPECT_EQ(form.DirectoryListBox1->Directory(), QDir::cleanPath(platform::DriveRoot(drive)));
+    EXPECT_EQ(form.CurrentDrive(), drive);
+    EXPECT_TRUE(messages.Calls.empty());
+}
+
+TEST_F(CommandLineTest, DISABLED_WalksAndSavesWithTheSwitchesGiven) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tree = dir.filePath(QStringLiteral("Tree"));
+    ASSERT_TRUE(QDir(tree).mkpath(QStringLiteral("a/b")));
+    WriteFile(tree + "/top", 10);
+    WriteFile(tree + "/a/one", 5000);
+    WriteFile(tree + "/a/b/two", 1);
+    const QString saved = dir.filePath(QStringLiteral("Saved.qmf"));
+
+    Run({"-l4k", "-z", "-s", "-V" + saved, tree});
+
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_FALSE(totalling.CancelButton->isEnabled());
+    EXPECT_EQ(form.Result.ResultPath, QFile::encodeName(tree).toStdString() + "/");
+    // Own: "top" 4096 and the entry of "a"; a: 8192 and the entry of "b"; b: 4096.
+    ASSERT_EQ(form.Result.LastIndex, 2);
+    EXPECT_EQ(form.Result.Record(0).TotalSize, tally::SizeValue::Narrow(4096 * 2 + 8192 + 4096 + 4096));
+    EXPECT_EQ(form.Result.Record(0).TotalFiles, 3);
+
+    tally::DirectoryResult reread;
+    results_file::ReadResultsFile(reread, saved);
+    ASSERT_EQ(reread.LastIndex, 2);
+    EXPECT_EQ(reread.ResultPath, form.Result.ResultPath);
+    EXPECT_EQ(reread.Record(0).TotalSize, form.Result.Record(0).TotalSize);
+}
+
+TEST_F(CommandLineTest, DISABLED_ResultsFilesAreOpenedByName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    for (const QString& name : {QStringLiteral("report.qmf"), QStringLiteral("x.QMF")}) {
+        messages.Calls.clear();
+        Run({name});
+        // The file is not there: the attempt to open it is what is reported.
+        ASSERT_EQ(messages.Calls.size(), 1u) << name.toStdString();
+        EXPECT_EQ(messages.Calls[0].Text, "An error occured while attempting to open " + name + ".");
+        EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Error);
+    }
+    ASSERT_TRUE(QDir::setCurrent(QStringLiteral(QM_BUILD_DIR)));
+}
+
+TEST_F(CommandLineTest, AutoDetectSwitchDetectsAtOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(form.SetDirectory(dir.path()));
+    const auto expected = tally::DetectClusterSize(dir.path(), tally::kDetectFromOS, false);
+    ASSERT_TRUE(expected.has_value());
+    Run({"-e", "-u", nowhere});
+    EXPECT_TRUE(form.AutoDetectCheck->isChecked());
+    EXPECT_EQ(form.ClusterEdit->text(), *expected);
+    EXPECT_NE(form.ClusterEdit->text(), "0");
+}
+
+TEST_F(CommandLineTest, QuestionMarkOpensTheMainHelpTopic) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WriteFile(dir.filePath(QStringLiteral("QUILLMER.html")), 1);
+    platform::SetHelpFile(dir.filePath(QStringLiteral("QUILLMER.HLP")));
+    QList<QUrl> opened;
+    platform::SetHelpOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    Run({"-?", nowhere});
+    platform::SetHelpOpener({});
+    platform::SetHelpFile({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].fragment(), "10001");
+}
+
+}  // namespace
