@@ -15,6 +15,7 @@ TextMetrics RecordingCanvas::GetTextMetrics() {
 }
 
 int RecordingCanvas::TextWidth(std::string_view utf8) {
+    if (const auto it = Widths.find(utf8); it != Widths.end()) return it->second;
     int characters = 0;
     for (const char c : utf8) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return characters * (font_.Bold ? BoldCharWidth : CharWidth);

@@ -2,6 +2,7 @@
 // A canvas for tests: fixed text metrics, every character CharWidth pixels wide
 // (BoldCharWidth in bold), and a record of everything drawn.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
     TextMetrics Metrics{16, 13, 3, 0, 7};  // AveCharWidth becomes BoldCharWidth in bold
     int CharWidth = 7;
     int BoldCharWidth = 8;
+    std::map<std::string, int, std::less<>> Widths;  // widths of particular texts, in any weight
     CanvasRect Clip{0, 0, 800, 600};
 
     std::vector<RecordedText> Texts;

@@ -1,0 +1,114 @@
+#pragma once
+// The results window: the drawn results list with its bar graph, a vertical scroll bar,
+// and a bottom panel with the date line, the legend of the starred columns and the Save,
+// Print and Close buttons. Created once at start and reused for every result; shown
+// maximised and modal while the main window is hidden.
+//
+// The list is drawn on a backing image through Layout.ListCanvas (the window's canvas);
+// the paint event shows that image. Drawing on the canvas outside a paint event is shown
+// by CanvasChanged().
+
+#include <QDialog>
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/qt_canvas.h"
+#include "platform/widgets/file_dialogs.h"
+#include "view/forms/show_results.h"
+#include "view/list_layout.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+class TQuillmereViewForm : public QDialog {
+    Q_OBJECT
+public:
+    // result: the main window's result, which the window reads for its whole life.
+    explicit TQuillmereViewForm(tally::DirectoryResult& result, QWidget* parent = nullptr);
+    ~TQuillmereViewForm() override;
+
+    QScrollBar* ScrollBar1;
+    QFrame* Panel1;
+    QLabel* TimeLabel;
+    QLabel* AstLabel;
+    QPushButton* SaveButton;
+    QPushButton* PrintButton;
+    QPushButton* CloseButton;
+    platform::SaveDialog SaveDialog1;
+
+    // Layout fields, display units, graph range and colours of the list.
+    view::ListLayout Layout;
+    std::int32_t LastScrollPos = 0;
+    bool CommandPrintDone = false;
+    // Batch runs: the window closes after its first paint.
+    bool CloseAfterFirstPaint = false;
+    // The printed report, with or without its options dialog; empty until printing is wired.
+    std::function<void(bool askOptions)> PrintReport;
+
+    // The main window's part of the showing under way; nullptr while none is.
+    view::ShowResultsContext* Context() const { return context_; }
+    // The canvas of the window's backing image.
+    platform::Canvas* WindowCanvas() const { return canvas_.get(); }
+
+    // Set-up and modal show; returns when the window has closed.
+    void DisplayResults(view::ShowResultsContext& context);
+    // The set-up part of DisplayResults, without the modal show.
+    void PrepareResults(view::ShowResultsContext& context);
+    // Repaints the whole list on the backing image, starting with row topRow.
+    void PaintList(std::int32_t topRow);
+    // Shows what was drawn on WindowCanvas() outside a paint event.
+    void CanvasChanged();
+    // The whole window is painted again from the list (FormPaint) at the next paint.
+    void InvalidateList();
+
+    void FormCreate();
+    void FormResize();
+    void FormPaint();
+    void FormClose();
+    void ScrollBar1Scroll(int position);
+    void CloseButtonClick();
+    void SaveButtonClick();
+    void PrintButtonClick();
+    void Panel1MouseMove();
+    // Column dividers and the graph range (quillmere_view_mouse.cpp).
+    virtual void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    virtual void FormMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    virtual void FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    virtual void FormDblClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    void BuildControls();
+    void SetMinimumWidth();
+    void PlaceControls();
+    void SetScrollRange();
+    std::int32_t ListRightEdge() const;
+    void EnsureImageSize();
+    QString DateLine() const;
+
+    view::ShowResultsContext* context_ = nullptr;
+    QImage image_;
+    std::unique_ptr<platform::QtCanvas> canvas_;
+    bool imageShown_ = false;  // the image holds what the next paint is to show
+    bool painting_ = false;
+    bool firstPaintDone_ = false;
+    int wheelRemainder_ = 0;
+};
+
+// The one results window.
+extern TQuillmereViewForm* QuillmereViewForm;

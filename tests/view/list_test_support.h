@@ -1,0 +1,63 @@
+#pragma once
+// A list layout drawing on a recording canvas: every character 7 pixels wide (8 in bold),
+// rows 16 pixels high with the text at their top, the screen's layout fields, Bytes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/recording_canvas.h"
+#include "regional_scope.h"
+#include "result_fixture.h"
+#include "view/list_layout.h"
+
+namespace view_test {
+
+class ListTest : public ::testing::Test {
+protected:
+    ListTest() {
+        canvas.SetFont({"Test", 13, false, false, false});
+        layout.ListCanvas = &canvas;
+        layout.NoteFontWeight(canvas);
+        layout.SetLayoutFromMetrics(canvas.GetTextMetrics());
+        layout.Units = view::UnitsFromGroups(0, 0);
+    }
+
+    // Lays out and draws the list as the window does: header at the top.
+    void Draw(std::int32_t rightEdge, std::int32_t pageBottom, std::int32_t topRow = 0) {
+        LayOut(rightEdge);
+        DrawLaidOut(pageBottom, topRow);
+    }
+    void LayOut(std::int32_t rightEdge) {
+        layout.RightEdge = rightEdge;
+        layout.TopOffset = 0;
+        layout.FirstRowY = layout.RowHeight;
+        layout.RangeMin = result.GraphMin;
+        layout.RangeMax = result.GraphMax;
+        layout.LayoutColumns();
+    }
+    void DrawLaidOut(std::int32_t pageBottom, std::int32_t topRow = 0) {
+        layout.PageBottom = pageBottom;
+        canvas.ClearRecord();
+        layout.DrawingPass(topRow);
+    }
+
+    const platform::RecordedText* FindText(const std::string& text) const {
+        for (const auto& t : canvas.Texts)
+            if (t.Text == text) return &t;
+        return nullptr;
+    }
+    std::vector<std::string> TextsAt(std::int32_t y) const {
+        std::vector<std::string> out;
+        for (const auto& t : canvas.Texts)
+            if (t.Y == y) out.push_back(t.Text);
+        return out;
+    }
+
+    RegionalScope regional{",", "."};
+    tally::DirectoryResult result;
+    platform::RecordingCanvas canvas;
+    view::ListLayout layout{result};
+};
+
+}  // namespace view_test
