@@ -216,12 +216,14 @@ TEST_F(MainWindowTest, StartWalksTheDirectoryShownThroughTheProgressDialog) {
     form.ClusterEdit->setText(QStringLiteral("4K"));
     form.SortRadioGroup->SetItemIndex(1);
     form.CmdNoCancel = true;
-    form.Result.Cancelled = true;  // each run starts afresh
+    form.Result.Cancelled = true;    // each run starts afresh
+    form.Result.CompareMode = true;  // and shows a plain result after a comparison
 
     form.StartButtonClick();
 
     EXPECT_TRUE(messages.Calls.empty());
     EXPECT_FALSE(form.Result.Cancelled);
+    EXPECT_FALSE(form.Result.CompareMode);
     EXPECT_FALSE(totalling.isVisible());
     EXPECT_FALSE(totalling.CancelButton->isEnabled());
     EXPECT_TRUE(totalling.TotallingLabel->text().isEmpty());
