@@ -144,7 +144,7 @@ TEST(ClusterDetect, TestFileIsOnTheDiskBeforeTheSecondReadingAndGoneBeforeTheThi
 TEST(ClusterDetect, QuestionWhenSomethingElseChangedTheFreeSpace) {
     struct Case {
         const char* name;
-        std::initializer_list<MsgAnswer> answers;
+        std::vector<MsgAnswer> answers;
         std::deque<std::int64_t> free;
         std::optional<QString> field;
         int questions;

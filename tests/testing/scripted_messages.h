@@ -17,6 +17,9 @@ public:
     void Script(std::initializer_list<platform::MsgAnswer> answers) {
         answers_.insert(answers_.end(), answers);
     }
+    void Script(const std::vector<platform::MsgAnswer>& answers) {
+        answers_.insert(answers_.end(), answers.begin(), answers.end());
+    }
     platform::MsgAnswer Answer(const platform::MessageBoxCall& call) override {
         Calls.push_back(call);
         if (!answers_.empty()) {
