@@ -1,0 +1,186 @@
+// The graph: the scale step and its units, label texts, label and tick placement on both
+// sides of zero, the zero line, and bars with their clipping.
+#include "list_test_support.h"
+#include "view/graph.h"
+
+namespace {
+
+using tally::Extended;
+using tally::SizeValue;
+constexpr Extended kMega = 1048576;
+
+TEST(ScaleStep, SimpleStepsByLeadingDigit) {
+    const struct {
+        Extended raw, simple;
+    } cases[] = {{1, 2}, {137, 200}, {200, 500}, {460, 500}, {500, 1000}, {9.6L, 20}, {99.3L, 100}, {1655629, 2000000}};
+    for (const auto& c : cases) EXPECT_EQ(view::SimpleStep(c.raw), c.simple) << static_cast<double>(c.raw);
+}
+
+TEST(ScaleStep, StepsAboveAThousandBecomePowersOf1024) {
+    const struct {
+        Extended step, binary, unit;
+    } cases[] = {{1000, 1000, 1},
+                 {2000, 2048, 1024},
+                 {500000, 512000, 1024},
+                 {2000000, 2 * kMega, kMega},
+                 {5000000000.0L, 5 * 1024 * kMega, 1024 * kMega}};
+    for (const auto& c : cases) {
+        Extended unit = 0;
+        EXPECT_EQ(view::BinaryStep(c.step, unit), c.binary) << static_cast<double>(c.step);
+        EXPECT_EQ(unit, c.unit);
+    }
+}
+
+class Graph : public view_test::ListTest {
+protected:
+    // A graph area from graphLeft to rightEdge under a header row at the top.
+    void Area(std::int32_t graphLeft, std::int32_t rightEdge, Extended min, Extended max) {
+        layout.Col = {0, 10, 20, 30, 40, graphLeft};
+        layout.RightEdge = rightEdge;
+        layout.TopOffset = 0;
+        layout.FirstRowY = layout.RowHeight;
+        layout.PageBottom = 599;
+        layout.RangeMin = SizeValue::Narrow(min);
+        layout.RangeMax = SizeValue::Narrow(max);
+        layout.EvaluateGraphVisible();
+        layout.ComputeScale();
+    }
+    void DrawScale() {
+        canvas.ClearRecord();
+        layout.DrawScale();
+    }
+    std::vector<std::string> Labels() const {
+        std::vector<std::string> out;
+        for (const auto& t : canvas.Texts) out.push_back(t.Text);
+        return out;
+    }
+    // x of every tick: a line up the lowest quarter of the header row.
+    std::vector<int> Ticks() const {
+        std::vector<int> out;
+        for (const auto& l : canvas.Lines)
+            if (l.Y1 == 16 && l.Y2 == 12 && l.X1 == l.X2) out.push_back(l.X1);
+        return out;
+    }
+    std::vector<std::tuple<int, int, QColor>> Bars(Extended own, Extended total) {
+        tally::TDirRecord r{};
+        r.OwnSize = SizeValue::Narrow(own);
+        r.TotalSize = SizeValue::Narrow(total);
+        canvas.ClearRecord();
+        layout.DrawBar(r, 16, 32);
+        std::vector<std::tuple<int, int, QColor>> out;
+        for (const auto& b : canvas.Rectangles) out.emplace_back(b.Left, b.Right, b.Brush);
+        return out;
+    }
+};
+
+TEST_F(Graph, TenMillionBytesOnThreeHundredPixels) {
+    canvas.Widths[" -500M "] = 50;
+    Area(400, 700, 0, 10000000);
+    EXPECT_EQ(layout.ScaleStep.Widen(), 2 * kMega);
+    EXPECT_EQ(layout.ScaleDecimals, 0);
+    EXPECT_EQ(layout.ZeroX, 401);
+    DrawScale();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"2M", "4M", "6M", "8M"}));
+    EXPECT_EQ(Ticks(), (std::vector<int>{463, 526, 589, 651}));
+    const auto& first = canvas.Texts[0];
+    EXPECT_EQ(first.X, 463);
+    EXPECT_EQ(first.Align, platform::TA_CENTER);
+    EXPECT_EQ(first.Options, platform::ETO_CLIPPED);
+    EXPECT_EQ(first.Rect, (platform::CanvasRect{401, 0, 700, 16}));
+    EXPECT_TRUE(first.Font.Bold);
+}
+
+TEST_F(Graph, FourDigitBytesAreShownAsTenthsOfTheNextUnit) {
+    canvas.Widths[" -500M "] = 60;
+    Area(100, 2598, 0, 5000);  // raw step 60 x 5000 / 2500 = 120
+    EXPECT_EQ(layout.ScaleStep, SizeValue::Narrow(204.8L));
+    EXPECT_EQ(layout.ScaleDecimals, 1);
+    DrawScale();
+    std::vector<std::string> expected;
+    for (int k = 2; k <= 48; k += 2) expected.push_back(std::to_string(k / 10) + "." + std::to_string(k % 10) + "K");
+    EXPECT_EQ(Labels(), expected);  // 0.2K, 0.4K ... 1.0K, 1.2K ... 4.8K, none at 0
+}
+
+TEST_F(Graph, ASimpleStepBelowATenthIsRaisedToIt) {
+    canvas.Widths[" -500M "] = 60;
+    Area(100, 2098, 0, 3310);  // raw step 60 x 3310 / 2000 = 99.3, simple step 100
+    EXPECT_EQ(layout.ScaleStep, SizeValue::Narrow(102.4L));
+    EXPECT_EQ(layout.ScaleDecimals, 1);
+}
+
+TEST_F(Graph, ComparisonRangeHasAZeroLineAndNegativeLabels) {
+    Area(100, 900, -3 * kMega, 5 * kMega);
+    EXPECT_EQ(layout.ScaleStep.Widen(), kMega);
+    EXPECT_EQ(layout.ZeroX, 400);
+    DrawScale();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"1M", "2M", "3M", "4M", "5M", "0", "-1M", "-2M"}));
+    // -3M would reach the left edge: its tick ends the scale without a label.
+    EXPECT_EQ(Ticks(), (std::vector<int>{499, 599, 699, 799, 899, 400, 301, 201, 101}));
+    const auto& zeroLine = canvas.Lines.back();
+    EXPECT_EQ(std::tie(zeroLine.X1, zeroLine.Y1, zeroLine.X2, zeroLine.Y2), std::make_tuple(400, 16, 400, 599));
+    // A decrease: both parts left of the zero line.
+    EXPECT_EQ(Bars(-1 * kMega, -2 * kMega),
+              (std::vector<std::tuple<int, int, QColor>>{{400, 301, layout.DirBarColor}, {301, 201, layout.SubDirBarColor}}));
+}
+
+TEST_F(Graph, UserRangeClipsBarsAndSkipsLabelsBelowIt) {
+    Area(100, 900, kMega, 2 * kMega);
+    EXPECT_EQ(layout.ScaleDecimals, 1);
+    const QColor own = layout.DirBarColor, sub = layout.SubDirBarColor;
+    using Bar = std::vector<std::tuple<int, int, QColor>>;
+    EXPECT_EQ(Bars(kMega / 2, kMega / 2), (Bar{{100, 100, own}}));     // collapsed at the left edge
+    EXPECT_EQ(Bars(3 * kMega, 3 * kMega), (Bar{{100, 1000, own}}));    // 100 pixels past the right edge
+    EXPECT_EQ(Bars(1.5L * kMega, 3 * kMega), (Bar{{100, 500, own}, {500, 1000, sub}}));
+    DrawScale();
+    const std::vector<std::string> labels = Labels();
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 3), (std::vector<std::string>{"1.1M", "1.2M", "1.3M"}));
+    for (const auto& t : canvas.Texts) EXPECT_GT(t.X - canvas.TextWidth(t.Text) / 2, 100) << t.Text;
+    for (const int x : Ticks()) EXPECT_GT(x, 100);
+}
+
+TEST_F(Graph, StepsThatFormatAlikeGetOneLabelAndOneTick) {
+    Area(100, 900, 0, 10000);
+    layout.ScaleStep = SizeValue::Narrow(700);
+    layout.ScaleDecimals = 0;
+    DrawScale();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"700", "1K", "2K", "3K", "4K", "5K", "6K", "7K", "8K", "9K", "10K"}));
+    // 3500, 5600 and 8400 repeat the label before them.
+    const int skipped[] = {layout.ValueToX(3500), layout.ValueToX(5600), layout.ValueToX(8400)};
+    const std::vector<int> ticks = Ticks();
+    EXPECT_EQ(ticks.size(), 11u);
+    for (const int x : skipped) EXPECT_EQ(std::count(ticks.begin(), ticks.end(), x), 0);
+}
+
+TEST_F(Graph, NothingOfTheGraphWithoutRoomOrRange) {
+    Area(100, 900, 5000, 5000);
+    EXPECT_FALSE(layout.GraphVisible);
+    EXPECT_EQ(layout.ZeroX, 101);
+    DrawScale();
+    EXPECT_TRUE(canvas.Texts.empty() && canvas.Lines.empty());
+    EXPECT_TRUE(Bars(100, 200).empty());
+    Area(950, 900, 0, 5000);  // the graph pushed out of the window
+    EXPECT_FALSE(layout.GraphVisible);
+    EXPECT_EQ(layout.ScaleStep, tally::kSizeOne);
+}
+
+TEST_F(Graph, LabelTexts) {
+    layout.ScaleDecimals = 0;
+    const struct {
+        Extended value;
+        const char* text;
+    } plain[] = {{2048, "2K"}, {512000, "500K"}, {3 * kMega, "3M"}, {700, "700"}, {-2048, "-2K"}};
+    for (const auto& c : plain) EXPECT_EQ(layout.FormatScaleLabel(c.value), c.text);
+    layout.ScaleDecimals = 1;
+    layout.LabelsBelowOne = true;
+    EXPECT_EQ(layout.FormatScaleLabel(0), "0.0");
+    EXPECT_EQ(layout.FormatScaleLabel(102.4L), "0.1K");
+    EXPECT_EQ(layout.FormatScaleLabel(-0.2L * kMega), "-0.2M");
+    EXPECT_TRUE(layout.LabelsBelowOne);
+    EXPECT_EQ(layout.FormatScaleLabel(1024), "1.0K");
+    EXPECT_FALSE(layout.LabelsBelowOne);
+    EXPECT_EQ(layout.FormatScaleLabel(1126.4L), "1.1K");
+    EXPECT_EQ(layout.FormatScaleLabel(0.2L * kMega), "204.8K");
+}
+
+}  // namespace
