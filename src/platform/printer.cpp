@@ -1,0 +1,216 @@
+#include "platform/printer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QScreen>
+
+#include "platform/message_box.h"
+#include "platform/qt_canvas.h"
+
+namespace platform {
+
+// The printer's canvas. Until the first drawing it measures on an image of the printer's
+// resolution (fonts are pixel-sized, so the metrics are the same); the first drawing opens
+// the device and carries the canvas state over.
+class QtPrinter::PageCanvas : public Canvas {
+public:
+    explicit PageCanvas(QtPrinter& owner) : owner_(owner), image_(1, 1, QImage::Format_RGB32) {
+        image_.setDotsPerMeterX(qRound(owner.printer_->logicalDpiX() / 0.0254));
+        image_.setDotsPerMeterY(qRound(owner.printer_->logicalDpiY() / 0.0254));
+        measure_ = std::make_unique<QtCanvas>(&image_);
+    }
+
+    bool Opened() const { return page_ != nullptr; }
+    void Attach(std::unique_ptr<QtCanvas> page) {
+        page->SetPenColor(measure_->PenColor());
+        page->SetBrushColor(measure_->BrushColor());
+        page->SetFont(measure_->Font());
+        page->SetTextAlign(measure_->GetTextAlign());
+        page->SetROP2(measure_->GetROP2());
+        page->MoveToEx(x_, y_);
+        page_ = std::move(page);
+    }
+    // Ends the painting on the device.
+    void Detach() { page_.reset(); }
+
+    void SetPenColor(const QColor& color) override { Current().SetPenColor(color); }
+    QColor PenColor() const override { return Current().PenColor(); }
+    void SetBrushColor(const QColor& color) override { Current().SetBrushColor(color); }
+    QColor BrushColor() const override { return Current().BrushColor(); }
+    void SetFont(const CanvasFont& font) override { Current().SetFont(font); }
+    const CanvasFont& Font() const override { return Current().Font(); }
+    TextMetrics GetTextMetrics() override { return Current().GetTextMetrics(); }
+    int TextWidth(std::string_view utf8) override { return Current().TextWidth(utf8); }
+    void SetTextAlign(unsigned align) override { Current().SetTextAlign(align); }
+    unsigned GetTextAlign() const override { return Current().GetTextAlign(); }
+    void ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect, std::string_view utf8) override {
+        Drawing().ExtTextOut(x, y, options, rect, utf8);
+    }
+    void MoveToEx(int x, int y) override {
+        x_ = x;
+        y_ = y;
+        Current().MoveToEx(x, y);
+    }
+    void LineTo(int x, int y) override {
+        Drawing().LineTo(x, y);
+        x_ = x;
+        y_ = y;
+    }
+    void SetROP2(RasterOp mode) override { Current().SetROP2(mode); }
+    RasterOp GetROP2() const override { return Current().GetROP2(); }
+    void Rectangle(int left, int top, int right, int bottom) override {
+        Drawing().Rectangle(left, top, right, bottom);
+    }
+    CanvasRect ClipBox() const override { return {0, 0, owner_.printer_->width(), owner_.printer_->height()}; }
+
+private:
+    QtCanvas& Current() const { return page_ ? *page_ : *measure_; }
+    QtCanvas& Drawing() {
+        if (!page_ && owner_.printing_ && !owner_.failed_) owner_.Open();
+        return Current();
+    }
+
+    QtPrinter& owner_;
+    QImage image_;
+    std::unique_ptr<QtCanvas> measure_;
+    std::unique_ptr<QtCanvas> page_;
+    int x_ = 0, y_ = 0;
+};
+
+namespace {
+
+Printer* installed = nullptr;
+
+bool CanWrite(const QString& file) {
+    const QFileInfo info(file);
+    if (info.exists()) return info.isFile() && info.isWritable();
+    const QFileInfo folder(info.absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
+
+}  // namespace
+
+Printer& CurrentPrinter() {
+    if (installed) return *installed;
+    static std::unique_ptr<QtPrinter> qtPrinter;
+    if (!qtPrinter) {
+        qtPrinter = std::make_unique<QtPrinter>();
+        // A printer outliving the application would be torn down without its plugins.
+        qAddPostRoutine([] { qtPrinter.reset(); });
+    }
+    return *qtPrinter;
+}
+
+void SetCurrentPrinter(Printer* printer) { installed = printer; }
+
+QtPrinter::QtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    canvas_ = std::make_unique<PageCanvas>(*this);
+    const QString file = qEnvironmentVariable("QUILLMERE_PRINT_TO");
+    if (!file.isEmpty()) {
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(file);
+    }
+    printer_->setCreator(QStringLiteral("Quillmere"));
+}
+
+QtPrinter::~QtPrinter() { Abort(); }
+
+QPageLayout::Orientation QtPrinter::Orientation() const { return printer_->pageLayout().orientation(); }
+
+void QtPrinter::SetOrientation(QPageLayout::Orientation orientation) {
+    if (!printing_) printer_->setPageOrientation(orientation);
+}
+
+void QtPrinter::SetTitle(const QString& title) {
+    if (!printing_) printer_->setDocName(title);
+}
+
+QString QtPrinter::DestinationError() const {
+    if (printer_->outputFormat() == QPrinter::PdfFormat) {
+        const QString file = printer_->outputFileName();
+        if (file.isEmpty())
+            return QStringLiteral(
+                "There is no default printer. Set one up in the system's printer settings, or choose a "
+                "printer or a file with Setup in the print options.");
+        if (!CanWrite(file)) return QStringLiteral("The print file %1 cannot be written.").arg(file);
+        return {};
+    }
+    if (!printer_->isValid()) return QStringLiteral("The printer %1 is not available.").arg(printer_->printerName());
+    return {};
+}
+
+bool QtPrinter::BeginDoc() {
+    if (printing_) {
+        MessageDlg(QStringLiteral("Printing is already in progress."), MsgKind::Error, MsgButtons::Ok);
+        return false;
+    }
+    const QString error = DestinationError();
+    if (!error.isEmpty()) {
+        MessageDlg(error, MsgKind::Error, MsgButtons::Ok);
+        return false;
+    }
+    printing_ = true;
+    failed_ = false;
+    return true;
+}
+
+bool QtPrinter::Open() {
+    auto page = std::make_unique<QtCanvas>(printer_.get());
+    if (!page->Painter().isActive()) {
+        failed_ = true;
+        page.reset();
+        const QString error = DestinationError();
+        MessageDlg(error.isEmpty() ? QStringLiteral("The printer %1 could not start the document.")
+                                         .arg(printer_->printerName())
+                                   : error,
+                   MsgKind::Error, MsgButtons::Ok);
+        return false;
+    }
+    canvas_->Attach(std::move(page));
+    return true;
+}
+
+void QtPrinter::Close() {
+    canvas_->Detach();
+    printing_ = false;
+    failed_ = false;
+}
+
+void QtPrinter::NewPage() {
+    if (!printing_ || failed_) return;
+    if (!canvas_->Opened() && !Open()) return;
+    printer_->newPage();
+}
+
+void QtPrinter::EndDoc() {
+    if (!printing_) return;
+    if (!canvas_->Opened() && !failed_) Open();
+    Close();
+}
+
+void QtPrinter::Abort() {
+    if (!printing_) return;
+    if (canvas_->Opened()) {
+        // Only a file can be taken back once drawing has begun.
+        printer_->abort();
+        Close();
+        if (printer_->outputFormat() == QPrinter::PdfFormat) QFile::remove(printer_->outputFileName());
+        return;
+    }
+    Close();
+}
+
+Canvas& QtPrinter::GetCanvas() { return *canvas_; }
+
+CanvasFont QtPrinter::PaperFont(const QFont& font) const {
+    CanvasFont paper = CanvasFontFrom(font);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal screenDpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    paper.PixelHeight = qRound(paper.PixelHeight * printer_->logicalDpiY() / screenDpi);
+    return paper;
+}
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+#include "print/printed_report.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "results_file/hourglass.h"
+#include "tally/roll_up.h"
+
+namespace print {
+
+namespace {
+
+// The layout fields a print points at the paper, put back when it ends.
+class SavedLayout {
+public:
+    explicit SavedLayout(view::ListLayout& layout)
+        : l_(layout),
+          canvas_(layout.ListCanvas),
+          printing_(layout.Printing),
+          fontIsBold_(layout.FontIsBold),
+          avgCharWidth_(layout.AvgCharWidth),
+          rowHeight_(layout.RowHeight),
+          textOffset_(layout.TextOffset),
+          extLeading_(layout.ExtLeading),
+          col_(layout.Col),
+          rightEdge_(layout.RightEdge),
+          topOffset_(layout.TopOffset),
+          firstRowY_(layout.FirstRowY),
+          pageBottom_(layout.PageBottom),
+          topRow_(layout.TopRow),
+          graphVisible_(layout.GraphVisible),
+          scaleStep_(layout.ScaleStep),
+          scaleDecimals_(layout.ScaleDecimals),
+          zeroX_(layout.ZeroX),
+          printTitle_(layout.PrintTitle) {}
+    ~SavedLayout() {
+        l_.ListCanvas = canvas_;
+        l_.Printing = printing_;
+        l_.FontIsBold = fontIsBold_;
+        l_.AvgCharWidth = avgCharWidth_;
+        l_.RowHeight = rowHeight_;
+        l_.TextOffset = textOffset_;
+        l_.ExtLeading = extLeading_;
+        l_.Col = col_;
+        l_.RightEdge = rightEdge_;
+        l_.TopOffset = topOffset_;
+        l_.FirstRowY = firstRowY_;
+        l_.PageBottom = pageBottom_;
+        l_.TopRow = topRow_;
+        l_.GraphVisible = graphVisible_;
+        l_.ScaleStep = scaleStep_;
+        l_.ScaleDecimals = scaleDecimals_;
+        l_.ZeroX = zeroX_;
+        l_.PrintTitle = printTitle_;
+    }
+    SavedLayout(const SavedLayout&) = delete;
+    SavedLayout& operator=(const SavedLayout&) = delete;
+
+private:
+    view::ListLayout& l_;
+    platform::Canvas* canvas_;
+    bool printing_, fontIsBold_;
+    std::int32_t avgCharWidth_, rowHeight_, textOffset_, extLeading_;
+    std::array<std::int32_t, 6> col_;
+    std::int32_t rightEdge_, topOffset_, firstRowY_, pageBottom_, topRow_;
+    bool graphVisible_;
+    tally::SizeValue scaleStep_;
+    std::int16_t scaleDecimals_;
+    std::int32_t zeroX_;
+    std::string printTitle_;
+};
+
+void Refuse(const QString& text) { platform::MessageDlg(text, platform::MsgKind::Warning, platform::MsgButtons::Ok); }
+
+bool InRange(const PageRange& pages, std::int32_t page) {
+    return page >= pages.PageStart && (pages.PageEnd == kAllPages || page <= pages.PageEnd);
+}
+
+bool BeforeEnd(const PageRange& pages, std::int32_t page) {
+    return pages.PageEnd == kAllPages || page < pages.PageEnd;
+}
+
+// The layout of the listing on paper: the font's metrics, the title line's room above
+// the header, and columns too wide for the paper shifted left.
+void LayOutOnPaper(view::ListLayout& l, platform::Canvas& canvas, const ReportSettings& settings) {
+    l.ListCanvas = &canvas;
+    canvas.SetFont(settings.Font);
+    l.SetLayoutFromMetrics(canvas.GetTextMetrics());
+    l.NoteFontWeight(canvas);
+    l.RightEdge = canvas.ClipBox().Right;
+    l.TopOffset = l.RowHeight * 3 / 2;
+    l.FirstRowY = l.RowHeight + l.TopOffset;
+    l.PrintTitle = settings.Title;
+    l.LayoutColumns();
+    if (l.Col[5] <= l.RightEdge) return;
+    // The Size* column ends at the right edge, unless that would push the name column's
+    // edge off the paper: then it keeps four characters.
+    std::int32_t shift = l.Col[5] - l.RightEdge;
+    if (l.Col[1] - shift < 0) shift = l.Col[1] - 4 * l.AvgCharWidth;
+    for (int k = 1; k <= 5; ++k) l.Col[k] -= shift;
+}
+
+void DrawFooter(view::ListLayout& l, platform::Canvas& c, const std::string& dateLine, std::int32_t page) {
+    const platform::CanvasRect box = c.ClipBox();
+    const std::int32_t top = box.Bottom - l.RowHeight + l.TextOffset;
+    const platform::CanvasRect clip{box.Left, top, box.Right, box.Bottom};
+    l.SetFontWeight(c, false);
+    auto text = [&](unsigned align, int x, std::string_view s) {
+        c.SetTextAlign(align | platform::TA_TOP);
+        c.ExtTextOut(x, top, platform::ETO_CLIPPED, clip, s);
+    };
+    text(platform::TA_LEFT, box.Left, dateLine);
+    text(platform::TA_CENTER, (box.Left + box.Right) / 2, "Page " + std::to_string(page));
+    text(platform::TA_RIGHT, box.Right, "* - Including Subdirectories");
+}
+
+struct PagesDone {
+    std::int32_t Pages = 0;
+    bool Drawn = false;
+};
+
+PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer, const ReportSettings& settings,
+                     std::int32_t perPage) {
+    platform::Canvas& canvas = *l.ListCanvas;
+    const std::int32_t total = tally::ListedCount(l.Result) + 2;  // the blank and free-space rows
+    PagesDone done;
+    for (std::int32_t rows = 0; rows < total; rows += perPage) {
+        const std::int32_t page = ++done.Pages;
+        l.TopRow = rows;
+        const bool last = rows + perPage >= total;
+        l.PageBottom = l.FirstRowY + (last ? total - rows : perPage) * l.RowHeight - 1;
+        if (!InRange(settings.Pages, page)) continue;
+        l.DrawingPass(rows);
+        DrawFooter(l, canvas, settings.DateLine, page);
+        done.Drawn = true;
+        if (!last && BeforeEnd(settings.Pages, page)) printer.NewPage();
+    }
+    return done;
+}
+
+}  // namespace
+
+QString PresetTitle(const std::string& resultPath) {
+    QString title = QStringLiteral("Quillmere - ") + QString::fromUtf8(resultPath.data(), qsizetype(resultPath.size()));
+    if (resultPath != "/" && title.endsWith(QLatin1Char('/'))) title.chop(1);
+    return title;
+}
+
+std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasRect& page) {
+    if (layout.RowHeight <= 0) return 0;
+    return (page.Bottom - (layout.FirstRowY + layout.RowHeight)) / layout.RowHeight;
+}
+
+void PrintListing(view::ListLayout& layout, platform::Printer& printer, const ReportSettings& settings) {
+    const results_file::Hourglass hourglass;
+    printer.SetTitle(QString::fromUtf8(settings.Title.data(), qsizetype(settings.Title.size())));
+    const SavedLayout saved(layout);
+    layout.Printing = true;
+    if (!printer.BeginDoc()) return;
+    platform::Canvas& canvas = printer.GetCanvas();
+    LayOutOnPaper(layout, canvas, settings);
+    const std::int32_t perPage = RowsPerPage(layout, canvas.ClipBox());
+    if (perPage <= 0) {
+        // Such a report would never end.
+        printer.Abort();
+        Refuse(QStringLiteral("The print font is too large for the page: no row of the listing fits on it. "
+                              "Please choose a smaller print font."));
+        return;
+    }
+    const PagesDone done = PrintPages(layout, printer, settings, perPage);
+    if (done.Pages < settings.Pages.PageStart) {
+        printer.Abort();
+        Refuse(done.Pages == 1 ? QStringLiteral("Only 1 page, nothing printed.")
+                               : QStringLiteral("Only %1 pages, nothing printed.").arg(done.Pages));
+    } else if (!done.Drawn) {
+        printer.Abort();
+        Refuse(QStringLiteral("There is no page 0, nothing printed."));
+    } else {
+        printer.EndDoc();
+    }
+}
+
+}  // namespace print

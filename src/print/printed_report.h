@@ -1,0 +1,45 @@
+#pragma once
+// The printed report: the results list on paper, page by page, each page with a title
+// line, the header row and a footer. It has no drawing code of its own: it points the
+// list's layout at the printer's canvas and makes one drawing pass per page.
+
+#include <QString>
+#include <cstdint>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/printer.h"
+#include "view/list_layout.h"
+
+namespace print {
+
+// A page end of 32767 stands for "to the last page".
+inline constexpr std::int16_t kAllPages = 32767;
+
+// The pages to print: the last confirmed choice, all pages at first.
+struct PageRange {
+    std::int16_t PageStart = 1;
+    std::int16_t PageEnd = kAllPages;
+};
+
+// "Quillmere - " + the start path without its closing "/"; the root keeps its "/".
+QString PresetTitle(const std::string& resultPath);
+
+struct ReportSettings {
+    std::string Title;           // UTF-8: the title line and the print job's title
+    platform::CanvasFont Font;   // the print font at the printer's resolution
+    std::string DateLine;        // the results window's date line, for the footer
+    PageRange Pages;
+};
+
+// Rows of the listing that fit on a page below the title line and the header row; 0 or
+// less when the page holds none. The layout's metrics and FirstRowY must be set.
+std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasRect& page);
+
+// Prints the result that layout shows on printer, with the hourglass up and Printing set
+// meanwhile, and leaves every layout field as it found it. Refusals (a printer that cannot
+// start, a page that holds no row, a range after the last page) are shown in message boxes
+// and print nothing.
+void PrintListing(view::ListLayout& layout, platform::Printer& printer, const ReportSettings& settings);
+
+}  // namespace print

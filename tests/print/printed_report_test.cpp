@@ -1,0 +1,269 @@
+// The printed report on a recording printer: pages, rows per page, page ranges, the
+// title line, the footer, the shift of columns too wide for the paper, and the layout
+// put back afterwards.
+#include "print/printed_report.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "recording_printer.h"
+#include "report_fixture.h"
+#include "../testing/scripted_messages.h"
+
+namespace {
+
+using platform::RecordedText;
+using print_testing::RecordedPage;
+using print_testing::RecordingPrinter;
+
+// Recording canvas metrics: rows of 16 pixels, text offset 0, so the title line takes
+// 0..15, the header row 24..39 and the rows start at 40; a page of bottom 56 + k * 16
+// holds k rows.
+constexpr int kRow = 16;
+constexpr int kFirstRowY = 40;
+int BottomFor(int rowsPerPage) { return kFirstRowY + kRow + rowsPerPage * kRow; }
+
+class PrintedReportTest : public ::testing::Test {
+protected:
+    PrintedReportTest() : layout(result) {
+        window.Clip = {0, 0, 640, 480};
+        layout.ListCanvas = &window;
+        layout.SetLayoutFromMetrics(window.GetTextMetrics());
+        layout.RightEdge = 639;
+        layout.FirstRowY = kRow;
+        layout.PageBottom = 480;
+        layout.RangeMin = tally::SizeValue();
+        settings.Title = "Quillmere - /data";
+        settings.Font = {QStringLiteral("Liberation Sans"), 13};
+        settings.DateLine = "Produced 1/1/2022 12:00:00";
+    }
+
+    void Print(int rowsPerPage, print::PageRange pages = {}) {
+        printer.Canvas.Clip = {0, 0, 700, BottomFor(rowsPerPage)};
+        settings.Pages = pages;
+        print::PrintListing(layout, printer, settings);
+    }
+
+    static const RecordedText* Find(const RecordedPage& page, const std::string& text) {
+        auto it = std::find_if(page.Texts.begin(), page.Texts.end(), [&](const RecordedText& t) { return t.Text == text; });
+        return it == page.Texts.end() ? nullptr : &*it;
+    }
+    // The directory names drawn on a page, top to bottom.
+    static std::vector<std::string> Names(const RecordedPage& page) {
+        std::vector<std::string> names;
+        for (const auto& t : page.Texts)
+            if (t.X < 100 && t.Y >= kFirstRowY && t.Y < page.Texts.back().Y && t.Align == platform::TA_LEFT)
+                names.push_back(t.Text);
+        return names;
+    }
+
+    testing_support::ScriptedMessages messages;
+    tally::DirectoryResult result;
+    platform::RecordingCanvas window;
+    view::ListLayout layout;
+    RecordingPrinter printer;
+    print::ReportSettings settings;
+};
+
+TEST_F(PrintedReportTest, ShortListingFitsOnePageWithTitleAndFooter) {
+    print_testing::BuildFlat(result, 3);
+    Print(50);
+    ASSERT_EQ(printer.Ended, 1);
+    EXPECT_EQ(printer.NewPages, 0);
+    ASSERT_EQ(printer.Pages.size(), 1u);
+    const RecordedPage& page = printer.Pages[0];
+    EXPECT_EQ(Names(page), (std::vector<std::string>{"/data/", "d1", "d2", "Free Space"}));
+    // Rows 0..2, the blank row 3, the free-space row 4.
+    EXPECT_EQ(Find(page, "Free Space")->Y, kFirstRowY + 4 * kRow);
+
+    const RecordedText* title = Find(page, "Quillmere - /data");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->X, 350);
+    EXPECT_EQ(title->Y, 0);
+    EXPECT_TRUE(title->Font.Bold && title->Font.Underline);
+    EXPECT_EQ(Find(page, "Name")->Y, 24);
+    EXPECT_EQ(printer.Title, QStringLiteral("Quillmere - /data"));
+
+    const int footerTop = BottomFor(50) - kRow;
+    const platform::CanvasRect footerClip{0, footerTop, 700, BottomFor(50)};
+    const RecordedText* date = Find(page, settings.DateLine);
+    const RecordedText* number = Find(page, "Page 1");
+    const RecordedText* legend = Find(page, "* - Including Subdirectories");
+    ASSERT_TRUE(date && number && legend);
+    for (const RecordedText* t : {date, number, legend}) {
+        EXPECT_EQ(t->Y, footerTop);
+        EXPECT_EQ(t->Rect, footerClip);
+        EXPECT_TRUE(t->Options & platform::ETO_CLIPPED);
+        EXPECT_TRUE(t->Font.Bold) << "the contrasting weight of a normal print font";
+    }
+    EXPECT_EQ(date->X, 0);
+    EXPECT_EQ(date->Align, platform::TA_LEFT);
+    EXPECT_EQ(number->X, 350);
+    EXPECT_EQ(number->Align, platform::TA_CENTER);
+    EXPECT_EQ(legend->X, 700);
+    EXPECT_EQ(legend->Align, platform::TA_RIGHT);
+    EXPECT_TRUE(messages.Calls.empty());
+}
+
+TEST_F(PrintedReportTest, LastOfThreePagesHoldsOnlyTheFreeSpaceRow) {
+    print_testing::BuildFlat(result, 95);  // 97 rows at 48 a page
+    Print(48);
+    ASSERT_EQ(printer.Pages.size(), 3u);
+    EXPECT_EQ(printer.NewPages, 2);
+    EXPECT_EQ(Names(printer.Pages[0]).front(), "/data/");
+    EXPECT_EQ(Names(printer.Pages[0]).back(), "d47");
+    EXPECT_EQ(Names(printer.Pages[1]).front(), "d48");
+    EXPECT_EQ(Names(printer.Pages[1]).back(), "d94");  // then the blank row
+    EXPECT_EQ(Names(printer.Pages[2]), std::vector<std::string>{"Free Space"});
+    EXPECT_EQ(Find(printer.Pages[2], "Free Space")->Y, kFirstRowY);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_NE(Find(printer.Pages[p], "Page " + std::to_string(p + 1)), nullptr);
+        EXPECT_NE(Find(printer.Pages[p], "Quillmere - /data"), nullptr);
+    }
+    // The column rules of the last page end with its one row.
+    for (const auto& line : printer.Pages[2].Lines)
+        if (line.X1 == line.X2 && line.Y1 == 24) {
+            EXPECT_EQ(line.Y2, kFirstRowY + kRow - 1);
+        }
+}
+
+TEST_F(PrintedReportTest, PageRangesPrintOnlyTheirPages) {
+    struct Case {
+        print::PageRange Range;
+        std::vector<std::string> Footers;
+        int NewPages;
+    };
+    const Case cases[] = {
+        {{2, 2}, {"Page 2"}, 0},
+        {{1, 1}, {"Page 1"}, 0},
+        {{2, print::kAllPages}, {"Page 2", "Page 3"}, 1},
+        {{1, 2}, {"Page 1", "Page 2"}, 1},
+    };
+    print_testing::BuildFlat(result, 95);
+    for (const Case& c : cases) {
+        printer = RecordingPrinter();
+        Print(48, c.Range);
+        SCOPED_TRACE(c.Range.PageStart * 100 + c.Range.PageEnd);
+        EXPECT_EQ(printer.NewPages, c.NewPages);
+        ASSERT_EQ(printer.Pages.size(), c.Footers.size());
+        for (std::size_t i = 0; i < c.Footers.size(); ++i) EXPECT_NE(Find(printer.Pages[i], c.Footers[i]), nullptr);
+    }
+    EXPECT_EQ(Names(printer.Pages[0]).front(), "/data/");
+    EXPECT_TRUE(messages.Calls.empty());
+}
+
+TEST_F(PrintedReportTest, StartAfterTheLastPagePrintsNothingAndTheNextPrintWorks) {
+    print_testing::BuildFlat(result, 95);
+    Print(48, {4, print::kAllPages});
+    EXPECT_EQ(printer.Aborted, 1);
+    EXPECT_EQ(printer.Ended, 0);
+    EXPECT_TRUE(printer.Pages.empty());
+    ASSERT_EQ(messages.Calls.size(), 1u);
+    EXPECT_EQ(messages.Calls[0].Text, QStringLiteral("Only 3 pages, nothing printed."));
+    EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Warning);
+    EXPECT_EQ(messages.Calls[0].Buttons, platform::MsgButtons::Ok);
+
+    Print(48);
+    EXPECT_EQ(printer.Ended, 1);
+    EXPECT_EQ(printer.Pages.size(), 3u);
+    EXPECT_EQ(messages.Calls.size(), 1u);
+
+    print_testing::BuildFlat(result, 3);
+    Print(48, {2, 5});
+    EXPECT_EQ(messages.Calls.back().Text, QStringLiteral("Only 1 page, nothing printed."));
+}
+
+TEST_F(PrintedReportTest, RefusesPagesThatHoldNoRowAndRangesOfNoPage) {
+    print_testing::BuildFlat(result, 3);
+    Print(0);
+    EXPECT_EQ(printer.Aborted, 1);
+    EXPECT_EQ(printer.Ended, 0);
+    ASSERT_EQ(messages.Calls.size(), 1u);
+    EXPECT_TRUE(messages.Calls[0].Text.contains(QStringLiteral("too large for the page")));
+
+    Print(50, {0, 0});
+    EXPECT_EQ(printer.Aborted, 2);
+    EXPECT_EQ(printer.Ended, 0);
+    EXPECT_EQ(messages.Calls.back().Text, QStringLiteral("There is no page 0, nothing printed."));
+}
+
+TEST_F(PrintedReportTest, PutsTheWindowLayoutBackAndKeepsPrintingSetMeanwhile) {
+    print_testing::BuildFlat(result, 3);
+    layout.NoteFontWeight(window);
+    layout.LayoutColumns();
+    const auto col = layout.Col;
+    const auto rowHeight = layout.RowHeight, avg = layout.AvgCharWidth;
+    struct WatchingPrinter : RecordingPrinter {
+        view::ListLayout* Layout = nullptr;
+        bool PrintingSeen = false;
+        void EndDoc() override {
+            PrintingSeen = Layout->Printing && Layout->ListCanvas == &Canvas && Layout->TopOffset == 24;
+            RecordingPrinter::EndDoc();
+        }
+    } watching;
+    watching.Layout = &layout;
+    watching.Canvas.Clip = {0, 0, 700, BottomFor(50)};
+    settings.Font.PixelHeight = 40;
+    print::PrintListing(layout, watching, settings);
+    EXPECT_TRUE(watching.PrintingSeen);
+    EXPECT_FALSE(layout.Printing);
+    EXPECT_EQ(layout.ListCanvas, &window);
+    EXPECT_EQ(layout.Col, col);
+    EXPECT_EQ(layout.RowHeight, rowHeight);
+    EXPECT_EQ(layout.AvgCharWidth, avg);
+    EXPECT_EQ(layout.TopOffset, 0);
+    EXPECT_EQ(layout.FirstRowY, kRow);
+    EXPECT_EQ(layout.RightEdge, 639);
+
+    watching.Refuse = true;
+    print::PrintListing(layout, watching, settings);
+    EXPECT_FALSE(layout.Printing);
+    EXPECT_EQ(layout.ListCanvas, &window);
+}
+
+// The x of the column rules (Col[1..5]) of a page.
+std::vector<int> ColumnRules(const RecordedPage& page) {
+    std::vector<int> xs;
+    for (const auto& line : page.Lines)
+        if (line.X1 == line.X2 && line.Y1 == 24) xs.push_back(line.X1);
+    return xs;
+}
+
+TEST_F(PrintedReportTest, ColumnsTooWideForThePaperAreShiftedLeft) {
+    // A deep tree whose widest name text is "Free Space" (70 pixels): on narrow paper the
+    // name column gets back those 70 pixels before the paper's own shift.
+    print_testing::BuildTable(result, {{-1, "", 1, 1e12L}, {0, "a", 2, 1e12L}, {1, "b", 3, 1e12L}, {2, "c", 4, 1e12L}});
+    printer.Canvas.Clip = {0, 0, 2000, BottomFor(10)};
+    print::PrintListing(layout, printer, settings);
+    const std::vector<int> wide = ColumnRules(printer.Pages.at(0));
+    ASSERT_EQ(wide.size(), 5u);
+    ASSERT_EQ(wide[0], 70);
+    const int numbers = wide[4] - wide[0];  // the four number columns
+
+    struct Case {
+        int Width;
+        int Col1, Col5;
+    };
+    const Case cases[] = {
+        {numbers + 50, 50, numbers + 50},  // Size* ends at the right edge
+        {numbers - 10, 28, 28 + numbers},  // that would push Col[1] below 0: four characters stay
+    };
+    for (const Case& c : cases) {
+        printer = RecordingPrinter();
+        printer.Canvas.Clip = {0, 0, c.Width, BottomFor(10)};
+        print::PrintListing(layout, printer, settings);
+        const std::vector<int> xs = ColumnRules(printer.Pages.at(0));
+        ASSERT_EQ(xs.size(), 5u);
+        EXPECT_EQ(xs[0], c.Col1);
+        EXPECT_EQ(xs[4], c.Col5);
+    }
+}
+
+TEST(PresetTitle, DropsTheClosingSlashButKeepsTheRoot) {
+    EXPECT_EQ(print::PresetTitle("/home/me/"), QStringLiteral("Quillmere - /home/me"));
+    EXPECT_EQ(print::PresetTitle("/"), QStringLiteral("Quillmere - /"));
+    EXPECT_EQ(print::PresetTitle("/media/\xc3\xa9t\xc3\xa9/"), QStringLiteral("Quillmere - /media/\u00e9t\u00e9"));
+}
+
+}  // namespace
