@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "../testing/scripted_messages.h"
+#include "result_fixture.h"
+#include "results_file/compare_run.h"
+#include "results_file/results_file.h"
+#include "tally/row_walk.h"
+#include "tally/tree_walk.h"
+
+namespace {
+
+using platform::MsgAnswer;
+using platform::MsgKind;
+using results_file::CompareKind;
+using results_file::CompareRequest;
+using results_testing::Dir;
+using Rows = std::vector<std::string>;
+
+const std::vector<Dir> kTree = {
+    {1, "", 2, 8192}, {2, "B", 7, 1000}, {2, "A", 1, 4096},
+    {3, "E", 5, 20480}, {4, "F", 1, 512}, {3, "D", 0, 0}, {2, "C", 0, 300},
+};
+
+// Points TMPDIR, and with it the comparison's temporary files, at a folder of the test.
+class TempFolder {
+public:
+    explicit TempFolder(const QString& path) : old_(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TempFolder() { qputenv("TMPDIR", old_); }
+
+private:
+    QByteArray old_;
+};
+
+class NoLabel : public tally::ProgressLabel {
+    void SetCaption(std::string_view) override {}
+    void RepaintNow() override {}
+};
+
+class Comparison : public ::testing::Test {
+protected:
+    QString Save(const std::vector<Dir>& tree, const QString& name,
+                 const std::string& path = "/data/", double time = 738000.25,
+                 long double freeSpace = 1e9L) {
+        tally::DirectoryResult t;
+        results_testing::BuildResult(t, tree, path, time, freeSpace);
+        const QString file = dir_.filePath(name);
+        results_file::WriteResultsFile(t, file);
+        return file;
+    }
+    // Compares two files as the command line does.
+    bool CompareFiles(const QString& earlier, const QString& later, CompareRequest request = {}) {
+        request.FromCommandLine = true;
+        request.File1 = earlier;
+        request.File2 = later;
+        return results_file::RunComparison(r_, request, hooks_);
+    }
+    Rows Compare(const std::vector<Dir>& earlier, const std::vector<Dir>& later,
+                 CompareRequest request = {}) {
+        EXPECT_TRUE(CompareFiles(Save(earlier, "1.QMF"), Save(later, "2.QMF"), request));
+        return results_testing::ListedRows(r_);
+    }
+    QStringList TempFiles() const {
+        return QDir(temp_.path()).entryList({"TMPDSK0*"}, QDir::Files);
+    }
+
+    QTemporaryDir dir_;
+    QTemporaryDir temp_;
+    TempFolder folder_{temp_.path()};
+    tally::DirectoryResult r_;
+    results_file::CompareHooks hooks_;
+    testing_support::ScriptedMessages messages_;
+};
+
+TEST_F(Comparison, SameResultListsOnlyTheStartUnlessUnchangedIsIncluded) {
+    EXPECT_EQ(Compare(kTree, kTree), Rows{" 1 0/0 0/0"});
+    EXPECT_TRUE(r_.CompareMode);
+    CompareRequest unchanged;
+    unchanged.IncludeUnchanged = true;
+    EXPECT_EQ(Compare(kTree, kTree, unchanged),
+              (Rows{" 1 0/0 0/0", "A 2 0/0 0/0", "D 3 0/0 0/0", "E 3 0/0 0/0", "F 4 0/0 0/0",
+                    "B 2 0/0 0/0", "C 2 0/0 0/0"}));
+    EXPECT_TRUE(messages_.Calls.empty());
+    EXPECT_TRUE(TempFiles().isEmpty());
+}
+
+TEST_F(Comparison, MatchesDirectoriesByNameIgnoringCase) {
+    // A rename is a directory gone and a new one; a change of case only is the same one,
+    // under its earlier name.
+    EXPECT_EQ(Compare({{1, ""}, {2, "Old", 2, 100}, {2, "Docs", 1, 100}},
+                      {{1, ""}, {2, "New", 2, 100}, {2, "DOCS", 3, 350}}),
+              (Rows{" 1 0/2 0/250", "Docs 2 2/2 250/250", "New 2 2/2 100/100",
+                    "Old 2 -2/-2 -100/-100"}));
+}
+
+TEST_F(Comparison, MissingSubtreeIsNegativeThroughout) {
+    EXPECT_EQ(Compare({{1, "", 1, 10}, {2, "X", 1, 100}, {3, "Y", 2, 200}, {4, "Z", 3, 300},
+                       {2, "K", 1, 5}},
+                      {{1, "", 2, 20}, {2, "K", 1, 5}}),
+              (Rows{" 1 1/-5 10/-590", "X 2 -1/-6 -100/-600", "Y 3 -2/-5 -200/-500",
+                    "Z 4 -3/-3 -300/-300"}));
+}
+
+TEST_F(Comparison, ThresholdsAndIncludeBoxes) {
+    const std::vector<Dir> earlier = {{1, ""}, {2, "a", 0, 1000}, {2, "b", 0, 1000},
+                                      {2, "c", 0, 1000}, {2, "d", 0, 1000}, {2, "e", 0, 0}};
+    const std::vector<Dir> later = {{1, ""}, {2, "a", 0, 1100}, {2, "b", 0, 1101},
+                                    {2, "c", 0, 900}, {2, "d", 0, 899}, {2, "e", 0, 0}};
+    struct Case {
+        bool Up, Down, Unchanged;
+        const char* Increase;
+        const char* Decrease;
+        std::vector<std::string> Listed;  // below the start directory
+    };
+    const Case cases[] = {
+        {true, true, false, "0", "0", {"a", "b", "c", "d"}},
+        {true, true, false, "-100", "100", {"b", "d"}},  // signs do not matter
+        {true, true, false, "100", "-100", {"b", "d"}},
+        {true, false, false, "0", "junk", {"a", "b"}},  // an unchecked box is not parsed
+        {false, true, false, "junk", "0", {"c", "d"}},
+        {false, false, false, "0", "0", {}},
+        {false, false, true, "0", "0", {"e"}},
+    };
+    for (const Case& c : cases) {
+        CompareRequest request;
+        request.IncludeIncrease = c.Up;
+        request.IncludeDecrease = c.Down;
+        request.IncludeUnchanged = c.Unchanged;
+        request.IncreaseText = c.Increase;
+        request.DecreaseText = c.Decrease;
+        Compare(earlier, later, request);
+        std::vector<std::string> listed;
+        tally::ForEachListedRow(r_, [&](const tally::TDirRecord& rec) {
+            if (rec.Level > 1) listed.emplace_back(rec.Name.View());
+        });
+        EXPECT_EQ(listed, c.Listed) << c.Up << c.Down << c.Unchanged << c.Increase << c.Decrease;
+    }
+    EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(Comparison, SortsTheResultAsChosen) {
+    const std::vector<Dir> earlier = {{1, ""}, {2, "a", 1, 1000}, {2, "b", 1, 1000}, {2, "c", 9, 1000}};
+    const std::vector<Dir> later = {{1, ""}, {2, "a", 5, 1100}, {2, "b", 1, 1300}, {2, "c", 4, 700}};
+    CompareRequest bySize;
+    bySize.SortIndex = 1;
+    EXPECT_EQ(Compare(earlier, later, bySize),
+              (Rows{" 1 0/-1 0/100", "b 2 0/0 300/300", "a 2 4/4 100/100", "c 2 -5/-5 -300/-300"}));
+    CompareRequest byFiles;
+    byFiles.SortIndex = 2;
+    EXPECT_EQ(Compare(earlier, later, byFiles),
+              (Rows{" 1 0/-1 0/100", "a 2 4/4 100/100", "b 2 0/0 300/300", "c 2 -5/-5 -300/-300"}));
+}
+
+TEST_F(Comparison, HeaderTellsBothResults) {
+    ASSERT_TRUE(CompareFiles(Save(kTree, "1.QMF", "/data/", 730000.5, 1e9L),
+                             Save(kTree, "2.QMF", "/data/", 738000.75, 7e8L)));
+    EXPECT_EQ(r_.ResultTime, 738000.75);
+    EXPECT_EQ(r_.CompareTime, 730000.5);
+    EXPECT_EQ(r_.FreeSpace, tally::SizeValue::Narrow(-3e8L));
+    EXPECT_EQ(r_.CompareFree, tally::SizeValue::Narrow(1e9L));
+    EXPECT_EQ(r_.ListThreshold, tally::SizeValue::Narrow(0.99L));
+    EXPECT_EQ(r_.DecreaseThreshold, tally::SizeValue::Narrow(-0.99L));
+}
+
+TEST_F(Comparison, SavedComparisonMarksLeavesAndOpensAgain) {
+    Compare(kTree, {{1, ""}, {2, "A", 1, 4096}, {3, "N", 1, 1}, {2, "C"}});
+    results_file::WriteResultsFile(r_, dir_.filePath("diff.QMF"));
+    const results_testing::RawFile saved =
+        results_testing::Decode(results_testing::ReadBytes(dir_.filePath("diff.QMF")));
+    // Breadth-first in name order: root; A, B, C; D, E, N; F.
+    std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
+    for (const auto& rec : saved.Records) ranges.emplace_back(rec.FirstChild, rec.LastChild);
+    const std::pair<std::int32_t, std::int32_t> leaf{2147418112, 0};
+    EXPECT_EQ(ranges, (std::vector<std::pair<std::int32_t, std::int32_t>>{
+                          {1, 3}, {4, 6}, leaf, leaf, leaf, {7, 7}, leaf, leaf}));
+    tally::DirectoryResult opened;
+    results_file::ReadResultsFile(opened, dir_.filePath("diff.QMF"));
+    EXPECT_EQ(opened.LastIndex, 7);
+    EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(Comparison, AsksForBothFilesAndAboutDifferentStartPaths) {
+    const QString first = Save(kTree, "1.QMF", "/old/");
+    const QString second = Save({{1, "", 2, 8192}}, "2.QMF", "/new/");
+    QStringList titles;
+    QStringList answers;
+    hooks_.AskResultsFile = [&](const QString& title) -> std::optional<QString> {
+        titles << title;
+        if (answers.isEmpty()) return std::nullopt;
+        return answers.takeFirst();
+    };
+    const QString question =
+        QStringLiteral("1st file is for /old/ but 2nd is for /new/. Continue Anyway?");
+
+    answers = {first, second};
+    messages_.Script({MsgAnswer::Yes});
+    ASSERT_TRUE(results_file::RunComparison(r_, {}, hooks_));
+    EXPECT_EQ(titles, (QStringList{"Open 1st Directory Record", "Open 2nd Directory Record"}));
+    EXPECT_EQ(messages_.Texts(), std::vector<QString>{question});
+    EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Confirmation);
+    EXPECT_EQ(messages_.Calls[0].Buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(r_.ResultPath, "/new/");
+    EXPECT_EQ(results_testing::ListedRows(r_),
+              (Rows{" 1 0/-14 0/-26388", "A 2 -1/-7 -4096/-25088", "E 3 -5/-6 -20480/-20992",
+                    "F 4 -1/-1 -512/-512", "B 2 -7/-7 -1000/-1000", "C 2 0/0 -300/-300"}));
+
+    answers = {first, second};  // No ends it
+    messages_.Calls.clear();
+    EXPECT_FALSE(results_file::RunComparison(r_, {}, hooks_));
+    EXPECT_EQ(messages_.Texts(), std::vector<QString>{question});
+    EXPECT_FALSE(r_.CompareMode);
+
+    answers = {first};  // the second dialog cancelled
+    EXPECT_FALSE(results_file::RunComparison(r_, {}, hooks_));
+    EXPECT_TRUE(TempFiles().isEmpty());
+
+    messages_.Calls.clear();  // the command line asks nothing
+    EXPECT_TRUE(CompareFiles(first, second));
+    EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(Comparison, StopsOnInvalidTextsBeforeReading) {
+    bool asked = false;
+    hooks_.AskResultsFile = [&](const QString&) -> std::optional<QString> {
+        asked = true;
+        return std::nullopt;
+    };
+    struct Case {
+        const char* Increase;
+        const char* Decrease;
+        const char* Cluster;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"10KK", "0", "0", "Invalid Filter Value - 10KK"},
+        {"0", "K", "0", "Invalid Filter Value - K"},
+        {"0", "0", "4x", "Invalid Cluster Value - 4x"},
+    };
+    for (const Case& c : cases) {
+        CompareRequest request;
+        request.IncreaseText = c.Increase;
+        request.DecreaseText = c.Decrease;
+        request.ClusterText = c.Cluster;
+        messages_.Calls.clear();
+        EXPECT_FALSE(results_file::RunComparison(r_, request, hooks_));
+        EXPECT_EQ(messages_.Texts(), std::vector<QString>{c.Text});
+        EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Warning);
+    }
+    EXPECT_FALSE(asked);
+}
+
+TEST_F(Comparison, RefusedFileEndsIt) {
+    results_testing::WriteBytes(dir_.filePath("bad.QMF"), "QMF16003");
+    EXPECT_FALSE(CompareFiles(Save(kTree, "1.QMF"), dir_.filePath("bad.QMF")));
+    EXPECT_EQ(messages_.Calls.size(), 1u);
+    EXPECT_EQ(r_.LastIndex, -1);
+    EXPECT_FALSE(r_.CompareMode);
+    EXPECT_TRUE(TempFiles().isEmpty());
+}
+
+TEST_F(Comparison, TemporaryFileThatCannotBeCreated) {
+    results_testing::WriteBytes(dir_.filePath("plain"), "x");
+    TempFolder nowhere(dir_.filePath("plain"));  // a file used as a folder
+    EXPECT_FALSE(CompareFiles(Save(kTree, "1.QMF"), Save(kTree, "2.QMF")));
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<QString>{"An error occured while attempting to create a temporary file."});
+    EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
+    EXPECT_FALSE(r_.CompareMode);
+}
+
+void MakeFile(const QString& path, qint64 size) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.resize(size);
+}
+
+TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
+    QTemporaryDir tree;
+    const QString root = tree.path();
+    MakeFile(root + "/f", 100);
+    QDir(root).mkpath("keep");
+    MakeFile(root + "/keep/k", 10);
+    QDir(root).mkpath("gone/deeper");
+    MakeFile(root + "/gone/g", 50);
+    NoLabel label;
+    tally::RunTotalling(r_, root.toStdString(), 0, label);
+    const QString saved = dir_.filePath("walk.QMF");
+    results_file::WriteResultsFile(r_, saved);
+
+    MakeFile(root + "/f", 150);
+    QDir(root + "/gone").removeRecursively();
+    QDir(root).mkpath("new");
+    MakeFile(root + "/new/n", 7);
+
+    std::string pointedAt;
+    QStringList tempsDuringWalk;
+    hooks_.PointAt = [&](const std::string& path) { pointedAt = path; };
+    hooks_.WalkPresentState = [&] {
+        tempsDuringWalk = TempFiles();
+        for (const QString& name : tempsDuringWalk) {
+            EXPECT_EQ(QFile::permissions(temp_.filePath(name)),
+                      QFile::ReadOwner | QFile::WriteOwner);
+        }
+        tally::RunTotalling(r_, pointedAt, 0, label);
+    };
+    CompareRequest request;
+    request.Kind = CompareKind::FileWithDisk;
+    request.FromCommandLine = true;
+    request.File1 = saved;
+    ASSERT_TRUE(results_file::RunComparison(r_, request, hooks_));
+    EXPECT_EQ(pointedAt, root.toStdString() + "/");
+    // Where the file system allows it the temporary file has no name at all; otherwise
+    // only the first one exists while the walk runs.
+    EXPECT_LE(tempsDuringWalk.size(), 1);
+    for (const QString& name : tempsDuringWalk) EXPECT_TRUE(name.startsWith("TMPDSK01-"));
+    EXPECT_TRUE(TempFiles().isEmpty());
+    EXPECT_EQ(results_testing::ListedRows(r_),
+              (Rows{" 1 0/0 50/7", "gone 2 -1/-1 -50/-50", "new 2 1/1 7/7"}));
+    EXPECT_TRUE(messages_.Calls.empty());
+
+    // A cancelled walk, or one that totals nothing, ends the comparison without a word.
+    hooks_.WalkPresentState = [&] { r_.Cancelled = true; };
+    EXPECT_FALSE(results_file::RunComparison(r_, request, hooks_));
+    hooks_.WalkPresentState = [&] { r_.Record(0).TotalSize = {}; r_.Cancelled = false; };
+    EXPECT_FALSE(results_file::RunComparison(r_, request, hooks_));
+    EXPECT_TRUE(messages_.Calls.empty());
+    EXPECT_TRUE(TempFiles().isEmpty());
+}
+
+}  // namespace
