@@ -238,6 +238,7 @@ void TQuillmereViewForm::PaintList(std::int32_t topRow) {
     c.Rectangle(0, 0, Layout.RightEdge + 1, Panel1->y());
     c.SetPenColor(Qt::black);
     Layout.DrawingPass(topRow);
+    if (Dragging) DrawDragLine(DragLastX);  // a repaint during a drag keeps its line
     CanvasChanged();
 }
 
@@ -268,7 +269,8 @@ void TQuillmereViewForm::FormPaint() {
     }
     if (Layout.Printing) return;
     if (context_->HideMainWindow) context_->HideMainWindow();
-    PaintList(ScrollBar1->value());
+    // The image is already current when it was just drawn outside a paint.
+    if (!imageShown_) PaintList(ScrollBar1->value());
 }
 
 void TQuillmereViewForm::ScrollBar1Scroll(int position) {
@@ -278,6 +280,7 @@ void TQuillmereViewForm::ScrollBar1Scroll(int position) {
 }
 
 void TQuillmereViewForm::FormClose() {
+    CancelColumnDrag();
     platform::SetScreenCursor(platform::CursorKind::Default);
     if (context_ && context_->ShowMainWindow) context_->ShowMainWindow();
 }
@@ -305,7 +308,7 @@ void TQuillmereViewForm::resizeEvent(QResizeEvent* event) {
 
 void TQuillmereViewForm::paintEvent(QPaintEvent*) {
     painting_ = true;
-    if (!imageShown_) FormPaint();
+    FormPaint();
     imageShown_ = false;
     painting_ = false;
     QPainter(this).drawImage(0, 0, image_);

@@ -1,0 +1,167 @@
+// The results window offscreen: the scroll range rule, the list's right edge, the minimum
+// width, scrolling, the date line, and the show-results operation's ways out.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "platform/clock.h"
+#include "regional_scope.h"
+#include "result_fixture.h"
+#include "view/forms/quillmere_view_form.h"
+#include "view/forms/show_results.h"
+
+namespace {
+
+using view_test::Dir;
+
+class ViewForm : public ::testing::Test {
+protected:
+    ViewForm() {
+        Dir root{"", 1, 1000, {}};
+        for (int i = 0; i < 20; ++i) root.Children.push_back(Dir{"dir" + std::to_string(i), 1, 100.0L * (i + 1), {}});
+        view_test::BuildResult(result, root);
+        result.ResultTime = platform::DateTimeValue(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        context.HideMainWindow = [this] { ++hidden; };
+        context.ShowMainWindow = [this] { ++shown; };
+        context.CloseMainWindow = [this] { ++closed; };
+        context.WriteResults = [this](const QString& file) { written << file; };
+    }
+
+    // The window set up for the result at a given client size, not maximised.
+    void ShowAt(int width, int height) {
+        form.PrepareResults(context);
+        form.setWindowState(Qt::WindowNoState);
+        form.resize(width, height);
+        form.FormResize();
+
+    }
+    // The height at which rows row places fit above the panel, plus extra pixels.
+    void ShowWithRows(int width, int rows, int extra = 0) {
+        form.PrepareResults(context);
+        ShowAt(width, rows * form.Layout.RowHeight + form.Panel1->height() + extra);
+    }
+
+    view_test::RegionalScope regional{",", "."};
+    tally::DirectoryResult result;
+    TQuillmereViewForm form{result};
+    QString printTitle, cmdSaveTo;
+    bool cmdExit = false, cmdPrint = false, cmdNoCancel = true;
+    view::ShowResultsContext context{result,    view::UnitsFromGroups(1, 1), Qt::cyan, Qt::yellow,
+                                     QFont(),   printTitle,                  cmdSaveTo, cmdExit,
+                                     cmdPrint,  cmdNoCancel, {}, {}, {}, {}};
+    int hidden = 0, shown = 0, closed = 0;
+    QStringList written;
+};
+
+TEST_F(ViewForm, ScrollBarOnlyWhenTheRowPlacesDoNotFit) {
+    // 21 directories: 24 row places with the header, the blank and the free-space row.
+    ShowWithRows(640, 24);
+    EXPECT_TRUE(form.ScrollBar1->isHidden());
+    EXPECT_EQ(form.Layout.RightEdge, 639);
+    ShowWithRows(640, 23, form.Layout.RowHeight - 1);
+    EXPECT_FALSE(form.ScrollBar1->isHidden());
+    EXPECT_EQ(form.ScrollBar1->maximum(), 1);
+    EXPECT_EQ(form.ScrollBar1->pageStep(), 23);
+    EXPECT_EQ(form.Layout.RightEdge, form.ScrollBar1->x() - 1);
+    EXPECT_EQ(form.ScrollBar1->x(), 640 - form.ScrollBar1->width());
+    const int panel = form.Panel1->height();
+    EXPECT_EQ(form.Panel1->geometry(), QRect(0, form.height() - panel, 640, panel));
+    EXPECT_EQ(form.CloseButton->x(), 640 - form.CloseButton->width() - 8);
+}
+
+TEST_F(ViewForm, ScrollingRepaintsFromTheNewTopRow) {
+    ShowWithRows(640, 10);
+    ASSERT_EQ(form.ScrollBar1->maximum(), 21 - 10 + 3);
+    form.ScrollBar1->setValue(4);
+    EXPECT_EQ(form.LastScrollPos, 4);
+    EXPECT_EQ(form.Layout.TopRow, 4);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &end);
+    EXPECT_EQ(form.Layout.TopRow, 14);
+    QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &pageUp);
+    EXPECT_EQ(form.Layout.TopRow, 4);
+    // A resize starts at the top again.
+    form.resize(700, form.height());
+    form.FormResize();
+    EXPECT_EQ(form.ScrollBar1->value(), 0);
+    EXPECT_EQ(form.Layout.TopRow, 0);
+}
+
+TEST_F(ViewForm, NarrowWindowGrowsToItsMinimumWidth) {
+    ShowAt(200, 400);
+    const int minimum = form.ScrollBar1->width() + form.TimeLabel->x() + form.TimeLabel->width() +
+                        form.AstLabel->width() + form.CloseButton->width() + 24;
+    EXPECT_EQ(form.width(), minimum);
+    EXPECT_EQ(form.Panel1->width(), minimum);
+    EXPECT_GE(form.AstLabel->x(), form.TimeLabel->x() + form.TimeLabel->width());
+}
+
+TEST_F(ViewForm, DateLineOfAResultAndOfAComparison) {
+    ShowAt(640, 400);
+    EXPECT_EQ(form.TimeLabel->text(), "Produced 05/03/2024 14:07:09");
+    result.CompareMode = true;
+    result.CompareTime = platform::DateTimeValue(QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
+    ShowAt(640, 400);
+    EXPECT_EQ(form.TimeLabel->text(), "Comparing 01/02/2024 to 05/03/2024");
+}
+
+TEST_F(ViewForm, SetUpCopiesTheRangeColoursAndUnits) {
+    context.DirColor = Qt::red;
+    ShowAt(640, 400);
+    EXPECT_EQ(form.Layout.RangeMax, result.GraphMax);
+    EXPECT_EQ(form.Layout.DirBarColor, QColor(Qt::red));
+    EXPECT_EQ(form.Layout.PrintDirBarColor, QColor(Qt::red));
+    EXPECT_EQ(form.Layout.Units.UnitLetter, "K");
+    EXPECT_FALSE(form.Layout.FontIsBold);
+    EXPECT_EQ(form.Layout.ListCanvas, form.WindowCanvas());
+}
+
+TEST_F(ViewForm, ShownModallyUntilClosedWithTheMainWindowHidden) {
+    form.CloseAfterFirstPaint = true;
+    view::ShowResults(context);
+    EXPECT_GE(hidden, 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(cmdNoCancel);
+    EXPECT_FALSE(form.isVisible());
+    cmdExit = true;
+    view::ShowResults(context);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ViewForm, CommandLineSaveWritesWithoutShowing) {
+    cmdSaveTo = "/tmp/x.qmf";
+    cmdExit = true;
+    view::ShowResults(context);
+    EXPECT_EQ(written, QStringList{"/tmp/x.qmf"});
+    EXPECT_TRUE(cmdSaveTo.isEmpty());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(hidden, 0);
+}
+
+TEST_F(ViewForm, NothingToShowShowsNothing) {
+    view_test::BuildResult(result, Dir{"", 0, 0, {}});
+    view::ShowResults(context);
+    result.FreeDirRecords();
+    view::ShowResults(context);
+    EXPECT_EQ(hidden + shown + closed, 0);
+    EXPECT_TRUE(cmdNoCancel);
+}
+
+TEST_F(ViewForm, CommandLinePrintPrintsOnceThenCloses) {
+    std::vector<bool> prints;
+    form.PrintReport = [&](bool askOptions) { prints.push_back(askOptions); };
+    cmdPrint = true;
+    view::ShowResults(context);
+    EXPECT_EQ(prints, std::vector<bool>{false});
+    EXPECT_EQ(printTitle, "Quillmere - /data");
+    EXPECT_EQ(hidden, 0);  // the list is never painted
+    EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
