@@ -79,6 +79,18 @@ public:
     virtual void FormMouseMove(Qt::KeyboardModifiers shift, int x, int y);
     virtual void FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     virtual void FormDblClick();
+    // Column drag state: a divider is being dragged from DragStartX, its line shown at
+    // DragLastX; LastMouseUpX is where any button was last released.
+    bool Dragging = false;
+    std::int32_t DragStartX = 0;
+    std::int32_t DragLastX = 0;
+    std::int32_t LastMouseUpX = 0;
+    // Inverts the drag line at x over the window's height; twice restores the list.
+    void DrawDragLine(std::int32_t x);
+    // The Graph Values dialog; a new range recomputes the scale and repaints the list.
+    void OpenGraphValues();
+    // Ends a drag without dropping (the window closes, or a dialog takes the mouse).
+    void CancelColumnDrag();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,6 +99,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,11 +1,82 @@
+#include "platform/screen_cursor.h"
+#include "view/column_drag.h"
+#include "view/forms/graph_opt_form.h"
 #include "view/forms/quillmere_view_form.h"
 
 // The mouse over the list: column dividers and the graph range.
 
-void TQuillmereViewForm::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+namespace {
 
-void TQuillmereViewForm::FormMouseMove(Qt::KeyboardModifiers, int, int) {}
+void ShowCursor(platform::CursorKind kind) {
+    if (platform::ScreenCursor() != kind) platform::SetScreenCursor(kind);
+}
 
-void TQuillmereViewForm::FormMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+}  // namespace
 
-void TQuillmereViewForm::FormDblClick() {}
+void TQuillmereViewForm::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
+    if (button != Qt::LeftButton || !view::OnColumnDivider(Layout.Col, x)) return;
+    grabMouse();
+    Dragging = true;
+    DragStartX = x;
+    DrawDragLine(x);
+    DragLastX = x;
+}
+
+void TQuillmereViewForm::FormMouseMove(Qt::KeyboardModifiers, int x, int) {
+    if (Dragging) {
+        DrawDragLine(DragLastX);
+        DrawDragLine(x);
+        DragLastX = x;
+        return;
+    }
+    ShowCursor(view::OnColumnDivider(Layout.Col, x) ? platform::CursorKind::SizeHorizontal
+                                                    : platform::CursorKind::Default);
+}
+
+void TQuillmereViewForm::FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
+    LastMouseUpX = x;
+    if (button == Qt::RightButton) {
+        if (x > Layout.GraphLeft()) {
+            // The dialog takes the mouse; a drag under way is dropped where it began.
+            CancelColumnDrag();
+            OpenGraphValues();
+        }
+        return;
+    }
+    if (button != Qt::LeftButton || !Dragging) return;
+    CancelColumnDrag();
+    if (!view::DropColumn(Layout.Col, DragStartX, x, Layout.AvgCharWidth)) return;
+    Layout.EvaluateGraphVisible();
+    Layout.ComputeScale();
+    InvalidateList();
+}
+
+void TQuillmereViewForm::FormDblClick() {
+    if (LastMouseUpX > Layout.GraphLeft()) OpenGraphValues();
+}
+
+void TQuillmereViewForm::DrawDragLine(std::int32_t x) {
+    view::DrawDragLine(*WindowCanvas(), x, height());
+    CanvasChanged();
+}
+
+void TQuillmereViewForm::CancelColumnDrag() {
+    if (!Dragging) return;
+    releaseMouse();
+    DrawDragLine(DragLastX);
+    Dragging = false;
+}
+
+void TQuillmereViewForm::OpenGraphValues() {
+    TGraphOptForm graphOptForm(this, Layout.Result.GraphMin, Layout.Result.GraphMax);
+    if (!graphOptForm.ExecuteRange(Layout.RangeMin, Layout.RangeMax)) return;
+    Layout.EvaluateGraphVisible();
+    Layout.ComputeScale();
+    InvalidateList();
+}
+
+void TQuillmereViewForm::leaveEvent(QEvent* event) {
+    // The sizing cursor belongs to the dividers; it does not follow the pointer out.
+    if (!Dragging) ShowCursor(platform::CursorKind::Default);
+    QDialog::leaveEvent(event);
+}

@@ -1,0 +1,270 @@
+// The Graph Values dialog: range texts, the checks of OK with their messages, upper-case
+// typing, Revert, Enter and Escape.
+#include "view/forms/graph_opt_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "../testing/scripted_messages.h"
+#include "platform/widgets/help_context.h"
+#include "regional_scope.h"
+#include "view/range_value.h"
+
+namespace {
+
+using tally::Extended;
+using tally::SizeValue;
+using view::RangeCheck;
+
+constexpr Extended kK = 1024;
+constexpr Extended kM = kK * 1024;
+constexpr Extended kG = kM * 1024;
+
+SizeValue Size(Extended v) { return SizeValue::Narrow(v); }
+
+// Shows the dialog on [min, max], runs act while it is up; ExecuteRange's answer.
+bool Execute(TGraphOptForm& form, SizeValue& min, SizeValue& max, const std::function<void()>& act) {
+    QTimer::singleShot(0, &form, [&] {
+        EXPECT_TRUE(form.isVisible());
+        act();
+    });
+    return form.ExecuteRange(min, max);
+}
+
+void Type(QWidget* target, const QString& keys) {
+    for (QChar c : keys) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &press);
+    }
+}
+
+void Press(QWidget* target, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+}
+
+TEST(FormatRangeValue, UnitByMagnitude) {
+    view_test::RegionalScope regional(",", ".");
+    const struct {
+        Extended value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {512, "512"},
+        {1023, "1023"},
+        {-1023, "-1023"},
+        {1024, "1.0K"},
+        {1536, "1.5K"},
+        {5000, "4.9K"},
+        {kM - 1, "1024.0K"},
+        {kM, "1.00M"},
+        {12.34L * kM, "12.34M"},
+        {-2.5L * kM, "-2.50M"},
+        {10 * kM + 10485.76L, "10.01M"},
+        {kG, "1.000G"},
+        {1.25L * kG, "1.250G"},
+        {1024 * kG, "1024.000G"},  // no thousands separator
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(view::FormatRangeValue(Size(c.value)), QString(c.text));
+    }
+}
+
+TEST(FormatRangeValue, RegionalDecimalSeparatorReadsBack) {
+    view_test::RegionalScope regional(".", ",");
+    EXPECT_EQ(view::FormatRangeValue(Size(1536)), "1,5K");
+    SizeValue min, max;
+    ASSERT_EQ(view::CheckRange(view::FormatRangeValue(Size(1536)), "2,25M", min, max), RangeCheck::Accepted);
+    EXPECT_EQ(min.Widen(), 1536);
+    EXPECT_EQ(max.Widen(), 2.25L * kM);
+}
+
+TEST(CheckRange, FaultsInOrderAndTheWideningOfNarrowRanges) {
+    view_test::RegionalScope regional(",", ".");
+    const struct {
+        const char *minText, *maxText;
+        RangeCheck check;
+        Extended min, max;  // when accepted
+    } cases[] = {
+        {"", "", RangeCheck::Accepted, 0, 0},  // empty is 0; 0 to 0 stays empty
+        {"1.5M", "2g", RangeCheck::Accepted, 1.5L * kM, 2 * kG},
+        {"0", "500", RangeCheck::Accepted, 0, 500},
+        {"-3M", "5M", RangeCheck::Accepted, -3 * kM, 5 * kM},
+        {"abc", "1M", RangeCheck::InvalidMinimum, 0, 0},
+        {"abc", "xyz", RangeCheck::InvalidMinimum, 0, 0},
+        {"0", "1X", RangeCheck::InvalidMaximum, 0, 0},
+        {"2M", "1M", RangeCheck::MinimumAboveMaximum, 0, 0},
+        {"10M", "10M", RangeCheck::Accepted, 10 * kM, 10 * kM + 10485.76L},
+        {"-10M", "-10M", RangeCheck::Accepted, -10 * kM, -10 * kM + 10485.76L},
+        // Narrower than a thousandth of the larger end (10.005M): widened from the minimum.
+        {"10M", "10.005M", RangeCheck::Accepted, 10 * kM, 10 * kM + 0.001L * SizeValue::Narrow(10.005L * kM).Widen()},
+        // Exactly a thousandth of the larger end wide: kept; a little less: widened.
+        {"999", "1000", RangeCheck::Accepted, 999, 1000},
+        {"1000", "1001", RangeCheck::Accepted, 1000, 1001.001L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.minText) + " .. " + c.maxText);
+        SizeValue min, max;
+        ASSERT_EQ(view::CheckRange(c.minText, c.maxText, min, max), c.check);
+        if (c.check != RangeCheck::Accepted) continue;
+        EXPECT_EQ(min, Size(c.min));
+        EXPECT_EQ(max, Size(c.max));
+    }
+}
+
+TEST(CheckRange, EqualEndsAtTheTopOfTheSizeRangeWidenDownward) {
+    view_test::RegionalScope regional(",", ".");
+    SizeValue min, max;
+    ASSERT_EQ(view::CheckRange("1.7E38", "1.7E38", min, max), RangeCheck::Accepted);
+    EXPECT_EQ(max, Size(1.7e38L));
+    EXPECT_EQ(min, Size(1.7e38L - 1.7e35L));
+}
+
+TEST(GraphOptForm, CaptionSizeControlsAndHelp) {
+    TGraphOptForm form(nullptr, SizeValue(), SizeValue());
+    EXPECT_EQ(form.windowTitle(), "Graph Values");
+    EXPECT_EQ(form.size(), QSize(241, 193));
+    EXPECT_EQ(form.font().pixelSize(), 13);
+    EXPECT_EQ(form.Label1->text(), "Graph Values");
+    EXPECT_TRUE(form.Label1->font().bold());
+    EXPECT_EQ(form.Label1->font().pixelSize(), 19);
+    EXPECT_EQ(form.Label2->text(), "Minimum Value");
+    EXPECT_EQ(form.Label3->text(), "Maximum Value");
+    EXPECT_EQ(platform::HelpContextOf(&form), 10012);
+    EXPECT_EQ(platform::HelpContextOf(form.MinEdit), 10003);
+    EXPECT_EQ(platform::HelpContextOf(form.MaxEdit), 10003);
+    EXPECT_EQ(form.BitBtn1->text(), "&Revert to Original");
+    EXPECT_EQ(form.BitBtn1->toolTip(), "Reverts to the original graph values used");
+    EXPECT_EQ(form.OKButton->text(), "OK");
+    EXPECT_EQ(form.OKButton->toolTip(), "Use the details entered");
+    EXPECT_TRUE(form.OKButton->isDefault());
+    EXPECT_EQ(form.CancelButton->text(), "Cancel");
+    EXPECT_EQ(form.CancelButton->toolTip(), "Return without changing");
+    // Top to bottom: title, minimum, maximum, revert, then OK beside Cancel.
+    EXPECT_LT(form.Label1->geometry().bottom(), form.MinEdit->y());
+    EXPECT_EQ(form.Label2->y(), form.MinEdit->y());
+    EXPECT_LT(form.Label2->geometry().right(), form.MinEdit->x());
+    EXPECT_LT(form.MinEdit->geometry().bottom(), form.MaxEdit->y());
+    EXPECT_LT(form.MaxEdit->geometry().bottom(), form.BitBtn1->y());
+    EXPECT_LT(form.BitBtn1->geometry().bottom(), form.OKButton->y());
+    EXPECT_EQ(form.OKButton->y(), form.CancelButton->y());
+    EXPECT_LT(form.OKButton->geometry().right(), form.CancelButton->x());
+    for (QWidget* w : std::initializer_list<QWidget*>{form.Label1, form.MinEdit, form.MaxEdit, form.BitBtn1,
+                                                      form.OKButton, form.CancelButton})
+        EXPECT_TRUE(form.rect().contains(w->geometry()));
+}
+
+TEST(GraphOptForm, TypedLettersBecomeCapitals) {
+    TGraphOptForm form(nullptr, SizeValue(), SizeValue());
+    form.MinEdit->clear();
+    Type(form.MinEdit, "1.5m");
+    EXPECT_EQ(form.MinEdit->text(), "1.5M");
+    form.MaxEdit->clear();
+    Type(form.MaxEdit, "2 gB-z9");
+    EXPECT_EQ(form.MaxEdit->text(), "2 GB-Z9");
+}
+
+TEST(GraphOptForm, RejectedTextsWarnAndKeepTheDialogOpen) {
+    view_test::RegionalScope regional(",", ".");
+    const struct {
+        const char *minText, *maxText, *message;
+    } cases[] = {
+        {"abc", "1M", "Invalid Minimum Value entered"},
+        {"1M", "abc", "Invalid Maximum Value entered"},
+        {"2M", "1M", "Minimum Value must not be higher than Maximum Value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        testing_support::ScriptedMessages messages;
+        TGraphOptForm form(nullptr, SizeValue(), SizeValue());
+        form.show();
+        form.MinEdit->setText(c.minText);
+        form.MaxEdit->setText(c.maxText);
+        form.OKButton->click();
+        ASSERT_EQ(messages.Calls.size(), 1u);
+        EXPECT_EQ(messages.Calls[0].Text, c.message);
+        EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Warning);
+        EXPECT_EQ(messages.Calls[0].Buttons, platform::MsgButtons::Ok);
+        EXPECT_EQ(messages.Calls[0].HelpContext, 0);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.MinEdit->text(), c.minText);
+        EXPECT_EQ(form.MaxEdit->text(), c.maxText);
+    }
+}
+
+TEST(GraphOptForm, EnterAcceptsTheEnteredRangeEscapeKeepsTheOld) {
+    view_test::RegionalScope regional(",", ".");
+    testing_support::ScriptedMessages messages;
+    SizeValue min = Size(kM), max = Size(2 * kM);
+    {
+        TGraphOptForm form(nullptr, SizeValue(), SizeValue());
+        EXPECT_TRUE(Execute(form, min, max, [&] {
+            EXPECT_EQ(form.MinEdit->text(), "1.00M");
+            EXPECT_EQ(form.MaxEdit->text(), "2.00M");
+            form.MinEdit->setText("");
+            form.MaxEdit->setText("512K");
+            form.MinEdit->setFocus();
+            Press(form.MinEdit, Qt::Key_Return);
+        }));
+    }
+    EXPECT_EQ(min, SizeValue());
+    EXPECT_EQ(max, Size(512 * kK));
+    {
+        TGraphOptForm form(nullptr, SizeValue(), SizeValue());
+        EXPECT_FALSE(Execute(form, min, max, [&] {
+            form.MaxEdit->setText("9G");
+            form.MaxEdit->setFocus();
+            Press(form.MaxEdit, Qt::Key_Escape);
+        }));
+    }
+    EXPECT_EQ(min, SizeValue());
+    EXPECT_EQ(max, Size(512 * kK));
+    EXPECT_TRUE(messages.Calls.empty());
+}
+
+TEST(GraphOptForm, EqualEndsAreWidenedAndShownSoNextTime) {
+    view_test::RegionalScope regional(",", ".");
+    SizeValue min, max = Size(kM);
+    {
+        TGraphOptForm form(nullptr, SizeValue(), SizeValue());
+        EXPECT_TRUE(Execute(form, min, max, [&] {
+            form.MinEdit->setText("10M");
+            form.MaxEdit->setText("10M");
+            form.OKButton->click();
+        }));
+    }
+    EXPECT_EQ(min, Size(10 * kM));
+    EXPECT_EQ(max, Size(10 * kM + 10485.76L));
+    TGraphOptForm again(nullptr, SizeValue(), SizeValue());
+    EXPECT_FALSE(Execute(again, min, max, [&] {
+        EXPECT_EQ(again.MinEdit->text(), "10.00M");
+        EXPECT_EQ(again.MaxEdit->text(), "10.01M");
+        again.CancelButton->click();
+    }));
+}
+
+TEST(GraphOptForm, RevertShowsTheOriginalRangeAndCancelKeepsTheRangeInForce) {
+    view_test::RegionalScope regional(",", ".");
+    SizeValue min = Size(kM), max = Size(2 * kM);
+    TGraphOptForm form(nullptr, Size(-3 * kM), Size(5 * kG));
+    EXPECT_FALSE(Execute(form, min, max, [&] {
+        form.MinEdit->setText("7");
+        form.BitBtn1->click();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.MinEdit->text(), "-3.00M");
+        EXPECT_EQ(form.MaxEdit->text(), "5.000G");
+        form.CancelButton->click();
+    }));
+    EXPECT_EQ(min, Size(kM));
+    EXPECT_EQ(max, Size(2 * kM));
+}
+
+}  // namespace
