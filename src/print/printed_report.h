@@ -9,18 +9,10 @@
 
 #include "platform/canvas.h"
 #include "platform/printer.h"
+#include "print/page_range.h"
 #include "view/list_layout.h"
 
 namespace print {
-
-// A page end of 32767 stands for "to the last page".
-inline constexpr std::int16_t kAllPages = 32767;
-
-// The pages to print: the last confirmed choice, all pages at first.
-struct PageRange {
-    std::int16_t PageStart = 1;
-    std::int16_t PageEnd = kAllPages;
-};
 
 // "Quillmere - " + the start path without its closing "/"; the root keeps its "/".
 QString PresetTitle(const std::string& resultPath);

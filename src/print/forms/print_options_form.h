@@ -1,0 +1,94 @@
+#pragma once
+// The "Printer Options" dialog: title, orientation, page range, bar colours and font of a
+// printout, and the way to the printer's own set-up. Created for one print and released
+// after it.
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QPageLayout>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/printer.h"
+#include "platform/widgets/font_dialog.h"
+#include "platform/widgets/printer_setup_dialog.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace platform {
+class ColorEdit;
+class RadioGroup;
+}  // namespace platform
+
+namespace print {
+
+// What the dialog uses of the main window; the references outlive the dialog.
+struct PrintOptionsHost {
+    QString& PrintTitle;  // written when Print is pressed
+    bool& PrintFontOwn;   // a print font was chosen here
+    platform::FontDialog& PrintFontDialog;
+    QFont DirectoryFont;     // the print font while PrintFontOwn is false
+    std::string ResultPath;  // the title is preset from it
+    std::function<void(QObject* sender)> ColorEditDblClick;  // the main window's colour choice
+    platform::Printer& Printer;
+};
+
+}  // namespace print
+
+class TPrintOptionsForm : public QDialog {
+    Q_OBJECT
+public:
+    TPrintOptionsForm(QWidget* owner, print::PrintOptionsHost host);
+
+    QLabel* Label2;
+    QLineEdit* PrintTitleEdit;
+    platform::RadioGroup* OrientRadio;
+    platform::RadioGroup* PageRangeRadio;
+    QLineEdit* PageStartEdit;
+    QLabel* Label1;
+    QLineEdit* PageEndEdit;
+    QLabel* Label6;
+    QLabel* Label7;
+    platform::ColorEdit* DirColor;
+    QLabel* Label8;
+    platform::ColorEdit* SubDirColor;
+    QPushButton* ChangeFontButton;
+    QLabel* DirFontLabel;
+    QPushButton* SetupButton;
+    QPushButton* PrintButton;
+    QPushButton* CancelButton;
+    platform::PrinterSetupDialog PrinterSetupDialog1;
+
+    // Presets the dialog and shows it modally. True when Print was pressed and its checks
+    // passed: the four values then hold the choices and the printer has the orientation
+    // chosen. False otherwise: the values are unchanged and the printer has the orientation
+    // it had, or the one its set-up dialog gave it.
+    bool ShowPrintOptions(QColor& dirColor, QColor& subDirColor, std::int16_t& pageStart, std::int16_t& pageEnd);
+
+    void PrintButtonClick();
+    void CancelButtonClick();
+    void SetupButtonClick();
+    void ChangeFontButtonClick();
+    void PageRangeRadioClick();
+    // Both page edits: a typed character from the blank up that is not a digit is
+    // discarded (key becomes 0); control keys pass.
+    void PageEditKeyPress(QChar& key);
+    void ColorEditDblClick(QObject* sender);
+    void ColorEditEnter();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void ConnectHandlers();
+    QPageLayout::Orientation ChosenOrientation() const;
+    void ShowOrientation(QPageLayout::Orientation orientation);
+
+    print::PrintOptionsHost host_;
+    QPageLayout::Orientation restoreOrientation_ = QPageLayout::Portrait;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// Printing from the results window: its Print button (with the options dialog) and its
+// print for the command line (without).
+
+#include <QObject>
+#include <functional>
+
+#include "platform/widgets/font_dialog.h"
+#include "print/page_range.h"
+
+class TQuillmereViewForm;
+
+namespace print {
+
+// What printing uses of the main window beyond what the results window's showing holds.
+// The references outlive the results window.
+struct PrintMainWindow {
+    platform::FontDialog& PrintFontDialog;  // its font is the print font
+    bool& PrintFontOwn;
+    std::function<void(QObject* sender)> ColorEditDblClick;
+};
+
+class ReportPrinting {
+public:
+    ReportPrinting(TQuillmereViewForm& window, PrintMainWindow mainWindow)
+        : window_(window), main_(std::move(mainWindow)) {}
+
+    // Prints the result the window shows; with askOptions the options dialog comes first,
+    // and a Cancel there prints nothing and changes nothing. The window is laid out again
+    // and repainted afterwards.
+    void PrintReport(bool askOptions);
+
+    PageRange Pages;  // the last confirmed range, for the next dialog
+
+private:
+    TQuillmereViewForm& window_;
+    PrintMainWindow main_;
+};
+
+// Makes the results window print through a ReportPrinting that lives as long as it.
+void InstallPrinting(TQuillmereViewForm& window, PrintMainWindow mainWindow);
+
+}  // namespace print

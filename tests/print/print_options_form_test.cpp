@@ -1,0 +1,238 @@
+// The print options dialog offscreen: presets, the checks of Print, the orientation kept
+// or restored, the font and colour choices, and the page edits' key filter.
+#include "print/forms/print_options_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "../testing/scripted_messages.h"
+#include "platform/widgets/color_edit.h"
+#include "platform/widgets/radio_group.h"
+#include "print/page_range.h"
+#include "recording_printer.h"
+
+namespace {
+
+class PrintOptionsFormTest : public ::testing::Test {
+protected:
+    PrintOptionsFormTest() {
+        platform::FontDialog::ResetScript();
+        platform::PrinterSetupDialog::ResetScript();
+        printFontDialog.Font = QFont(QStringLiteral("Liberation Serif"));
+        printFontDialog.Font.setPixelSize(20);
+        directoryFont.setPixelSize(11);
+    }
+    ~PrintOptionsFormTest() override {
+        platform::FontDialog::ResetScript();
+        platform::PrinterSetupDialog::ResetScript();
+    }
+
+    print::PrintOptionsHost Host(platform::Printer& p) {
+        return {printTitle,
+                printFontOwn,
+                printFontDialog,
+                directoryFont,
+                resultPath,
+                [this](QObject* sender) {
+                    if (auto* edit = qobject_cast<platform::ColorEdit*>(sender)) edit->SetColor(Qt::darkGreen);
+                },
+                p};
+    }
+
+    // Shows the dialog and runs actions on it while it is up; actions must end it.
+    bool Run(TPrintOptionsForm& form, const std::function<void()>& actions) {
+        QTimer::singleShot(0, &form, [&] {
+            actions();
+            if (form.isVisible()) form.reject();  // a failed expectation must not hang the test
+        });
+        return form.ShowPrintOptions(dir, subDir, pageStart, pageEnd);
+    }
+
+    testing_support::ScriptedMessages messages;
+    print_testing::RecordingPrinter printer;
+    QString printTitle = QStringLiteral("Testing");
+    bool printFontOwn = false;
+    platform::FontDialog printFontDialog;
+    QFont directoryFont{QStringLiteral("Liberation Sans")};
+    std::string resultPath = "/home/me/";
+    QColor dir = Qt::cyan, subDir = Qt::yellow;
+    std::int16_t pageStart = 1, pageEnd = print::kAllPages;
+};
+
+TEST_F(PrintOptionsFormTest, PresetsFromTheResultThePrinterAndThePreviousChoice) {
+    printer.Orient = QPageLayout::Landscape;
+    pageStart = 2;
+    pageEnd = 3;
+    dir = Qt::red;
+    TPrintOptionsForm form(nullptr, Host(printer));
+    Run(form, [&] {
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Printer Options"));
+        EXPECT_EQ(form.PrintTitleEdit->text(), QStringLiteral("Quillmere - /home/me"));
+        EXPECT_FALSE(form.PrintTitleEdit->isReadOnly());
+        EXPECT_EQ(form.OrientRadio->ItemIndex(), 1);
+        EXPECT_EQ(form.PageRangeRadio->ItemIndex(), 1);
+        EXPECT_TRUE(form.PageStartEdit->isEnabled());
+        EXPECT_EQ(form.PageStartEdit->text(), QStringLiteral("2"));
+        EXPECT_EQ(form.PageEndEdit->text(), QStringLiteral("3"));
+        EXPECT_EQ(form.DirColor->Color(), QColor(Qt::red));
+        EXPECT_EQ(form.SubDirColor->Color(), QColor(Qt::yellow));
+        EXPECT_EQ(form.DirFontLabel->font().family(), QStringLiteral("Liberation Sans"));
+        form.CancelButtonClick();
+    });
+
+    // A confirmed range that ends at 32767 comes back as "All"; a print font of its own
+    // is shown instead of the directory font.
+    pageStart = 5;
+    pageEnd = print::kAllPages;
+    printFontOwn = true;
+    resultPath = "/";
+    TPrintOptionsForm again(nullptr, Host(printer));
+    Run(again, [&] {
+        EXPECT_EQ(again.PrintTitleEdit->text(), QStringLiteral("Quillmere - /"));
+        EXPECT_EQ(again.PageRangeRadio->ItemIndex(), 0);
+        EXPECT_FALSE(again.PageStartEdit->isEnabled());
+        EXPECT_FALSE(again.PageEndEdit->isEnabled());
+        EXPECT_EQ(again.DirFontLabel->font().family(), QStringLiteral("Liberation Serif"));
+        again.CancelButtonClick();
+    });
+    EXPECT_EQ(pageStart, 5);
+}
+
+TEST_F(PrintOptionsFormTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
+    struct Case {
+        QString Start, End;
+        QString Message;  // empty: the dialog closes with Print
+    };
+    const Case cases[] = {
+        {"", "3", "Please enter start and end ranges."},
+        {"2", "", "Please enter start and end ranges."},
+        {"x", "3", "Please enter a valid Page Start number."},
+        {"2", "3y", "Please enter a valid Page End number."},
+        {"40000", "40001", "Please enter a Page Start number no greater than 32767."},
+        {"1", "99999999999999999999", "Please enter a Page End number no greater than 32767."},
+        {"3", "2", "End Page Number must not be before Start Page Number"},
+        {"0", "0", ""},
+        {"2", "32767", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.Start + " to " + c.End).toStdString());
+        messages.Calls.clear();
+        pageStart = 1;
+        pageEnd = print::kAllPages;
+        TPrintOptionsForm form(nullptr, Host(printer));
+        bool stayedOpen = false;
+        const bool printed = Run(form, [&] {
+            form.PrintTitleEdit->setText(QStringLiteral("My report"));
+            form.PageRangeRadio->Button(1)->click();
+            form.PageStartEdit->setText(c.Start);
+            form.PageEndEdit->setText(c.End);
+            form.PrintButton->click();
+            stayedOpen = form.isVisible();
+        });
+        EXPECT_EQ(printTitle, QStringLiteral("My report")) << "taken before the checks";
+        if (c.Message.isEmpty()) {
+            EXPECT_TRUE(printed);
+            EXPECT_TRUE(messages.Calls.empty());
+            EXPECT_EQ(pageStart, c.Start.toShort());
+            EXPECT_EQ(pageEnd, c.End.toShort());
+        } else {
+            EXPECT_FALSE(printed);
+            EXPECT_TRUE(stayedOpen);
+            ASSERT_EQ(messages.Calls.size(), 1u);
+            EXPECT_EQ(messages.Calls[0].Text, c.Message);
+            EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Warning);
+            EXPECT_EQ(messages.Calls[0].Buttons, platform::MsgButtons::Ok);
+            EXPECT_EQ(pageStart, 1) << "a cancelled dialog changes nothing";
+        }
+    }
+}
+
+TEST_F(PrintOptionsFormTest, AllPrintsEverythingWithTheChosenOrientationAndColours) {
+    pageStart = 2;
+    pageEnd = 3;
+    TPrintOptionsForm form(nullptr, Host(printer));
+    const bool printed = Run(form, [&] {
+        form.PageRangeRadio->Button(0)->click();
+        EXPECT_FALSE(form.PageStartEdit->isEnabled());
+        form.OrientRadio->Button(1)->click();
+        emit form.SubDirColor->DoubleClicked();
+        form.PrintButton->click();
+    });
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(pageStart, 1);
+    EXPECT_EQ(pageEnd, print::kAllPages);
+    EXPECT_EQ(printer.Orient, QPageLayout::Landscape);
+    EXPECT_EQ(dir, QColor(Qt::cyan));
+    EXPECT_EQ(subDir, QColor(Qt::darkGreen));
+}
+
+TEST_F(PrintOptionsFormTest, CancelPutsBackTheOrientationUnlessTheSetupChangedIt) {
+    printer.Orient = QPageLayout::Portrait;
+    {
+        TPrintOptionsForm form(nullptr, Host(printer));
+        EXPECT_FALSE(Run(form, [&] {
+            form.OrientRadio->Button(1)->click();
+            form.SetupButton->click();  // applies Landscape; the set-up dialog is cancelled
+            EXPECT_EQ(printer.Orient, QPageLayout::Landscape);
+            form.CancelButton->click();
+        }));
+        EXPECT_EQ(printer.Orient, QPageLayout::Portrait);
+    }
+    platform::QtPrinter qtPrinter;
+    qtPrinter.SetOrientation(QPageLayout::Portrait);
+    platform::PrinterSetupDialog::ScriptConfirm(QPageLayout::Landscape);
+    TPrintOptionsForm form(nullptr, Host(qtPrinter));
+    EXPECT_FALSE(Run(form, [&] {
+        form.SetupButton->click();
+        EXPECT_EQ(form.OrientRadio->ItemIndex(), 1);
+        form.OrientRadio->Button(0)->click();
+        form.CancelButton->click();
+    }));
+    EXPECT_EQ(qtPrinter.Orientation(), QPageLayout::Landscape);
+    ASSERT_FALSE(platform::PrinterSetupDialog::Answered().empty());
+    EXPECT_EQ(platform::PrinterSetupDialog::Answered().back().HelpContext, 10011);
+}
+
+TEST_F(PrintOptionsFormTest, ChosenPrintFontIsShownAndKept) {
+    QFont chosen(QStringLiteral("Liberation Mono"));
+    chosen.setPixelSize(15);
+    platform::FontDialog::ScriptCancel();
+    platform::FontDialog::ScriptConfirm(chosen);
+    TPrintOptionsForm form(nullptr, Host(printer));
+    Run(form, [&] {
+        form.ChangeFontButton->click();
+        EXPECT_FALSE(printFontOwn);
+        EXPECT_EQ(form.DirFontLabel->font().family(), QStringLiteral("Liberation Sans"));
+        form.ChangeFontButton->click();
+        form.CancelButton->click();
+    });
+    EXPECT_TRUE(printFontOwn);
+    EXPECT_EQ(printFontDialog.Font.family(), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(form.DirFontLabel->font().family(), QStringLiteral("Liberation Mono"));
+}
+
+TEST_F(PrintOptionsFormTest, PageEditsTakeOnlyDigits) {
+    TPrintOptionsForm form(nullptr, Host(printer));
+    form.PageStartEdit->setEnabled(true);
+    auto type = [&](int key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(form.PageStartEdit, &press);
+    };
+    type(Qt::Key_1, "1");
+    type(Qt::Key_A, "a");
+    type(Qt::Key_Space, " ");
+    type(Qt::Key_Minus, "-");
+    type(Qt::Key_2, "2");
+    EXPECT_EQ(form.PageStartEdit->text(), QStringLiteral("12"));
+    type(Qt::Key_Backspace, "\b");
+    EXPECT_EQ(form.PageStartEdit->text(), QStringLiteral("1"));
+}
+
+}  // namespace
