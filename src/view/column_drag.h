@@ -16,7 +16,9 @@ bool NearColumn(std::int32_t x, std::int32_t c);
 
 // The first divider Col[1..5] whose grab zone holds x; 0 when there is none.
 int DividerAt(const ColumnPositions& col, std::int32_t x);
-inline bool OnColumnDivider(const ColumnPositions& col, std::int32_t x) { return DividerAt(col, x) != 0; }
+inline bool OnColumnDivider(const ColumnPositions& col, std::int32_t x) {
+    return DividerAt(col, x) != 0;
+}
 
 // Drops the divider grabbed at startX at x: it lands at x and the dividers right of it
 // keep their distances (there is no limit on the right). False, and col unchanged, when

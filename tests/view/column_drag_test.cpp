@@ -80,7 +80,8 @@ TEST(DrawDragLine, InvertsOneColumnOfPixelsAndTwiceRestoresThem) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb was = before.pixel(x, y);
             const bool onLine = x == 17 && y < 20;
-            ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, (onLine ? ~was : was) & 0xFFFFFF) << x << "," << y;
+            ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, (onLine ? ~was : was) & 0xFFFFFF)
+                << x << "," << y;
         }
     }
     {
@@ -96,7 +97,8 @@ protected:
     ViewMouse() {
         view_test::Dir root{"", 1, 1000, {}};
         for (int i = 0; i < 40; ++i)
-            root.Children.push_back(view_test::Dir{"dir" + std::to_string(i), 1, 5000.0L * (i + 1), {}});
+            root.Children.push_back(
+                view_test::Dir{"dir" + std::to_string(i), 1, 5000.0L * (i + 1), {}});
         view_test::BuildResult(result, root);
         form.PrepareResults(context);
         form.setWindowState(Qt::WindowNoState);
@@ -108,8 +110,10 @@ protected:
     ~ViewMouse() override { platform::SetScreenCursor(CursorKind::Default); }
 
     void Mouse(QEvent::Type type, Qt::MouseButton button, int x, int y = 100) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, QPointF(x, y), form.mapToGlobal(QPointF(x, y)), button, held, Qt::NoModifier);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, QPointF(x, y), form.mapToGlobal(QPointF(x, y)), button, held,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(&form, &event);
     }
     void Drag(int from, int to) {
@@ -120,8 +124,9 @@ protected:
     }
     // Runs action; answer handles a Graph Values dialog opened meanwhile (it must close it).
     // True when one opened.
-    bool OpensGraphValues(const std::function<void()>& action,
-                          const std::function<void(TGraphOptForm&)>& answer = [](TGraphOptForm& d) { d.reject(); }) {
+    bool OpensGraphValues(
+        const std::function<void()>& action,
+        const std::function<void(TGraphOptForm&)>& answer = [](TGraphOptForm& d) { d.reject(); }) {
         bool opened = false;
         QTimer::singleShot(0, [&] {
             if (auto* dialog = qobject_cast<TGraphOptForm*>(QApplication::activeModalWidget())) {
@@ -138,9 +143,20 @@ protected:
     tally::DirectoryResult result;
     QString printTitle, cmdSaveTo;
     bool cmdExit = false, cmdPrint = false, cmdNoCancel = false;
-    view::ShowResultsContext context{result,    view::UnitsFromGroups(0, 0), Qt::cyan,  Qt::yellow,
-                                     platform::SystemFont("Arial", 13), printTitle, cmdSaveTo, cmdExit,
-                                     cmdPrint,  cmdNoCancel, {}, {}, {}, {}};
+    view::ShowResultsContext context{result,
+                                     view::UnitsFromGroups(0, 0),
+                                     Qt::cyan,
+                                     Qt::yellow,
+                                     platform::SystemFont("Arial", 13),
+                                     printTitle,
+                                     cmdSaveTo,
+                                     cmdExit,
+                                     cmdPrint,
+                                     cmdNoCancel,
+                                     {},
+                                     {},
+                                     {},
+                                     {}};
     TQuillmereViewForm form{result};
 };
 
@@ -153,7 +169,8 @@ TEST_F(ViewMouse, SizingCursorInTheFourPixelsOfEachDivider) {
             SCOPED_TRACE("Col[" + std::to_string(i) + "] " + std::to_string(offset));
             Mouse(QEvent::MouseMove, Qt::NoButton, col[i] + offset);
             const bool near = offset >= -2 && offset <= 1;
-            EXPECT_EQ(platform::ScreenCursor(), near ? CursorKind::SizeHorizontal : CursorKind::Default);
+            EXPECT_EQ(platform::ScreenCursor(),
+                      near ? CursorKind::SizeHorizontal : CursorKind::Default);
         }
     }
     Mouse(QEvent::MouseMove, Qt::NoButton, col[3]);
@@ -203,18 +220,20 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
     ASSERT_FALSE(form.ScrollBar1->isHidden());
     form.ScrollBar1->setValue(3);
     const std::int32_t graphLeft = form.Layout.GraphLeft();
-    EXPECT_FALSE(OpensGraphValues([&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, graphLeft); }));
+    EXPECT_FALSE(
+        OpensGraphValues([&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, graphLeft); }));
     const SizeValue step = form.Layout.ScaleStep;
     form.Layout.TopRow = -1;  // no pass since
     QString shownMin, shownMax;
-    EXPECT_TRUE(OpensGraphValues([&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, graphLeft + 1, 9999); },
-                                 [&](TGraphOptForm& d) {
-                                     shownMin = d.MinEdit->text();
-                                     shownMax = d.MaxEdit->text();
-                                     d.MinEdit->setText("-1M");
-                                     d.MaxEdit->setText("1M");
-                                     d.OKButton->click();
-                                 }));
+    EXPECT_TRUE(OpensGraphValues(
+        [&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, graphLeft + 1, 9999); },
+        [&](TGraphOptForm& d) {
+            shownMin = d.MinEdit->text();
+            shownMax = d.MaxEdit->text();
+            d.MinEdit->setText("-1M");
+            d.MaxEdit->setText("1M");
+            d.OKButton->click();
+        }));
     EXPECT_EQ(shownMin, "0");
     EXPECT_EQ(shownMax, view::FormatRangeValue(result.GraphMax));
     EXPECT_EQ(form.Layout.RangeMin, SizeValue::Narrow(-1048576));
@@ -229,11 +248,12 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
 
 TEST_F(ViewMouse, CancelledGraphValuesChangesNothing) {
     const SizeValue min = form.Layout.RangeMin, max = form.Layout.RangeMax;
-    EXPECT_TRUE(OpensGraphValues([&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, form.Layout.RightEdge); },
-                                 [](TGraphOptForm& d) {
-                                     d.MaxEdit->setText("7G");
-                                     d.CancelButton->click();
-                                 }));
+    EXPECT_TRUE(OpensGraphValues(
+        [&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, form.Layout.RightEdge); },
+        [](TGraphOptForm& d) {
+            d.MaxEdit->setText("7G");
+            d.CancelButton->click();
+        }));
     EXPECT_EQ(form.Layout.RangeMin, min);
     EXPECT_EQ(form.Layout.RangeMax, max);
 }
@@ -243,14 +263,16 @@ TEST_F(ViewMouse, DoubleClickOpensGraphValuesAfterAReleaseInTheGraph) {
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, graphLeft);
     EXPECT_FALSE(OpensGraphValues([&] { form.FormDblClick(); }));
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, graphLeft + 1);
-    EXPECT_TRUE(OpensGraphValues([&] { Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, graphLeft + 1); }));
+    EXPECT_TRUE(OpensGraphValues(
+        [&] { Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, graphLeft + 1); }));
 }
 
 TEST_F(ViewMouse, ARightReleaseDuringADragEndsItWithoutADrop) {
     const ColumnPositions col = form.Layout.Col;
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[5]);
     Mouse(QEvent::MouseMove, Qt::LeftButton, col[5] + 50);
-    EXPECT_TRUE(OpensGraphValues([&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, col[5] + 50); }));
+    EXPECT_TRUE(
+        OpensGraphValues([&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, col[5] + 50); }));
     EXPECT_FALSE(form.Dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[5] + 50);

@@ -27,10 +27,13 @@ constexpr Extended kK = 1024;
 constexpr Extended kM = kK * 1024;
 constexpr Extended kG = kM * 1024;
 
-SizeValue Size(Extended v) { return SizeValue::Narrow(v); }
+SizeValue Size(Extended v) {
+    return SizeValue::Narrow(v);
+}
 
 // Shows the dialog on [min, max], runs act while it is up; ExecuteRange's answer.
-bool Execute(TGraphOptForm& form, SizeValue& min, SizeValue& max, const std::function<void()>& act) {
+bool Execute(TGraphOptForm& form, SizeValue& min, SizeValue& max,
+             const std::function<void()>& act) {
     QTimer::singleShot(0, &form, [&] {
         EXPECT_TRUE(form.isVisible());
         act();
@@ -82,7 +85,8 @@ TEST(FormatRangeValue, RegionalDecimalSeparatorReadsBack) {
     view_test::RegionalScope regional(".", ",");
     EXPECT_EQ(view::FormatRangeValue(Size(1536)), "1,5K");
     SizeValue min, max;
-    ASSERT_EQ(view::CheckRange(view::FormatRangeValue(Size(1536)), "2,25M", min, max), RangeCheck::Accepted);
+    ASSERT_EQ(view::CheckRange(view::FormatRangeValue(Size(1536)), "2,25M", min, max),
+              RangeCheck::Accepted);
     EXPECT_EQ(min.Widen(), 1536);
     EXPECT_EQ(max.Widen(), 2.25L * kM);
 }
@@ -105,7 +109,8 @@ TEST(CheckRange, FaultsInOrderAndTheWideningOfNarrowRanges) {
         {"10M", "10M", RangeCheck::Accepted, 10 * kM, 10 * kM + 10485.76L},
         {"-10M", "-10M", RangeCheck::Accepted, -10 * kM, -10 * kM + 10485.76L},
         // Narrower than a thousandth of the larger end (10.005M): widened from the minimum.
-        {"10M", "10.005M", RangeCheck::Accepted, 10 * kM, 10 * kM + 0.001L * SizeValue::Narrow(10.005L * kM).Widen()},
+        {"10M", "10.005M", RangeCheck::Accepted, 10 * kM,
+         10 * kM + 0.001L * SizeValue::Narrow(10.005L * kM).Widen()},
         // Exactly a thousandth of the larger end wide: kept; a little less: widened.
         {"999", "1000", RangeCheck::Accepted, 999, 1000},
         {"1000", "1001", RangeCheck::Accepted, 1000, 1001.001L},
@@ -157,8 +162,9 @@ TEST(GraphOptForm, CaptionSizeControlsAndHelp) {
     EXPECT_LT(form.BitBtn1->geometry().bottom(), form.OKButton->y());
     EXPECT_EQ(form.OKButton->y(), form.CancelButton->y());
     EXPECT_LT(form.OKButton->geometry().right(), form.CancelButton->x());
-    for (QWidget* w : std::initializer_list<QWidget*>{form.Label1, form.MinEdit, form.MaxEdit, form.BitBtn1,
-                                                      form.OKButton, form.CancelButton})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{form.Label1, form.MinEdit, form.MaxEdit, form.BitBtn1,
+                                         form.OKButton, form.CancelButton})
         EXPECT_TRUE(form.rect().contains(w->geometry()));
 }
 

@@ -36,8 +36,8 @@ QLineEdit* MakeEdit(QWidget* parent, int top) {
     return edit;
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint, int left, int top,
-                        int width) {
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint, int left,
+                        int top, int width) {
     auto* button = new QPushButton(caption, parent);
     button->setToolTip(hint);
     button->setGeometry(left, top, width, kButtonHeight);
@@ -46,9 +46,10 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
 
 }  // namespace
 
-TGraphOptForm::TGraphOptForm(QWidget* owner, tally::SizeValue originalMin, tally::SizeValue originalMax)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint),
+TGraphOptForm::TGraphOptForm(QWidget* owner, tally::SizeValue originalMin,
+                             tally::SizeValue originalMax)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       originalMin_(originalMin),
       originalMax_(originalMax) {
     setWindowTitle(QStringLiteral("Graph Values"));
@@ -70,10 +71,11 @@ TGraphOptForm::TGraphOptForm(QWidget* owner, tally::SizeValue originalMin, tally
                          QStringLiteral("Reverts to the original graph values used"),
                          (kClientWidth - revertWidth) / 2, 118, revertWidth);
     const int pairLeft = (kClientWidth - 2 * kButtonWidth - 16) / 2;
-    OKButton = MakeButton(this, QStringLiteral("OK"), QStringLiteral("Use the details entered"), pairLeft, 156,
-                          kButtonWidth);
-    CancelButton = MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("Return without changing"),
-                              pairLeft + kButtonWidth + 16, 156, kButtonWidth);
+    OKButton = MakeButton(this, QStringLiteral("OK"), QStringLiteral("Use the details entered"),
+                          pairLeft, 156, kButtonWidth);
+    CancelButton =
+        MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("Return without changing"),
+                   pairLeft + kButtonWidth + 16, 156, kButtonWidth);
     OKButton->setDefault(true);
 
     for (QLineEdit* edit : {MinEdit, MaxEdit}) edit->installEventFilter(this);
@@ -99,9 +101,15 @@ void TGraphOptForm::ShowRange(tally::SizeValue min, tally::SizeValue max) {
 void TGraphOptForm::OKButtonClick() {
     QString message;
     switch (view::CheckRange(MinEdit->text(), MaxEdit->text(), EnteredMin, EnteredMax)) {
-        case view::RangeCheck::Accepted: accept(); return;
-        case view::RangeCheck::InvalidMinimum: message = QStringLiteral("Invalid Minimum Value entered"); break;
-        case view::RangeCheck::InvalidMaximum: message = QStringLiteral("Invalid Maximum Value entered"); break;
+        case view::RangeCheck::Accepted:
+            accept();
+            return;
+        case view::RangeCheck::InvalidMinimum:
+            message = QStringLiteral("Invalid Minimum Value entered");
+            break;
+        case view::RangeCheck::InvalidMaximum:
+            message = QStringLiteral("Invalid Maximum Value entered");
+            break;
         case view::RangeCheck::MinimumAboveMaximum:
             message = QStringLiteral("Minimum Value must not be higher than Maximum Value");
             break;
@@ -109,9 +117,13 @@ void TGraphOptForm::OKButtonClick() {
     platform::MessageDlg(message, platform::MsgKind::Warning, platform::MsgButtons::Ok);
 }
 
-void TGraphOptForm::CancelButtonClick() { reject(); }
+void TGraphOptForm::CancelButtonClick() {
+    reject();
+}
 
-void TGraphOptForm::BitBtn1Click() { ShowRange(originalMin_, originalMax_); }
+void TGraphOptForm::BitBtn1Click() {
+    ShowRange(originalMin_, originalMax_);
+}
 
 void TGraphOptForm::EditKeyPress(QChar& key) {
     if (key >= QLatin1Char('a') && key <= QLatin1Char('z')) key = key.toUpper();
@@ -124,7 +136,8 @@ bool TGraphOptForm::eventFilter(QObject* watched, QEvent* event) {
     QChar c = key->text().front();
     EditKeyPress(c);
     if (c == key->text().front()) return false;
-    QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), QString(c), key->isAutoRepeat(), key->count());
+    QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), QString(c), key->isAutoRepeat(),
+                    key->count());
     QCoreApplication::sendEvent(watched, &typed);
     return true;
 }
