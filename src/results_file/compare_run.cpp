@@ -114,7 +114,13 @@ bool RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
     ReadResultsFile(r, *first);
     if (r.LastIndex < 0) return false;
     const std::string earlierPath = r.ResultPath;
-    if (!twoFiles) hooks.PointAt(r.ResultPath);
+    if (!twoFiles && !hooks.PointAt(r.ResultPath)) {
+        // Walking whatever the list shows instead would compare two different directories.
+        platform::MessageDlg(QStringLiteral("Cannot find the directory ") +
+                                 QString::fromStdString(r.ResultPath) + QLatin1Char('.'),
+                             platform::MsgKind::Error, platform::MsgButtons::Ok);
+        return false;
+    }
     SetScreenCursor(CursorKind::Hourglass);
     tally::SortDirs(r, 'A');
     if (!WriteCompareTemp(r, temps)) return false;

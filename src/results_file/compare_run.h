@@ -31,8 +31,9 @@ struct CompareHooks {
     // Asks for a results file with the open dialog, titled `title` when that is not empty
     // (the dialog's own title is back when it returns). nullopt when the user cancels.
     std::function<std::optional<QString>(const QString& title)> AskResultsFile;
-    // Points the main window's drive box and directory list at the start path.
-    std::function<void(const std::string& path)> PointAt;
+    // Points the main window's drive box and directory list at the start path; false when
+    // that is no directory (any more).
+    std::function<bool(const std::string& path)> PointAt;
     // Walks the directory that the directory list shows, sorted by name, in the progress
     // dialog; returns when the walk has ended, r.Cancelled telling whether it was cancelled.
     std::function<void()> WalkPresentState;

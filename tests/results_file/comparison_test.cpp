@@ -299,7 +299,10 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
 
     std::string pointedAt;
     QStringList tempsDuringWalk;
-    hooks_.PointAt = [&](const std::string& path) { pointedAt = path; };
+    hooks_.PointAt = [&](const std::string& path) {
+        pointedAt = path;
+        return true;
+    };
     hooks_.WalkPresentState = [&] {
         tempsDuringWalk = TempFiles();
         for (const QString& name : tempsDuringWalk) {
@@ -329,6 +332,16 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     hooks_.WalkPresentState = [&] { r_.Record(0).TotalSize = {}; r_.Cancelled = false; };
     EXPECT_FALSE(results_file::RunComparison(r_, request, hooks_));
     EXPECT_TRUE(messages_.Calls.empty());
+    EXPECT_TRUE(TempFiles().isEmpty());
+
+    // A start path that is no directory any more is not replaced by another one.
+    bool walked = false;
+    hooks_.PointAt = [](const std::string&) { return false; };
+    hooks_.WalkPresentState = [&] { walked = true; };
+    EXPECT_FALSE(results_file::RunComparison(r_, request, hooks_));
+    EXPECT_FALSE(walked);
+    EXPECT_EQ(messages_.Texts(), std::vector<QString>{QString::fromStdString(
+                                     "Cannot find the directory " + root.toStdString() + "/.")});
     EXPECT_TRUE(TempFiles().isEmpty());
 }
 
