@@ -6,6 +6,7 @@
 #include "app/totalling_form.h"
 #include "platform/message_box.h"
 #include "platform/widgets/qt_message_responder.h"
+#include "view/forms/quillmere_view_form.h"
 
 int main(int argc, char** argv) {
     if (app::PrintInfoText(argc, argv)) return 0;
@@ -19,8 +20,10 @@ int main(int argc, char** argv) {
 
     TQuillmereForm mainForm;
     TTotallingForm totallingForm;
+    TQuillmereViewForm viewForm(mainForm.Result);
     mainForm.Arguments = QApplication::arguments().mid(1);
     mainForm.BatchRun = batch;
+    viewForm.CloseAfterFirstPaint = batch;
     mainForm.show();
     const int status = QApplication::exec();
 

@@ -1,4 +1,23 @@
-#include "app/quillmere_form.h"
+#include <QLabel>
 
-// Shows the result in the results window, or saves or prints it (added with the results window).
-void TQuillmereForm::ShowResults() {}
+#include "app/quillmere_form.h"
+#include "platform/widgets/color_edit.h"
+#include "results_file/results_file.h"
+#include "view/forms/show_results.h"
+
+// Shows the result in the results window, or saves it for the command line.
+void TQuillmereForm::ShowResults() {
+    view::ShowResultsContext context{Result,     CurrentUnits(), DirColor->Color(), SubDirColor->Color(),
+                                     DirFontLabel->font(), PrintTitle, CmdSaveTo, CmdExit, CmdPrint, CmdNoCancel};
+    context.WriteResults = [this](const QString& fileName) { results_file::WriteResultsFile(Result, fileName); };
+    context.HideMainWindow = [this] {
+        if (isVisible()) hide();
+    };
+    context.ShowMainWindow = [this] {
+        show();
+        raise();
+        activateWindow();
+    };
+    context.CloseMainWindow = [this] { close(); };
+    view::ShowResults(context);
+}

@@ -52,7 +52,7 @@ protected:
     bool cmdExit = false, cmdPrint = false, cmdNoCancel = true;
     view::ShowResultsContext context{result,    view::UnitsFromGroups(1, 1), Qt::cyan, Qt::yellow,
                                      QFont(),   printTitle,                  cmdSaveTo, cmdExit,
-                                     cmdPrint,  cmdNoCancel, {}, {}, {}, {}};
+                                     cmdPrint,  cmdNoCancel};
     int hidden = 0, shown = 0, closed = 0;
     QStringList written;
 };

@@ -25,10 +25,10 @@ struct ShowResultsContext {
     bool& CmdExit;
     bool& CmdPrint;
     bool& CmdNoCancel;
-    std::function<void(const QString& fileName)> WriteResults;  // the results-file writer
-    std::function<void()> HideMainWindow;
-    std::function<void()> ShowMainWindow;   // shown and brought to the front
-    std::function<void()> CloseMainWindow;  // which ends the program
+    std::function<void(const QString& fileName)> WriteResults = {};  // the results-file writer
+    std::function<void()> HideMainWindow = {};
+    std::function<void()> ShowMainWindow = {};   // shown and brought to the front
+    std::function<void()> CloseMainWindow = {};  // which ends the program
 };
 
 // Nothing for an empty table; with CmdSaveTo set, writes that file instead of showing
