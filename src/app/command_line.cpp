@@ -68,7 +68,7 @@ void TQuillmereForm::ProcessCommandLine() {
 
 void TQuillmereForm::RunCommandPath(const QString& path) {
     switch (app::KindOfPath(path)) {
-        case app::PathKind::ResultsFile: return;
+        case app::PathKind::ResultsFile: OpenResultsFile(path); return;
         case app::PathKind::Directory: WalkCommandPath(path); return;
         case app::PathKind::Nothing: break;
     }

@@ -1,4 +1,40 @@
-#include "app/quillmere_form.h"
+#include <QLineEdit>
 
-// Open: reads a results file chosen with OpenDialog1 (added with the results file).
-void TQuillmereForm::OpenButtonClick() {}
+#include "app/quillmere_form.h"
+#include "platform/message_box.h"
+#include "platform/widgets/radio_group.h"
+#include "results_file/dialog_folder.h"
+#include "results_file/hourglass.h"
+#include "results_file/results_file.h"
+#include "tally/parse_size.h"
+#include "tally/sort_dirs.h"
+
+void TQuillmereForm::OpenButtonClick() { OpenResultsFile(QString()); }
+
+void TQuillmereForm::OpenResultsFile(const QString& name) {
+    // Parsed aside, so that a refused text leaves the former result as it was.
+    tally::SizeValue threshold;
+    if (!tally::ParseSizeText(MaxFilterEdit->text(), threshold)) {
+        platform::MessageDlg(QStringLiteral("Invalid Filter Value - ") + MaxFilterEdit->text(),
+                             platform::MsgKind::Warning, platform::MsgButtons::Ok);
+        return;
+    }
+    Result.ListThreshold = threshold;
+    Result.CompareMode = false;
+    OpenDialog1.InitialDir = results_file::InitialDialogFolder();
+    OpenDialog1.FileName.clear();
+    if (name.isEmpty()) {
+        if (!OpenDialog1.Execute(this)) return;
+    } else {
+        OpenDialog1.FileName = name;
+    }
+    results_file::ReadResultsFile(Result, OpenDialog1.FileName);
+    if (Result.LastIndex == -1) return;
+    {
+        results_file::Hourglass busy;
+        static constexpr char kKeys[] = {'A', 'S', 'F'};
+        const int index = SortRadioGroup->ItemIndex();
+        if (index >= 0 && index < 3) tally::SortDirs(Result, kKeys[index]);
+    }
+    ShowResults();
+}

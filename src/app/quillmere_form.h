@@ -106,6 +106,9 @@ public:
     void FormPaint();
     void StartButtonClick();
     void OpenButtonClick();
+    // Open: reads a results file, sorts and shows it. With an empty name the user picks the
+    // file with OpenDialog1; a given name (the command line's) is opened without asking.
+    void OpenResultsFile(const QString& name);
     void CloseButtonClick();
     // sender: CompareButton, Compare2FilesButton, or this window for the command line.
     void CompareButtonClick(QObject* sender);

@@ -1,0 +1,157 @@
+// Open and both compare buttons on the main window offscreen, with scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "../testing/scripted_messages.h"
+#include "app/directory_list_box.h"
+#include "app/quillmere_form.h"
+#include "app/totalling_form.h"
+#include "platform/widgets/radio_group.h"
+#include "results_file/dialog_folder.h"
+#include "results_file/results_file.h"
+#include "tally/roll_up.h"
+
+namespace {
+
+using platform::OpenDialog;
+
+class ResultsCommands : public ::testing::Test {
+protected:
+    ResultsCommands() { OpenDialog::ResetScript(); }
+    ~ResultsCommands() override { OpenDialog::ResetScript(); }
+
+    // A result of the root and two subdirectories, saved under name.
+    QString Save(const QString& name, const std::string& path, long double bSize) {
+        tally::DirectoryResult t;
+        t.ResultPath = path;
+        t.ResultTime = 738000.5;
+        const long double sizes[] = {100, 5000, bSize};
+        const char* names[] = {"", "b", "a"};
+        for (int i = 0; i < 3; ++i) {
+            tally::TDirRecord& rec = *t.GetDirRecord(i);
+            rec = {};
+            rec.Level = i == 0 ? 1 : 2;
+            rec.FirstChild = i == 0 ? 1 : 3;
+            rec.LastChild = i == 0 ? 2 : 2;
+            rec.OwnFiles = 1;
+            rec.OwnSize = tally::SizeValue::Narrow(sizes[i]);
+            t.SetName(rec, names[i]);
+        }
+        tally::ResetTotals(t);
+        tally::RollUp(t);
+        const QString file = dir_.filePath(name);
+        results_file::WriteResultsFile(t, file);
+        return file;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (std::int32_t i = 1; i <= form.Result.LastIndex; ++i)
+            names.emplace_back(form.Result.Record(i).Name.View());
+        return names;
+    }
+
+    QTemporaryDir dir_;
+    testing_support::ScriptedMessages messages;
+    TQuillmereForm form;
+    TTotallingForm totalling;
+};
+
+TEST_F(ResultsCommands, OpenReadsSortsAndShowsTheChosenFile) {
+    const QString file = Save("r.QMF", "/data/", 900);
+    form.SortRadioGroup->SetItemIndex(0);
+    form.CmdSaveTo = dir_.filePath("shown.QMF");  // showing saves it instead
+    OpenDialog::ScriptConfirm(file);
+    form.OpenButtonClick();
+
+    ASSERT_EQ(OpenDialog::Answered().size(), 1u);
+    const OpenDialog& asked = OpenDialog::Answered()[0];
+    EXPECT_EQ(asked.Title, "Open Quillmere File");
+    EXPECT_EQ(asked.Filter, "Directory Files (*.QMF)|*.QMF");
+    EXPECT_EQ(asked.DefaultExt, "QMF");
+    EXPECT_EQ(asked.InitialDir, results_file::InitialDialogFolder());
+    EXPECT_TRUE(asked.FileName.isEmpty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(QFile::exists(dir_.filePath("shown.QMF")));
+    EXPECT_TRUE(messages.Calls.empty());
+}
+
+TEST_F(ResultsCommands, OpenKeepsTheResultOnCancelAndOnABadFilter) {
+    form.OpenResultsFile(Save("r.QMF", "/data/", 900));  // a given name: no dialog
+    EXPECT_TRUE(OpenDialog::Answered().empty());
+    ASSERT_EQ(form.Result.LastIndex, 2);
+
+    OpenDialog::ScriptCancel();
+    form.OpenButtonClick();
+    EXPECT_EQ(form.Result.LastIndex, 2);
+
+    form.MaxFilterEdit->setText("10KK");
+    form.Result.ListThreshold = tally::kSizeKilo;
+    form.OpenButtonClick();
+    EXPECT_EQ(messages.Texts(), std::vector<QString>{"Invalid Filter Value - 10KK"});
+    EXPECT_EQ(form.Result.LastIndex, 2);
+    EXPECT_EQ(form.Result.ListThreshold, tally::kSizeKilo);
+}
+
+TEST_F(ResultsCommands, CompareTwoFilesRetitlesTheOpenDialogAndPutsItBack) {
+    const QString first = Save("1.QMF", "/data/", 900);
+    const QString second = Save("2.QMF", "/data/", 1900);
+    OpenDialog::ScriptConfirm(first);
+    OpenDialog::ScriptConfirm(second);
+    form.SortRadioGroup->SetItemIndex(1);
+    form.Compare2FilesButton->click();
+    ASSERT_EQ(OpenDialog::Answered().size(), 2u);
+    EXPECT_EQ(OpenDialog::Answered()[0].Title, "Open 1st Directory Record");
+    EXPECT_EQ(OpenDialog::Answered()[1].Title, "Open 2nd Directory Record");
+    EXPECT_EQ(form.OpenDialog1.Title, "Open Quillmere File");
+    EXPECT_TRUE(form.Result.CompareMode);
+    EXPECT_EQ(form.Result.Record(0).TotalSize, tally::SizeValue::Narrow(1000));
+
+    OpenDialog::ResetScript();
+    OpenDialog::ScriptCancel();
+    form.Compare2FilesButton->click();
+    EXPECT_EQ(OpenDialog::Answered().size(), 1u);
+    EXPECT_EQ(form.OpenDialog1.Title, "Open Quillmere File");
+    EXPECT_TRUE(messages.Calls.empty());
+}
+
+TEST_F(ResultsCommands, CompareWithTheDiskWalksTheSavedStartDirectory) {
+    QTemporaryDir tree;
+    QDir(tree.path()).mkpath("sub");
+    QFile f(tree.filePath("sub/file"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(300, 'x'));
+    f.close();
+    ASSERT_TRUE(form.SetDirectory(tree.path()));
+    form.ClusterEdit->setText("0");
+    form.CmdNoCancel = true;
+    form.SortRadioGroup->SetItemIndex(0);
+    form.StartButtonClick();
+    form.CmdSaveTo = dir_.filePath("walk.QMF");
+    form.ShowResults();
+
+    f.open(QIODevice::Append);
+    f.write(QByteArray(200, 'y'));
+    f.close();
+    ASSERT_TRUE(form.SetDirectory(QDir::rootPath()));  // the list looks elsewhere
+    form.SortRadioGroup->SetItemIndex(2);
+    OpenDialog::ScriptConfirm(dir_.filePath("walk.QMF"));
+    form.CompareButton->click();
+
+    EXPECT_TRUE(messages.Calls.empty());
+    EXPECT_EQ(form.DirectoryListBox1->Directory(), tree.path());
+    EXPECT_EQ(form.SortRadioGroup->ItemIndex(), 2);  // set back after the walk by name
+    ASSERT_EQ(OpenDialog::Answered().size(), 1u);
+    EXPECT_EQ(OpenDialog::Answered()[0].Title, "Open Quillmere File");
+    EXPECT_TRUE(form.Result.CompareMode);
+    ASSERT_EQ(form.Result.LastIndex, 1);
+    EXPECT_EQ(form.Result.Record(1).Name.View(), "sub");
+    EXPECT_EQ(form.Result.Record(1).TotalSize, tally::SizeValue::Narrow(200));
+}
+
+}  // namespace
