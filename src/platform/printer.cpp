@@ -46,7 +46,8 @@ public:
     int TextWidth(std::string_view utf8) override { return Current().TextWidth(utf8); }
     void SetTextAlign(unsigned align) override { Current().SetTextAlign(align); }
     unsigned GetTextAlign() const override { return Current().GetTextAlign(); }
-    void ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect, std::string_view utf8) override {
+    void ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect,
+                    std::string_view utf8) override {
         Drawing().ExtTextOut(x, y, options, rect, utf8);
     }
     void MoveToEx(int x, int y) override {
@@ -64,7 +65,9 @@ public:
     void Rectangle(int left, int top, int right, int bottom) override {
         Drawing().Rectangle(left, top, right, bottom);
     }
-    CanvasRect ClipBox() const override { return {0, 0, owner_.printer_->width(), owner_.printer_->height()}; }
+    CanvasRect ClipBox() const override {
+        return {0, 0, owner_.printer_->width(), owner_.printer_->height()};
+    }
 
 private:
     QtCanvas& Current() const { return page_ ? *page_ : *measure_; }
@@ -104,7 +107,9 @@ Printer& CurrentPrinter() {
     return *qtPrinter;
 }
 
-void SetCurrentPrinter(Printer* printer) { installed = printer; }
+void SetCurrentPrinter(Printer* printer) {
+    installed = printer;
+}
 
 QtPrinter::QtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     canvas_ = std::make_unique<PageCanvas>(*this);
@@ -116,9 +121,13 @@ QtPrinter::QtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResol
     printer_->setCreator(QStringLiteral("Quillmere"));
 }
 
-QtPrinter::~QtPrinter() { Abort(); }
+QtPrinter::~QtPrinter() {
+    Abort();
+}
 
-QPageLayout::Orientation QtPrinter::Orientation() const { return printer_->pageLayout().orientation(); }
+QPageLayout::Orientation QtPrinter::Orientation() const {
+    return printer_->pageLayout().orientation();
+}
 
 void QtPrinter::SetOrientation(QPageLayout::Orientation orientation) {
     if (!printing_) printer_->setPageOrientation(orientation);
@@ -133,18 +142,22 @@ QString QtPrinter::DestinationError() const {
         const QString file = printer_->outputFileName();
         if (file.isEmpty())
             return QStringLiteral(
-                "There is no default printer. Set one up in the system's printer settings, or choose a "
+                "There is no default printer. Set one up in the system's printer settings, or "
+                "choose a "
                 "printer or a file with Setup in the print options.");
-        if (!CanWrite(file)) return QStringLiteral("The print file %1 cannot be written.").arg(file);
+        if (!CanWrite(file))
+            return QStringLiteral("The print file %1 cannot be written.").arg(file);
         return {};
     }
-    if (!printer_->isValid()) return QStringLiteral("The printer %1 is not available.").arg(printer_->printerName());
+    if (!printer_->isValid())
+        return QStringLiteral("The printer %1 is not available.").arg(printer_->printerName());
     return {};
 }
 
 bool QtPrinter::BeginDoc() {
     if (printing_) {
-        MessageDlg(QStringLiteral("Printing is already in progress."), MsgKind::Error, MsgButtons::Ok);
+        MessageDlg(QStringLiteral("Printing is already in progress."), MsgKind::Error,
+                   MsgButtons::Ok);
         return false;
     }
     const QString error = DestinationError();
@@ -197,13 +210,16 @@ void QtPrinter::Abort() {
         // Only a file can be taken back once drawing has begun.
         printer_->abort();
         Close();
-        if (printer_->outputFormat() == QPrinter::PdfFormat) QFile::remove(printer_->outputFileName());
+        if (printer_->outputFormat() == QPrinter::PdfFormat)
+            QFile::remove(printer_->outputFileName());
         return;
     }
     Close();
 }
 
-Canvas& QtPrinter::GetCanvas() { return *canvas_; }
+Canvas& QtPrinter::GetCanvas() {
+    return *canvas_;
+}
 
 CanvasFont QtPrinter::PaperFont(const QFont& font) const {
     CanvasFont paper = CanvasFontFrom(font);

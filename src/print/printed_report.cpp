@@ -71,7 +71,9 @@ private:
     std::string printTitle_;
 };
 
-void Refuse(const QString& text) { platform::MessageDlg(text, platform::MsgKind::Warning, platform::MsgButtons::Ok); }
+void Refuse(const QString& text) {
+    platform::MessageDlg(text, platform::MsgKind::Warning, platform::MsgButtons::Ok);
+}
 
 bool InRange(const PageRange& pages, std::int32_t page) {
     return page >= pages.PageStart && (pages.PageEnd == kAllPages || page <= pages.PageEnd);
@@ -101,7 +103,8 @@ void LayOutOnPaper(view::ListLayout& l, platform::Canvas& canvas, const ReportSe
     for (int k = 1; k <= 5; ++k) l.Col[k] -= shift;
 }
 
-void DrawFooter(view::ListLayout& l, platform::Canvas& c, const std::string& dateLine, std::int32_t page) {
+void DrawFooter(view::ListLayout& l, platform::Canvas& c, const std::string& dateLine,
+                std::int32_t page) {
     const platform::CanvasRect box = c.ClipBox();
     const std::int32_t top = box.Bottom - l.RowHeight + l.TextOffset;
     const platform::CanvasRect clip{box.Left, top, box.Right, box.Bottom};
@@ -120,8 +123,8 @@ struct PagesDone {
     bool Drawn = false;
 };
 
-PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer, const ReportSettings& settings,
-                     std::int32_t perPage) {
+PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer,
+                     const ReportSettings& settings, std::int32_t perPage) {
     platform::Canvas& canvas = *l.ListCanvas;
     const std::int32_t total = tally::ListedCount(l.Result) + 2;  // the blank and free-space rows
     PagesDone done;
@@ -142,7 +145,8 @@ PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer, const Repo
 }  // namespace
 
 QString PresetTitle(const std::string& resultPath) {
-    QString title = QStringLiteral("Quillmere - ") + QString::fromUtf8(resultPath.data(), qsizetype(resultPath.size()));
+    QString title = QStringLiteral("Quillmere - ") +
+                    QString::fromUtf8(resultPath.data(), qsizetype(resultPath.size()));
     if (resultPath != "/" && title.endsWith(QLatin1Char('/'))) title.chop(1);
     return title;
 }
@@ -152,7 +156,8 @@ std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasR
     return (page.Bottom - (layout.FirstRowY + layout.RowHeight)) / layout.RowHeight;
 }
 
-void PrintListing(view::ListLayout& layout, platform::Printer& printer, const ReportSettings& settings) {
+void PrintListing(view::ListLayout& layout, platform::Printer& printer,
+                  const ReportSettings& settings) {
     const results_file::Hourglass hourglass;
     printer.SetTitle(QString::fromUtf8(settings.Title.data(), qsizetype(settings.Title.size())));
     const SavedLayout saved(layout);
@@ -164,8 +169,9 @@ void PrintListing(view::ListLayout& layout, platform::Printer& printer, const Re
     if (perPage <= 0) {
         // Such a report would never end.
         printer.Abort();
-        Refuse(QStringLiteral("The print font is too large for the page: no row of the listing fits on it. "
-                              "Please choose a smaller print font."));
+        Refuse(QStringLiteral(
+            "The print font is too large for the page: no row of the listing fits on it. "
+            "Please choose a smaller print font."));
         return;
     }
     const PagesDone done = PrintPages(layout, printer, settings, perPage);

@@ -18,9 +18,9 @@ namespace print {
 QString PresetTitle(const std::string& resultPath);
 
 struct ReportSettings {
-    std::string Title;           // UTF-8: the title line and the print job's title
-    platform::CanvasFont Font;   // the print font at the printer's resolution
-    std::string DateLine;        // the results window's date line, for the footer
+    std::string Title;          // UTF-8: the title line and the print job's title
+    platform::CanvasFont Font;  // the print font at the printer's resolution
+    std::string DateLine;       // the results window's date line, for the footer
     PageRange Pages;
 };
 
@@ -32,6 +32,7 @@ std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasR
 // meanwhile, and leaves every layout field as it found it. Refusals (a printer that cannot
 // start, a page that holds no row, a range after the last page) are shown in message boxes
 // and print nothing.
-void PrintListing(view::ListLayout& layout, platform::Printer& printer, const ReportSettings& settings);
+void PrintListing(view::ListLayout& layout, platform::Printer& printer,
+                  const ReportSettings& settings);
 
 }  // namespace print

@@ -41,7 +41,8 @@ protected:
                 directoryFont,
                 resultPath,
                 [this](QObject* sender) {
-                    if (auto* edit = qobject_cast<platform::ColorEdit*>(sender)) edit->SetColor(Qt::darkGreen);
+                    if (auto* edit = qobject_cast<platform::ColorEdit*>(sender))
+                        edit->SetColor(Qt::darkGreen);
                 },
                 p};
     }

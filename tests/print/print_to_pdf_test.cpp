@@ -3,8 +3,6 @@
 // row, the footer and the page numbers; the window's layout and colours afterwards.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -15,6 +13,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 #include "../testing/scripted_messages.h"
 #include "platform/printer.h"
@@ -28,6 +27,10 @@
 
 namespace {
 
+QFont ListFont() {
+    return platform::SystemFont(QStringLiteral("MS Sans Serif"), 11, true);
+}
+
 class PrintToPdf : public ::testing::Test {
 protected:
     PrintToPdf() {
@@ -36,7 +39,7 @@ protected:
         printer = std::make_unique<platform::QtPrinter>();
         qunsetenv("QUILLMERE_PRINT_TO");
         platform::SetCurrentPrinter(printer.get());
-        printFontDialog.Font = platform::SystemFont(QStringLiteral("MS Sans Serif"), 11, true);
+        printFontDialog.Font = ListFont();
     }
     ~PrintToPdf() override { platform::SetCurrentPrinter(nullptr); }
 
@@ -52,7 +55,8 @@ protected:
     // The PDF's text, pages separated by form feeds.
     QString PdfText() const {
         QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         EXPECT_TRUE(pdftotext.waitForFinished(30000));
         return QString::fromUtf8(pdftotext.readAllStandardOutput());
     }
@@ -65,14 +69,11 @@ protected:
     TQuillmereViewForm form{result};
     QString printTitle, cmdSaveTo;
     bool cmdExit = false, cmdPrint = false, cmdNoCancel = false;
-    view::ShowResultsContext context{result,      view::UnitsFromGroups(0, 0),
-                                     Qt::cyan,    Qt::yellow,
-                                     platform::SystemFont(QStringLiteral("MS Sans Serif"), 11, true),
-                                     printTitle,  cmdSaveTo,
-                                     cmdExit,     cmdPrint,
-                                     cmdNoCancel, {},
-                                     {},          {},
-                                     {}};
+    view::ShowResultsContext context{result,     view::UnitsFromGroups(0, 0),
+                                     Qt::cyan,   Qt::yellow,
+                                     ListFont(), printTitle,
+                                     cmdSaveTo,  cmdExit,
+                                     cmdPrint,   cmdNoCancel};
     platform::FontDialog printFontDialog;
     bool printFontOwn = false;
 };
@@ -96,9 +97,12 @@ TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
     const QStringList order{"/data/", "alpha", "beta", "gamma", "Free Space"};
     for (int i = 0; i < order.size(); ++i)
         EXPECT_TRUE(lines[2 + i].trimmed().startsWith(order[i])) << qPrintable(lines[2 + i]);
-    EXPECT_TRUE(lines[3].contains(QStringLiteral("1,150,000")) || lines[3].contains(QStringLiteral("1150000")))
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("1,150,000")) ||
+                lines[3].contains(QStringLiteral("1150000")))
         << "alpha with its subdirectory: " << qPrintable(lines[3]);
-    const auto footer = *std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains(QStringLiteral("Page 1")); });
+    const auto footer = *std::find_if(lines.begin(), lines.end(), [](const QString& l) {
+        return l.contains(QStringLiteral("Page 1"));
+    });
     EXPECT_TRUE(footer.contains(form.TimeLabel->text())) << qPrintable(footer);
     EXPECT_TRUE(footer.contains(QStringLiteral("* - Including Subdirectories")));
 
@@ -115,7 +119,8 @@ TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
     const int pages = int(all.count(QLatin1Char('\f')));
     ASSERT_GE(pages, 2) << qPrintable(all);
     for (int p = 1; p <= pages; ++p) EXPECT_TRUE(all.contains(QStringLiteral("Page %1").arg(p)));
-    EXPECT_EQ(all.count(QStringLiteral("Quillmere - /data")), pages) << "a title line on every page";
+    EXPECT_EQ(all.count(QStringLiteral("Quillmere - /data")), pages)
+        << "a title line on every page";
     EXPECT_TRUE(all.contains(QStringLiteral("d199")));
     EXPECT_TRUE(all.contains(QStringLiteral("Free Space")));
 
@@ -156,7 +161,8 @@ TEST_F(PrintToPdf, NoPrinterAndAnUnwritableFileGiveTheErrorAndNothingBreaks) {
     print_testing::BuildFlat(result, 3);
     Show();
     platform::QtPrinter nowhere;  // no QUILLMERE_PRINT_TO
-    if (nowhere.Device()->outputFormat() != QPrinter::PdfFormat) GTEST_SKIP() << "this machine has a printer";
+    if (nowhere.Device()->outputFormat() != QPrinter::PdfFormat)
+        GTEST_SKIP() << "this machine has a printer";
     platform::SetCurrentPrinter(&nowhere);
     form.PrintReport(false);
     nowhere.Device()->setOutputFileName(dir.filePath(QStringLiteral("missing/report.pdf")));

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
+#include "../testing/scripted_messages.h"
 #include "recording_printer.h"
 #include "report_fixture.h"
-#include "../testing/scripted_messages.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ using print_testing::RecordingPrinter;
 // holds k rows.
 constexpr int kRow = 16;
 constexpr int kFirstRowY = 40;
-int BottomFor(int rowsPerPage) { return kFirstRowY + kRow + rowsPerPage * kRow; }
+int BottomFor(int rowsPerPage) {
+    return kFirstRowY + kRow + rowsPerPage * kRow;
+}
 
 class PrintedReportTest : public ::testing::Test {
 protected:
@@ -46,14 +48,16 @@ protected:
     }
 
     static const RecordedText* Find(const RecordedPage& page, const std::string& text) {
-        auto it = std::find_if(page.Texts.begin(), page.Texts.end(), [&](const RecordedText& t) { return t.Text == text; });
+        auto it = std::find_if(page.Texts.begin(), page.Texts.end(),
+                               [&](const RecordedText& t) { return t.Text == text; });
         return it == page.Texts.end() ? nullptr : &*it;
     }
     // The directory names drawn on a page, top to bottom.
     static std::vector<std::string> Names(const RecordedPage& page) {
         std::vector<std::string> names;
         for (const auto& t : page.Texts)
-            if (t.X < 100 && t.Y >= kFirstRowY && t.Y < page.Texts.back().Y && t.Align == platform::TA_LEFT)
+            if (t.X < 100 && t.Y >= kFirstRowY && t.Y < page.Texts.back().Y &&
+                t.Align == platform::TA_LEFT)
                 names.push_back(t.Text);
         return names;
     }
@@ -147,7 +151,8 @@ TEST_F(PrintedReportTest, PageRangesPrintOnlyTheirPages) {
         SCOPED_TRACE(c.Range.PageStart * 100 + c.Range.PageEnd);
         EXPECT_EQ(printer.NewPages, c.NewPages);
         ASSERT_EQ(printer.Pages.size(), c.Footers.size());
-        for (std::size_t i = 0; i < c.Footers.size(); ++i) EXPECT_NE(Find(printer.Pages[i], c.Footers[i]), nullptr);
+        for (std::size_t i = 0; i < c.Footers.size(); ++i)
+            EXPECT_NE(Find(printer.Pages[i], c.Footers[i]), nullptr);
     }
     EXPECT_EQ(Names(printer.Pages[0]).front(), "/data/");
     EXPECT_TRUE(messages.Calls.empty());
@@ -198,7 +203,8 @@ TEST_F(PrintedReportTest, PutsTheWindowLayoutBackAndKeepsPrintingSetMeanwhile) {
         view::ListLayout* Layout = nullptr;
         bool PrintingSeen = false;
         void EndDoc() override {
-            PrintingSeen = Layout->Printing && Layout->ListCanvas == &Canvas && Layout->TopOffset == 24;
+            PrintingSeen =
+                Layout->Printing && Layout->ListCanvas == &Canvas && Layout->TopOffset == 24;
             RecordingPrinter::EndDoc();
         }
     } watching;
@@ -233,7 +239,8 @@ std::vector<int> ColumnRules(const RecordedPage& page) {
 TEST_F(PrintedReportTest, ColumnsTooWideForThePaperAreShiftedLeft) {
     // A deep tree whose widest name text is "Free Space" (70 pixels): on narrow paper the
     // name column gets back those 70 pixels before the paper's own shift.
-    print_testing::BuildTable(result, {{-1, "", 1, 1e12L}, {0, "a", 2, 1e12L}, {1, "b", 3, 1e12L}, {2, "c", 4, 1e12L}});
+    print_testing::BuildTable(
+        result, {{-1, "", 1, 1e12L}, {0, "a", 2, 1e12L}, {1, "b", 3, 1e12L}, {2, "c", 4, 1e12L}});
     printer.Canvas.Clip = {0, 0, 2000, BottomFor(10)};
     print::PrintListing(layout, printer, settings);
     const std::vector<int> wide = ColumnRules(printer.Pages.at(0));
@@ -263,7 +270,8 @@ TEST_F(PrintedReportTest, ColumnsTooWideForThePaperAreShiftedLeft) {
 TEST(PresetTitle, DropsTheClosingSlashButKeepsTheRoot) {
     EXPECT_EQ(print::PresetTitle("/home/me/"), QStringLiteral("Quillmere - /home/me"));
     EXPECT_EQ(print::PresetTitle("/"), QStringLiteral("Quillmere - /"));
-    EXPECT_EQ(print::PresetTitle("/media/\xc3\xa9t\xc3\xa9/"), QStringLiteral("Quillmere - /media/\u00e9t\u00e9"));
+    EXPECT_EQ(print::PresetTitle("/media/\xc3\xa9t\xc3\xa9/"),
+              QStringLiteral("Quillmere - /media/\u00e9t\u00e9"));
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ public:
     }
     bool Printing() const override { return open_; }
     platform::Canvas& GetCanvas() override { return Canvas; }
-    platform::CanvasFont PaperFont(const QFont& font) const override { return platform::CanvasFontFrom(font); }
+    platform::CanvasFont PaperFont(const QFont& font) const override {
+        return platform::CanvasFontFrom(font);
+    }
 
 private:
     void TakePage() {

@@ -6,8 +6,8 @@
 
 namespace print_testing {
 
-void BuildTable(tally::DirectoryResult& r, const std::vector<FixtureDir>& dirs, const std::string& path,
-                long double freeSpace) {
+void BuildTable(tally::DirectoryResult& r, const std::vector<FixtureDir>& dirs,
+                const std::string& path, long double freeSpace) {
     r.FreeDirRecords();
     r.MaxLevel = 1;
     for (std::int32_t i = 0; i < std::int32_t(dirs.size()); ++i) {

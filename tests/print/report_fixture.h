@@ -18,8 +18,8 @@ struct FixtureDir {
 
 // Fills r from directories in breadth-first order (the children of one parent next to
 // each other, after it), sets the header and rolls the table up.
-void BuildTable(tally::DirectoryResult& r, const std::vector<FixtureDir>& dirs, const std::string& path = "/data/",
-                long double freeSpace = 5e8L);
+void BuildTable(tally::DirectoryResult& r, const std::vector<FixtureDir>& dirs,
+                const std::string& path = "/data/", long double freeSpace = 5e8L);
 
 // The start directory and n - 1 subdirectories "d1" ... below it: n listed rows.
 void BuildFlat(tally::DirectoryResult& r, int n);

@@ -48,8 +48,8 @@ platform::ColorEdit* MakeColorEdit(QWidget* parent, const QColor& color, const Q
 }  // namespace
 
 TPrintOptionsForm::TPrintOptionsForm(QWidget* owner, print::PrintOptionsHost host)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       host_(std::move(host)) {
     BuildControls();
     ConnectHandlers();
@@ -69,11 +69,12 @@ void TPrintOptionsForm::BuildControls() {
     titleRow->addWidget(Label2);
     titleRow->addWidget(PrintTitleEdit, 1);
 
-    OrientRadio = new platform::RadioGroup(QStringLiteral("Orientation"),
-                                           {QStringLiteral("Portrait"), QStringLiteral("Landscape")}, 1, this);
+    OrientRadio = new platform::RadioGroup(
+        QStringLiteral("Orientation"), {QStringLiteral("Portrait"), QStringLiteral("Landscape")}, 1,
+        this);
     OrientRadio->SetItemIndex(0);
-    PageRangeRadio =
-        new platform::RadioGroup(QStringLiteral("Page Range"), {QStringLiteral("All"), QStringLiteral("Range")}, 1, this);
+    PageRangeRadio = new platform::RadioGroup(
+        QStringLiteral("Page Range"), {QStringLiteral("All"), QStringLiteral("Range")}, 1, this);
     PageRangeRadio->SetItemIndex(0);
     // The page edits stand beside "Range" inside its group.
     PageStartEdit = MakePageEdit(PageRangeRadio);
@@ -91,12 +92,13 @@ void TPrintOptionsForm::BuildControls() {
 
     Label6 = new QLabel(QStringLiteral("Graph (double-click on color to change)"), this);
     Label7 = new QLabel(QStringLiteral("Space used by Directory"), this);
-    DirColor = MakeColorEdit(
-        this, Qt::cyan,
-        QStringLiteral("On the graph represents the size of files in the directory (excluding subdirectories)"));
+    DirColor = MakeColorEdit(this, Qt::cyan,
+                             QStringLiteral("On the graph represents the size of files in the "
+                                            "directory (excluding subdirectories)"));
     Label8 = new QLabel(QStringLiteral("Space used by Subdirectories"), this);
-    SubDirColor = MakeColorEdit(this, Qt::yellow,
-                                QStringLiteral("On the graph represents the size of files in all subdirectories"));
+    SubDirColor = MakeColorEdit(
+        this, Qt::yellow,
+        QStringLiteral("On the graph represents the size of files in all subdirectories"));
     auto* colours = new QGridLayout;
     colours->addWidget(Label6, 0, 0, 1, 2);
     colours->addWidget(DirColor, 1, 0);
@@ -106,7 +108,8 @@ void TPrintOptionsForm::BuildControls() {
     colours->setColumnStretch(1, 1);
 
     DirFontLabel = new QLabel(QStringLiteral("Directory Font"), this);
-    DirFontLabel->setToolTip(QStringLiteral("The font in which the directory listing will be printed"));
+    DirFontLabel->setToolTip(
+        QStringLiteral("The font in which the directory listing will be printed"));
     ChangeFontButton = MakeButton(this, QStringLiteral("&Change"));
     auto* fontRow = new QHBoxLayout;
     fontRow->addWidget(DirFontLabel, 1);
@@ -115,7 +118,8 @@ void TPrintOptionsForm::BuildControls() {
     SetupButton = MakeButton(this, QStringLiteral("&Setup"), QStringLiteral("Set printer options"));
     PrintButton = MakeButton(this, QStringLiteral("&Print"), QStringLiteral("Starts Printing"));
     PrintButton->setDefault(true);
-    CancelButton = MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancels without printing"));
+    CancelButton =
+        MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancels without printing"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SetupButton);
     buttons->addStretch();
@@ -139,17 +143,19 @@ void TPrintOptionsForm::ConnectHandlers() {
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
     connect(SetupButton, &QPushButton::clicked, this, [this] { SetupButtonClick(); });
     connect(ChangeFontButton, &QPushButton::clicked, this, [this] { ChangeFontButtonClick(); });
-    connect(PageRangeRadio, &platform::RadioGroup::Clicked, this, [this] { PageRangeRadioClick(); });
+    connect(PageRangeRadio, &platform::RadioGroup::Clicked, this,
+            [this] { PageRangeRadioClick(); });
     for (platform::ColorEdit* edit : {DirColor, SubDirColor}) {
-        connect(edit, &platform::ColorEdit::DoubleClicked, this, [this, edit] { ColorEditDblClick(edit); });
+        connect(edit, &platform::ColorEdit::DoubleClicked, this,
+                [this, edit] { ColorEditDblClick(edit); });
         connect(edit, &platform::ColorEdit::Entered, this, [this] { ColorEditEnter(); });
     }
     PageStartEdit->installEventFilter(this);
     PageEndEdit->installEventFilter(this);
 }
 
-bool TPrintOptionsForm::ShowPrintOptions(QColor& dirColor, QColor& subDirColor, std::int16_t& pageStart,
-                                         std::int16_t& pageEnd) {
+bool TPrintOptionsForm::ShowPrintOptions(QColor& dirColor, QColor& subDirColor,
+                                         std::int16_t& pageStart, std::int16_t& pageEnd) {
     PrintTitleEdit->setReadOnly(false);
     PrintTitleEdit->setText(print::PresetTitle(host_.ResultPath));
     restoreOrientation_ = host_.Printer.Orientation();
@@ -165,13 +171,15 @@ bool TPrintOptionsForm::ShowPrintOptions(QColor& dirColor, QColor& subDirColor, 
     }
     platform::CentreOnScreen(this);
     if (exec() != QDialog::Accepted) {
-        if (host_.Printer.Orientation() != restoreOrientation_) host_.Printer.SetOrientation(restoreOrientation_);
+        if (host_.Printer.Orientation() != restoreOrientation_)
+            host_.Printer.SetOrientation(restoreOrientation_);
         return false;
     }
     dirColor = DirColor->Color();
     subDirColor = SubDirColor->Color();
     print::PageRange range;
-    if (PageRangeRadio->ItemIndex() == kRange) print::CheckPageRange(PageStartEdit->text(), PageEndEdit->text(), range);
+    if (PageRangeRadio->ItemIndex() == kRange)
+        print::CheckPageRange(PageStartEdit->text(), PageEndEdit->text(), range);
     pageStart = range.PageStart;
     pageEnd = range.PageEnd;
     host_.Printer.SetOrientation(ChosenOrientation());
@@ -185,7 +193,8 @@ void TPrintOptionsForm::PrintButtonClick() {
         return;
     }
     print::PageRange range;
-    const QString refusal = print::CheckPageRange(PageStartEdit->text(), PageEndEdit->text(), range);
+    const QString refusal =
+        print::CheckPageRange(PageStartEdit->text(), PageEndEdit->text(), range);
     if (!refusal.isEmpty()) {
         platform::MessageDlg(refusal, platform::MsgKind::Warning, platform::MsgButtons::Ok);
         return;
@@ -193,7 +202,9 @@ void TPrintOptionsForm::PrintButtonClick() {
     accept();
 }
 
-void TPrintOptionsForm::CancelButtonClick() { reject(); }
+void TPrintOptionsForm::CancelButtonClick() {
+    reject();
+}
 
 void TPrintOptionsForm::SetupButtonClick() {
     platform::Printer& printer = host_.Printer;
@@ -226,7 +237,9 @@ void TPrintOptionsForm::ColorEditDblClick(QObject* sender) {
     if (host_.ColorEditDblClick) host_.ColorEditDblClick(sender);
 }
 
-void TPrintOptionsForm::ColorEditEnter() { OrientRadio->Button(std::max(OrientRadio->ItemIndex(), 0))->setFocus(); }
+void TPrintOptionsForm::ColorEditEnter() {
+    OrientRadio->Button(std::max(OrientRadio->ItemIndex(), 0))->setFocus();
+}
 
 bool TPrintOptionsForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {

@@ -67,7 +67,8 @@ public:
     // passed: the four values then hold the choices and the printer has the orientation
     // chosen. False otherwise: the values are unchanged and the printer has the orientation
     // it had, or the one its set-up dialog gave it.
-    bool ShowPrintOptions(QColor& dirColor, QColor& subDirColor, std::int16_t& pageStart, std::int16_t& pageEnd);
+    bool ShowPrintOptions(QColor& dirColor, QColor& subDirColor, std::int16_t& pageStart,
+                          std::int16_t& pageEnd);
 
     void PrintButtonClick();
     void CancelButtonClick();

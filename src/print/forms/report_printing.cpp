@@ -18,11 +18,11 @@ void ReportPrinting::PrintReport(bool askOptions) {
     const QColor subDirColor = layout.SubDirBarColor;
     platform::Printer& printer = platform::CurrentPrinter();
     if (askOptions) {
-        TPrintOptionsForm options(&window_, {shown->PrintTitle, main_.PrintFontOwn, main_.PrintFontDialog,
-                                             shown->DirFont, layout.Result.ResultPath, main_.ColorEditDblClick,
-                                             printer});
-        if (!options.ShowPrintOptions(layout.PrintDirBarColor, layout.PrintSubDirBarColor, Pages.PageStart,
-                                      Pages.PageEnd))
+        TPrintOptionsForm options(
+            &window_, {shown->PrintTitle, main_.PrintFontOwn, main_.PrintFontDialog, shown->DirFont,
+                       layout.Result.ResultPath, main_.ColorEditDblClick, printer});
+        if (!options.ShowPrintOptions(layout.PrintDirBarColor, layout.PrintSubDirBarColor,
+                                      Pages.PageStart, Pages.PageEnd))
             return;
         layout.DirBarColor = layout.PrintDirBarColor;
         layout.SubDirBarColor = layout.PrintSubDirBarColor;
