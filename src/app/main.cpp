@@ -6,6 +6,7 @@
 #include "app/totalling_form.h"
 #include "platform/message_box.h"
 #include "platform/widgets/qt_message_responder.h"
+#include "print/forms/report_printing.h"
 #include "view/forms/quillmere_view_form.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     TQuillmereForm mainForm;
     TTotallingForm totallingForm;
     TQuillmereViewForm viewForm(mainForm.Result);
+    print::InstallPrinting(viewForm, {mainForm.PrintFontDialog, mainForm.PrintFontOwn,
+                                      [&mainForm](QObject* sender) { mainForm.ColorEditDblClick(sender); }});
     mainForm.Arguments = QApplication::arguments().mid(1);
     mainForm.BatchRun = batch;
     viewForm.CloseAfterFirstPaint = batch;
