@@ -142,9 +142,9 @@ QString QtPrinter::DestinationError() const {
         const QString file = printer_->outputFileName();
         if (file.isEmpty())
             return QStringLiteral(
-                "There is no default printer. Set one up in the system's printer settings, or "
-                "choose a "
-                "printer or a file with Setup in the print options.");
+                "There is no default printer. Set one up in the system's printer settings, "
+                "choose a printer or a file with Setup in the print options, or name a PDF "
+                "file in QUILLMERE_PRINT_TO.");
         if (!CanWrite(file))
             return QStringLiteral("The print file %1 cannot be written.").arg(file);
         return {};
