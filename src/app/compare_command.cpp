@@ -26,8 +26,8 @@ void TQuillmereForm::CompareButtonClick(QObject* sender) {
     if (request.FromCommandLine) {
         request.Kind = CmdCompare2.isEmpty() ? CompareKind::FileWithDisk : CompareKind::TwoFiles;
     } else {
-        request.Kind = sender == Compare2FilesButton ? CompareKind::TwoFiles
-                                                     : CompareKind::FileWithDisk;
+        request.Kind =
+            sender == Compare2FilesButton ? CompareKind::TwoFiles : CompareKind::FileWithDisk;
     }
     request.File1 = CmdCompare1;
     request.File2 = CmdCompare2;

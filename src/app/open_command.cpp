@@ -9,7 +9,9 @@
 #include "tally/parse_size.h"
 #include "tally/sort_dirs.h"
 
-void TQuillmereForm::OpenButtonClick() { OpenResultsFile(QString()); }
+void TQuillmereForm::OpenButtonClick() {
+    OpenResultsFile(QString());
+}
 
 void TQuillmereForm::OpenResultsFile(const QString& name) {
     // Parsed aside, so that a refused text leaves the former result as it was.

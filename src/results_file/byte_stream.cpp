@@ -20,7 +20,9 @@ void ByteWriter::Size(tally::SizeValue v) {
     Bytes({reinterpret_cast<const char*>(v.Bytes.data()), v.Bytes.size()});
 }
 
-void ByteWriter::Double(double v) { Le(std::bit_cast<std::uint64_t>(v)); }
+void ByteWriter::Double(double v) {
+    Le(std::bit_cast<std::uint64_t>(v));
+}
 
 void ByteWriter::Drain() {
     const char* at = buffer_.data();

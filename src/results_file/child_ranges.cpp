@@ -5,7 +5,9 @@
 namespace results_file {
 
 namespace {
-bool HasChildren(const tally::TDirRecord& rec) { return rec.LastChild >= rec.FirstChild; }
+bool HasChildren(const tally::TDirRecord& rec) {
+    return rec.LastChild >= rec.FirstChild;
+}
 }  // namespace
 
 void ClipChildRanges(tally::DirectoryResult& r) {

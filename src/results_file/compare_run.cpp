@@ -42,11 +42,13 @@ bool Threshold(bool included, const QString& text, bool increase, tally::SizeVal
     return true;
 }
 
-QString Capitals(const std::string& path) { return QString::fromStdString(path).toUpper(); }
+QString Capitals(const std::string& path) {
+    return QString::fromStdString(path).toUpper();
+}
 
 // The later result from a second file; false when the command stops.
-bool ReadLater(tally::DirectoryResult& r, const CompareRequest& request,
-               const CompareHooks& hooks, const std::string& earlierPath) {
+bool ReadLater(tally::DirectoryResult& r, const CompareRequest& request, const CompareHooks& hooks,
+               const std::string& earlierPath) {
     std::optional<QString> name = request.File2;
     if (!request.FromCommandLine) {
         SetScreenCursor(CursorKind::Default);
@@ -58,11 +60,10 @@ bool ReadLater(tally::DirectoryResult& r, const CompareRequest& request,
     if (r.LastIndex < 0) return false;
     if (!request.FromCommandLine && Capitals(earlierPath) != Capitals(r.ResultPath)) {
         SetScreenCursor(CursorKind::Default);
-        const QString question = QStringLiteral("1st file is for ") +
-                                 QString::fromStdString(earlierPath) +
-                                 QStringLiteral(" but 2nd is for ") +
-                                 QString::fromStdString(r.ResultPath) +
-                                 QStringLiteral(". Continue Anyway?");
+        const QString question =
+            QStringLiteral("1st file is for ") + QString::fromStdString(earlierPath) +
+            QStringLiteral(" but 2nd is for ") + QString::fromStdString(r.ResultPath) +
+            QStringLiteral(". Continue Anyway?");
         if (platform::MessageDlg(question, platform::MsgKind::Confirmation,
                                  platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes) {
             return false;
@@ -88,8 +89,7 @@ bool RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
     const bool twoFiles = request.Kind == CompareKind::TwoFiles;
     r.IncludeUnchanged = request.IncludeUnchanged;
     if (!Threshold(request.IncludeIncrease, request.IncreaseText, true, r.ListThreshold) ||
-        !Threshold(request.IncludeDecrease, request.DecreaseText, false,
-                   r.DecreaseThreshold)) {
+        !Threshold(request.IncludeDecrease, request.DecreaseText, false, r.DecreaseThreshold)) {
         return false;
     }
     if (!tally::ParseSizeText(request.ClusterText, r.ClusterSize)) {

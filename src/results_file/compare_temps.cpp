@@ -11,8 +11,8 @@ constexpr std::size_t kMaxNameLength = 255;
 }  // namespace
 
 QIODevice* CompareTemps::Create(Which which) {
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() +
-                                                 QLatin1String(kTemplates[which]));
+    auto file =
+        std::make_unique<QTemporaryFile>(QDir::tempPath() + QLatin1String(kTemplates[which]));
     // QTemporaryFile creates with O_EXCL and mode 0600.
     if (!file->open()) return nullptr;
     files_[which] = std::move(file);
@@ -57,8 +57,7 @@ void RowReader::Next() {
     char marker = 0;
     const bool whole = in_.UInt16(length) && length <= kMaxNameLength &&
                        in_.Bytes(Pending.Name, length) && in_.Int16(Pending.Level) &&
-                       in_.Int32(Pending.OwnFiles) && in_.Size(Pending.OwnSize) &&
-                       in_.Byte(marker);
+                       in_.Int32(Pending.OwnFiles) && in_.Size(Pending.OwnSize) && in_.Byte(marker);
     if (!whole) {
         failed_ = true;
         exhausted_ = true;

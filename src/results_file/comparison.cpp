@@ -22,7 +22,9 @@ bool Fail(const char* text) {
 bool CreateFailed() {
     return Fail("An error occured while attempting to create a temporary file.");
 }
-bool OpenFailed() { return Fail("An error occured while attempting to open a temporary file."); }
+bool OpenFailed() {
+    return Fail("An error occured while attempting to open a temporary file.");
+}
 
 std::int32_t Difference(std::int32_t later, std::int32_t earlier) {
     return static_cast<std::int32_t>(std::int64_t{later} - earlier);
@@ -69,9 +71,8 @@ bool MergeCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
     in.Next();
     tally::ForEachListedRow(r, [&](const tally::TDirRecord& e) {
         const std::string_view name = e.Name.View();
-        while (!in.Exhausted() &&
-               (p.Level > e.Level ||
-                (p.Level == e.Level && tally::CompareNames(p.Name, name) < 0))) {
+        while (!in.Exhausted() && (p.Level > e.Level ||
+                                   (p.Level == e.Level && tally::CompareNames(p.Name, name) < 0))) {
             WriteMissing(out, p);
             in.Next();
         }
@@ -145,7 +146,9 @@ bool RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
     return true;
 }
 
-void DeleteCompareTemps(CompareTemps& temps) { temps.Delete(); }
+void DeleteCompareTemps(CompareTemps& temps) {
+    temps.Delete();
+}
 
 void PlaceChildRanges(tally::DirectoryResult& r) {
     const auto n = static_cast<std::size_t>(r.LastIndex + 1);

@@ -96,8 +96,12 @@ QString RefusalOf(std::string_view magic) {
     return {};
 }
 
-bool SaneSize(tally::SizeValue v) { return std::fabs(v.Widen()) < kSizeBound; }
-bool SaneTime(double t) { return std::isfinite(t) && t >= 0 && t < kEndOfDays; }
+bool SaneSize(tally::SizeValue v) {
+    return std::fabs(v.Widen()) < kSizeBound;
+}
+bool SaneTime(double t) {
+    return std::isfinite(t) && t >= 0 && t < kEndOfDays;
+}
 
 enum class RecordRead { Whole, CutShort, NameTooLong };
 
@@ -175,8 +179,7 @@ void ReadResultsFile(tally::DirectoryResult& r, const QString& fileName) {
     r.FreeDirRecords();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        return Fail(QStringLiteral("An error occured while attempting to open ") + fileName +
-                    '.');
+        return Fail(QStringLiteral("An error occured while attempting to open ") + fileName + '.');
     }
     r.MaxLevel = 1;
     r.NameWidth = 0;

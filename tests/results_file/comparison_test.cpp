@@ -6,6 +6,7 @@
 
 #include "../testing/scripted_messages.h"
 #include "result_fixture.h"
+#include "platform/screen_cursor.h"
 #include "results_file/compare_run.h"
 #include "results_file/results_file.h"
 #include "tally/row_walk.h"
@@ -21,8 +22,8 @@ using results_testing::Dir;
 using Rows = std::vector<std::string>;
 
 const std::vector<Dir> kTree = {
-    {1, "", 2, 8192}, {2, "B", 7, 1000}, {2, "A", 1, 4096},
-    {3, "E", 5, 20480}, {4, "F", 1, 512}, {3, "D", 0, 0}, {2, "C", 0, 300},
+    {1, "", 2, 8192}, {2, "B", 7, 1000}, {2, "A", 1, 4096}, {3, "E", 5, 20480},
+    {4, "F", 1, 512}, {3, "D", 0, 0},    {2, "C", 0, 300},
 };
 
 // Points TMPDIR, and with it the comparison's temporary files, at a folder of the test.
@@ -92,25 +93,26 @@ TEST_F(Comparison, SameResultListsOnlyTheStartUnlessUnchangedIsIncluded) {
 TEST_F(Comparison, MatchesDirectoriesByNameIgnoringCase) {
     // A rename is a directory gone and a new one; a change of case only is the same one,
     // under its earlier name.
-    EXPECT_EQ(Compare({{1, ""}, {2, "Old", 2, 100}, {2, "Docs", 1, 100}},
-                      {{1, ""}, {2, "New", 2, 100}, {2, "DOCS", 3, 350}}),
-              (Rows{" 1 0/2 0/250", "Docs 2 2/2 250/250", "New 2 2/2 100/100",
-                    "Old 2 -2/-2 -100/-100"}));
+    EXPECT_EQ(
+        Compare({{1, ""}, {2, "Old", 2, 100}, {2, "Docs", 1, 100}},
+                {{1, ""}, {2, "New", 2, 100}, {2, "DOCS", 3, 350}}),
+        (Rows{" 1 0/2 0/250", "Docs 2 2/2 250/250", "New 2 2/2 100/100", "Old 2 -2/-2 -100/-100"}));
 }
 
 TEST_F(Comparison, MissingSubtreeIsNegativeThroughout) {
-    EXPECT_EQ(Compare({{1, "", 1, 10}, {2, "X", 1, 100}, {3, "Y", 2, 200}, {4, "Z", 3, 300},
-                       {2, "K", 1, 5}},
-                      {{1, "", 2, 20}, {2, "K", 1, 5}}),
-              (Rows{" 1 1/-5 10/-590", "X 2 -1/-6 -100/-600", "Y 3 -2/-5 -200/-500",
-                    "Z 4 -3/-3 -300/-300"}));
+    EXPECT_EQ(
+        Compare(
+            {{1, "", 1, 10}, {2, "X", 1, 100}, {3, "Y", 2, 200}, {4, "Z", 3, 300}, {2, "K", 1, 5}},
+            {{1, "", 2, 20}, {2, "K", 1, 5}}),
+        (Rows{" 1 1/-5 10/-590", "X 2 -1/-6 -100/-600", "Y 3 -2/-5 -200/-500",
+              "Z 4 -3/-3 -300/-300"}));
 }
 
 TEST_F(Comparison, ThresholdsAndIncludeBoxes) {
-    const std::vector<Dir> earlier = {{1, ""}, {2, "a", 0, 1000}, {2, "b", 0, 1000},
+    const std::vector<Dir> earlier = {{1, ""},           {2, "a", 0, 1000}, {2, "b", 0, 1000},
                                       {2, "c", 0, 1000}, {2, "d", 0, 1000}, {2, "e", 0, 0}};
-    const std::vector<Dir> later = {{1, ""}, {2, "a", 0, 1100}, {2, "b", 0, 1101},
-                                    {2, "c", 0, 900}, {2, "d", 0, 899}, {2, "e", 0, 0}};
+    const std::vector<Dir> later = {{1, ""},          {2, "a", 0, 1100}, {2, "b", 0, 1101},
+                                    {2, "c", 0, 900}, {2, "d", 0, 899},  {2, "e", 0, 0}};
     struct Case {
         bool Up, Down, Unchanged;
         const char* Increase;
@@ -144,8 +146,10 @@ TEST_F(Comparison, ThresholdsAndIncludeBoxes) {
 }
 
 TEST_F(Comparison, SortsTheResultAsChosen) {
-    const std::vector<Dir> earlier = {{1, ""}, {2, "a", 1, 1000}, {2, "b", 1, 1000}, {2, "c", 9, 1000}};
-    const std::vector<Dir> later = {{1, ""}, {2, "a", 5, 1100}, {2, "b", 1, 1300}, {2, "c", 4, 700}};
+    const std::vector<Dir> earlier = {
+        {1, ""}, {2, "a", 1, 1000}, {2, "b", 1, 1000}, {2, "c", 9, 1000}};
+    const std::vector<Dir> later = {
+        {1, ""}, {2, "a", 5, 1100}, {2, "b", 1, 1300}, {2, "c", 4, 700}};
     CompareRequest bySize;
     bySize.SortIndex = 1;
     EXPECT_EQ(Compare(earlier, later, bySize),
@@ -205,6 +209,7 @@ TEST_F(Comparison, AsksForBothFilesAndAboutDifferentStartPaths) {
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Confirmation);
     EXPECT_EQ(messages_.Calls[0].Buttons, platform::MsgButtons::YesNo);
     EXPECT_EQ(r_.ResultPath, "/new/");
+    EXPECT_EQ(platform::ScreenCursor(), platform::CursorKind::Default);
     EXPECT_EQ(results_testing::ListedRows(r_),
               (Rows{" 1 0/-14 0/-26388", "A 2 -1/-7 -4096/-25088", "E 3 -5/-6 -20480/-20992",
                     "F 4 -1/-1 -512/-512", "B 2 -7/-7 -1000/-1000", "C 2 0/0 -300/-300"}));
@@ -214,6 +219,7 @@ TEST_F(Comparison, AsksForBothFilesAndAboutDifferentStartPaths) {
     EXPECT_FALSE(results_file::RunComparison(r_, {}, hooks_));
     EXPECT_EQ(messages_.Texts(), std::vector<QString>{question});
     EXPECT_FALSE(r_.CompareMode);
+    EXPECT_EQ(platform::ScreenCursor(), platform::CursorKind::Default);
 
     answers = {first};  // the second dialog cancelled
     EXPECT_FALSE(results_file::RunComparison(r_, {}, hooks_));
@@ -267,8 +273,9 @@ TEST_F(Comparison, TemporaryFileThatCannotBeCreated) {
     results_testing::WriteBytes(dir_.filePath("plain"), "x");
     TempFolder nowhere(dir_.filePath("plain"));  // a file used as a folder
     EXPECT_FALSE(CompareFiles(Save(kTree, "1.QMF"), Save(kTree, "2.QMF")));
-    EXPECT_EQ(messages_.Texts(),
-              std::vector<QString>{"An error occured while attempting to create a temporary file."});
+    EXPECT_EQ(
+        messages_.Texts(),
+        std::vector<QString>{"An error occured while attempting to create a temporary file."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
     EXPECT_FALSE(r_.CompareMode);
 }
@@ -329,7 +336,10 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     // A cancelled walk, or one that totals nothing, ends the comparison without a word.
     hooks_.WalkPresentState = [&] { r_.Cancelled = true; };
     EXPECT_FALSE(results_file::RunComparison(r_, request, hooks_));
-    hooks_.WalkPresentState = [&] { r_.Record(0).TotalSize = {}; r_.Cancelled = false; };
+    hooks_.WalkPresentState = [&] {
+        r_.Record(0).TotalSize = {};
+        r_.Cancelled = false;
+    };
     EXPECT_FALSE(results_file::RunComparison(r_, request, hooks_));
     EXPECT_TRUE(messages_.Calls.empty());
     EXPECT_TRUE(TempFiles().isEmpty());

@@ -56,9 +56,9 @@ std::vector<std::string> ListedRows(tally::DirectoryResult& r) {
     if (r.LastIndex < 0) return rows;
     tally::ForEachListedRow(r, [&](const tally::TDirRecord& rec) {
         rows.push_back(std::string(rec.Name.View()) + ' ' + std::to_string(rec.Level) + ' ' +
-                       std::to_string(rec.OwnFiles) + '/' + std::to_string(rec.TotalFiles) +
-                       ' ' + std::to_string(static_cast<long long>(rec.OwnSize.Widen())) +
-                       '/' + std::to_string(static_cast<long long>(rec.TotalSize.Widen())));
+                       std::to_string(rec.OwnFiles) + '/' + std::to_string(rec.TotalFiles) + ' ' +
+                       std::to_string(static_cast<long long>(rec.OwnSize.Widen())) + '/' +
+                       std::to_string(static_cast<long long>(rec.TotalSize.Widen())));
     });
     return rows;
 }
@@ -134,8 +134,7 @@ RawFile RawOf(const tally::DirectoryResult& r) {
     f.FreeSpace = r.FreeSpace;
     for (std::int32_t i = 0; i <= r.LastIndex; ++i) {
         const tally::TDirRecord& rec = r.Record(i);
-        f.Records.push_back({rec.Level, rec.FirstChild, rec.LastChild, rec.OwnFiles,
-                             rec.OwnSize,
+        f.Records.push_back({rec.Level, rec.FirstChild, rec.LastChild, rec.OwnFiles, rec.OwnSize,
                              i == 0 ? r.ResultPath : std::string(rec.Name.View()),
                              i == r.LastIndex ? 'e' : 'c'});
     }

@@ -4,15 +4,16 @@
 #include <sys/resource.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <csignal>
 #include <functional>
 #include <limits>
 
+#include "../testing/scripted_messages.h"
 #include "result_fixture.h"
 #include "tally/sort_dirs.h"
-#include "../testing/scripted_messages.h"
+#include "tally/tree_walk.h"
 
 using platform::MsgKind;
 using results_file::ReadResultsFile;
@@ -26,13 +27,14 @@ using tally::SizeValue;
 
 namespace {
 
-SizeValue Size(long double v) { return SizeValue::Narrow(v); }
+SizeValue Size(long double v) {
+    return SizeValue::Narrow(v);
+}
 
 // root (3 subdirectories) / A (2) / B / C; A / D, E; E / F.
 const std::vector<Dir> kTree = {
-    {1, "", 2, 8192},      {2, "A", 1, 4096},      {3, "D", 0, 0},
-    {3, "E", 5, 20480},    {4, "F", 1, 512},       {2, "B", 7, 1e6L},
-    {2, "C", -2, -4096.0L},
+    {1, "", 2, 8192}, {2, "A", 1, 4096}, {3, "D", 0, 0},         {3, "E", 5, 20480},
+    {4, "F", 1, 512}, {2, "B", 7, 1e6L}, {2, "C", -2, -4096.0L},
 };
 
 class ResultsFile : public ::testing::Test {
@@ -63,11 +65,17 @@ TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
     root = {-1, 1, 1, 0, 3, 3, tally::kSizeKilo, tally::kSizeKilo, 1, {}};
     WriteResultsFile(r_, Path("one.QMF"));
     const QByteArray expected = QByteArray::fromHex(
-        "514d463136303032"    // QMF16002
-        "00000080a0852641"    // 738000.25
-        "810000000080"        // -1
-        "0100" "01000000" "00000000" "03000000" "8b0000000000"
-        "0600" "2f646174612f" "65");  // "/data/", "e"
+        "514d463136303032"  // QMF16002
+        "00000080a0852641"  // 738000.25
+        "810000000080"      // -1
+        "0100"
+        "01000000"
+        "00000000"
+        "03000000"
+        "8b0000000000"
+        "0600"
+        "2f646174612f"
+        "65");  // "/data/", "e"
     EXPECT_EQ(results_testing::ReadBytes(Path("one.QMF")).toHex(), expected.toHex());
     EXPECT_TRUE(messages_.Calls.empty());
 }
@@ -91,6 +99,38 @@ TEST_F(ResultsFile, WritesEveryRecordAndReadsItBack) {
     EXPECT_EQ(back.Record(0).TotalSize, Size(8192 + 4096 + 20480 + 512 + 1e6L - 4096));
     WriteResultsFile(back, Path("again.QMF"));
     EXPECT_EQ(results_testing::ReadBytes(Path("again.QMF")), expected);
+}
+
+class SilentLabel : public tally::ProgressLabel {
+    void SetCaption(std::string_view) override {}
+    void RepaintNow() override {}
+};
+
+TEST_F(ResultsFile, WalkedTreeReadsBackAsWalked) {
+    QTemporaryDir tree;
+    const QByteArray root = QFile::encodeName(tree.path());
+    for (const QByteArray& sub :
+         {QByteArray("/with space/UPPER"), QByteArray("/") + QByteArray(255, 'L'),
+          QByteArray("/not utf8 \xff\xfe"), QByteArray("/Caps/deeper/deepest")}) {
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(root + sub)));
+    }
+    results_testing::WriteBytes(QFile::decodeName(root + "/Caps/f"), QByteArray(5000, 'x'));
+    SilentLabel label;
+    r_.ClusterSize = SizeValue::Narrow(4096);
+    tally::RunTotalling(r_, root.toStdString(), 1, label);
+    ASSERT_EQ(r_.LastIndex, 7);
+    const std::vector<std::string> walked = results_testing::ListedRows(r_);
+    WriteResultsFile(r_, Path("walk.QMF"));
+    const QByteArray saved = results_testing::ReadBytes(Path("walk.QMF"));
+    EXPECT_EQ(saved, results_testing::Encode(results_testing::RawOf(r_)));
+
+    DirectoryResult back;
+    ReadResultsFile(back, Path("walk.QMF"));
+    EXPECT_EQ(results_testing::ListedRows(back), walked);
+    EXPECT_EQ(back.ResultPath, root.toStdString() + "/");
+    WriteResultsFile(back, Path("again.QMF"));
+    EXPECT_EQ(results_testing::ReadBytes(Path("again.QMF")), saved);
+    EXPECT_TRUE(messages_.Calls.empty());
 }
 
 TEST_F(ResultsFile, KeepsLongNamesWhole) {
@@ -153,9 +193,8 @@ TEST_F(ResultsFile, RefusesForeignMagicsInOrder) {
 TEST_F(ResultsFile, MissingFileEmptiesTheTable) {
     BuildResult(r_, kTree);
     ReadResultsFile(r_, Path("none.QMF"));
-    EXPECT_EQ(messages_.Texts(),
-              std::vector<QString>{"An error occured while attempting to open " +
-                                   Path("none.QMF") + "."});
+    EXPECT_EQ(messages_.Texts(), std::vector<QString>{"An error occured while attempting to open " +
+                                                      Path("none.QMF") + "."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
     EXPECT_EQ(r_.LastIndex, -1);
 }
@@ -163,7 +202,8 @@ TEST_F(ResultsFile, MissingFileEmptiesTheTable) {
 // Offset of the end of record k's name (its marker follows).
 qsizetype NameEnd(const RawFile& f, std::size_t k) {
     qsizetype at = 22;
-    for (std::size_t i = 0; i <= k; ++i) at += 23 + static_cast<qsizetype>(f.Records[i].Name.size());
+    for (std::size_t i = 0; i <= k; ++i)
+        at += 23 + static_cast<qsizetype>(f.Records[i].Name.size());
     return at - 1;
 }
 
@@ -184,9 +224,9 @@ TEST_F(ResultsFile, FileCutShortKeepsTheRecordsReadInFull) {
         SCOPED_TRACE(c.Length);
         messages_.Calls.clear();
         ReadRaw(whole.left(c.Length));
-        EXPECT_EQ(messages_.Texts(), std::vector<QString>{QStringLiteral("File may be corrupt, ") +
-                                                          QString::number(c.Records - 1) +
-                                                          " directories read."});
+        EXPECT_EQ(messages_.Texts(),
+                  std::vector<QString>{QStringLiteral("File may be corrupt, ") +
+                                       QString::number(c.Records - 1) + " directories read."});
         EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
         ASSERT_EQ(r_.LastIndex, c.Records - 1);
         // Ranges reaching past the records read are cut back; the rest is rolled up.
@@ -220,7 +260,8 @@ TEST_F(ResultsFile, RefusesDamagedFilesWithAnEmptyTable) {
         {"range past the end", [](RawFile& f) { f.Records[1].LastChild = 7; }},
         {"overlapping ranges", [](RawFile& f) { f.Records[2].FirstChild = 5; }},
         {"record in no range", [](RawFile& f) { f.Records[0].LastChild = 2; }},
-        {"negative range", [](RawFile& f) {
+        {"negative range",
+         [](RawFile& f) {
              f.Records[1].FirstChild = -5;
              f.Records[1].LastChild = -1;
          }},
@@ -289,14 +330,15 @@ TEST_F(ResultsFile, FailedSaveKeepsTheOldFile) {
     const QByteArray old = results_testing::ReadBytes(target);
 
     std::vector<Dir> big = {{1, ""}};
-    for (int i = 0; i < 2000; ++i) big.push_back({2, "directory " + std::to_string(i), i, 4096.0L * i});
+    for (int i = 0; i < 2000; ++i)
+        big.push_back({2, "directory " + std::to_string(i), i, 4096.0L * i});
     BuildResult(r_, big);
     {
         FileSizeLimit limit(4096);
         WriteResultsFile(r_, target);
     }
-    EXPECT_EQ(messages_.Texts(), std::vector<QString>{"An error occured while attempting to create " +
-                                                      target + "."});
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<QString>{"An error occured while attempting to create " + target + "."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
     EXPECT_EQ(results_testing::ReadBytes(target), old);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"keep.QMF"});
@@ -307,8 +349,8 @@ TEST_F(ResultsFile, UncreatableFileShowsTheCreateError) {
     const QString target = Path("plain/sub.QMF");  // a file used as a directory
     BuildResult(r_, kTree);
     WriteResultsFile(r_, target);
-    EXPECT_EQ(messages_.Texts(), std::vector<QString>{"An error occured while attempting to create " +
-                                                      target + "."});
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<QString>{"An error occured while attempting to create " + target + "."});
     EXPECT_EQ(results_testing::ReadBytes(Path("plain")), "x");
 }
 
