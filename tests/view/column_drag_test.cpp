@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -122,6 +123,15 @@ protected:
         Mouse(QEvent::MouseMove, Qt::LeftButton, to);
         Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, to);
     }
+    // The event delivered to the bottom panel's control at (x, y) of the window.
+    void MouseOnPanel(QEvent::Type type, Qt::MouseButton button, int x, int y) {
+        QWidget* child = form.childAt(x, y);
+        ASSERT_NE(child, nullptr);
+        const QPointF local = child->mapFrom(&form, QPointF(x, y));
+        QMouseEvent event(type, local, child->mapToGlobal(local), button, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(child, &event);
+    }
     // Runs action; answer handles a Graph Values dialog opened meanwhile (it must close it).
     // True when one opened.
     bool OpensGraphValues(
@@ -209,9 +219,11 @@ TEST_F(ViewMouse, PressesOffADividerAndOtherButtonsStartNoDrag) {
 
 TEST_F(ViewMouse, TheGraphHidesWhileItsLeftEdgeIsPastTheRightEdge) {
     const std::int32_t graphLeft = form.Layout.GraphLeft();
-    Drag(graphLeft, form.Layout.RightEdge + 10);
+    const std::int32_t rightEdge = form.Layout.RightEdge;
+    Drag(graphLeft, rightEdge + 1);
     EXPECT_FALSE(form.Layout.GraphVisible);
-    Drag(form.Layout.RightEdge + 10, graphLeft);
+    // One pixel past the edge, under the scroll bar, its zone still reaches the list.
+    Drag(rightEdge, graphLeft);
     EXPECT_TRUE(form.Layout.GraphVisible);
     EXPECT_EQ(form.Layout.GraphLeft(), graphLeft);
 }
@@ -277,6 +289,28 @@ TEST_F(ViewMouse, ARightReleaseDuringADragEndsItWithoutADrop) {
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[5] + 50);
     EXPECT_EQ(form.Layout.Col, col);
+}
+
+TEST_F(ViewMouse, ThePanelKeepsItsMouseEventsButADragCarriesOnOverIt) {
+    const ColumnPositions col = form.Layout.Col;
+    const int panelY = form.AstLabel->mapTo(&form, QPoint(0, 2)).y();
+    Mouse(QEvent::MouseMove, Qt::NoButton, col[3]);
+    ASSERT_EQ(platform::ScreenCursor(), CursorKind::SizeHorizontal);
+    MouseOnPanel(QEvent::MouseMove, Qt::NoButton, col[3], panelY);
+    EXPECT_EQ(platform::ScreenCursor(), CursorKind::Default);
+    MouseOnPanel(QEvent::MouseButtonPress, Qt::LeftButton, col[3], panelY);
+    EXPECT_FALSE(form.Dragging);
+    const int onLabel = form.AstLabel->mapTo(&form, QPoint(2, 2)).x();
+    ASSERT_GT(onLabel, form.Layout.GraphLeft());
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, onLabel);
+    EXPECT_FALSE(OpensGraphValues([&] {
+        MouseOnPanel(QEvent::MouseButtonRelease, Qt::RightButton, onLabel, panelY);
+        MouseOnPanel(QEvent::MouseButtonDblClick, Qt::LeftButton, onLabel, panelY);
+    }));
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[3]);
+    Mouse(QEvent::MouseMove, Qt::LeftButton, col[3] + 20, panelY);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[3] + 20, panelY);
+    EXPECT_EQ(form.Layout.Col[3], col[3] + 20);
 }
 
 TEST_F(ViewMouse, ClosingDuringADragReleasesTheMouse) {

@@ -28,6 +28,12 @@ namespace {
 constexpr int kScrollBarWidth = 17;
 constexpr int kPanelHeight = 41;
 
+// Mouse events that come up from the bottom panel and its labels belong to them, not to
+// the list; during a column drag the window has the mouse wherever it is.
+bool ForTheList(const TQuillmereViewForm& form, const QMouseEvent* event) {
+    return form.Dragging || !form.childAt(event->position().toPoint());
+}
+
 QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint, const QIcon& glyph, int left) {
     auto* button = new QPushButton(glyph, caption, parent);
     button->setGeometry(left, 8, 75, 25);
@@ -319,21 +325,26 @@ void TQuillmereViewForm::paintEvent(QPaintEvent*) {
 }
 
 void TQuillmereViewForm::mousePressEvent(QMouseEvent* event) {
+    if (!ForTheList(*this, event)) return;
     const QPoint p = event->position().toPoint();
     FormMouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void TQuillmereViewForm::mouseMoveEvent(QMouseEvent* event) {
+    if (!ForTheList(*this, event)) return;
     const QPoint p = event->position().toPoint();
     FormMouseMove(event->modifiers(), p.x(), p.y());
 }
 
 void TQuillmereViewForm::mouseReleaseEvent(QMouseEvent* event) {
+    if (!ForTheList(*this, event)) return;
     const QPoint p = event->position().toPoint();
     FormMouseUp(event->button(), event->modifiers(), p.x(), p.y());
 }
 
-void TQuillmereViewForm::mouseDoubleClickEvent(QMouseEvent*) { FormDblClick(); }
+void TQuillmereViewForm::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (ForTheList(*this, event)) FormDblClick();
+}
 
 void TQuillmereViewForm::wheelEvent(QWheelEvent* event) {
     if (ScrollBar1->isHidden()) return;
