@@ -226,7 +226,7 @@ TEST_F(CommandLineTest, NoPathAndNoComparisonShowsTheRootOfTheDrive) {
     EXPECT_TRUE(messages.Calls.empty());
 }
 
-TEST_F(CommandLineTest, DISABLED_WalksAndSavesWithTheSwitchesGiven) {
+TEST_F(CommandLineTest, WalksAndSavesWithTheSwitchesGiven) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString tree = dir.filePath(QStringLiteral("Tree"));
@@ -253,9 +253,10 @@ TEST_F(CommandLineTest, DISABLED_WalksAndSavesWithTheSwitchesGiven) {
     EXPECT_EQ(reread.Record(0).TotalSize, form.Result.Record(0).TotalSize);
 }
 
-TEST_F(CommandLineTest, DISABLED_ResultsFilesAreOpenedByName) {
+TEST_F(CommandLineTest, ResultsFilesAreOpenedByName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const QString home = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     for (const QString& name : {QStringLiteral("report.qmf"), QStringLiteral("x.QMF")}) {
         messages.Calls.clear();
@@ -265,7 +266,7 @@ TEST_F(CommandLineTest, DISABLED_ResultsFilesAreOpenedByName) {
         EXPECT_EQ(messages.Calls[0].Text, "An error occured while attempting to open " + name + ".");
         EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Error);
     }
-    ASSERT_TRUE(QDir::setCurrent(QStringLiteral(QM_BUILD_DIR)));
+    ASSERT_TRUE(QDir::setCurrent(home));
 }
 
 TEST_F(CommandLineTest, AutoDetectSwitchDetectsAtOnce) {

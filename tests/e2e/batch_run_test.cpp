@@ -98,7 +98,7 @@ protected:
     QString tree;
 };
 
-TEST_F(BatchRunTest, DISABLED_WalkAndSave) {
+TEST_F(BatchRunTest, WalkAndSave) {
     const QString saved = File("home.qmf");
     SaveWalk(saved);
     const tally::DirectoryResult r = Read(saved);
@@ -113,7 +113,7 @@ TEST_F(BatchRunTest, DISABLED_WalkAndSave) {
     EXPECT_EQ(Find(r, "c")->TotalSize, SizeValue::Narrow(0));
 }
 
-TEST_F(BatchRunTest, DISABLED_OpenAndSaveAgainGivesTheSameFile) {
+TEST_F(BatchRunTest, OpenAndSaveAgainGivesTheSameFile) {
     const QString saved = File("home.qmf");
     const QString copy = File("Copy.QMF");
     SaveWalk(saved);
@@ -122,7 +122,7 @@ TEST_F(BatchRunTest, DISABLED_OpenAndSaveAgainGivesTheSameFile) {
     EXPECT_FALSE(Contents(saved).isEmpty());
 }
 
-TEST_F(BatchRunTest, DISABLED_CompareTwoFiles) {
+TEST_F(BatchRunTest, CompareTwoFiles) {
     const QString older = File("old.qmf");
     const QString newer = File("new.qmf");
     SaveWalk(older);
@@ -132,7 +132,7 @@ TEST_F(BatchRunTest, DISABLED_CompareTwoFiles) {
     ExpectComparisonOfTheChange(File("diff.qmf"));
 }
 
-TEST_F(BatchRunTest, DISABLED_CompareAFileWithTheDisk) {
+TEST_F(BatchRunTest, CompareAFileWithTheDisk) {
     const QString older = File("old.qmf");
     SaveWalk(older);
     ChangeTree();
@@ -140,7 +140,7 @@ TEST_F(BatchRunTest, DISABLED_CompareAFileWithTheDisk) {
     ExpectComparisonOfTheChange(File("diff.qmf"));
 }
 
-TEST_F(BatchRunTest, DISABLED_PrintToAPdf) {
+TEST_F(BatchRunTest, PrintToAPdf) {
     const QString pdf = File("r.pdf");
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("QUILLMERE_PRINT_TO"), pdf);
@@ -149,10 +149,12 @@ TEST_F(BatchRunTest, DISABLED_PrintToAPdf) {
     ASSERT_FALSE(text.isEmpty()) << "no readable PDF at " << pdf.toStdString();
     EXPECT_TRUE(text.contains("Quillmere - " + tree)) << text.toStdString();
     // Rows in the order of the list: the start directory, a, b, c; 28672 bytes are 28.00K.
-    const qsizetype a = text.indexOf(QRegularExpression(QStringLiteral("\\ba\\b")));
-    const qsizetype b = text.indexOf(QRegularExpression(QStringLiteral("\\bb\\b")), a + 1);
-    const qsizetype c = text.indexOf(QRegularExpression(QStringLiteral("\\bc\\b")), b + 1);
-    EXPECT_TRUE(a > 0 && b > a && c > b) << text.toStdString();
+    QStringList rows;
+    const QRegularExpression row(QStringLiteral("^\\s+([abc])\\s+\\d"), QRegularExpression::MultilineOption);
+    for (auto it = row.globalMatch(text); it.hasNext();) rows << it.next().captured(1);
+    EXPECT_EQ(rows, QStringList({"a", "b", "c"})) << text.toStdString();
+    EXPECT_LT(text.indexOf(tree + "/"), text.indexOf(QRegularExpression(QStringLiteral("^\\s+a\\s"),
+                                                                          QRegularExpression::MultilineOption)));
     EXPECT_TRUE(text.contains(QLatin1String("28.00"))) << text.toStdString();
 }
 
@@ -163,6 +165,9 @@ TEST_F(BatchRunTest, BadValuesAreReportedAndNothingIsWritten) {
     } cases[] = {
         {{"-Oabc", tree}, "Warning: Invalid Filter Value - ABC\n"},
         {{"-L4q", tree}, "Warning: Invalid Cluster Value - 4Q\n"},
+        {{"-i1x", "-C" + tree + "/none.qmf"}, "Warning: Invalid Filter Value - 1X\n"},
+        {{tree + "/none.qmf"}, "Error: An error occured while attempting to open "},
+        {{"-C" + tree + "/none.qmf"}, "Error: An error occured while attempting to open "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

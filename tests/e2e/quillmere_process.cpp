@@ -5,7 +5,7 @@
 namespace e2e {
 
 namespace {
-constexpr int kTimeLimitMs = 120000;  // a hang, not a slow run, is what this catches
+constexpr int kTimeLimitMs = 30000;  // a hang, not a slow run, is what this catches
 }
 
 QProcessEnvironment NoDisplayEnvironment(const QProcessEnvironment& extra) {
