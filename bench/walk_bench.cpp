@@ -1,7 +1,8 @@
 // Walks a directory as the program does, without a window, and prints the time taken
-// and what was counted:  walk_bench DIR [CLUSTER] [SORT]
+// and what was counted:  walk_bench DIR [CLUSTER] [SORT] [THREADS]
 // CLUSTER is a size text such as 4096 or 4K (default 0); SORT is 0 name, 1 size, 2 files
-// (default 0).
+// (default 0); THREADS is the number of scan-ahead threads (default: as the program
+// chooses; 0 reads on the walk's thread).
 
 #include <QCoreApplication>
 #include <chrono>
@@ -28,7 +29,7 @@ private:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: walk_bench DIR [CLUSTER] [SORT]\n");
+        std::fprintf(stderr, "usage: walk_bench DIR [CLUSTER] [SORT] [THREADS]\n");
         return 2;
     }
     tally::DirectoryResult result;
@@ -37,9 +38,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int sort = argc > 3 ? std::stoi(argv[3]) : 0;
+    const int threads = argc > 4 ? std::stoi(argv[4]) : tally::DefaultScanThreads();
     SilentLabel label;
     const auto start = std::chrono::steady_clock::now();
-    tally::RunTotalling(result, argv[1], sort, label);
+    tally::RunTotalling(result, argv[1], sort, label, threads);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (result.Cancelled) return 1;
     const tally::TDirRecord& root = result.Record(0);

@@ -1,8 +1,10 @@
 #include "tally/tree_walk.h"
 
 #include <QFile>
-#include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <system_error>
 #include <vector>
 
 #include "platform/clock.h"
@@ -10,7 +12,10 @@
 #include "platform/drives.h"
 #include "platform/message_box.h"
 #include "platform/message_pump.h"
+#include "platform/processors.h"
+#include "tally/directory_scan.h"
 #include "tally/roll_up.h"
+#include "tally/scan_ahead.h"
 #include "tally/sort_dirs.h"
 
 namespace tally {
@@ -63,29 +68,41 @@ void StopWithError(DirectoryResult& r, const char* text) {
     r.Cancelled = true;
 }
 
+// Directories queued ahead of the one being taken into the table, at most.
+constexpr std::size_t kScanWindow = 1024;
+// Scan threads per usable processor: a couple more than processors keep them all busy
+// while threads wait for each other; beyond a limit they only cost memory.
+constexpr int kExtraScanThreads = 2;
+constexpr int kMostScanThreads = 64;
+
 // One walk: the table is the queue, every directory appends its subdirectories at the end.
+// Directories are read on this thread or by scan-ahead workers, and taken into the table
+// here, in table order, either way.
 class TreeWalk {
 public:
     TreeWalk(DirectoryResult& r, ProgressLabel& label) : r_(r), label_(label) {}
-    void ScanTree(const std::string& path);
+    void ScanTree(const std::string& path, int scanThreads);
 
 private:
-    void BuildPath(std::int32_t i, std::int16_t& level);
-    void ScanDirectory(std::int32_t index, std::int16_t level, TDirRecord& rec);
-    SizeValue Rounded(std::int64_t size) const;
+    bool ReadHere();
+    bool ReadAhead(ScanAhead& ahead);
+    void QueueAhead(ScanAhead& ahead, std::int32_t taken);
+    bool Poll();
+    void BuildPath(std::int32_t i);
+    void StartDirectory(TDirRecord& rec, const std::string& path);
+    bool TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
     void ShowDisplayNames();
 
     DirectoryResult& r_;
     ProgressLabel& label_;
-    platform::DirSearch search_;
     std::uint64_t device_ = 0;  // the start directory's file system
     std::string start_;         // ResultPath
-    std::string path_;          // the directory being scanned, ending in "/"
+    std::string path_;          // the directory being scanned or queued, ending in "/"
     std::string caption_;
     std::vector<std::int32_t> chain_;
 };
 
-void TreeWalk::ScanTree(const std::string& path) {
+void TreeWalk::ScanTree(const std::string& path, int scanThreads) {
     start_ = path;
     if (start_.empty() || start_.back() != '/') start_ += '/';
     r_.ResultPath = start_;
@@ -97,15 +114,16 @@ void TreeWalk::ScanTree(const std::string& path) {
     if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(r_, kNoMemory);
     r_.FreeSpace = FreeSpaceOf(start_);
 
-    for (std::int32_t i = 0;; ++i) {
-        platform::ProcessMessages();
-        if (r_.Cancelled) return;
-        std::int16_t level = 1;
-        BuildPath(i, level);
-        ScanDirectory(i, level, r_.Record(i));
-        if (r_.Cancelled) return;
-        if (i == r_.LastIndex) break;
+    std::unique_ptr<ScanAhead> ahead;
+    if (scanThreads > 0) {
+        try {
+            ahead = std::make_unique<ScanAhead>(scanThreads, r_.ClusterSize);
+        } catch (const std::system_error&) {
+            // No thread can be started: this one reads.
+        }
     }
+    if (!(ahead ? ReadAhead(*ahead) : ReadHere())) return;
+    ahead.reset();
     ShowDisplayNames();
     r_.EnsureLevelCapacity(r_.MaxLevel);
     label_.SetCaption("Totalling Subdirectories");
@@ -113,12 +131,62 @@ void TreeWalk::ScanTree(const std::string& path) {
     RollUp(r_);
 }
 
-// The path of record i from the on-disk names of its ancestors, and its level.
-void TreeWalk::BuildPath(std::int32_t i, std::int16_t& level) {
+// Reads every directory on this thread. False when the walk was stopped.
+bool TreeWalk::ReadHere() {
+    platform::DirSearch search;
+    const std::function<bool()> poll = [this] { return Poll(); };
+    DirectoryScan scan;
+    for (std::int32_t i = 0;; ++i) {
+        if (Poll()) return false;
+        BuildPath(i);
+        TDirRecord& rec = r_.Record(i);
+        StartDirectory(rec, path_);
+        scan = DirectoryScan();
+        ReadDirectory(search, path_, i == 0, device_, r_.ClusterSize, scan, poll);
+        if (i == 0) device_ = scan.Device;
+        if (!TakeScan(i, rec, scan)) return false;
+        if (i == r_.LastIndex) return true;
+    }
+}
+
+// Takes every directory from the workers, in table order, and keeps them queued ahead.
+// False when the walk was stopped.
+bool TreeWalk::ReadAhead(ScanAhead& ahead) {
+    ahead.Queue(start_, true, 0);
+    for (std::int32_t i = 0;; ++i) {
+        if (Poll()) return false;
+        TDirRecord& rec = r_.Record(i);
+        StartDirectory(rec, ahead.OldestPath());
+        const DirectoryScan* scan = ahead.WaitOldest([this] { return Poll(); });
+        if (!scan) return false;
+        if (i == 0) device_ = scan->Device;
+        if (!TakeScan(i, rec, *scan)) return false;
+        ahead.DropOldest();
+        QueueAhead(ahead, i);
+        if (i == r_.LastIndex) return true;
+    }
+}
+
+// Queues the records after `taken` up to the window (all of them exist: each was appended
+// by a directory taken before).
+void TreeWalk::QueueAhead(ScanAhead& ahead, std::int32_t taken) {
+    for (auto next = static_cast<std::int32_t>(taken + 1 + ahead.Queued());
+         next <= r_.LastIndex && ahead.Queued() < kScanWindow; ++next) {
+        BuildPath(next);
+        ahead.Queue(path_, false, device_);
+    }
+}
+
+// Lets events through; true when the walk is to stop.
+bool TreeWalk::Poll() {
+    platform::ProcessMessages();
+    return r_.Cancelled;
+}
+
+// The path of record i from the on-disk names of its ancestors.
+void TreeWalk::BuildPath(std::int32_t i) {
     chain_.clear();
     for (std::int32_t j = i; j != 0; j = r_.Record(j).Parent) chain_.push_back(j);
-    level = static_cast<std::int16_t>(chain_.size() + 1);
-    if (level > r_.MaxLevel) r_.MaxLevel = level;
     path_ = start_;
     for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
         path_ += r_.Record(*it).Name.View();
@@ -126,54 +194,45 @@ void TreeWalk::BuildPath(std::int32_t i, std::int16_t& level) {
     }
 }
 
-void TreeWalk::ScanDirectory(std::int32_t index, std::int16_t level, TDirRecord& rec) {
+void TreeWalk::StartDirectory(TDirRecord& rec, const std::string& path) {
     caption_ = "Totalling ";
-    caption_ += path_;
+    caption_ += path;
     label_.SetCaption(caption_);
+    if (rec.Level > r_.MaxLevel) r_.MaxLevel = rec.Level;
     rec.OwnFiles = 0;
     rec.OwnSize = SizeValue();
     rec.Listed = 0;
     rec.FirstChild = r_.LastIndex + 1;
+}
 
-    const bool opened = index == 0 ? search_.OpenStart(path_) : search_.OpenBelow(path_, device_);
-    if (index == 0) device_ = search_.Device();
+// Appends the subdirectories of a directory read and sets its own totals. False when the
+// walk stops here.
+bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan) {
+    switch (scan.End) {
+        case ScanEnd::Complete: break;
+        case ScanEnd::Stopped: return false;
+        case ScanEnd::Overflow: throw SizeOverflow();
+        case ScanEnd::NoMemory: StopWithError(r_, kNoMemory); return false;
+    }
     // Level is 16-bit: the subdirectories of a directory at the deepest level it can
     // hold take their cluster but get no record.
-    const bool deepest = level == std::numeric_limits<std::int16_t>::max();
-    platform::DirEntry entry;
-    while (opened && search_.Next(entry)) {
-        platform::ProcessMessages();
-        if (r_.Cancelled) break;
-        if (entry.IsDirectory) {
-            if (!deepest &&
-                !AddDirRecord(r_, index, static_cast<std::int16_t>(level + 1), entry.Name)) {
+    if (rec.Level < std::numeric_limits<std::int16_t>::max()) {
+        const auto level = static_cast<std::int16_t>(rec.Level + 1);
+        for (std::size_t k = 0; k < scan.Subdirectories(); ++k) {
+            if (Poll()) return false;
+            if (!AddDirRecord(r_, index, level, scan.Subdirectory(k))) {
                 StopWithError(r_, r_.LastIndex + 1 >= kMaxRecords ? kTableFull : kNoMemory);
-                break;
+                return false;
             }
-            rec.OwnSize += r_.ClusterSize;
-        } else {
-            rec.OwnFiles += 1;
-            rec.OwnSize += Rounded(entry.Size);
         }
     }
-    search_.Close();
-
+    rec.OwnFiles = scan.OwnFiles;
+    rec.OwnSize = scan.OwnSize;
     rec.LastChild = r_.LastIndex;
     rec.TotalFiles = rec.OwnFiles;
     rec.TotalSize = rec.OwnSize;
     WidenNameWidth(r_, rec);
-}
-
-// A file's size rounded up to a whole number of clusters (unchanged for cluster 0).
-SizeValue TreeWalk::Rounded(std::int64_t size) const {
-    SizeValue f = SizeValue::Narrow(static_cast<Extended>(size));
-    const Extended cluster = r_.ClusterSize.Widen();
-    if (cluster > 0) {
-        const SizeValue q = SizeValue::Narrow(std::trunc(f.Widen() / cluster));
-        const SizeValue m = SizeValue::Narrow(cluster * q.Widen());
-        if (m != f) f = SizeValue::Narrow(m.Widen() + cluster);
-    }
-    return f;
+    return true;
 }
 
 // Paths were built from the on-disk names; from here on names are shown, sorted and
@@ -203,15 +262,21 @@ std::string DisplayName(std::string_view name) {
     return shown;
 }
 
-void ScanTree(DirectoryResult& r, const std::string& path, ProgressLabel& label) {
-    TreeWalk(r, label).ScanTree(path);
+int DefaultScanThreads() {
+    const int processors = platform::UsableProcessors();
+    return processors > 1 ? std::min(processors + kExtraScanThreads, kMostScanThreads) : 0;
+}
+
+void ScanTree(DirectoryResult& r, const std::string& path, ProgressLabel& label,
+              int scanThreads) {
+    TreeWalk(r, label).ScanTree(path, scanThreads);
 }
 
 void RunTotalling(DirectoryResult& r, const std::string& startDir, int sortIndex,
-                  ProgressLabel& label) {
+                  ProgressLabel& label, int scanThreads) {
     r.FreeDirRecords();
     try {
-        ScanTree(r, startDir, label);
+        ScanTree(r, startDir, label, scanThreads);
         if (!r.Cancelled) {
             label.SetCaption("Sorting");
             label.RepaintNow();

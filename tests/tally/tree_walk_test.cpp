@@ -56,10 +56,11 @@ protected:
         return tmp_.path().toStdString() + (rel.empty() ? "" : "/" + rel);
     }
     // Walks the fixture with a cluster size and a sort index (-1: no sort).
-    void Walk(long double cluster, int sortIndex = 0, const std::string& start = {}) {
+    void Walk(long double cluster, int sortIndex = 0, const std::string& start = {},
+              int scanThreads = tally::DefaultScanThreads()) {
         r_.ClusterSize = SizeValue::Narrow(cluster);
         r_.Cancelled = false;
-        tally::RunTotalling(r_, start.empty() ? Path() : start, sortIndex, label_);
+        tally::RunTotalling(r_, start.empty() ? Path() : start, sortIndex, label_, scanThreads);
     }
     // The record of a directory by its displayed path below the start ("" is the root).
     const TDirRecord& At(const std::string& rel) {
@@ -309,7 +310,7 @@ TEST_F(TreeWalkTest, ASparseFileOver4GiBCountsInFull) {
 
 TEST_F(TreeWalkTest, CancelStopsTheWalkBeforeRollUpAndSort) {
     for (int i = 0; i < 6; ++i) {
-        const std::string d = "d" + std::to_string(i);
+        const std::string d = std::to_string(i) + "d";
         MakeDir(Path(d));
         MakeDir(Path(d + "/sub"));
         MakeFile(Path(d + "/f"), 10);
@@ -335,18 +336,21 @@ TEST_F(TreeWalkTest, CancelStopsTheWalkBeforeRollUpAndSort) {
 TEST_F(TreeWalkTest, TotalsBeyondASizeValueStopTheWalkWithAnError) {
     MakeDir(Path("a"));
     MakeDir(Path("b"));
-    Walk(1e38L);  // two subdirectory entries of 1E38 each
-    EXPECT_TRUE(r_.Cancelled);
-    ASSERT_EQ(messages_.Calls.size(), 1u);
-    EXPECT_EQ(messages_.Calls[0].Kind, platform::MsgKind::Error);
-    EXPECT_EQ(messages_.Calls[0].Text, "Floating point overflow. The walk has been stopped.");
-    EXPECT_EQ(label_.Captions.back(), "");
+    for (const int threads : {0, 4}) {
+        messages_.Calls.clear();
+        Walk(1e38L, 0, {}, threads);  // two subdirectory entries of 1E38 each
+        EXPECT_TRUE(r_.Cancelled);
+        ASSERT_EQ(messages_.Calls.size(), 1u);
+        EXPECT_EQ(messages_.Calls[0].Kind, platform::MsgKind::Error);
+        EXPECT_EQ(messages_.Calls[0].Text, "Floating point overflow. The walk has been stopped.");
+        EXPECT_EQ(label_.Captions.back(), "");
+    }
 }
 
 TEST_F(TreeWalkTest, ATreeDeeperThan256Levels) {
     std::string rel;
     for (int level = 2; level <= 301; ++level) {
-        rel += (rel.empty() ? "" : "/") + std::string("d");
+        rel += rel.empty() ? "d" : "/d";
         MakeDir(Path(rel));
         MakeFile(Path(rel + "/f"), 1);
     }
@@ -385,4 +389,119 @@ TEST_F(TreeWalkTest, StaysOnTheStartFileSystem) {
         EXPECT_EQ(rec.OwnFiles, 0) << name;
         EXPECT_LT(rec.LastChild, rec.FirstChild) << name;
     }
+}
+
+namespace {
+
+// Everything a walk leaves in the table and the header but the time and the free space.
+Strings TableLines(const DirectoryResult& r) {
+    const auto bytes = [](SizeValue v) {
+        std::string s;
+        for (const std::uint8_t b : v.Bytes) s += std::to_string(b) + ".";
+        return s;
+    };
+    Strings lines{r.ResultPath + " " + std::to_string(r.MaxLevel) + " " +
+                  std::to_string(r.NameWidth) + " " + bytes(r.GraphMax) + " " + bytes(r.GraphMin)};
+    for (std::int32_t i = 0; i <= r.LastIndex; ++i) {
+        const TDirRecord& rec = r.Record(i);
+        lines.push_back(std::to_string(i) + ": " + std::string(rec.Name.View()) + " " +
+                        std::to_string(rec.Parent) + " " + std::to_string(rec.Level) + " " +
+                        std::to_string(rec.FirstChild) + "-" + std::to_string(rec.LastChild) +
+                        " " + std::to_string(rec.OwnFiles) + " " + std::to_string(rec.TotalFiles) +
+                        " " + bytes(rec.OwnSize) + " " + bytes(rec.TotalSize) + " " +
+                        std::to_string(rec.Listed));
+    }
+    return lines;
+}
+
+// The threads of this process.
+int RunningThreads() {
+    int n = 0;
+    if (DIR* tasks = ::opendir("/proc/self/task")) {
+        while (const dirent* e = ::readdir(tasks)) n += e->d_name[0] != '.';
+        ::closedir(tasks);
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST_F(TreeWalkTest, ScanThreadsGiveTheTableOfTheSingleThreadedWalk) {
+    // Wide (more directories than are queued ahead at once), deep, a crowded directory, an
+    // unreadable one, links, capitals and a name that is not UTF-8.
+    for (int i = 0; i < 1500; ++i) {
+        const std::string d = "wide/w" + std::to_string(i * 7919 % 1500);
+        if (i == 0) MakeDir(Path("wide"));
+        MakeDir(Path(d));
+        if (i % 3 == 0) MakeFile(Path(d + "/f"), i * 1000);
+    }
+    std::string deep = "deep";
+    MakeDir(Path(deep));
+    for (int level = 0; level < 300; ++level) {
+        deep += level % 2 ? "/D" : "/d";
+        MakeDir(Path(deep));
+        MakeFile(Path(deep + "/x"), level);
+    }
+    MakeDir(Path("crowded"));
+    for (int i = 0; i < 2000; ++i) MakeFile(Path("crowded/c" + std::to_string(i)), i * 37);
+    MakeDir(Path("locked"));
+    MakeDir(Path("locked/inside"));
+    MakeFile(Path("locked/f"), 100);
+    ASSERT_EQ(::chmod(Path("locked").c_str(), 0), 0);
+    ASSERT_EQ(::symlink("wide", Path("link-to-dir").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", Path("broken-link").c_str()), 0);
+    MakeDir(Path("WINDOWS"));
+    MakeDir(Path("WINDOWS/SYSTEM.OLD"));
+    MakeFile(Path("WINDOWS/SYSTEM.OLD/big"), (off_t{5} << 30) + 3);
+    MakeDir(Path("\xff odd"));
+
+    const WithoutReadOverride asUser;
+    for (const long double cluster : {0.0L, 4096.0L}) {
+        for (const int sortIndex : {-1, 1}) {
+            Walk(cluster, sortIndex, {}, 0);
+            ASSERT_FALSE(r_.Cancelled);
+            const Strings single = TableLines(r_);
+            ASSERT_GT(single.size(), 1800u);
+            for (const int threads : {1, 3, 16}) {
+                Walk(cluster, sortIndex, {}, threads);
+                ASSERT_FALSE(r_.Cancelled);
+                const Strings threaded = TableLines(r_);
+                ASSERT_EQ(threaded.size(), single.size()) << threads << " threads";
+                for (std::size_t k = 0; k < single.size(); ++k) {
+                    ASSERT_EQ(threaded[k], single[k]) << threads << " threads, cluster "
+                                                      << double(cluster) << ", sort " << sortIndex;
+                }
+            }
+        }
+    }
+    ::chmod(Path("locked").c_str(), 0755);
+    ::rmdir(Path("\xff odd").c_str());
+    EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(TreeWalkTest, CancelDuringAThreadedWalkLeavesNoThreadRunning) {
+    for (int i = 0; i < 40; ++i) {
+        const std::string d = std::to_string(i) + "d";
+        MakeDir(Path(d));
+        for (int j = 0; j < 10; ++j) MakeDir(Path(d + "/s" + std::to_string(j)));
+        MakeFile(Path(d + "/f"), 10);
+    }
+    const int before = RunningThreads();
+    int directories = 0, during = 0;
+    label_.OnCaption = [&](std::string_view text) {
+        if (!text.starts_with("Totalling /") || ++directories != 5) return;
+        during = RunningThreads();
+        r_.Cancelled = true;
+    };
+    Walk(0, 0, {}, 8);
+    EXPECT_TRUE(r_.Cancelled);
+    EXPECT_EQ(during, before + 8);  // the workers ran, and now are gone
+    EXPECT_EQ(RunningThreads(), before);
+    for (const auto& caption : label_.Captions) {
+        EXPECT_NE(caption, "Totalling Subdirectories");
+        EXPECT_NE(caption, "Sorting");
+    }
+    EXPECT_EQ(label_.Captions.back(), "");
+    EXPECT_EQ(r_.Record(0).Listed, 0);  // no roll-up
+    EXPECT_TRUE(messages_.Calls.empty());
 }

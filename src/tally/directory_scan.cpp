@@ -1,0 +1,57 @@
+#include "tally/directory_scan.h"
+
+#include <cmath>
+#include <new>
+
+namespace tally {
+
+std::string_view DirectoryScan::Subdirectory(std::size_t k) const {
+    const std::uint32_t begin = k == 0 ? 0 : ends_[k - 1];
+    return std::string_view(names_).substr(begin, ends_[k] - begin);
+}
+
+void DirectoryScan::AddSubdirectory(std::string_view name) {
+    names_ += name;
+    ends_.push_back(static_cast<std::uint32_t>(names_.size()));
+}
+
+SizeValue Rounded(std::int64_t size, SizeValue cluster) {
+    SizeValue f = SizeValue::Narrow(static_cast<Extended>(size));
+    const Extended c = cluster.Widen();
+    if (c > 0) {
+        const SizeValue q = SizeValue::Narrow(std::trunc(f.Widen() / c));
+        const SizeValue m = SizeValue::Narrow(c * q.Widen());
+        if (m != f) f = SizeValue::Narrow(m.Widen() + c);
+    }
+    return f;
+}
+
+void ReadDirectory(platform::DirSearch& search, const std::string& path, bool start,
+                   std::uint64_t device, SizeValue cluster, DirectoryScan& scan,
+                   const std::function<bool()>& stopPoll) {
+    const bool opened = start ? search.OpenStart(path) : search.OpenBelow(path, device);
+    scan.Device = search.Device();
+    platform::DirEntry entry;
+    try {
+        while (opened && search.Next(entry)) {
+            if (stopPoll()) {
+                scan.End = ScanEnd::Stopped;
+                break;
+            }
+            if (entry.IsDirectory) {
+                scan.AddSubdirectory(entry.Name);
+                scan.OwnSize += cluster;
+            } else {
+                scan.OwnFiles += 1;
+                scan.OwnSize += Rounded(entry.Size, cluster);
+            }
+        }
+    } catch (const SizeOverflow&) {
+        scan.End = ScanEnd::Overflow;
+    } catch (const std::bad_alloc&) {
+        scan.End = ScanEnd::NoMemory;
+    }
+    search.Close();
+}
+
+}  // namespace tally
