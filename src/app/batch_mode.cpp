@@ -14,6 +14,18 @@ void ChooseOffscreenWithoutDisplay() {
 
 bool OnOffscreenPlatform() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
+namespace {
+QtMessageHandler standardHandler = nullptr;
+
+void KeepSevereOnly(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) standardHandler(type, context, text);
+}
+}  // namespace
+
+void KeepStandardErrorForMessages() {
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")) standardHandler = qInstallMessageHandler(KeepSevereOnly);
+}
+
 QString VersionText() { return QStringLiteral("Quillmere 1.00\n"); }
 
 QString UsageText() {

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     if (app::PrintInfoText(argc, argv)) return 0;
     // Without a display the program runs on the offscreen platform, in batch mode.
     app::ChooseOffscreenWithoutDisplay();
+    app::KeepStandardErrorForMessages();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     const bool batch = app::OnOffscreenPlatform();

@@ -39,11 +39,14 @@ const tally::TDirRecord* Find(const tally::DirectoryResult& r, std::string_view 
 
 std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// Fails the test unless the run ended by itself with the status wanted and no message
-// box other than those expected.
+// Fails the test unless the run ended by itself with the status wanted, standard error
+// holding message lines only, and no warning or error after a run that should succeed.
 void ExpectEnded(const RunOutcome& run, int status) {
     ASSERT_TRUE(run.Finished) << "the run did not end: " << run.Err.toStdString();
     EXPECT_EQ(run.ExitCode, status) << run.Err.toStdString();
+    static const QRegularExpression messageLine(QStringLiteral("^(Warning|Error|Information|Confirmation): "));
+    for (const QString& line : run.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(messageLine.match(line).hasMatch()) << line.toStdString();
     if (status == 0) {
         EXPECT_FALSE(run.Err.contains(QLatin1String("Warning: "))) << run.Err.toStdString();
         EXPECT_FALSE(run.Err.contains(QLatin1String("Error: "))) << run.Err.toStdString();
