@@ -19,6 +19,7 @@
 #include "platform/widgets/glyph_icon.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/system_font.h"
+#include "results_file/dialog_folder.h"
 #include "tally/roll_up.h"
 
 TQuillmereViewForm* QuillmereViewForm = nullptr;
@@ -294,6 +295,8 @@ void TQuillmereViewForm::FormClose() {
 void TQuillmereViewForm::CloseButtonClick() { close(); }
 
 void TQuillmereViewForm::SaveButtonClick() {
+    SaveDialog1.InitialDir = results_file::InitialDialogFolder();
+    SaveDialog1.FileName.clear();
     if (!SaveDialog1.Execute(this)) return;
     if (context_ && context_->WriteResults) context_->WriteResults(SaveDialog1.FileName);
 }
