@@ -54,7 +54,6 @@ PathKind KindOfPath(const QString& path) {
 void TQuillmereForm::ProcessCommandLine() {
     const app::CommandLine line = app::SplitCommandLine(Arguments);
     CmdUnchanged = CmdIncrease = CmdDecrease = false;
-    if (BatchRun) CmdExit = true;  // no user to end the run
     for (const QString& text : line.Switches) ApplySwitch(text);
     if (CmdUnchanged || CmdIncrease || CmdDecrease) {
         IncludeUnchangedCheck->setChecked(CmdUnchanged);
@@ -63,7 +62,7 @@ void TQuillmereForm::ProcessCommandLine() {
     }
     RunCommandPath(line.Path);
     platform::SetScreenCursor(platform::CursorKind::Default);
-    if (BatchRun) close();
+    if (BatchRun) close();  // no user to end the run: it ends as if -X had been given
 }
 
 void TQuillmereForm::RunCommandPath(const QString& path) {
