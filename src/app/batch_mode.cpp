@@ -12,7 +12,9 @@ void ChooseOffscreenWithoutDisplay() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-bool OnOffscreenPlatform() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+bool OnOffscreenPlatform() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
 
 namespace {
 QtMessageHandler standardHandler = nullptr;
@@ -23,10 +25,13 @@ void KeepSevereOnly(QtMsgType type, const QMessageLogContext& context, const QSt
 }  // namespace
 
 void KeepStandardErrorForMessages() {
-    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")) standardHandler = qInstallMessageHandler(KeepSevereOnly);
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
+        standardHandler = qInstallMessageHandler(KeepSevereOnly);
 }
 
-QString VersionText() { return QStringLiteral("Quillmere 1.00\n"); }
+QString VersionText() {
+    return QStringLiteral("Quillmere 1.00\n");
+}
 
 QString UsageText() {
     return QStringLiteral(
@@ -35,7 +40,8 @@ QString UsageText() {
         "point totals a whole drive) or a results file ending in \".qmf\" to open; arguments that\n"
         "are not switches are joined with one space into PATH.\n"
         "\n"
-        "Switches begin with \"-\" (an argument beginning with \"/\" is a path); the letter may be\n"
+        "Switches begin with \"-\" (an argument beginning with \"/\" is a path); the letter may "
+        "be\n"
         "a small one. Later switches override earlier ones.\n"
         "  -0 -1 -2 -3   decimals shown with KB, MB and GB\n"
         "  -A -S -F      sort by name, by size, by number of files\n"

@@ -66,16 +66,17 @@ void TQuillmereForm::ProcessCommandLine() {
 }
 
 void TQuillmereForm::RunCommandPath(const QString& path) {
-    switch (app::KindOfPath(path)) {
-        case app::PathKind::ResultsFile: OpenResultsFile(path); return;
-        case app::PathKind::Directory: WalkCommandPath(path); return;
-        case app::PathKind::Nothing: break;
+    if (path.isEmpty()) {
+        if (!CmdCompare1.isEmpty())
+            CompareButtonClick(this);
+        else
+            SetDirectory(platform::DriveRoot(CurrentDrive()));
+        return;
     }
-    if (!path.isEmpty()) return;  // neither a results file nor a directory: ignored
-    if (!CmdCompare1.isEmpty())
-        CompareButtonClick(this);
-    else
-        SetDirectory(platform::DriveRoot(CurrentDrive()));
+    // A path that is neither a results file nor a directory is ignored without a message.
+    const app::PathKind kind = app::KindOfPath(path);
+    if (kind == app::PathKind::ResultsFile) OpenResultsFile(path);
+    if (kind == app::PathKind::Directory) WalkCommandPath(path);
 }
 
 void TQuillmereForm::WalkCommandPath(const QString& path) {
@@ -94,6 +95,8 @@ void TQuillmereForm::ApplySwitch(const QString& text) {
         DispSizeGroup->SetItemIndex(index);
         DispSizeGroupClick();
     };
+    // One line per switch, as in the usage text.
+    // clang-format off
     switch (s.Letter) {
         case '0': case '1': case '2': case '3': DecPlacesGroup->SetItemIndex(s.Letter - '0'); break;
         case 'A': SortRadioGroup->SetItemIndex(0); break;
@@ -134,4 +137,5 @@ void TQuillmereForm::ApplySwitch(const QString& text) {
         case '?': platform::ShowHelp(10001); break;
         default: break;
     }
+    // clang-format on
 }

@@ -1,5 +1,7 @@
 // The command line: splitting the arguments, what a path names, every switch's effect on
 // the main window's controls, and the path that starts a walk or opens a results file.
+#include "app/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,7 +13,6 @@
 #include <functional>
 
 #include "../testing/scripted_messages.h"
-#include "app/command_line.h"
 #include "app/directory_list_box.h"
 #include "app/quillmere_form.h"
 #include "app/totalling_form.h"
@@ -243,7 +244,8 @@ TEST_F(CommandLineTest, WalksAndSavesWithTheSwitchesGiven) {
     EXPECT_EQ(form.Result.ResultPath, QFile::encodeName(tree).toStdString() + "/");
     // Own: "top" 4096 and the entry of "a"; a: 8192 and the entry of "b"; b: 4096.
     ASSERT_EQ(form.Result.LastIndex, 2);
-    EXPECT_EQ(form.Result.Record(0).TotalSize, tally::SizeValue::Narrow(4096 * 2 + 8192 + 4096 + 4096));
+    EXPECT_EQ(form.Result.Record(0).TotalSize,
+              tally::SizeValue::Narrow(4096 * 2 + 8192 + 4096 + 4096));
     EXPECT_EQ(form.Result.Record(0).TotalFiles, 3);
 
     tally::DirectoryResult reread;
@@ -263,7 +265,8 @@ TEST_F(CommandLineTest, ResultsFilesAreOpenedByName) {
         Run({name});
         // The file is not there: the attempt to open it is what is reported.
         ASSERT_EQ(messages.Calls.size(), 1u) << name.toStdString();
-        EXPECT_EQ(messages.Calls[0].Text, "An error occured while attempting to open " + name + ".");
+        EXPECT_EQ(messages.Calls[0].Text,
+                  "An error occured while attempting to open " + name + ".");
         EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Error);
     }
     ASSERT_TRUE(QDir::setCurrent(home));

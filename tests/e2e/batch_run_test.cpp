@@ -37,14 +37,17 @@ const tally::TDirRecord* Find(const tally::DirectoryResult& r, std::string_view 
     return nullptr;
 }
 
-std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string Bytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 // Fails the test unless the run ended by itself with the status wanted, standard error
 // holding message lines only, and no warning or error after a run that should succeed.
 void ExpectEnded(const RunOutcome& run, int status) {
     ASSERT_TRUE(run.Finished) << "the run did not end: " << run.Err.toStdString();
     EXPECT_EQ(run.ExitCode, status) << run.Err.toStdString();
-    static const QRegularExpression messageLine(QStringLiteral("^(Warning|Error|Information|Confirmation): "));
+    static const QRegularExpression messageLine(
+        QStringLiteral("^(Warning|Error|Information|Confirmation): "));
     for (const QString& line : run.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         EXPECT_TRUE(messageLine.match(line).hasMatch()) << line.toStdString();
     if (status == 0) {
@@ -147,17 +150,21 @@ TEST_F(BatchRunTest, PrintToAPdf) {
     const QString pdf = File("r.pdf");
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("QUILLMERE_PRINT_TO"), pdf);
-    ExpectEnded(RunQuillmere({"-K", "-2", "-L4096", "-P", "-X", tree}, e2e::NoDisplayEnvironment(extra)), 0);
+    ExpectEnded(
+        RunQuillmere({"-K", "-2", "-L4096", "-P", "-X", tree}, e2e::NoDisplayEnvironment(extra)),
+        0);
     const QString text = e2e::PdfText(pdf);
     ASSERT_FALSE(text.isEmpty()) << "no readable PDF at " << pdf.toStdString();
     EXPECT_TRUE(text.contains("Quillmere - " + tree)) << text.toStdString();
     // Rows in the order of the list: the start directory, a, b, c; 28672 bytes are 28.00K.
     QStringList rows;
-    const QRegularExpression row(QStringLiteral("^\\s+([abc])\\s+\\d"), QRegularExpression::MultilineOption);
+    const QRegularExpression row(QStringLiteral("^\\s+([abc])\\s+\\d"),
+                                 QRegularExpression::MultilineOption);
     for (auto it = row.globalMatch(text); it.hasNext();) rows << it.next().captured(1);
     EXPECT_EQ(rows, QStringList({"a", "b", "c"})) << text.toStdString();
-    EXPECT_LT(text.indexOf(tree + "/"), text.indexOf(QRegularExpression(QStringLiteral("^\\s+a\\s"),
-                                                                          QRegularExpression::MultilineOption)));
+    EXPECT_LT(text.indexOf(tree + "/"),
+              text.indexOf(QRegularExpression(QStringLiteral("^\\s+a\\s"),
+                                              QRegularExpression::MultilineOption)));
     EXPECT_TRUE(text.contains(QLatin1String("28.00"))) << text.toStdString();
 }
 
@@ -183,8 +190,8 @@ TEST_F(BatchRunTest, BadValuesAreReportedAndNothingIsWritten) {
 }
 
 TEST_F(BatchRunTest, RunsThatDoNothingStillEnd) {
-    for (const QStringList& arguments : {QStringList{}, QStringList{"-k", "-X"}, QStringList{tree + "/missing"},
-                                         QStringList{tree}})
+    for (const QStringList& arguments : {QStringList{}, QStringList{"-k", "-X"},
+                                         QStringList{tree + "/missing"}, QStringList{tree}})
         ExpectEnded(RunQuillmere(arguments), 0);
 }
 
@@ -199,13 +206,15 @@ TEST_F(BatchRunTest, OffscreenChosenByTheUserIsBatchModeToo) {
 
 TEST(BatchInfoTexts, HelpAndVersionNeedNoDisplay) {
     QProcessEnvironment extra;
-    extra.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4711"));  // a display that is not there
+    extra.insert(QStringLiteral("DISPLAY"),
+                 QStringLiteral(":4711"));  // a display that is not there
     const QProcessEnvironment environment = e2e::NoDisplayEnvironment(extra);
 
     const RunOutcome help = RunQuillmere({"-k", "--help"}, environment);
     ExpectEnded(help, 0);
-    for (const char* option : {"-0", "-1", "-2", "-3", "-A", "-S", "-F", "-B", "-K", "-M", "-G", "-O", "-L", "-T",
-                               "-E", "-U", "-N", "-I", "-D", "-C", "-V", "-P", "-X", "-Z", "-?", "--version"})
+    for (const char* option :
+         {"-0", "-1", "-2", "-3", "-A", "-S", "-F", "-B", "-K", "-M", "-G", "-O", "-L",
+          "-T", "-E", "-U", "-N", "-I", "-D", "-C", "-V", "-P", "-X", "-Z", "-?", "--version"})
         EXPECT_TRUE(help.Out.contains(QLatin1String(option))) << option;
     for (const char* example : {"quillmere -L4096 -V/tmp/home.qmf -X /home/me",
                                 "quillmere /tmp/home.qmf -V/tmp/copy.qmf -X",
