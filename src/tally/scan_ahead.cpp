@@ -1,5 +1,6 @@
 #include "tally/scan_ahead.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -7,24 +8,19 @@ namespace tally {
 
 ScanAhead::ScanAhead(int workers, SizeValue cluster) : cluster_(cluster) {
     try {
-        for (int k = 0; k < workers || threads_.empty(); ++k) threads_.emplace_back([this] { Work(); });
+        for (int k = 0; k < std::max(workers, 1); ++k) threads_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
         if (threads_.empty()) throw;  // with some workers the walk goes on
     }
 }
 
 ScanAhead::~ScanAhead() {
-    Stop();
-}
-
-void ScanAhead::Stop() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     jobQueued_.notify_all();
     for (std::thread& t : threads_) t.join();
-    threads_.clear();
 }
 
 void ScanAhead::Queue(std::string path, bool start, std::uint64_t device) {

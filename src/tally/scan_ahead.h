@@ -34,8 +34,8 @@ public:
     std::size_t Queued() const { return jobs_.size(); }
     // The path of the oldest queued directory.
     const std::string& OldestPath() const { return jobs_.front().Path; }
-    // The oldest queued directory, once read. While it is being read, idle() is called about
-    // every 10 ms; when it returns true the wait ends with nullptr.
+    // The oldest queued directory (one must be queued), once read. While it is being read,
+    // idle() is called about every 10 ms; when it returns true the wait ends with nullptr.
     const DirectoryScan* WaitOldest(const std::function<bool()>& idle);
     // Forgets the oldest directory; the walk calls it once it has taken that one's results.
     void DropOldest();
@@ -50,7 +50,6 @@ private:
     };
 
     void Work();
-    void Stop();
 
     const SizeValue cluster_;
     std::mutex mutex_;
