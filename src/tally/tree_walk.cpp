@@ -68,10 +68,12 @@ void StopWithError(DirectoryResult& r, const char* text) {
     r.Cancelled = true;
 }
 
-// Directories queued ahead of the one being taken into the table, at most.
+// Directories queued ahead of the one being taken into the table, at most: enough to keep
+// every scan thread busy, few enough to keep what they have read small.
 constexpr std::size_t kScanWindow = 1024;
-// Scan threads per usable processor: a couple more than processors keep them all busy
-// while threads wait for each other; beyond a limit they only cost memory.
+// Scan threads: one per usable processor and two more, which keep the processors busy while
+// threads wait for each other (far fewer thread switches on two processors); beyond a limit
+// more threads only cost memory.
 constexpr int kExtraScanThreads = 2;
 constexpr int kMostScanThreads = 64;
 
