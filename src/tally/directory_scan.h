@@ -35,7 +35,7 @@ struct DirectoryScan {
     void AddSubdirectory(std::string_view name);
 
 private:
-    std::string names_;               // the names one after another
+    std::string names_;                // the names one after another
     std::vector<std::uint32_t> ends_;  // where each ends in names_
 };
 

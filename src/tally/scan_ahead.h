@@ -55,8 +55,8 @@ private:
     std::mutex mutex_;
     std::condition_variable jobQueued_;
     std::condition_variable oldestDone_;
-    std::deque<Job> jobs_;     // references stay valid while jobs are added and dropped
-    std::size_t claimed_ = 0;  // jobs_[0 .. claimed_) are being read or done
+    std::deque<Job> jobs_;               // references stay valid while jobs are added and dropped
+    std::size_t claimed_ = 0;            // jobs_[0 .. claimed_) are being read or done
     std::atomic<bool> stopping_{false};  // polled by the workers before each entry
     std::vector<std::thread> threads_;
 };

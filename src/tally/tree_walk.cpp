@@ -211,10 +211,15 @@ void TreeWalk::StartDirectory(TDirRecord& rec, const std::string& path) {
 // walk stops here.
 bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan) {
     switch (scan.End) {
-        case ScanEnd::Complete: break;
-        case ScanEnd::Stopped: return false;
-        case ScanEnd::Overflow: throw SizeOverflow();
-        case ScanEnd::NoMemory: StopWithError(r_, kNoMemory); return false;
+        case ScanEnd::Complete:
+            break;
+        case ScanEnd::Stopped:
+            return false;
+        case ScanEnd::Overflow:
+            throw SizeOverflow();
+        case ScanEnd::NoMemory:
+            StopWithError(r_, kNoMemory);
+            return false;
     }
     // Level is 16-bit: the subdirectories of a directory at the deepest level it can
     // hold take their cluster but get no record.
@@ -269,8 +274,7 @@ int DefaultScanThreads() {
     return processors > 1 ? std::min(processors + kExtraScanThreads, kMostScanThreads) : 0;
 }
 
-void ScanTree(DirectoryResult& r, const std::string& path, ProgressLabel& label,
-              int scanThreads) {
+void ScanTree(DirectoryResult& r, const std::string& path, ProgressLabel& label, int scanThreads) {
     TreeWalk(r, label).ScanTree(path, scanThreads);
 }
 

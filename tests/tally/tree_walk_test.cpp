@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -406,9 +407,9 @@ Strings TableLines(const DirectoryResult& r) {
         const TDirRecord& rec = r.Record(i);
         lines.push_back(std::to_string(i) + ": " + std::string(rec.Name.View()) + " " +
                         std::to_string(rec.Parent) + " " + std::to_string(rec.Level) + " " +
-                        std::to_string(rec.FirstChild) + "-" + std::to_string(rec.LastChild) +
-                        " " + std::to_string(rec.OwnFiles) + " " + std::to_string(rec.TotalFiles) +
-                        " " + bytes(rec.OwnSize) + " " + bytes(rec.TotalSize) + " " +
+                        std::to_string(rec.FirstChild) + "-" + std::to_string(rec.LastChild) + " " +
+                        std::to_string(rec.OwnFiles) + " " + std::to_string(rec.TotalFiles) + " " +
+                        bytes(rec.OwnSize) + " " + bytes(rec.TotalSize) + " " +
                         std::to_string(rec.Listed));
     }
     return lines;
@@ -504,4 +505,19 @@ TEST_F(TreeWalkTest, CancelDuringAThreadedWalkLeavesNoThreadRunning) {
     EXPECT_EQ(label_.Captions.back(), "");
     EXPECT_EQ(r_.Record(0).Listed, 0);  // no roll-up
     EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST(DefaultScanThreads, NoneOnOneProcessorAndTwoMoreThanTheProcessorsOtherwise) {
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    const int processors = CPU_COUNT(&all);
+    EXPECT_EQ(tally::DefaultScanThreads(), processors > 1 ? std::min(processors + 2, 64) : 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);  // as under taskset -c N
+    EXPECT_EQ(tally::DefaultScanThreads(), 0);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
 }
