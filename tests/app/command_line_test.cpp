@@ -21,6 +21,7 @@
 #include "platform/widgets/radio_group.h"
 #include "results_file/results_file.h"
 #include "tally/cluster_detect.h"
+#include "../testing/fixture_files.h"
 
 namespace {
 
@@ -75,9 +76,7 @@ protected:
         form.ProcessCommandLine();
     }
     static void WriteFile(const QString& path, qint64 size) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(QByteArray(size, 'x')), size);
+        testing_support::MakeFile(path, size);
     }
 
     testing_support::ScriptedMessages messages;

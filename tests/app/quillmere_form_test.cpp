@@ -20,6 +20,7 @@
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/radio_group.h"
+#include "../testing/fixture_files.h"
 
 namespace {
 
@@ -32,10 +33,8 @@ protected:
     static void RunEvents() {
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }
-    void WriteFile(const QString& path, qint64 size) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(QByteArray(size, 'x')), size);
+    static void WriteFile(const QString& path, qint64 size) {
+        testing_support::MakeFile(path, size);
     }
 
     testing_support::ScriptedMessages messages;

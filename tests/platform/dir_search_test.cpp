@@ -1,4 +1,5 @@
 #include "platform/dir_search.h"
+#include "../testing/fixture_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -29,12 +30,7 @@ std::map<std::string, Seen> ReadAll(platform::DirSearch& search) {
     return seen;
 }
 
-void MakeFile(const std::string& path, off_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0) << path;
-    ASSERT_EQ(::ftruncate(fd, size), 0);
-    ::close(fd);
-}
+using testing_support::MakeFile;
 
 class DirSearchTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "results_file/results_file.h"
 #include "tally/row_walk.h"
 #include "tally/tree_walk.h"
+#include "../testing/fixture_files.h"
 
 namespace {
 
@@ -280,11 +281,7 @@ TEST_F(Comparison, TemporaryFileThatCannotBeCreated) {
     EXPECT_FALSE(r_.CompareMode);
 }
 
-void MakeFile(const QString& path, qint64 size) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.resize(size);
-}
+using testing_support::MakeFile;
 
 TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     QTemporaryDir tree;

@@ -17,6 +17,7 @@
 #include "../testing/scripted_messages.h"
 #include "platform/clock.h"
 #include "tally/row_walk.h"
+#include "../testing/fixture_files.h"
 
 using tally::DirectoryResult;
 using tally::SizeValue;
@@ -37,17 +38,8 @@ public:
     std::function<void(std::string_view)> OnCaption;
 };
 
-void MakeDir(const std::string& path) {
-    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path;
-}
-
-// A file of `size` bytes; sizes come from ftruncate, so large files are sparse.
-void MakeFile(const std::string& path, off_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0) << path;
-    ASSERT_EQ(::ftruncate(fd, size), 0);
-    ::close(fd);
-}
+using testing_support::MakeDir;
+using testing_support::MakeFile;
 
 class TreeWalkTest : public ::testing::Test {
 protected:
