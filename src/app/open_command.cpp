@@ -4,7 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/widgets/radio_group.h"
 #include "results_file/dialog_folder.h"
-#include "results_file/hourglass.h"
+#include "platform/screen_cursor.h"
 #include "results_file/results_file.h"
 #include "tally/parse_size.h"
 #include "tally/sort_dirs.h"
@@ -33,7 +33,7 @@ void TQuillmereForm::OpenResultsFile(const QString& name) {
     results_file::ReadResultsFile(Result, OpenDialog1.FileName);
     if (Result.LastIndex == -1) return;
     {
-        results_file::Hourglass busy;
+        platform::Hourglass busy;
         static constexpr char kKeys[] = {'A', 'S', 'F'};
         const int index = SortRadioGroup->ItemIndex();
         if (index >= 0 && index < 3) tally::SortDirs(Result, kKeys[index]);

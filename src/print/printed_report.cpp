@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/message_box.h"
-#include "results_file/hourglass.h"
+#include "platform/screen_cursor.h"
 #include "tally/roll_up.h"
 
 namespace print {
@@ -158,7 +158,7 @@ std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasR
 
 void PrintListing(view::ListLayout& layout, platform::Printer& printer,
                   const ReportSettings& settings) {
-    const results_file::Hourglass hourglass;
+    const platform::Hourglass hourglass;
     printer.SetTitle(QString::fromUtf8(settings.Title.data(), qsizetype(settings.Title.size())));
     const SavedLayout saved(layout);
     layout.Printing = true;

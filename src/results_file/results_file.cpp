@@ -11,7 +11,7 @@
 #include "platform/message_box.h"
 #include "results_file/byte_stream.h"
 #include "results_file/child_ranges.h"
-#include "results_file/hourglass.h"
+#include "platform/screen_cursor.h"
 #include "tally/roll_up.h"
 
 namespace results_file {
@@ -167,7 +167,7 @@ void WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName) 
     if (!file.open(QIODevice::WriteOnly)) return Fail(failure);
     bool written = false;
     {
-        Hourglass busy;
+        platform::Hourglass busy;
         ByteWriter out(file);
         WriteRecords(r, out);
         written = out.Finish() && file.commit();
@@ -194,7 +194,7 @@ void ReadResultsFile(tally::DirectoryResult& r, const QString& fileName) {
     std::int32_t readAfterFirst = -1;  // records after the first read in full
     bool usable = false;
     {
-        Hourglass busy;
+        platform::Hourglass busy;
         body = ReadBody(r, in);
         file.close();
         readAfterFirst = r.LastIndex;
