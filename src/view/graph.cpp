@@ -16,6 +16,7 @@ namespace {
 constexpr tally::Extended kKilo = 1024;
 constexpr tally::Extended kMega = kKilo * 1024;
 constexpr tally::Extended kGiga = kMega * 1024;
+constexpr tally::SizeValue kLargestSize = tally::SizeValue::FromBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
 
 }  // namespace
 
@@ -82,7 +83,12 @@ void ListLayout::ComputeScale() {
                                                           : 1;
         step = tenth < step ? step * 1024 / 1000 : tenth;
     }
-    ScaleStep = tally::SizeValue::Narrow(step);
+    try {
+        ScaleStep = tally::SizeValue::Narrow(step);
+    } catch (const tally::SizeOverflow&) {
+        // A huge range on a narrow graph: any step past the range draws the same scale.
+        ScaleStep = kLargestSize;
+    }
     ComputeZeroX();
 }
 

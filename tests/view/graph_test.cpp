@@ -164,6 +164,18 @@ TEST_F(Graph, NothingOfTheGraphWithoutRoomOrRange) {
     EXPECT_EQ(layout.ScaleStep, tally::kSizeOne);
 }
 
+TEST_F(Graph, AStepBeyondTheLargestSizeValueIsHeldAtIt) {
+    // The largest ranges on a graph a few pixels wide ask for a step no size value holds.
+    Area(100, 101, -1.7e38L, 1.7e38L);
+    EXPECT_TRUE(layout.GraphVisible);
+    EXPECT_GT(layout.ScaleStep.Widen(), 1.7e38L);
+    DrawScale();
+    EXPECT_TRUE(Labels().empty());
+    EXPECT_EQ(Ticks(), (std::vector<int>{101}));  // at the zero line, which is drawn
+    ASSERT_FALSE(canvas.Lines.empty());
+    EXPECT_EQ(canvas.Lines.back().X1, 101);
+}
+
 TEST_F(Graph, LabelTexts) {
     layout.ScaleDecimals = 0;
     const struct {
