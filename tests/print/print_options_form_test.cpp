@@ -230,10 +230,14 @@ TEST_F(PrintOptionsFormTest, PageEditsTakeOnlyDigits) {
     type(Qt::Key_A, "a");
     type(Qt::Key_Space, " ");
     type(Qt::Key_Minus, "-");
+    type(Qt::Key_unknown, QStringLiteral("\U0001F600"));
     type(Qt::Key_2, "2");
     EXPECT_EQ(form.PageStartEdit->text(), QStringLiteral("12"));
     type(Qt::Key_Backspace, "\b");
     EXPECT_EQ(form.PageStartEdit->text(), QStringLiteral("1"));
+    form.PageStartEdit->setCursorPosition(0);
+    type(Qt::Key_Delete, "\x7f");
+    EXPECT_TRUE(form.PageStartEdit->text().isEmpty());
 }
 
 }  // namespace

@@ -229,8 +229,9 @@ void TPrintOptionsForm::PageRangeRadioClick() {
 }
 
 void TPrintOptionsForm::PageEditKeyPress(QChar& key) {
-    // Delete types a character here that is not printable: it passes like Backspace.
-    if (key.isPrint() && (key < QLatin1Char('0') || key > QLatin1Char('9'))) key = QChar();
+    // The Delete key types the character 127 here: it passes like Backspace.
+    const bool typed = key >= QLatin1Char(' ') && key != QChar(0x7f);
+    if (typed && (key < QLatin1Char('0') || key > QLatin1Char('9'))) key = QChar();
 }
 
 void TPrintOptionsForm::ColorEditDblClick(QObject* sender) {
@@ -243,9 +244,10 @@ void TPrintOptionsForm::ColorEditEnter() {
 
 bool TPrintOptionsForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
+        // A key may type more than one character (a composed text, a character beyond the
+        // basic plane): every one of them must pass.
         const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (text.size() == 1) {
-            QChar key = text[0];
+        for (QChar key : text) {
             PageEditKeyPress(key);
             if (key.isNull()) return true;
         }
