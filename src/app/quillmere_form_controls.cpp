@@ -176,7 +176,6 @@ void TQuillmereForm::BuildOptions2(QWidget* page) {
     Label9->setToolTip(QStringLiteral("All files and subdirectories will be rounded up to a multiple of this value"));
     ClusterEdit = MakeEdit(page, QStringLiteral("0"), 150, 130, 80);
     ClusterEdit->setToolTip(Label9->toolTip());
-    platform::SetHelpContext(ClusterEdit, 10003);
     DetectButton = MakeButton(
         page, QStringLiteral("&Detect"),
         QStringLiteral("Attempts to detect the cluster size of a drive (will not work on compressed drives)"));

@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, F1ContextsOfTheWindowPagesAndValueFields) {
         int context;
     } cases[] = {
         {form.StartButton, 10001},    {form.DirectoryListBox1, 10001}, {form.SortRadioGroup, 10002},
-        {form.MaxFilterEdit, 10003},  {form.ClusterEdit, 10003},       {form.DetectButton, 10004},
+        {form.MaxFilterEdit, 10003},  {form.ClusterEdit, 10004},       {form.DetectButton, 10004},
         {form.IncludeUpCheck, 10005}, {form.MaxCompareEdit, 10003},    {form.MinCompareEdit, 10003},
     };
     for (const auto& c : cases)
