@@ -68,8 +68,9 @@ bool ReadLater(tally::DirectoryResult& r, const CompareRequest& request, const C
                                  platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes) {
             return false;
         }
-        SetScreenCursor(CursorKind::Hourglass);
     }
+    // The read ended with the normal cursor; the sort, merge and rebuild are still to come.
+    SetScreenCursor(CursorKind::Hourglass);
     tally::SortDirs(r, 'A');
     return true;
 }
