@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "../testing/scripted_messages.h"
@@ -75,6 +76,8 @@ TEST_F(PrintOptionsFormTest, PresetsFromTheResultThePrinterAndThePreviousChoice)
     TPrintOptionsForm form(nullptr, Host(printer));
     Run(form, [&] {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Printer Options"));
+        const QPoint centre = form.screen()->availableGeometry().center();
+        EXPECT_LE((form.frameGeometry().center() - centre).manhattanLength(), 10);
         EXPECT_EQ(form.PrintTitleEdit->text(), QStringLiteral("Quillmere - /home/me"));
         EXPECT_FALSE(form.PrintTitleEdit->isReadOnly());
         EXPECT_EQ(form.OrientRadio->ItemIndex(), 1);

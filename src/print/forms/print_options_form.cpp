@@ -169,6 +169,7 @@ bool TPrintOptionsForm::ShowPrintOptions(QColor& dirColor, QColor& subDirColor,
         PageEndEdit->setText(QString::number(pageEnd));
         PageRangeRadioClick();
     }
+    adjustSize();  // the layout gives the dialog its size only when shown: centre that size
     platform::CentreOnScreen(this);
     if (exec() != QDialog::Accepted) {
         if (host_.Printer.Orientation() != restoreOrientation_)
