@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -259,7 +260,12 @@ TDirRecord* AddDirRecord(DirectoryResult& r, std::int32_t parent, std::int16_t l
     if (!rec) return nullptr;
     rec->Parent = parent;
     rec->Level = level;
-    r.SetName(*rec, name);
+    try {
+        r.SetName(*rec, name);
+    } catch (const std::bad_alloc&) {
+        rec->Name = {};  // the walk stops; the record is never shown
+        return nullptr;
+    }
     return rec;
 }
 
