@@ -24,8 +24,8 @@ void BuildResult(tally::DirectoryResult& r) {
     r.ResultPath = "/srv/archive/";
     r.FreeSpace = tally::SizeValue::Narrow(123456789012.0L);
     r.MaxLevel = 3;
-    auto add = [&](std::int32_t i, std::int32_t parent, std::int16_t level, std::int32_t first, std::int32_t count,
-                   const std::string& name) {
+    auto add = [&](std::int32_t i, std::int32_t parent, std::int16_t level, std::int32_t first,
+                   std::int32_t count, const std::string& name) {
         tally::TDirRecord& rec = *r.GetDirRecord(i);
         rec = {};
         rec.Parent = parent;
@@ -41,7 +41,8 @@ void BuildResult(tally::DirectoryResult& r) {
         add(1 + g, 0, 2, 1 + kGroups + g * kPerGroup, kPerGroup, "project-" + std::to_string(g));
     for (int g = 0; g < kGroups; ++g)
         for (int k = 0; k < kPerGroup; ++k)
-            add(1 + kGroups + g * kPerGroup + k, 1 + g, 3, 0, 0, "build output " + std::to_string(k));
+            add(1 + kGroups + g * kPerGroup + k, 1 + g, 3, 0, 0,
+                "build output " + std::to_string(k));
     tally::RollUp(r);
 }
 
@@ -51,7 +52,9 @@ double MedianMilliseconds(int runs, Work&& work) {
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -72,7 +75,8 @@ int main(int argc, char** argv) {
     layout.Units = view::UnitsFromGroups(2, 1);
     layout.RangeMin = result.GraphMin;
     layout.RangeMax = result.GraphMax;
-    platform::CanvasFont font = platform::CanvasFontFrom(platform::SystemFont("MS Sans Serif", 11, true));
+    platform::CanvasFont font =
+        platform::CanvasFontFrom(platform::SystemFont("MS Sans Serif", 11, true));
     canvas.SetFont(font);
     layout.NoteFontWeight(canvas);
     layout.SetLayoutFromMetrics(canvas.GetTextMetrics());

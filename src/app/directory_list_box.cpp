@@ -50,8 +50,8 @@ void TDirectoryListBox::Fill() {
     }
 
     const QDir dir(directory_);
-    const QStringList children =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    const QStringList children = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                               QDir::Name | QDir::IgnoreCase);
     for (const QString& name : children) {
         auto* child = new QTreeWidgetItem(current, QStringList(name));
         child->setIcon(0, closed);

@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
     TQuillmereForm mainForm;
     TTotallingForm totallingForm;
     TQuillmereViewForm viewForm(mainForm.Result);
-    print::InstallPrinting(viewForm, {mainForm.PrintFontDialog, mainForm.PrintFontOwn,
-                                      [&mainForm](QObject* sender) { mainForm.ColorEditDblClick(sender); }});
+    print::InstallPrinting(viewForm,
+                           {mainForm.PrintFontDialog, mainForm.PrintFontOwn,
+                            [&mainForm](QObject* sender) { mainForm.ColorEditDblClick(sender); }});
     mainForm.Arguments = QApplication::arguments().mid(1);
     mainForm.BatchRun = batch;
     viewForm.CloseAfterFirstPaint = batch;

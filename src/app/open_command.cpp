@@ -2,9 +2,9 @@
 
 #include "app/quillmere_form.h"
 #include "platform/message_box.h"
+#include "platform/screen_cursor.h"
 #include "platform/widgets/radio_group.h"
 #include "results_file/dialog_folder.h"
-#include "platform/screen_cursor.h"
 #include "results_file/results_file.h"
 #include "tally/parse_size.h"
 #include "tally/sort_dirs.h"

@@ -1,5 +1,7 @@
 #include "app/quillmere_form.h"
 
+#include <dirent.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -10,7 +12,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <dirent.h>
 
 #include "app/directory_list_box.h"
 #include "app/totalling_form.h"
@@ -55,14 +56,20 @@ void TQuillmereForm::ConnectHandlers() {
     connect(AboutButton, &QPushButton::clicked, this, [this] { AboutButtonClick(); });
     connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
     connect(SetupButton, &QPushButton::clicked, this, [this] { SetupButtonClick(); });
-    connect(CompareButton, &QPushButton::clicked, this, [this] { CompareButtonClick(CompareButton); });
-    connect(Compare2FilesButton, &QPushButton::clicked, this, [this] { CompareButtonClick(Compare2FilesButton); });
-    connect(DriveComboBox1, &QComboBox::activated, this, [this](int index) { DriveComboBox1Click(index); });
-    connect(DirectoryListBox1, &TDirectoryListBox::Changed, this, [this] { DirectoryListBox1Change(); });
+    connect(CompareButton, &QPushButton::clicked, this,
+            [this] { CompareButtonClick(CompareButton); });
+    connect(Compare2FilesButton, &QPushButton::clicked, this,
+            [this] { CompareButtonClick(Compare2FilesButton); });
+    connect(DriveComboBox1, &QComboBox::activated, this,
+            [this](int index) { DriveComboBox1Click(index); });
+    connect(DirectoryListBox1, &TDirectoryListBox::Changed, this,
+            [this] { DirectoryListBox1Change(); });
     connect(DispSizeGroup, &platform::RadioGroup::Clicked, this, [this] { DispSizeGroupClick(); });
-    for (QLineEdit* edit : {MaxFilterEdit, ClusterEdit, MaxCompareEdit, MinCompareEdit}) edit->installEventFilter(this);
+    for (QLineEdit* edit : {MaxFilterEdit, ClusterEdit, MaxCompareEdit, MinCompareEdit})
+        edit->installEventFilter(this);
     for (platform::ColorEdit* edit : {DirColor, SubDirColor}) {
-        connect(edit, &platform::ColorEdit::DoubleClicked, this, [this, edit] { ColorEditDblClick(edit); });
+        connect(edit, &platform::ColorEdit::DoubleClicked, this,
+                [this, edit] { ColorEditDblClick(edit); });
         connect(edit, &platform::ColorEdit::Entered, this, [this] { ColorEditEnter(); });
     }
     connect(ChangeFontButton, &QPushButton::clicked, this, [this] { ChangeFontButtonClick(); });
@@ -74,7 +81,8 @@ void TQuillmereForm::ConnectHandlers() {
 }
 
 void TQuillmereForm::FormCreate() {
-    platform::SetHelpFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QUILLMER.HLP")));
+    platform::SetHelpFile(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QUILLMER.HLP")));
     DriveChanging = false;
     Result.FreeDirRecords();
     FirstPaintDone = false;
@@ -99,9 +107,13 @@ void TQuillmereForm::FormCreate() {
     DriveChanging = false;
 }
 
-void TQuillmereForm::FormDestroy() { Result.FreeDirRecords(); }
+void TQuillmereForm::FormDestroy() {
+    Result.FreeDirRecords();
+}
 
-void TQuillmereForm::paintEvent(QPaintEvent*) { FormPaint(); }
+void TQuillmereForm::paintEvent(QPaintEvent*) {
+    FormPaint();
+}
 
 void TQuillmereForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -163,7 +175,9 @@ void TQuillmereForm::SelectDriveItem(const QString& mountPoint) {
     DriveComboBox1->setCurrentIndex(index);
 }
 
-bool TQuillmereForm::SetDirectory(const QString& path) { return DirectoryListBox1->SetDirectory(path); }
+bool TQuillmereForm::SetDirectory(const QString& path) {
+    return DirectoryListBox1->SetDirectory(path);
+}
 
 void TQuillmereForm::DriveComboBox1Click(int index) {
     DriveChanging = true;
@@ -181,7 +195,8 @@ void TQuillmereForm::DriveComboBox1Click(int index) {
     }
     // The list goes to where it was on that drive, or to the drive's root.
     const auto last = lastDirectoryOf_.find(drive);
-    if (last == lastDirectoryOf_.end() || !SetDirectory(last->second)) SetDirectory(platform::DriveRoot(drive));
+    if (last == lastDirectoryOf_.end() || !SetDirectory(last->second))
+        SetDirectory(platform::DriveRoot(drive));
     currentDrive_ = drive;
     SelectDriveItem(drive);
     DriveComboBox1Change();
@@ -222,7 +237,8 @@ bool TQuillmereForm::eventFilter(QObject* watched, QEvent* event) {
     QChar c = key->text().front();
     FilterEditKeyPress(watched, c);
     if (c == key->text().front()) return false;
-    QKeyEvent changed(QEvent::KeyPress, key->key(), key->modifiers(), QString(c), key->isAutoRepeat(), key->count());
+    QKeyEvent changed(QEvent::KeyPress, key->key(), key->modifiers(), QString(c),
+                      key->isAutoRepeat(), key->count());
     QCoreApplication::sendEvent(watched, &changed);
     return true;
 }

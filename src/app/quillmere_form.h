@@ -51,7 +51,8 @@ public:
     bool CmdExit = false, CmdNoCancel = false, CmdPrint = false;
     bool CmdUnchanged = false, CmdIncrease = false, CmdDecrease = false;
     QStringList Arguments;  // the program's arguments (without its name), set by main()
-    bool BatchRun = false;  // set by main() when there is no user: the command line's run ends the program
+    bool BatchRun =
+        false;  // set by main() when there is no user: the command line's run ends the program
 
     // Controls.
     QLabel* TitleLabel;

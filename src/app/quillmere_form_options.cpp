@@ -18,7 +18,8 @@ void EnableThreshold(QCheckBox* check, QLabel* label, QLineEdit* edit) {
     edit->setEnabled(e);
     QPalette p = edit->palette();
     const QPalette standard;
-    p.setColor(QPalette::Base, e ? standard.color(QPalette::Base) : standard.color(QPalette::Disabled, QPalette::Text));
+    p.setColor(QPalette::Base, e ? standard.color(QPalette::Base)
+                                 : standard.color(QPalette::Disabled, QPalette::Text));
     edit->setPalette(p);
 }
 }  // namespace
@@ -27,7 +28,9 @@ view::DisplayUnits TQuillmereForm::CurrentUnits() const {
     return view::UnitsFromGroups(DispSizeGroup->ItemIndex(), DecPlacesGroup->ItemIndex());
 }
 
-void TQuillmereForm::DispSizeGroupClick() { DecPlacesGroup->setEnabled(DispSizeGroup->ItemIndex() != 0); }
+void TQuillmereForm::DispSizeGroupClick() {
+    DecPlacesGroup->setEnabled(DispSizeGroup->ItemIndex() != 0);
+}
 
 void TQuillmereForm::FilterEditKeyPress(QObject*, QChar& key) {
     if (key >= QLatin1Char('a') && key <= QLatin1Char('z')) key = key.toUpper();
@@ -40,7 +43,9 @@ void TQuillmereForm::ColorEditDblClick(QObject* sender) {
     if (ColorDialog1.Execute(this)) edit->SetColor(ColorDialog1.Color);
 }
 
-void TQuillmereForm::ColorEditEnter() { TabbedNotebook1->setFocus(); }
+void TQuillmereForm::ColorEditEnter() {
+    TabbedNotebook1->setFocus();
+}
 
 void TQuillmereForm::ChangeFontButtonClick() {
     if (!FontDialog1.Execute(this)) return;
@@ -48,15 +53,24 @@ void TQuillmereForm::ChangeFontButtonClick() {
     if (!PrintFontOwn) PrintFontDialog.Font = FontDialog1.Font;
 }
 
-void TQuillmereForm::IncludeUpCheckClick() { EnableThreshold(IncludeUpCheck, IncLabel, MaxCompareEdit); }
-
-void TQuillmereForm::IncludeDownCheckClick() { EnableThreshold(IncludeDownCheck, DecLabel, MinCompareEdit); }
-
-void TQuillmereForm::HelpButtonClick() { platform::ShowHelp(10001); }
-
-void TQuillmereForm::AboutButtonClick() {
-    platform::MessageDlg(QStringLiteral("Quillmere - by the Quillmere developers.\r\n\r\nVersion 1.00.\r\n\r\n"),
-                         platform::MsgKind::Information, platform::MsgButtons::Ok);
+void TQuillmereForm::IncludeUpCheckClick() {
+    EnableThreshold(IncludeUpCheck, IncLabel, MaxCompareEdit);
 }
 
-void TQuillmereForm::CloseButtonClick() { close(); }
+void TQuillmereForm::IncludeDownCheckClick() {
+    EnableThreshold(IncludeDownCheck, DecLabel, MinCompareEdit);
+}
+
+void TQuillmereForm::HelpButtonClick() {
+    platform::ShowHelp(10001);
+}
+
+void TQuillmereForm::AboutButtonClick() {
+    platform::MessageDlg(
+        QStringLiteral("Quillmere - by the Quillmere developers.\r\n\r\nVersion 1.00.\r\n\r\n"),
+        platform::MsgKind::Information, platform::MsgButtons::Ok);
+}
+
+void TQuillmereForm::CloseButtonClick() {
+    close();
+}

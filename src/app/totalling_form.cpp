@@ -18,7 +18,8 @@ void TotallingLabelAdapter::SetCaption(std::string_view text) {
     caption_.assign(text);
     if (posted_) return;
     posted_ = true;
-    QMetaObject::invokeMethod(label_, [this] { Show(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        label_, [this] { Show(); }, Qt::QueuedConnection);
 }
 
 void TotallingLabelAdapter::RepaintNow() {
@@ -68,7 +69,9 @@ void TTotallingForm::showEvent(QShowEvent* event) {
     FormShow();
 }
 
-void TTotallingForm::FormShow() { Started = false; }
+void TTotallingForm::FormShow() {
+    Started = false;
+}
 
 void TTotallingForm::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);

@@ -68,7 +68,8 @@ public:
     virtual void SetTextAlign(unsigned align) = 0;
     virtual unsigned GetTextAlign() const = 0;
     // Draws UTF-8 text at (x, y) by the text alignment; y is the top of the text cell.
-    virtual void ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect, std::string_view utf8) = 0;
+    virtual void ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect,
+                            std::string_view utf8) = 0;
 
     virtual void MoveToEx(int x, int y) = 0;
     // A line from the current position to (x, y), end point excluded; (x, y) becomes the

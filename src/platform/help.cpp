@@ -19,7 +19,9 @@ bool IsHtml(const QString& path) {
 }
 }  // namespace
 
-void SetHelpFile(const QString& path) { helpFile = path; }
+void SetHelpFile(const QString& path) {
+    helpFile = path;
+}
 
 QString HelpFile() {
     if (!helpFile.isEmpty()) return helpFile;
@@ -58,6 +60,8 @@ void ShowHelp(int context) {
                    MsgKind::Information, MsgButtons::Ok);
 }
 
-void SetHelpOpener(HelpOpener o) { opener = std::move(o); }
+void SetHelpOpener(HelpOpener o) {
+    opener = std::move(o);
+}
 
 }  // namespace platform

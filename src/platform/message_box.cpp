@@ -13,7 +13,9 @@ BatchResponder& DefaultBatchResponder() {
     return batch;
 }
 
-void SetMessageResponder(MessageResponder* responder) { installed = responder; }
+void SetMessageResponder(MessageResponder* responder) {
+    installed = responder;
+}
 
 MsgAnswer MessageDlg(const QString& text, MsgKind kind, MsgButtons buttons, int helpContext) {
     MessageResponder* r = installed ? installed : &DefaultBatchResponder();
@@ -22,10 +24,14 @@ MsgAnswer MessageDlg(const QString& text, MsgKind kind, MsgButtons buttons, int 
 
 QString KindName(MsgKind kind) {
     switch (kind) {
-        case MsgKind::Warning: return QStringLiteral("Warning");
-        case MsgKind::Error: return QStringLiteral("Error");
-        case MsgKind::Information: return QStringLiteral("Information");
-        case MsgKind::Confirmation: return QStringLiteral("Confirmation");
+        case MsgKind::Warning:
+            return QStringLiteral("Warning");
+        case MsgKind::Error:
+            return QStringLiteral("Error");
+        case MsgKind::Information:
+            return QStringLiteral("Information");
+        case MsgKind::Confirmation:
+            return QStringLiteral("Confirmation");
     }
     return {};
 }

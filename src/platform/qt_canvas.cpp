@@ -13,7 +13,8 @@
 namespace platform {
 
 struct QtCanvas::GlyphAdvances {
-    GlyphAdvances(const QFont& font, QPaintDevice* device) : Metrics(font, device), MetricsF(font, device) {
+    GlyphAdvances(const QFont& font, QPaintDevice* device)
+        : Metrics(font, device), MetricsF(font, device) {
         for (int c = 0; c < 128; ++c) Ascii[c] = MetricsF.horizontalAdvance(QChar(c));
     }
     qreal Advance(char32_t c) {
@@ -38,7 +39,8 @@ using AdvanceKey = std::tuple<QString, int, bool, bool, int>;
 
 std::shared_ptr<QtCanvas::GlyphAdvances> AdvancesFor(const CanvasFont& font, QPaintDevice* device) {
     static std::map<AdvanceKey, std::shared_ptr<QtCanvas::GlyphAdvances>> cache;
-    const AdvanceKey key{font.Face, font.PixelHeight, font.Bold, font.Italic, device->logicalDpiY()};
+    const AdvanceKey key{font.Face, font.PixelHeight, font.Bold, font.Italic,
+                         device->logicalDpiY()};
     auto& slot = cache[key];
     if (!slot) slot = std::make_shared<QtCanvas::GlyphAdvances>(QFontFrom(font), device);
     return slot;
@@ -60,7 +62,9 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     return c;
 }
 
-QRect ToQRect(const CanvasRect& r) { return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)); }
+QRect ToQRect(const CanvasRect& r) {
+    return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+}
 
 }  // namespace
 
@@ -79,7 +83,9 @@ QFont QFontFrom(const CanvasFont& font) {
     return f;
 }
 
-QtCanvas::QtCanvas(QPaintDevice* device) : device_(device), painter_(device) { SetFont(font_); }
+QtCanvas::QtCanvas(QPaintDevice* device) : device_(device), painter_(device) {
+    SetFont(font_);
+}
 
 QtCanvas::~QtCanvas() = default;
 
@@ -91,8 +97,8 @@ void QtCanvas::SetFont(const CanvasFont& font) {
 
 TextMetrics QtCanvas::GetTextMetrics() {
     const QFontMetrics& m = advances_->Metrics;
-    return {m.height(), m.ascent(), std::max(m.height() - font_.PixelHeight, 0), std::max(m.leading(), 0),
-            m.averageCharWidth()};
+    return {m.height(), m.ascent(), std::max(m.height() - font_.PixelHeight, 0),
+            std::max(m.leading(), 0), m.averageCharWidth()};
 }
 
 int QtCanvas::TextWidth(std::string_view utf8) {
@@ -101,7 +107,8 @@ int QtCanvas::TextWidth(std::string_view utf8) {
     return static_cast<int>(std::lround(width));
 }
 
-void QtCanvas::ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect, std::string_view utf8) {
+void QtCanvas::ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect,
+                          std::string_view utf8) {
     const QRect box = ToQRect(rect);
     if ((options & ETO_OPAQUE) && box.isValid()) painter_.fillRect(box, brush_);
     if (utf8.empty()) return;
@@ -116,7 +123,8 @@ void QtCanvas::ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect
     if (options & ETO_CLIPPED) painter_.setClipRect(box);
     painter_.fillRect(QRect(left, y, width, advances_->Metrics.height()), brush_);
     painter_.setPen(Qt::black);
-    painter_.drawText(QPoint(left, y + advances_->Metrics.ascent()), QString::fromUtf8(utf8.data(), utf8.size()));
+    painter_.drawText(QPoint(left, y + advances_->Metrics.ascent()),
+                      QString::fromUtf8(utf8.data(), utf8.size()));
     painter_.setClipping(false);
 }
 
@@ -163,7 +171,8 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
 
 CanvasRect QtCanvas::ClipBox() const {
     const qreal ratio = device_->devicePixelRatioF();
-    return {0, 0, static_cast<int>(device_->width() / ratio), static_cast<int>(device_->height() / ratio)};
+    return {0, 0, static_cast<int>(device_->width() / ratio),
+            static_cast<int>(device_->height() / ratio)};
 }
 
 }  // namespace platform

@@ -21,7 +21,8 @@ int RecordingCanvas::TextWidth(std::string_view utf8) {
     return characters * (font_.Bold ? BoldCharWidth : CharWidth);
 }
 
-void RecordingCanvas::ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect, std::string_view utf8) {
+void RecordingCanvas::ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect,
+                                 std::string_view utf8) {
     Texts.push_back({x, y, align_, options, rect, std::string(utf8), font_, brush_});
 }
 

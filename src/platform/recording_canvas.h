@@ -54,7 +54,8 @@ public:
     int TextWidth(std::string_view utf8) override;
     void SetTextAlign(unsigned align) override { align_ = align; }
     unsigned GetTextAlign() const override { return align_; }
-    void ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect, std::string_view utf8) override;
+    void ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect,
+                    std::string_view utf8) override;
     void MoveToEx(int x, int y) override;
     void LineTo(int x, int y) override;
     void SetROP2(RasterOp mode) override { rop_ = mode; }

@@ -10,9 +10,12 @@ CursorKind current = CursorKind::Default;
 
 Qt::CursorShape ShapeOf(CursorKind kind) {
     switch (kind) {
-        case CursorKind::Hourglass: return Qt::WaitCursor;
-        case CursorKind::SizeHorizontal: return Qt::SizeHorCursor;
-        case CursorKind::Default: break;
+        case CursorKind::Hourglass:
+            return Qt::WaitCursor;
+        case CursorKind::SizeHorizontal:
+            return Qt::SizeHorCursor;
+        case CursorKind::Default:
+            break;
     }
     return Qt::ArrowCursor;
 }
@@ -25,6 +28,8 @@ void SetScreenCursor(CursorKind kind) {
     if (kind != CursorKind::Default) QGuiApplication::setOverrideCursor(QCursor(ShapeOf(kind)));
 }
 
-CursorKind ScreenCursor() { return current; }
+CursorKind ScreenCursor() {
+    return current;
+}
 
 }  // namespace platform

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "platform/message_box.h"
+#include "platform/screen_cursor.h"
 #include "results_file/byte_stream.h"
 #include "results_file/child_ranges.h"
-#include "platform/screen_cursor.h"
 #include "tally/roll_up.h"
 
 namespace results_file {

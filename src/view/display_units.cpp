@@ -9,7 +9,8 @@
 namespace view {
 
 DisplayUnits UnitsFromGroups(int dispSizeIndex, int decPlacesIndex) {
-    static constexpr tally::SizeValue kDivisors[] = {tally::kSizeKilo, tally::kSizeMega, tally::kSizeGiga};
+    static constexpr tally::SizeValue kDivisors[] = {tally::kSizeKilo, tally::kSizeMega,
+                                                     tally::kSizeGiga};
     static constexpr const char* kLetters[] = {"K", "M", "G"};
     DisplayUnits units;
     if (dispSizeIndex < 1 || dispSizeIndex > 3) return units;
@@ -32,7 +33,8 @@ std::string FormatSize(const DisplayUnits& units, tally::SizeValue value, bool i
     const tally::Extended divisor = units.UnitDivisor.Widen();
     if (inUnits && divisor != 0) {
         // Rounded up to the next step of the unit, never to the nearest.
-        const tally::Extended q = std::trunc((v * units.DecimalFactor.Widen() + divisor - 1) / divisor);
+        const tally::Extended q =
+            std::trunc((v * units.DecimalFactor.Widen() + divisor - 1) / divisor);
         AppendNumber(out, WholeDigits(q, buffer), units.UnitDecimals, true);
         out += units.UnitLetter;
     } else {

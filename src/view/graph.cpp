@@ -16,7 +16,8 @@ namespace {
 constexpr tally::Extended kKilo = 1024;
 constexpr tally::Extended kMega = kKilo * 1024;
 constexpr tally::Extended kGiga = kMega * 1024;
-constexpr tally::SizeValue kLargestSize = tally::SizeValue::FromBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
+constexpr tally::SizeValue kLargestSize =
+    tally::SizeValue::FromBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
 
 }  // namespace
 
@@ -52,10 +53,13 @@ tally::Extended BinaryStep(tally::Extended step, tally::Extended& unit) {
 
 std::int32_t TruncToPixels(tally::Extended value) {
     if (!(value == value)) return 0;
-    return static_cast<std::int32_t>(std::clamp<tally::Extended>(std::trunc(value), INT32_MIN, INT32_MAX));
+    return static_cast<std::int32_t>(
+        std::clamp<tally::Extended>(std::trunc(value), INT32_MIN, INT32_MAX));
 }
 
-void ListLayout::EvaluateGraphVisible() { GraphVisible = GraphLeft() <= RightEdge && RangeMin < RangeMax; }
+void ListLayout::EvaluateGraphVisible() {
+    GraphVisible = GraphLeft() <= RightEdge && RangeMin < RangeMax;
+}
 
 void ListLayout::ComputeScale() {
     SetFontWeight(*ListCanvas, false);
@@ -77,10 +81,10 @@ void ListLayout::ComputeScale() {
     if (big / unit >= 1000 && unit < kGiga) {
         // Four-digit labels: the next larger unit with one decimal instead.
         ScaleDecimals = 1;
-        const tally::Extended tenth = big >= 1000 * kMega ? kGiga / 10
-                                    : big >= 1000 * kKilo ? kMega / 10
-                                    : big >= 1000         ? kKilo / 10
-                                                          : 1;
+        const tally::Extended tenth = big >= 1000 * kMega   ? kGiga / 10
+                                      : big >= 1000 * kKilo ? kMega / 10
+                                      : big >= 1000         ? kKilo / 10
+                                                            : 1;
         step = tenth < step ? step * 1024 / 1000 : tenth;
     }
     try {
@@ -105,7 +109,8 @@ std::int32_t ListLayout::ValueToX(tally::Extended value) const {
     const tally::Extended min = RangeMin.Widen(), max = RangeMax.Widen();
     if (value > max) return RightEdge + 100;
     if (value < min) return GraphLeft();
-    const std::int32_t x = ZeroX + TruncToPixels(value * (RightEdge - GraphLeft() - 1) / (max - min));
+    const std::int32_t x =
+        ZeroX + TruncToPixels(value * (RightEdge - GraphLeft() - 1) / (max - min));
     return std::max(x, GraphLeft());
 }
 
@@ -164,7 +169,8 @@ void ListLayout::DrawScaleSide(bool positive) {
         }
         if (label == previous) continue;
         if (positive) {
-            if (x - half > GraphLeft()) ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
+            if (x - half > GraphLeft())
+                ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
             if (x > GraphLeft()) DrawTick(x);
         } else if (x < RightEdge) {
             ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);

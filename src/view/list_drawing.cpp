@@ -1,8 +1,7 @@
-#include "view/list_layout.h"
-
 #include <algorithm>
 
 #include "tally/row_walk.h"
+#include "view/list_layout.h"
 
 namespace view {
 
@@ -61,7 +60,8 @@ void ListLayout::DrawRow(const tally::TDirRecord& r) {
 bool ListLayout::DrawConnector(const tally::TDirRecord& r, std::int32_t rowTop) {
     const int level = r.Level;
     if (level < 1) return true;
-    if (static_cast<std::size_t>(level) >= LastRowAtLevel.size()) LastRowAtLevel.resize(level + 1, 0);
+    if (static_cast<std::size_t>(level) >= LastRowAtLevel.size())
+        LastRowAtLevel.resize(level + 1, 0);
     std::int32_t yStart = (LastRowAtLevel[level - 1] - TopRow) * RowHeight + FirstRowY;
     // The first row below its parent starts at the parent's bottom; a later sibling
     // continues from the middle of the previous row at its level.
@@ -82,8 +82,8 @@ bool ListLayout::DrawConnector(const tally::TDirRecord& r, std::int32_t rowTop) 
     return true;
 }
 
-void ListLayout::DrawFigures(const tally::TDirRecord& r, std::int32_t rowTop, std::int32_t rowBottom,
-                             bool freeSpace) {
+void ListLayout::DrawFigures(const tally::TDirRecord& r, std::int32_t rowTop,
+                             std::int32_t rowBottom, bool freeSpace) {
     const std::int32_t textTop = rowTop + TextOffset;
     auto cell = [&](std::int32_t left, std::int32_t right, const std::string& text) {
         ListCanvas->ExtTextOut(right, textTop, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
@@ -102,7 +102,8 @@ void ListLayout::DrawFigures(const tally::TDirRecord& r, std::int32_t rowTop, st
 void ListLayout::NoteRow(const tally::TDirRecord& r) {
     const int level = r.Level;
     if (level < 1) return;
-    if (static_cast<std::size_t>(level) >= LastRowAtLevel.size()) LastRowAtLevel.resize(level + 1, 0);
+    if (static_cast<std::size_t>(level) >= LastRowAtLevel.size())
+        LastRowAtLevel.resize(level + 1, 0);
     LastRowAtLevel[level] = RowCounter;
     LastRowAtLevel[level - 1] = RowCounter;
     PrevLevel = level;
@@ -121,8 +122,8 @@ void ListLayout::DrawHeader() {
         platform::CanvasFont font = c.Font();
         font.Bold = font.Underline = true;
         c.SetFont(font);
-        c.ExtTextOut(RightEdge / 2, 0, platform::ETO_CLIPPED | platform::ETO_OPAQUE, {0, 0, RightEdge, RowHeight},
-                     PrintTitle);
+        c.ExtTextOut(RightEdge / 2, 0, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
+                     {0, 0, RightEdge, RowHeight}, PrintTitle);
         font.Underline = false;
         c.SetFont(font);
     }
@@ -133,8 +134,8 @@ void ListLayout::DrawHeader() {
     for (int k = 0; k < 5; ++k) {
         const std::int32_t left = k == 0 ? 0 : Col[k];
         const std::int32_t right = Col[k + 1];
-        c.ExtTextOut((left + right) / 2, top, platform::ETO_CLIPPED | platform::ETO_OPAQUE, {left, top, right, bottom},
-                     kTitles[k]);
+        c.ExtTextOut((left + right) / 2, top, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
+                     {left, top, right, bottom}, kTitles[k]);
     }
     DrawScale();
     SetFontWeight(c, true);

@@ -15,7 +15,9 @@ void ListLayout::SetLayoutFromMetrics(const platform::TextMetrics& m) {
     AvgCharWidth = m.AveCharWidth;
 }
 
-void ListLayout::NoteFontWeight(platform::Canvas& canvas) { FontIsBold = canvas.Font().Bold; }
+void ListLayout::NoteFontWeight(platform::Canvas& canvas) {
+    FontIsBold = canvas.Font().Bold;
+}
 
 void ListLayout::SetFontWeight(platform::Canvas& canvas, bool normal) {
     const bool bold = normal == FontIsBold;
@@ -25,8 +27,11 @@ void ListLayout::SetFontWeight(platform::Canvas& canvas, bool normal) {
     canvas.SetFont(font);
 }
 
-void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap, std::array<std::int32_t, 6>& col) {
-    auto widen = [&](int k, std::string_view text) { col[k] = std::max(col[k], TextWidth(canvas, text)); };
+void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
+                                std::array<std::int32_t, 6>& col) {
+    auto widen = [&](int k, std::string_view text) {
+        col[k] = std::max(col[k], TextWidth(canvas, text));
+    };
     SetFontWeight(canvas, true);
     col[1] = TextWidth(canvas, "Free Space");
     widen(1, Result.ResultPath);

@@ -42,7 +42,8 @@ public:
     std::int32_t TopOffset = 0;  // top of the header row
     std::int32_t FirstRowY = 0;  // TopOffset + RowHeight
     std::int32_t PageBottom = 0;
-    std::int32_t TopRow = 0;  // first row drawn at FirstRowY; 32-bit so long listings scroll to the end
+    std::int32_t TopRow =
+        0;  // first row drawn at FirstRowY; 32-bit so long listings scroll to the end
     // Connector bookkeeping of one drawing pass.
     std::int32_t RowCounter = -1;
     std::int32_t PrevLevel = -1;
@@ -56,7 +57,7 @@ public:
     // Graph range, scale and colours.
     tally::SizeValue RangeMin;
     tally::SizeValue RangeMax;
-    tally::SizeValue ScaleStep;   // value between two scale labels; at least 1 once computed
+    tally::SizeValue ScaleStep;      // value between two scale labels; at least 1 once computed
     std::int16_t ScaleDecimals = 0;  // 0 or 1
     bool LabelsBelowOne = false;     // every label of this side so far begins with 0
     std::int32_t ZeroX = 0;
@@ -68,7 +69,9 @@ public:
     std::int32_t GraphLeft() const { return Col[5]; }
 
     // Font state (list_layout.cpp).
-    int TextWidth(platform::Canvas& canvas, std::string_view text) const { return canvas.TextWidth(text); }
+    int TextWidth(platform::Canvas& canvas, std::string_view text) const {
+        return canvas.TextWidth(text);
+    }
     // FontIsBold := the canvas font's weight; called after the directory font is put on a canvas.
     void NoteFontWeight(platform::Canvas& canvas);
     // normal: the directory font's own weight; otherwise the contrasting one (headers).
@@ -78,7 +81,8 @@ public:
     void SetLayoutFromMetrics(const platform::TextMetrics& metrics);
     // Col[1] := the name column's width, Col[2..5] := the right edges of the number
     // columns, from the widths of every text the listing shows; gap: AvgCharWidth.
-    void MeasureColumns(platform::Canvas& canvas, std::int32_t gap, std::array<std::int32_t, 6>& col);
+    void MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
+                        std::array<std::int32_t, 6>& col);
     // The columns for the present RightEdge, then GraphVisible and the scale.
     void LayoutColumns();
 
@@ -110,7 +114,8 @@ public:
 private:
     // false: the connector would start below the page, so the row is only noted.
     bool DrawConnector(const tally::TDirRecord& r, std::int32_t rowTop);
-    void DrawFigures(const tally::TDirRecord& r, std::int32_t rowTop, std::int32_t rowBottom, bool freeSpace);
+    void DrawFigures(const tally::TDirRecord& r, std::int32_t rowTop, std::int32_t rowBottom,
+                     bool freeSpace);
     void NoteRow(const tally::TDirRecord& r);
     void DrawTick(std::int32_t x);
     void DrawScaleSide(bool positive);

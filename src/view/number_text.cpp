@@ -23,10 +23,12 @@ struct Separators {
 const Separators& CurrentSeparators() {
     static Separators s;
     const platform::RegionalSettings& r = platform::Regional();
-    if (s.Decimal.empty() || r.DecimalSeparator != s.DecimalSource || r.ThousandSeparator != s.ThousandSource) {
+    if (s.Decimal.empty() || r.DecimalSeparator != s.DecimalSource ||
+        r.ThousandSeparator != s.ThousandSource) {
         s.DecimalSource = r.DecimalSeparator;
         s.ThousandSource = r.ThousandSeparator;
-        s.Decimal = r.DecimalSeparator.isEmpty() ? std::string(".") : r.DecimalSeparator.toStdString();
+        s.Decimal =
+            r.DecimalSeparator.isEmpty() ? std::string(".") : r.DecimalSeparator.toStdString();
         s.Thousand = r.ThousandSeparator.toStdString();
     }
     return s;
@@ -48,7 +50,8 @@ std::string_view RoundToPrecision(std::string_view digits, std::array<char, 128>
     return {buffer.data(), n + 1};
 }
 
-void AppendExponentForm(std::string& out, std::string_view digits, int exponent, const Separators& sep) {
+void AppendExponentForm(std::string& out, std::string_view digits, int exponent,
+                        const Separators& sep) {
     std::string_view mantissa = digits.substr(0, kPrecision);
     while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.remove_suffix(1);
     out += mantissa[0];
@@ -60,7 +63,8 @@ void AppendExponentForm(std::string& out, std::string_view digits, int exponent,
     out += std::to_string(exponent);
 }
 
-void AppendGrouped(std::string& out, std::string_view integer, bool grouped, const Separators& sep) {
+void AppendGrouped(std::string& out, std::string_view integer, bool grouped,
+                   const Separators& sep) {
     if (!grouped || sep.Thousand.empty()) {
         out.append(integer);
         return;
@@ -79,11 +83,13 @@ void AppendGrouped(std::string& out, std::string_view integer, bool grouped, con
 std::string_view WholeDigits(tally::Extended whole, std::array<char, 128>& buffer) {
     if (!(whole >= 1)) return "0";
     if (whole < 18446744073709551616.0L) {
-        const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<std::uint64_t>(whole));
+        const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                     static_cast<std::uint64_t>(whole));
         return {buffer.data(), static_cast<std::size_t>(r.ptr - buffer.data())};
     }
     const int n = std::snprintf(buffer.data(), buffer.size(), "%.0Lf", whole);
-    return {buffer.data(), static_cast<std::size_t>(std::clamp(n, 1, static_cast<int>(buffer.size()) - 1))};
+    return {buffer.data(),
+            static_cast<std::size_t>(std::clamp(n, 1, static_cast<int>(buffer.size()) - 1))};
 }
 
 void AppendNumber(std::string& out, std::string_view digits, int decimals, bool grouped) {
@@ -115,7 +121,8 @@ std::string FixedText(tally::Extended value, int decimals) {
         value = -value;
     }
     std::array<char, 128> buffer;
-    AppendNumber(out, WholeDigits(std::round(value * std::pow(10.0L, decimals)), buffer), decimals, false);
+    AppendNumber(out, WholeDigits(std::round(value * std::pow(10.0L, decimals)), buffer), decimals,
+                 false);
     return out;
 }
 

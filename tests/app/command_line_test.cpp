@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "../testing/fixture_files.h"
 #include "../testing/scripted_messages.h"
 #include "app/directory_list_box.h"
 #include "app/quillmere_form.h"
@@ -21,7 +22,6 @@
 #include "platform/widgets/radio_group.h"
 #include "results_file/results_file.h"
 #include "tally/cluster_detect.h"
-#include "../testing/fixture_files.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The main window offscreen: Start's checks, the option handlers, the first paint, drive
 // picks, and a walk of a small tree through the progress dialog.
+#include "app/quillmere_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -13,14 +15,13 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "../testing/fixture_files.h"
 #include "../testing/scripted_messages.h"
 #include "app/directory_list_box.h"
-#include "app/quillmere_form.h"
 #include "app/totalling_form.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/radio_group.h"
-#include "../testing/fixture_files.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ TEST_F(MainWindowTest, DecimalsOnlyForUnitsOtherThanBytes) {
 }
 
 TEST_F(MainWindowTest, NumberFieldsTurnTypedLettersToCapitals) {
-    for (QLineEdit* edit : {form.MaxFilterEdit, form.ClusterEdit, form.MaxCompareEdit, form.MinCompareEdit}) {
+    for (QLineEdit* edit :
+         {form.MaxFilterEdit, form.ClusterEdit, form.MaxCompareEdit, form.MinCompareEdit}) {
         edit->clear();
         for (QChar c : QStringLiteral("1.5 kb+Zä")) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -158,7 +160,8 @@ TEST_F(MainWindowTest, F1ContextsOfTheWindowPagesAndValueFields) {
         {form.IncludeUpCheck, 10005}, {form.MaxCompareEdit, 10003},    {form.MinCompareEdit, 10003},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::HelpContextOf(c.widget), c.context) << c.widget->metaObject()->className();
+        EXPECT_EQ(platform::HelpContextOf(c.widget), c.context)
+            << c.widget->metaObject()->className();
 }
 
 TEST_F(MainWindowTest, OnlyTheFirstPaintEndsTheCommandLineRun) {
@@ -195,7 +198,8 @@ TEST_F(MainWindowTest, PickingADriveThatCannotBeReadKeepsTheOldOne) {
     form.DriveComboBox1->setCurrentIndex(1);  // the user's pick shows before the click handler runs
     form.DriveComboBox1Click(1);
     ASSERT_EQ(messages.Calls.size(), 1u);
-    EXPECT_EQ(messages.Calls[0].Text, QStringLiteral("Cannot Access Drive ") + gone + QLatin1Char('.'));
+    EXPECT_EQ(messages.Calls[0].Text,
+              QStringLiteral("Cannot Access Drive ") + gone + QLatin1Char('.'));
     EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Error);
     EXPECT_EQ(form.DriveComboBox1->currentData().toString(), drive);
     EXPECT_EQ(form.CurrentDrive(), drive);
@@ -229,7 +233,8 @@ TEST_F(MainWindowTest, StartWalksTheDirectoryShownThroughTheProgressDialog) {
     EXPECT_EQ(form.Result.ResultPath, QFile::encodeName(dir.path()).toStdString() + "/");
     ASSERT_EQ(form.Result.LastIndex, 3);
     // Own: "top" 4096 and two subdirectory entries; b: 8192 and "deep"; deep: 4096.
-    EXPECT_EQ(form.Result.Record(0).TotalSize, tally::SizeValue::Narrow(4096 * 3 + 8192 + 4096 + 4096));
+    EXPECT_EQ(form.Result.Record(0).TotalSize,
+              tally::SizeValue::Narrow(4096 * 3 + 8192 + 4096 + 4096));
     EXPECT_EQ(form.Result.Record(0).TotalFiles, 3);
     // Sorted by size: b before a.
     EXPECT_EQ(form.Result.Record(1).Name.View(), "b");

@@ -19,7 +19,8 @@ TEST(FileDialogs, SystemFiltersBecomeQtNameFilters) {
         {"", {}},
         {"Dangling description", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(platform::QtNameFilters(QString::fromLatin1(c.system)), c.qt) << c.system;
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::QtNameFilters(QString::fromLatin1(c.system)), c.qt) << c.system;
 }
 
 TEST(ScriptedDialogs, AnswersInOrderAndRecordsTheProperties) {

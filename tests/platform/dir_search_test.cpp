@@ -1,5 +1,4 @@
 #include "platform/dir_search.h"
-#include "../testing/fixture_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,6 +10,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "../testing/fixture_files.h"
 
 namespace {
 

@@ -51,7 +51,8 @@ TEST_F(HelpTest, MissingHelpFileGivesAnInformationBox) {
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(messages.Calls.size(), 1u);
     EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Information);
-    EXPECT_EQ(messages.Calls[0].Text, QStringLiteral("The help file %1 was not found.").arg(platform::HelpFile()));
+    EXPECT_EQ(messages.Calls[0].Text,
+              QStringLiteral("The help file %1 was not found.").arg(platform::HelpFile()));
 }
 
 TEST_F(HelpTest, HtmlHelpOpensAtTheContext) {
@@ -123,14 +124,15 @@ Clicks Click(std::initializer_list<QMessageBox::StandardButton> buttons) {
 TEST_F(HelpTest, QtBoxesAnswerWithTheButtonPressedAndStayOpenForHelp) {
     Touch(dir.filePath(QStringLiteral("QUILLMER.html")));
     platform::QtMessageResponder boxes;
-    const platform::MessageBoxCall question{platform::MsgKind::Confirmation, platform::MsgButtons::YesNo,
-                                            QStringLiteral("Again?"), 0};
+    const platform::MessageBoxCall question{
+        platform::MsgKind::Confirmation, platform::MsgButtons::YesNo, QStringLiteral("Again?"), 0};
     Click({QMessageBox::Yes});
     EXPECT_EQ(boxes.Answer(question), platform::MsgAnswer::Yes);
     Click({QMessageBox::No});
     EXPECT_EQ(boxes.Answer(question), platform::MsgAnswer::No);
     const auto left = Click({QMessageBox::Help, QMessageBox::Ok});
-    EXPECT_EQ(boxes.Answer({platform::MsgKind::Information, platform::MsgButtons::OkHelp, QStringLiteral("Read on"), 10020}),
+    EXPECT_EQ(boxes.Answer({platform::MsgKind::Information, platform::MsgButtons::OkHelp,
+                            QStringLiteral("Read on"), 10020}),
               platform::MsgAnswer::Ok);
     EXPECT_TRUE(left->empty());  // Help did not end the box: Ok was pressed in it afterwards
     ASSERT_EQ(opened.size(), 1u);

@@ -4,14 +4,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../testing/fixture_files.h"
 #include "../testing/scripted_messages.h"
-#include "result_fixture.h"
 #include "platform/screen_cursor.h"
+#include "result_fixture.h"
 #include "results_file/compare_run.h"
 #include "results_file/results_file.h"
 #include "tally/row_walk.h"
 #include "tally/tree_walk.h"
-#include "../testing/fixture_files.h"
 
 namespace {
 

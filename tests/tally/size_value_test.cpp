@@ -10,8 +10,8 @@ using Bytes = std::array<std::uint8_t, 6>;
 
 TEST(SizeValue, ConstantsHaveTheirValues) {
     const std::pair<SizeValue, Extended> cases[] = {
-        {tally::kSizeOne, 1},          {tally::kSizeTen, 10},         {tally::kSizeHundred, 100},
-        {tally::kSizeThousand, 1000},  {tally::kSizeKilo, 1024},      {tally::kSizeMega, 1048576},
+        {tally::kSizeOne, 1},           {tally::kSizeTen, 10},      {tally::kSizeHundred, 100},
+        {tally::kSizeThousand, 1000},   {tally::kSizeKilo, 1024},   {tally::kSizeMega, 1048576},
         {tally::kSizeGiga, 1073741824}, {tally::kSizeMinusOne, -1},
     };
     for (const auto& [value, expected] : cases) {
@@ -29,9 +29,9 @@ TEST(SizeValue, ZeroForms) {
 }
 
 TEST(SizeValue, WholeNumbersExactUpTo2Pow40) {
-    for (std::int64_t n : {std::int64_t{2147483647}, std::int64_t{-2147483647} - 1,
-                           std::int64_t{123456789}, (std::int64_t{1} << 40),
-                           (std::int64_t{1} << 40) - 1, std::int64_t{999999999999}}) {
+    for (std::int64_t n :
+         {std::int64_t{2147483647}, std::int64_t{-2147483647} - 1, std::int64_t{123456789},
+          (std::int64_t{1} << 40), (std::int64_t{1} << 40) - 1, std::int64_t{999999999999}}) {
         EXPECT_EQ(SizeValue::Narrow(Extended(n)).Widen(), Extended(n)) << n;
     }
     EXPECT_EQ(SizeValue::FromInt32(-5).Widen(), -5);

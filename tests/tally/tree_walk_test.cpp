@@ -14,10 +14,10 @@
 #include <functional>
 #include <set>
 
+#include "../testing/fixture_files.h"
 #include "../testing/scripted_messages.h"
 #include "platform/clock.h"
 #include "tally/row_walk.h"
-#include "../testing/fixture_files.h"
 
 using tally::DirectoryResult;
 using tally::SizeValue;

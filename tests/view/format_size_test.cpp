@@ -14,7 +14,8 @@ using tally::SizeValue;
 enum Unit { Bytes, KB, MB, GB };
 
 std::string Format(Extended value, bool inUnits, Unit unit, int decimals) {
-    return view::FormatSize(view::UnitsFromGroups(unit, decimals), SizeValue::Narrow(value), inUnits);
+    return view::FormatSize(view::UnitsFromGroups(unit, decimals), SizeValue::Narrow(value),
+                            inUnits);
 }
 
 TEST(UnitsFromGroups, DivisorLetterDecimalsAndFactor) {

@@ -1,7 +1,8 @@
 // The graph: the scale step and its units, label texts, label and tick placement on both
 // sides of zero, the zero line, and bars with their clipping.
-#include "list_test_support.h"
 #include "view/graph.h"
+
+#include "list_test_support.h"
 
 namespace {
 
@@ -12,8 +13,10 @@ constexpr Extended kMega = 1048576;
 TEST(ScaleStep, SimpleStepsByLeadingDigit) {
     const struct {
         Extended raw, simple;
-    } cases[] = {{1, 2}, {137, 200}, {200, 500}, {460, 500}, {500, 1000}, {9.6L, 20}, {99.3L, 100}, {1655629, 2000000}};
-    for (const auto& c : cases) EXPECT_EQ(view::SimpleStep(c.raw), c.simple) << static_cast<double>(c.raw);
+    } cases[] = {{1, 2},      {137, 200}, {200, 500},   {460, 500},
+                 {500, 1000}, {9.6L, 20}, {99.3L, 100}, {1655629, 2000000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(view::SimpleStep(c.raw), c.simple) << static_cast<double>(c.raw);
 }
 
 TEST(ScaleStep, StepsAboveAThousandBecomePowersOf1024) {
@@ -97,7 +100,8 @@ TEST_F(Graph, FourDigitBytesAreShownAsTenthsOfTheNextUnit) {
     EXPECT_EQ(layout.ScaleDecimals, 1);
     DrawScale();
     std::vector<std::string> expected;
-    for (int k = 2; k <= 48; k += 2) expected.push_back(std::to_string(k / 10) + "." + std::to_string(k % 10) + "K");
+    for (int k = 2; k <= 48; k += 2)
+        expected.push_back(std::to_string(k / 10) + "." + std::to_string(k % 10) + "K");
     EXPECT_EQ(Labels(), expected);  // 0.2K, 0.4K ... 1.0K, 1.2K ... 4.8K, none at 0
 }
 
@@ -113,14 +117,17 @@ TEST_F(Graph, ComparisonRangeHasAZeroLineAndNegativeLabels) {
     EXPECT_EQ(layout.ScaleStep.Widen(), kMega);
     EXPECT_EQ(layout.ZeroX, 400);
     DrawScale();
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"1M", "2M", "3M", "4M", "5M", "0", "-1M", "-2M"}));
+    EXPECT_EQ(Labels(),
+              (std::vector<std::string>{"1M", "2M", "3M", "4M", "5M", "0", "-1M", "-2M"}));
     // -3M would reach the left edge: its tick ends the scale without a label.
     EXPECT_EQ(Ticks(), (std::vector<int>{499, 599, 699, 799, 899, 400, 301, 201, 101}));
     const auto& zeroLine = canvas.Lines.back();
-    EXPECT_EQ(std::tie(zeroLine.X1, zeroLine.Y1, zeroLine.X2, zeroLine.Y2), std::make_tuple(400, 16, 400, 599));
+    EXPECT_EQ(std::tie(zeroLine.X1, zeroLine.Y1, zeroLine.X2, zeroLine.Y2),
+              std::make_tuple(400, 16, 400, 599));
     // A decrease: both parts left of the zero line.
     EXPECT_EQ(Bars(-1 * kMega, -2 * kMega),
-              (std::vector<std::tuple<int, int, QColor>>{{400, 301, layout.DirBarColor}, {301, 201, layout.SubDirBarColor}}));
+              (std::vector<std::tuple<int, int, QColor>>{{400, 301, layout.DirBarColor},
+                                                         {301, 201, layout.SubDirBarColor}}));
 }
 
 TEST_F(Graph, UserRangeClipsBarsAndSkipsLabelsBelowIt) {
@@ -128,13 +135,15 @@ TEST_F(Graph, UserRangeClipsBarsAndSkipsLabelsBelowIt) {
     EXPECT_EQ(layout.ScaleDecimals, 1);
     const QColor own = layout.DirBarColor, sub = layout.SubDirBarColor;
     using Bar = std::vector<std::tuple<int, int, QColor>>;
-    EXPECT_EQ(Bars(kMega / 2, kMega / 2), (Bar{{100, 100, own}}));     // collapsed at the left edge
-    EXPECT_EQ(Bars(3 * kMega, 3 * kMega), (Bar{{100, 1000, own}}));    // 100 pixels past the right edge
+    EXPECT_EQ(Bars(kMega / 2, kMega / 2), (Bar{{100, 100, own}}));  // collapsed at the left edge
+    EXPECT_EQ(Bars(3 * kMega, 3 * kMega),
+              (Bar{{100, 1000, own}}));  // 100 pixels past the right edge
     EXPECT_EQ(Bars(1.5L * kMega, 3 * kMega), (Bar{{100, 500, own}, {500, 1000, sub}}));
     DrawScale();
     const std::vector<std::string> labels = Labels();
     ASSERT_GE(labels.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 3), (std::vector<std::string>{"1.1M", "1.2M", "1.3M"}));
+    EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 3),
+              (std::vector<std::string>{"1.1M", "1.2M", "1.3M"}));
     for (const auto& t : canvas.Texts) EXPECT_GT(t.X - canvas.TextWidth(t.Text) / 2, 100) << t.Text;
     for (const int x : Ticks()) EXPECT_GT(x, 100);
 }
@@ -144,7 +153,8 @@ TEST_F(Graph, StepsThatFormatAlikeGetOneLabelAndOneTick) {
     layout.ScaleStep = SizeValue::Narrow(700);
     layout.ScaleDecimals = 0;
     DrawScale();
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"700", "1K", "2K", "3K", "4K", "5K", "6K", "7K", "8K", "9K", "10K"}));
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"700", "1K", "2K", "3K", "4K", "5K", "6K", "7K",
+                                                  "8K", "9K", "10K"}));
     // 3500, 5600 and 8400 repeat the label before them.
     const int skipped[] = {layout.ValueToX(3500), layout.ValueToX(5600), layout.ValueToX(8400)};
     const std::vector<int> ticks = Ticks();

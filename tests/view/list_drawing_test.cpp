@@ -28,7 +28,8 @@ protected:
     std::vector<Line> Connectors() const {
         std::vector<Line> out;
         for (const auto& l : canvas.Lines)
-            if (l.X1 < layout.Col[1] && l.X2 <= layout.Col[1]) out.push_back({l.X1, l.Y1, l.X2, l.Y2});
+            if (l.X1 < layout.Col[1] && l.X2 <= layout.Col[1])
+                out.push_back({l.X1, l.Y1, l.X2, l.Y2});
         return out;
     }
 };
@@ -89,7 +90,8 @@ TEST_F(ListDrawing, RootOnlyResult) {
     // One bar, for row 0 only.
     ASSERT_EQ(canvas.Rectangles.size(), 1u);
     const auto& bar = canvas.Rectangles[0];
-    EXPECT_EQ(std::tie(bar.Left, bar.Top, bar.Right, bar.Bottom), std::make_tuple(264, 17, 799, 31));
+    EXPECT_EQ(std::tie(bar.Left, bar.Top, bar.Right, bar.Bottom),
+              std::make_tuple(264, 17, 799, 31));
     EXPECT_EQ(bar.Brush, layout.DirBarColor);
     EXPECT_EQ(canvas.BrushColor(), QColor(Qt::white));
     EXPECT_FALSE(canvas.Font().Bold);
@@ -105,8 +107,13 @@ class TreeDrawing : public ListDrawing {
 protected:
     TreeDrawing() {
         view_test::BuildResult(
-            result, Dir{"", 1, 100,
-                        {Dir{"A", 1, 100, {Dir{"A1", 1, 100, {Dir{"A1x", 1, 100, {}}}}, Dir{"A2", 1, 100, {}}}},
+            result, Dir{"",
+                        1,
+                        100,
+                        {Dir{"A",
+                             1,
+                             100,
+                             {Dir{"A1", 1, 100, {Dir{"A1x", 1, 100, {}}}}, Dir{"A2", 1, 100, {}}}},
                          Dir{"B", 1, 100, {}}}});
     }
 };
@@ -114,11 +121,16 @@ protected:
 TEST_F(TreeDrawing, ConnectorsFromTheParentsBottomOrThePreviousSiblingsMiddle) {
     Draw(799, 599);
     EXPECT_EQ(Connectors(), (std::vector<Line>{
-                                {3, 32, 3, 40}, {3, 40, 17, 40},      // A: from row 0's bottom
-                                {17, 48, 17, 56}, {17, 56, 31, 56},   // A1
-                                {31, 64, 31, 72}, {31, 72, 45, 72},   // A1x
-                                {17, 56, 17, 88}, {17, 88, 31, 88},   // A2: from A1's middle, past A1x
-                                {3, 40, 3, 104}, {3, 104, 17, 104},   // B: from A's middle
+                                {3, 32, 3, 40},
+                                {3, 40, 17, 40},  // A: from row 0's bottom
+                                {17, 48, 17, 56},
+                                {17, 56, 31, 56},  // A1
+                                {31, 64, 31, 72},
+                                {31, 72, 45, 72},  // A1x
+                                {17, 56, 17, 88},
+                                {17, 88, 31, 88},  // A2: from A1's middle, past A1x
+                                {3, 40, 3, 104},
+                                {3, 104, 17, 104},  // B: from A's middle
                             }));
     // Names indented by level, cut at the name column.
     const platform::RecordedText* a1x = FindText("A1x");
@@ -133,9 +145,12 @@ TEST_F(TreeDrawing, RowsAboveTopRowAreCountedNotDrawn) {
     EXPECT_EQ(FindText("A1"), nullptr);
     // Lines of rows whose parent or previous sibling lies above start at FirstRowY.
     EXPECT_EQ(Connectors(), (std::vector<Line>{
-                                {31, 16, 31, 24}, {31, 24, 45, 24},
-                                {17, 16, 17, 40}, {17, 40, 31, 40},
-                                {3, 16, 3, 56}, {3, 56, 17, 56},
+                                {31, 16, 31, 24},
+                                {31, 24, 45, 24},
+                                {17, 16, 17, 40},
+                                {17, 40, 31, 40},
+                                {3, 16, 3, 56},
+                                {3, 56, 17, 56},
                             }));
     // The free-space row is two places after B.
     EXPECT_EQ(FindText("Free Space")->Y, 16 + 4 * 16);

@@ -31,7 +31,8 @@ using ListLayoutTest = view_test::ListTest;
 class ColumnLayout : public view_test::ListTest {
 protected:
     ColumnLayout() {
-        view_test::BuildResult(result, Dir{"", 2, 3000, {Dir{"a-very-long-directory-name", 1, 1000, {}}}});
+        view_test::BuildResult(result,
+                               Dir{"", 2, 3000, {Dir{"a-very-long-directory-name", 1, 1000, {}}}});
     }
 };
 
@@ -78,7 +79,9 @@ TEST_F(ListLayoutTest, ResultPathIsMeasuredAsItIs) {
 
 TEST_F(ListLayoutTest, FilteredOutRecordsAreNotMeasured) {
     result.ListThreshold = tally::SizeValue::Narrow(500);
-    view_test::BuildResult(result, Dir{"", 1, 1000, {Dir{"tiny-but-very-long-name", 1, 10, {}}, Dir{"big", 1, 900, {}}}});
+    view_test::BuildResult(
+        result,
+        Dir{"", 1, 1000, {Dir{"tiny-but-very-long-name", 1, 10, {}}, Dir{"big", 1, 900, {}}}});
     LayOut(2000);
     EXPECT_EQ(layout.Col[1], 70);
 }

@@ -1,11 +1,12 @@
 // The Qt canvas on an image: end-exclusive lines and rectangles, the inverting raster
 // mode, text alignment, clipping and opaque backgrounds, and text widths.
+#include "platform/qt_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
 #include <QImage>
 
-#include "platform/qt_canvas.h"
 #include "platform/widgets/system_font.h"
 
 namespace {
@@ -14,7 +15,8 @@ class QtCanvasTest : public ::testing::Test {
 protected:
     QtCanvasTest() { image.fill(Qt::white); }
     QColor At(int x, int y) {
-        if (canvas.Painter().isActive()) canvas.Painter().end();  // drawing done before reading pixels
+        if (canvas.Painter().isActive())
+            canvas.Painter().end();  // drawing done before reading pixels
         return image.pixelColor(x, y);
     }
     bool Dark(int x, int y) { return At(x, y).lightness() < 128; }
@@ -81,7 +83,8 @@ TEST_F(QtCanvasTest, TextIsRightAlignedOnItsMeasuredWidthAndClipped) {
     canvas.SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
     const int width = canvas.TextWidth("8,888");
     ASSERT_GT(width, 20);
-    canvas.ExtTextOut(50, 4, platform::ETO_OPAQUE | platform::ETO_CLIPPED, {45, 4, 58, 24}, "8,888");
+    canvas.ExtTextOut(50, 4, platform::ETO_OPAQUE | platform::ETO_CLIPPED, {45, 4, 58, 24},
+                      "8,888");
     EXPECT_EQ(At(57, 20), QColor(Qt::yellow));  // the whole rectangle on the brush colour
     EXPECT_EQ(At(44, 12), QColor(Qt::white));   // nothing left of the clip
     int inkRight = -1;
@@ -93,12 +96,14 @@ TEST_F(QtCanvasTest, TextIsRightAlignedOnItsMeasuredWidthAndClipped) {
 }
 
 TEST_F(QtCanvasTest, TextWidthOfAnyTextMatchesTheFont) {
-    const platform::CanvasFont font = platform::CanvasFontFrom(platform::SystemFont("Arial", 13, false));
+    const platform::CanvasFont font =
+        platform::CanvasFontFrom(platform::SystemFont("Arial", 13, false));
     canvas.SetFont(font);
     QFont qfont = platform::QFontFrom(font);
     const QFontMetricsF metrics(qfont, &image);
     for (const char* text : {"Free Space", "1,234,567.89K", "Ünïcode näme", "日本語"}) {
-        EXPECT_NEAR(canvas.TextWidth(text), metrics.horizontalAdvance(QString::fromUtf8(text)), 1.0) << text;
+        EXPECT_NEAR(canvas.TextWidth(text), metrics.horizontalAdvance(QString::fromUtf8(text)), 1.0)
+            << text;
     }
     EXPECT_GT(canvas.TextWidth("\xff\xfe broken"), canvas.TextWidth(" broken"));
     EXPECT_EQ(canvas.TextWidth(""), 0);

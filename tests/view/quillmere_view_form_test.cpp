@@ -1,5 +1,7 @@
 // The results window offscreen: the scroll range rule, the list's right edge, the minimum
 // width, scrolling, the date line, and the show-results operation's ways out.
+#include "view/forms/quillmere_view_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -11,7 +13,6 @@
 #include "platform/clock.h"
 #include "regional_scope.h"
 #include "result_fixture.h"
-#include "view/forms/quillmere_view_form.h"
 #include "view/forms/show_results.h"
 
 namespace {
@@ -22,7 +23,8 @@ class ViewForm : public ::testing::Test {
 protected:
     ViewForm() {
         Dir root{"", 1, 1000, {}};
-        for (int i = 0; i < 20; ++i) root.Children.push_back(Dir{"dir" + std::to_string(i), 1, 100.0L * (i + 1), {}});
+        for (int i = 0; i < 20; ++i)
+            root.Children.push_back(Dir{"dir" + std::to_string(i), 1, 100.0L * (i + 1), {}});
         view_test::BuildResult(result, root);
         result.ResultTime = platform::DateTimeValue(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
         context.HideMainWindow = [this] { ++hidden; };
@@ -37,7 +39,6 @@ protected:
         form.setWindowState(Qt::WindowNoState);
         form.resize(width, height);
         form.FormResize();
-
     }
     // The height at which rows row places fit above the panel, plus extra pixels.
     void ShowWithRows(int width, int rows, int extra = 0) {
@@ -50,8 +51,10 @@ protected:
     TQuillmereViewForm form{result};
     QString printTitle, cmdSaveTo;
     bool cmdExit = false, cmdPrint = false, cmdNoCancel = true;
-    view::ShowResultsContext context{result,    view::UnitsFromGroups(1, 1), Qt::cyan, Qt::yellow,
-                                     QFont(),   printTitle,                  cmdSaveTo, cmdExit,
+    view::ShowResultsContext context{result,    view::UnitsFromGroups(1, 1),
+                                     Qt::cyan,  Qt::yellow,
+                                     QFont(),   printTitle,
+                                     cmdSaveTo, cmdExit,
                                      cmdPrint,  cmdNoCancel};
     int hidden = 0, shown = 0, closed = 0;
     QStringList written;

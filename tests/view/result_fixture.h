@@ -47,7 +47,8 @@ inline void BuildResult(tally::DirectoryResult& r, const Dir& root, std::string 
         rec.LastChild = next + static_cast<std::int32_t>(p.D->Children.size()) - 1;
         next += static_cast<std::int32_t>(p.D->Children.size());
         if (p.Level > r.MaxLevel) r.MaxLevel = p.Level;
-        for (const Dir& child : p.D->Children) queue.push_back({&child, i, static_cast<std::int16_t>(p.Level + 1)});
+        for (const Dir& child : p.D->Children)
+            queue.push_back({&child, i, static_cast<std::int16_t>(p.Level + 1)});
     }
     tally::RollUp(r);
 }

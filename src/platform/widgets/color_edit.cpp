@@ -10,15 +10,20 @@ ColorEdit::ColorEdit(const QColor& color, QWidget* parent) : QLineEdit(parent) {
     SetColor(color);
 }
 
-QColor ColorEdit::Color() const { return palette().color(QPalette::Base); }
+QColor ColorEdit::Color() const {
+    return palette().color(QPalette::Base);
+}
 
 void ColorEdit::SetColor(const QColor& color) {
     QPalette p = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) p.setColor(group, QPalette::Base, color);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Base, color);
     setPalette(p);
 }
 
-void ColorEdit::mouseDoubleClickEvent(QMouseEvent*) { emit DoubleClicked(); }
+void ColorEdit::mouseDoubleClickEvent(QMouseEvent*) {
+    emit DoubleClicked();
+}
 
 void ColorEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);

@@ -22,13 +22,15 @@ QStringList QtNameFilters(const QString& filter) {
 }
 
 namespace {
-DialogAnswer<QString> ShowFileDialog(const FileDialogProperties& p, QFileDialog::AcceptMode mode, QWidget* parent) {
+DialogAnswer<QString> ShowFileDialog(const FileDialogProperties& p, QFileDialog::AcceptMode mode,
+                                     QWidget* parent) {
     QFileDialog dialog(parent, p.Title, p.InitialDir);
     // Qt's own dialog, so that the help button and F1 can be added.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     if (mode == QFileDialog::AcceptOpen)
-        dialog.setFileMode((p.Options & kFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setFileMode((p.Options & kFileMustExist) ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(p.Options & kOverwritePrompt));
     const QStringList filters = QtNameFilters(p.Filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);

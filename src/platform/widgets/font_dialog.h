@@ -12,7 +12,7 @@ namespace platform {
 class FontDialog : public ScriptedDialog<FontDialog, QFont> {
 public:
     QFont Font = SystemFont(QStringLiteral("MS Sans Serif"), 11);  // preset before, chosen after
-    int MinFontSize = 0;  // points; 0: no limit
+    int MinFontSize = 0;                                           // points; 0: no limit
     int MaxFontSize = 0;
     bool ShowHelpButton = false;
     int HelpContext = 0;

@@ -16,12 +16,15 @@ namespace {
 constexpr const char* kProperty = "quillmereHelpContext";
 }
 
-void SetHelpContext(QWidget* widget, int context) { widget->setProperty(kProperty, context); }
+void SetHelpContext(QWidget* widget, int context) {
+    widget->setProperty(kProperty, context);
+}
 
 int HelpContextOf(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (auto* bar = qobject_cast<const QTabBar*>(w)) {
-            if (auto* tabs = qobject_cast<const QTabWidget*>(bar->parentWidget()); tabs && tabs->currentWidget())
+            if (auto* tabs = qobject_cast<const QTabWidget*>(bar->parentWidget());
+                tabs && tabs->currentWidget())
                 w = tabs->currentWidget();
         }
         const int context = w->property(kProperty).toInt();
@@ -44,7 +47,8 @@ void AddHelpButton(QDialog& dialog, int context) {
     if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
         QPushButton* help = box->addButton(QDialogButtonBox::Help);
         help->setAutoDefault(false);
-        QObject::connect(box, &QDialogButtonBox::helpRequested, &dialog, [context] { ShowHelp(context); });
+        QObject::connect(box, &QDialogButtonBox::helpRequested, &dialog,
+                         [context] { ShowHelp(context); });
     }
     SetHelpContext(&dialog, context);
     InstallHelpKey(&dialog);

@@ -12,10 +12,14 @@ namespace platform {
 namespace {
 QMessageBox::Icon IconOf(MsgKind kind) {
     switch (kind) {
-        case MsgKind::Warning: return QMessageBox::Warning;
-        case MsgKind::Error: return QMessageBox::Critical;
-        case MsgKind::Information: return QMessageBox::Information;
-        case MsgKind::Confirmation: return QMessageBox::Question;
+        case MsgKind::Warning:
+            return QMessageBox::Warning;
+        case MsgKind::Error:
+            return QMessageBox::Critical;
+        case MsgKind::Information:
+            return QMessageBox::Information;
+        case MsgKind::Confirmation:
+            return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -29,8 +33,8 @@ QString DisplayText(QString text) {
 }  // namespace
 
 MsgAnswer QtMessageResponder::Answer(const MessageBoxCall& call) {
-    QMessageBox box(IconOf(call.Kind), KindName(call.Kind), DisplayText(call.Text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(IconOf(call.Kind), KindName(call.Kind), DisplayText(call.Text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = nullptr;
     QPushButton* help = nullptr;
@@ -56,7 +60,8 @@ MsgAnswer QtMessageResponder::Answer(const MessageBoxCall& call) {
         }
         break;
     }
-    if (call.Buttons == MsgButtons::YesNo) return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
+    if (call.Buttons == MsgButtons::YesNo)
+        return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
     return MsgAnswer::Ok;
 }
 

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int columns,
+                       QWidget* parent)
     : QGroupBox(caption, parent) {
     auto* group = new QButtonGroup(this);
     auto* grid = new QGridLayout(this);

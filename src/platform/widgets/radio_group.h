@@ -13,7 +13,8 @@ namespace platform {
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
-    RadioGroup(const QString& caption, const QStringList& items, int columns = 1, QWidget* parent = nullptr);
+    RadioGroup(const QString& caption, const QStringList& items, int columns = 1,
+               QWidget* parent = nullptr);
 
     int ItemIndex() const;  // -1 when no item is checked
     // Checks item index (-1 clears); emits no Clicked.

@@ -19,7 +19,9 @@ struct DialogAnswer {
 };
 
 // Nobody can answer a dialog on the offscreen platform (batch runs and tests).
-inline bool CanShowDialogs() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+inline bool CanShowDialogs() {
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
 
 template <class Dialog, class Value>
 class ScriptedDialog {

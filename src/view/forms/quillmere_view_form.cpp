@@ -35,7 +35,8 @@ bool ForTheList(const TQuillmereViewForm& form, const QMouseEvent* event) {
     return form.Dragging || !form.childAt(event->position().toPoint());
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint, const QIcon& glyph, int left) {
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint,
+                        const QIcon& glyph, int left) {
     auto* button = new QPushButton(glyph, caption, parent);
     button->setGeometry(left, 8, 75, 25);
     button->setToolTip(hint);
@@ -58,8 +59,8 @@ TQuillmereViewForm::~TQuillmereViewForm() {
 }
 
 void TQuillmereViewForm::BuildControls() {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setWindowTitle(QStringLiteral("Quillmere"));
     setFont(platform::SystemFont(QStringLiteral("System"), 13, true));
@@ -74,7 +75,8 @@ void TQuillmereViewForm::BuildControls() {
 
     ScrollBar1 = new QScrollBar(Qt::Vertical, this);
     ScrollBar1->setGeometry(544, 0, kScrollBarWidth, 225);
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int position) { ScrollBar1Scroll(position); });
+    connect(ScrollBar1, &QScrollBar::valueChanged, this,
+            [this](int position) { ScrollBar1Scroll(position); });
 
     Panel1 = new QFrame(this);
     Panel1->setGeometry(0, 232, 561, kPanelHeight);
@@ -87,13 +89,16 @@ void TQuillmereViewForm::BuildControls() {
     AstLabel = new QLabel(QStringLiteral("* - Including Subdirs"), Panel1);
     AstLabel->move(344, 16);
     AstLabel->adjustSize();
-    SaveButton = MakeButton(Panel1, QStringLiteral("&Save"),
-                            QStringLiteral("Saves the details shown for later opening or comparison"),
-                            platform::GlyphIcon("document-save", QStyle::SP_DialogSaveButton), 8);
-    PrintButton = MakeButton(Panel1, QStringLiteral("&Print"), QStringLiteral("Prints the details shown"),
-                             platform::GlyphIcon("document-print", QStyle::SP_FileIcon), 96);
-    CloseButton = MakeButton(Panel1, QStringLiteral("&Close"), QStringLiteral("Returns to the previous screen"),
-                             platform::GlyphIcon("window-close", QStyle::SP_DialogCloseButton), 480);
+    SaveButton =
+        MakeButton(Panel1, QStringLiteral("&Save"),
+                   QStringLiteral("Saves the details shown for later opening or comparison"),
+                   platform::GlyphIcon("document-save", QStyle::SP_DialogSaveButton), 8);
+    PrintButton =
+        MakeButton(Panel1, QStringLiteral("&Print"), QStringLiteral("Prints the details shown"),
+                   platform::GlyphIcon("document-print", QStyle::SP_FileIcon), 96);
+    CloseButton = MakeButton(
+        Panel1, QStringLiteral("&Close"), QStringLiteral("Returns to the previous screen"),
+        platform::GlyphIcon("window-close", QStyle::SP_DialogCloseButton), 480);
     connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(); });
     connect(PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
     connect(CloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
@@ -107,13 +112,15 @@ void TQuillmereViewForm::BuildControls() {
     SaveDialog1.Title = QStringLiteral("Save Quillmere File");
     SaveDialog1.Filter = QStringLiteral("Quillmere Files (*.QMF)|*.QMF");
     SaveDialog1.DefaultExt = QStringLiteral("QMF");
-    SaveDialog1.Options =
-        platform::kOverwritePrompt | platform::kHideReadOnly | platform::kShowHelp | platform::kPathMustExist;
+    SaveDialog1.Options = platform::kOverwritePrompt | platform::kHideReadOnly |
+                          platform::kShowHelp | platform::kPathMustExist;
     SaveDialog1.HelpContext = 10010;
     EnsureImageSize();
 }
 
-void TQuillmereViewForm::FormCreate() { CommandPrintDone = false; }
+void TQuillmereViewForm::FormCreate() {
+    CommandPrintDone = false;
+}
 
 void TQuillmereViewForm::DisplayResults(view::ShowResultsContext& context) {
     PrepareResults(context);
@@ -155,9 +162,12 @@ QString TQuillmereViewForm::DateLine() const {
     auto date = [&](double value) {
         return locale.toString(platform::DateTimeFromValue(value).date(), regional.ShortDateFormat);
     };
-    if (r.CompareMode) return QStringLiteral("Comparing ") + date(r.CompareTime) + QStringLiteral(" to ") + date(r.ResultTime);
+    if (r.CompareMode)
+        return QStringLiteral("Comparing ") + date(r.CompareTime) + QStringLiteral(" to ") +
+               date(r.ResultTime);
     return QStringLiteral("Produced ") + date(r.ResultTime) + QLatin1Char(' ') +
-           locale.toString(platform::DateTimeFromValue(r.ResultTime).time(), regional.LongTimeFormat);
+           locale.toString(platform::DateTimeFromValue(r.ResultTime).time(),
+                           regional.LongTimeFormat);
 }
 
 void TQuillmereViewForm::FormResize() {
@@ -177,8 +187,8 @@ void TQuillmereViewForm::FormResize() {
 // A window narrower than its panel needs grows back, and moves left when it would then
 // run past the screen's right edge.
 void TQuillmereViewForm::SetMinimumWidth() {
-    const int minimum = ScrollBar1->width() + TimeLabel->x() + TimeLabel->width() + AstLabel->width() +
-                        CloseButton->width() + 24;
+    const int minimum = ScrollBar1->width() + TimeLabel->x() + TimeLabel->width() +
+                        AstLabel->width() + CloseButton->width() + 24;
     if (width() >= minimum) return;
     resize(minimum, height());
     const QScreen* s = screen();
@@ -292,7 +302,9 @@ void TQuillmereViewForm::FormClose() {
     if (context_ && context_->ShowMainWindow) context_->ShowMainWindow();
 }
 
-void TQuillmereViewForm::CloseButtonClick() { close(); }
+void TQuillmereViewForm::CloseButtonClick() {
+    close();
+}
 
 void TQuillmereViewForm::SaveButtonClick() {
     SaveDialog1.InitialDir = results_file::InitialDialogFolder();
@@ -360,13 +372,27 @@ void TQuillmereViewForm::wheelEvent(QWheelEvent* event) {
 void TQuillmereViewForm::keyPressEvent(QKeyEvent* event) {
     QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
     switch (event->key()) {
-        case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepSub; break;
-        case Qt::Key_PageDown: action = QAbstractSlider::SliderPageStepAdd; break;
-        case Qt::Key_Up: action = QAbstractSlider::SliderSingleStepSub; break;
-        case Qt::Key_Down: action = QAbstractSlider::SliderSingleStepAdd; break;
-        case Qt::Key_Home: action = QAbstractSlider::SliderToMinimum; break;
-        case Qt::Key_End: action = QAbstractSlider::SliderToMaximum; break;
-        default: QDialog::keyPressEvent(event); return;
+        case Qt::Key_PageUp:
+            action = QAbstractSlider::SliderPageStepSub;
+            break;
+        case Qt::Key_PageDown:
+            action = QAbstractSlider::SliderPageStepAdd;
+            break;
+        case Qt::Key_Up:
+            action = QAbstractSlider::SliderSingleStepSub;
+            break;
+        case Qt::Key_Down:
+            action = QAbstractSlider::SliderSingleStepAdd;
+            break;
+        case Qt::Key_Home:
+            action = QAbstractSlider::SliderToMinimum;
+            break;
+        case Qt::Key_End:
+            action = QAbstractSlider::SliderToMaximum;
+            break;
+        default:
+            QDialog::keyPressEvent(event);
+            return;
     }
     if (!ScrollBar1->isHidden()) ScrollBar1->triggerAction(action);
 }
