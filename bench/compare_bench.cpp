@@ -28,16 +28,16 @@ void BuildResult(tally::DirectoryResult& r, std::int32_t count, bool later) {
     std::mt19937 rng(later ? 2 : 1);
     std::mt19937 names(3);  // the same names in both results
     r.FreeDirRecords();
-    r.ResultPath = "/bench/";
-    r.ResultTime = later ? 738001.5 : 738000.5;
-    r.FreeSpace = tally::SizeValue::Narrow(later ? 5e11L : 6e11L);
-    r.MaxLevel = 1;
-    r.GraphMax = r.GraphMin = {};
+    r.Header.ResultPath = "/bench/";
+    r.Header.ResultTime = later ? 738001.5 : 738000.5;
+    r.Header.FreeSpace = tally::SizeValue::Narrow(later ? 5e11L : 6e11L);
+    r.Header.MaxLevel = 1;
+    r.Header.GraphMax = r.Header.GraphMin = {};
     std::int32_t next = 1;
     for (std::int32_t i = 0; i < count; ++i) {
         tally::TDirRecord& rec = *r.GetDirRecord(i);
         rec.Level = i == 0 ? 1 : static_cast<std::int16_t>(r.Record((i - 1) / 100).Level + 1);
-        r.MaxLevel = std::max(r.MaxLevel, rec.Level);
+        r.Header.MaxLevel = std::max(r.Header.MaxLevel, rec.Level);
         std::string name = i == 0 ? "" : "dir" + std::to_string(names() % 100000);
         if (later && i % 50 == 0 && i > 0) name += "-renamed";
         r.SetName(rec, name);
@@ -49,7 +49,7 @@ void BuildResult(tally::DirectoryResult& r, std::int32_t count, bool later) {
     }
     tally::ResetTotals(r);
     tally::RollUp(r);
-    tally::SortDirs(r, 'S');
+    tally::SortDirs(r, tally::SortKey::Size);
 }
 
 }  // namespace
@@ -64,28 +64,32 @@ int main(int argc, char** argv) {
     tally::DirectoryResult r;
     BuildResult(r, count, false);
     auto start = Clock::now();
-    results_file::WriteResultsFile(r, earlier);
+    const bool saved = results_file::WriteResultsFile(r, earlier) == tally::Outcome::Done;
     const double save = SecondsSince(start);
     BuildResult(r, count, true);
-    results_file::WriteResultsFile(r, later);
+    const bool savedLater = results_file::WriteResultsFile(r, later) == tally::Outcome::Done;
 
     start = Clock::now();
-    results_file::ReadResultsFile(r, earlier);
+    const bool opened = results_file::ReadResultsFile(r, earlier) == tally::Outcome::Done;
     const double open = SecondsSince(start);
+    if (!saved || !savedLater || !opened) {
+        std::fprintf(stderr, "compare_bench: a results file could not be saved or opened\n");
+        return 1;
+    }
 
     results_file::CompareRequest request;
     request.FromCommandLine = true;
     request.File1 = earlier;
     request.File2 = later;
     start = Clock::now();
-    const bool compared = results_file::RunComparison(r, request, {});
+    const bool compared = results_file::RunComparison(r, request, {}) == tally::Outcome::Done;
     const double compare = SecondsSince(start);
     if (!compared) {
         std::fprintf(stderr, "compare_bench: the comparison stopped\n");
         return 1;
     }
     std::printf("directories per result %d, in the comparison %d (%d listed)\n", count,
-                r.LastIndex + 1, tally::ListedCount(r));
+                r.LastIndex() + 1, tally::ListedCount(r));
     std::printf("save %.2f s, open %.2f s, compare (two opens, merge, rebuild, sort) %.2f s\n",
                 save, open, compare);
     return 0;

@@ -14,11 +14,12 @@
 
 namespace {
 
-// Keeps each caption as the progress dialog's label does, and shows nothing.
-class SilentLabel : public tally::ProgressLabel {
+// Keeps each caption as the progress dialog's label does, shows nothing, never cancels.
+class SilentLabel : public tally::WalkProgress {
 public:
     void SetCaption(std::string_view text) override { caption_.assign(text); }
     void RepaintNow() override {}
+    bool CancelRequested() const override { return false; }
 
 private:
     std::string caption_;
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     tally::DirectoryResult result;
-    if (argc > 2 && !tally::ParseSizeText(QString::fromLocal8Bit(argv[2]), result.ClusterSize)) {
+    tally::SizeValue cluster;
+    if (argc > 2 && !tally::ParseSizeText(QString::fromLocal8Bit(argv[2]), cluster)) {
         std::fprintf(stderr, "walk_bench: bad cluster size %s\n", argv[2]);
         return 2;
     }
@@ -41,11 +43,12 @@ int main(int argc, char** argv) {
     const int threads = argc > 4 ? std::stoi(argv[4]) : tally::DefaultScanThreads();
     SilentLabel label;
     const auto start = std::chrono::steady_clock::now();
-    tally::RunTotalling(result, argv[1], sort, label, threads);
+    const tally::Outcome walked =
+        tally::RunTotalling(result, argv[1], cluster, tally::SortKeyOfItem(sort), label, threads);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (result.Cancelled) return 1;
+    if (walked != tally::Outcome::Done) return 1;
     const tally::TDirRecord& root = result.Record(0);
     std::printf("walk: %.3f s, %d directories, %d files, %.0Lf bytes\n", took.count(),
-                result.LastIndex + 1, root.TotalFiles, root.TotalSize.Widen());
+                result.LastIndex() + 1, root.TotalFiles, root.TotalSize.Widen());
     return 0;
 }

@@ -37,7 +37,7 @@ void TQuillmereForm::CompareButtonClick(QObject* sender) {
     request.IncreaseText = MaxCompareEdit->text();
     request.DecreaseText = MinCompareEdit->text();
     request.ClusterText = ClusterEdit->text();
-    request.SortIndex = SortRadioGroup->ItemIndex();
+    request.Sort = tally::SortKeyOfItem(SortRadioGroup->ItemIndex());
 
     results_file::CompareHooks hooks;
     hooks.AskResultsFile = [this](const QString& title) -> std::optional<QString> {
@@ -51,13 +51,11 @@ void TQuillmereForm::CompareButtonClick(QObject* sender) {
         return OpenDialog1.FileName;
     };
     hooks.PointAt = [this](const std::string& path) { return SetDirectory(PathOf(path)); };
-    hooks.WalkPresentState = [this] {
-        // The merge needs the present state in name order.
-        const int sortBy = SortRadioGroup->ItemIndex();
-        SortRadioGroup->SetItemIndex(0);
+    hooks.WalkPresentState = [this](tally::SizeValue cluster) {
         StartDir = QFile::encodeName(DirectoryListBox1->Directory()).toStdString();
-        TotallingForm->exec();
-        SortRadioGroup->SetItemIndex(sortBy);
+        // The merge needs the present state in name order.
+        return TotallingForm->Total(Result,
+                                    {StartDir, cluster, tally::SortKey::Name, !CmdNoCancel});
     };
-    if (results_file::RunComparison(Result, request, hooks)) ShowResults();
+    if (results_file::RunComparison(Result, request, hooks) == tally::Outcome::Done) ShowResults();
 }

@@ -16,13 +16,9 @@ void TQuillmereForm::OpenButtonClick() {
 void TQuillmereForm::OpenResultsFile(const QString& name) {
     // Parsed aside, so that a refused text leaves the former result as it was.
     tally::SizeValue threshold;
-    if (!tally::ParseSizeText(MaxFilterEdit->text(), threshold)) {
-        platform::MessageDlg(QStringLiteral("Invalid Filter Value - ") + MaxFilterEdit->text(),
-                             platform::MsgKind::Warning, platform::MsgButtons::Ok);
-        return;
-    }
-    Result.ListThreshold = threshold;
-    Result.CompareMode = false;
+    if (!tally::ParseSizeField(MaxFilterEdit->text(), tally::SizeField::Filter, threshold)) return;
+    Result.Filter.ListThreshold = threshold;
+    Result.Filter.CompareMode = false;
     OpenDialog1.InitialDir = results_file::InitialDialogFolder();
     OpenDialog1.FileName.clear();
     if (name.isEmpty()) {
@@ -30,13 +26,10 @@ void TQuillmereForm::OpenResultsFile(const QString& name) {
     } else {
         OpenDialog1.FileName = name;
     }
-    results_file::ReadResultsFile(Result, OpenDialog1.FileName);
-    if (Result.LastIndex == -1) return;
+    if (results_file::ReadResultsFile(Result, OpenDialog1.FileName) != tally::Outcome::Done) return;
     {
         platform::Hourglass busy;
-        static constexpr char kKeys[] = {'A', 'S', 'F'};
-        const int index = SortRadioGroup->ItemIndex();
-        if (index >= 0 && index < 3) tally::SortDirs(Result, kKeys[index]);
+        tally::SortDirs(Result, tally::SortKeyOfItem(SortRadioGroup->ItemIndex()));
     }
     ShowResults();
 }

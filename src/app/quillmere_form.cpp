@@ -86,8 +86,7 @@ void TQuillmereForm::FormCreate() {
     DriveChanging = false;
     Result.FreeDirRecords();
     FirstPaintDone = false;
-    Result.CompareMode = false;
-    Result.ClusterSize = tally::SizeValue();
+    Result.Filter.CompareMode = false;
     PrintFontOwn = false;
     PrintTitle = QStringLiteral("Testing");
     CmdExit = CmdNoCancel = CmdPrint = IconCreated = false;
@@ -143,20 +142,18 @@ void TQuillmereForm::FirstPaintWork() {
 }
 
 void TQuillmereForm::StartButtonClick() {
-    if (!tally::ParseSizeText(MaxFilterEdit->text(), Result.ListThreshold)) {
-        platform::MessageDlg(QStringLiteral("Invalid Filter Value - ") + MaxFilterEdit->text(),
-                             platform::MsgKind::Warning, platform::MsgButtons::Ok);
+    using tally::SizeField;
+    if (!tally::ParseSizeField(MaxFilterEdit->text(), SizeField::Filter,
+                               Result.Filter.ListThreshold)) {
         return;
     }
-    if (!tally::ParseSizeText(ClusterEdit->text(), Result.ClusterSize)) {
-        platform::MessageDlg(QStringLiteral("Invalid Cluster Value - ") + ClusterEdit->text(),
-                             platform::MsgKind::Warning, platform::MsgButtons::Ok);
-        return;
-    }
+    tally::SizeValue cluster;
+    if (!tally::ParseSizeField(ClusterEdit->text(), SizeField::Cluster, cluster)) return;
     StartDir = QFile::encodeName(DirectoryListBox1->Directory()).toStdString();
-    Result.CompareMode = false;
-    TotallingForm->exec();
-    if (!Result.Cancelled) ShowResults();
+    Result.Filter.CompareMode = false;
+    const WalkRequest walk{StartDir, cluster, tally::SortKeyOfItem(SortRadioGroup->ItemIndex()),
+                           !CmdNoCancel};
+    if (TotallingForm->Total(Result, walk) == tally::Outcome::Done) ShowResults();
 }
 
 void TQuillmereForm::SetDrives(const QStringList& mountPoints) {

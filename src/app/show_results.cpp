@@ -1,6 +1,7 @@
 #include "view/forms/show_results.h"
 
 #include <QLabel>
+#include <tuple>
 
 #include "app/quillmere_form.h"
 #include "platform/widgets/color_edit.h"
@@ -18,8 +19,9 @@ void TQuillmereForm::ShowResults() {
                                      CmdExit,
                                      CmdPrint,
                                      CmdNoCancel};
+    // A save that fails has shown its box; nothing else follows from it.
     context.WriteResults = [this](const QString& fileName) {
-        results_file::WriteResultsFile(Result, fileName);
+        std::ignore = results_file::WriteResultsFile(Result, fileName);
     };
     context.HideMainWindow = [this] {
         if (isVisible()) hide();

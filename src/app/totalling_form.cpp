@@ -6,9 +6,7 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "app/quillmere_form.h"
 #include "platform/widgets/glyph_icon.h"
-#include "platform/widgets/radio_group.h"
 #include "platform/widgets/system_font.h"
 #include "platform/widgets/window_place.h"
 
@@ -36,7 +34,7 @@ TTotallingForm::TTotallingForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       TotallingLabel(new QLabel(QStringLiteral("Totalling"), this)),
       CancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
-      label_(TotallingLabel) {
+      label_(TotallingLabel, cancelRequested_) {
     TotallingForm = this;
     setWindowTitle(QStringLiteral("Totalling Files"));
     setFixedSize(572, 101);
@@ -63,6 +61,15 @@ TTotallingForm::~TTotallingForm() {
     if (TotallingForm == this) TotallingForm = nullptr;
 }
 
+tally::Outcome TTotallingForm::Total(tally::DirectoryResult& result, const WalkRequest& request) {
+    result_ = &result;
+    request_ = request;
+    outcome_ = tally::Outcome::Cancelled;
+    exec();
+    result_ = nullptr;
+    return outcome_;
+}
+
 void TTotallingForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     platform::CentreOnScreen(this);
@@ -87,12 +94,12 @@ void TTotallingForm::FormPaint() {
 }
 
 void TTotallingForm::RunWork() {
-    TQuillmereForm& main = *QuillmereForm;
-    if (!isVisible()) return;  // closed before the work began: Cancelled is set
-    CancelButton->setEnabled(!main.CmdNoCancel);
-    main.Result.Cancelled = false;
+    if (!isVisible() || !result_) return;  // closed before the work began: cancelled
+    CancelButton->setEnabled(request_.CancelEnabled);
+    cancelRequested_ = false;
     working_ = true;
-    tally::RunTotalling(main.Result, main.StartDir, main.SortRadioGroup->ItemIndex(), label_);
+    outcome_ =
+        tally::RunTotalling(*result_, request_.StartDir, request_.Cluster, request_.Sort, label_);
     working_ = false;
     finishing_ = true;
     accept();
@@ -100,13 +107,13 @@ void TTotallingForm::RunWork() {
 }
 
 void TTotallingForm::CancelButtonClick() {
-    if (QuillmereForm) QuillmereForm->Result.Cancelled = true;
+    cancelRequested_ = true;
     // While the walk runs it stops at its next poll and then closes the dialog itself.
     if (!working_) QDialog::reject();
 }
 
 bool TTotallingForm::FormCloseQuery() {
-    if (!finishing_ && QuillmereForm) QuillmereForm->Result.Cancelled = true;
+    if (!finishing_) cancelRequested_ = true;
     return true;
 }
 

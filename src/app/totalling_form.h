@@ -1,11 +1,11 @@
 #pragma once
-// The progress dialog of the walk ("Totalling Files"). Shown modally; its first paint starts
-// the walk of the main window's StartDir, which fills the main window's result, and the
-// dialog closes itself when the walk ends. Cancel, Escape and closing only set Cancelled,
-// which the walk polls; callers test Cancelled, never the dialog's result.
+// The progress dialog of the walk ("Totalling Files"). Shown modally by Total; its first
+// paint starts the walk, and the dialog closes itself when the walk ends. Cancel, Escape
+// and closing only ask the walk to stop at its next poll.
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,20 +14,31 @@
 class QLabel;
 class QPushButton;
 
-// The walk's progress label on a QLabel: captions are stored cheaply and reach the QLabel
-// when events are next handled, or at once on RepaintNow.
-class TotallingLabelAdapter : public tally::ProgressLabel {
+// The walk's progress on the dialog: captions are stored cheaply and reach the QLabel when
+// events are next handled, or at once on RepaintNow; the dialog's Cancel is the request.
+class TotallingLabelAdapter : public tally::WalkProgress {
 public:
-    explicit TotallingLabelAdapter(QLabel* label) : label_(label) {}
+    TotallingLabelAdapter(QLabel* label, const bool& cancelRequested)
+        : label_(label), cancelRequested_(cancelRequested) {}
     void SetCaption(std::string_view text) override;
     void RepaintNow() override;
+    bool CancelRequested() const override { return cancelRequested_; }
 
 private:
     void Show();
 
     QLabel* label_;
+    const bool& cancelRequested_;
     std::string caption_;
     bool posted_ = false;
+};
+
+// One walk the dialog runs.
+struct WalkRequest {
+    std::string StartDir;  // path bytes
+    tally::SizeValue Cluster;
+    std::optional<tally::SortKey> Sort;
+    bool CancelEnabled = true;  // false: the command line's -Z
 };
 
 class TTotallingForm : public QDialog {
@@ -39,6 +50,11 @@ public:
     QLabel* TotallingLabel;
     QPushButton* CancelButton;
     bool Started = false;  // the work of the present showing has been started
+
+    // Shows the dialog and walks request.StartDir into result from its first paint;
+    // returns the walk's outcome once the dialog has closed (Cancelled when it was closed
+    // before the walk began).
+    tally::Outcome Total(tally::DirectoryResult& result, const WalkRequest& request);
 
     void FormShow();
     void FormPaint();
@@ -55,6 +71,10 @@ protected:
 private:
     void RunWork();
 
+    tally::DirectoryResult* result_ = nullptr;  // while Total runs
+    WalkRequest request_;
+    tally::Outcome outcome_ = tally::Outcome::Cancelled;
+    bool cancelRequested_ = false;
     TotallingLabelAdapter label_;
     bool working_ = false;    // the walk is running
     bool finishing_ = false;  // the dialog closes because the work has ended

@@ -21,10 +21,6 @@ struct NormalCursorAtEnd {
     ~NormalCursorAtEnd() { SetScreenCursor(CursorKind::Default); }
 };
 
-void Warn(const QString& text) {
-    platform::MessageDlg(text, platform::MsgKind::Warning, platform::MsgButtons::Ok);
-}
-
 // The threshold of one include box: the typed size made positive for increases and
 // negative for decreases, 0.99 further out, so that every change of one byte counts.
 // An unchecked box gives a threshold that nothing reaches.
@@ -33,10 +29,7 @@ bool Threshold(bool included, const QString& text, bool increase, tally::SizeVal
         value = tally::SizeValue::Narrow(increase ? 1E38L : -1E38L);
         return true;
     }
-    if (!tally::ParseSizeText(text, value)) {
-        Warn(QStringLiteral("Invalid Filter Value - ") + text);
-        return false;
-    }
+    if (!tally::ParseSizeField(text, tally::SizeField::Filter, value)) return false;
     const tally::Extended magnitude = std::fabs(value.Widen()) + 0.99L;
     value = tally::SizeValue::Narrow(increase ? magnitude : -magnitude);
     return true;
@@ -46,63 +39,71 @@ QString Capitals(const std::string& path) {
     return QString::fromStdString(path).toUpper();
 }
 
-// The later result from a second file; false when the command stops.
-bool ReadLater(tally::DirectoryResult& r, const CompareRequest& request, const CompareHooks& hooks,
-               const std::string& earlierPath) {
+// The later result from a second file.
+tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& request,
+                         const CompareHooks& hooks, const std::string& earlierPath) {
     std::optional<QString> name = request.File2;
     if (!request.FromCommandLine) {
         SetScreenCursor(CursorKind::Default);
         name = hooks.AskResultsFile(QStringLiteral("Open 2nd Directory Record"));
     }
-    if (!name) return false;
+    if (!name) return tally::Outcome::Cancelled;
     SetScreenCursor(CursorKind::Hourglass);
-    ReadResultsFile(r, *name);
-    if (r.LastIndex < 0) return false;
-    if (!request.FromCommandLine && Capitals(earlierPath) != Capitals(r.ResultPath)) {
+    if (const tally::Outcome read = ReadResultsFile(r, *name); read != tally::Outcome::Done) {
+        return read;
+    }
+    const std::string& laterPath = r.Header.ResultPath;
+    if (!request.FromCommandLine && Capitals(earlierPath) != Capitals(laterPath)) {
         SetScreenCursor(CursorKind::Default);
         const QString question =
             QStringLiteral("1st file is for ") + QString::fromStdString(earlierPath) +
-            QStringLiteral(" but 2nd is for ") + QString::fromStdString(r.ResultPath) +
+            QStringLiteral(" but 2nd is for ") + QString::fromStdString(laterPath) +
             QStringLiteral(". Continue Anyway?");
         if (platform::MessageDlg(question, platform::MsgKind::Confirmation,
                                  platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes) {
-            return false;
+            return tally::Outcome::Cancelled;
         }
     }
     // The read ended with the normal cursor; the sort, merge and rebuild are still to come.
     SetScreenCursor(CursorKind::Hourglass);
-    tally::SortDirs(r, 'A');
-    return true;
+    tally::SortDirs(r, tally::SortKey::Name);
+    return tally::Outcome::Done;
 }
 
-// The later result walked from the disk; false when the command stops.
-bool WalkLater(tally::DirectoryResult& r, const CompareHooks& hooks) {
+// The later result walked from the disk.
+tally::Outcome WalkLater(tally::DirectoryResult& r, tally::SizeValue cluster,
+                         const CompareHooks& hooks) {
     SetScreenCursor(CursorKind::Default);
-    hooks.WalkPresentState();
+    const tally::Outcome walked = hooks.WalkPresentState(cluster);
     SetScreenCursor(CursorKind::Hourglass);
-    return !r.Cancelled && r.LastIndex >= 0 && !r.Record(0).TotalSize.IsZero();
+    if (walked != tally::Outcome::Done) return walked;
+    // A start directory that holds nothing is no state to compare with; it ends quietly.
+    const bool nothing = r.Empty() || r.Record(0).TotalSize.IsZero();
+    return nothing ? tally::Outcome::Cancelled : tally::Outcome::Done;
 }
 
 }  // namespace
 
-bool RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
-                   const CompareHooks& hooks) {
+tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
+                             const CompareHooks& hooks) {
     const bool twoFiles = request.Kind == CompareKind::TwoFiles;
-    r.IncludeUnchanged = request.IncludeUnchanged;
-    if (!Threshold(request.IncludeIncrease, request.IncreaseText, true, r.ListThreshold) ||
-        !Threshold(request.IncludeDecrease, request.DecreaseText, false, r.DecreaseThreshold)) {
-        return false;
+    tally::ListingFilter& filter = r.Filter;
+    filter.IncludeUnchanged = request.IncludeUnchanged;
+    if (!Threshold(request.IncludeIncrease, request.IncreaseText, true, filter.ListThreshold) ||
+        !Threshold(request.IncludeDecrease, request.DecreaseText, false,
+                   filter.DecreaseThreshold)) {
+        return tally::Outcome::Failed;
     }
-    if (!tally::ParseSizeText(request.ClusterText, r.ClusterSize)) {
-        Warn(QStringLiteral("Invalid Cluster Value - ") + request.ClusterText);
-        return false;
+    tally::SizeValue cluster;
+    if (!tally::ParseSizeField(request.ClusterText, tally::SizeField::Cluster, cluster)) {
+        return tally::Outcome::Failed;
     }
     // The results read or walked on the way are listed whole.
-    const tally::SizeValue increase = r.ListThreshold;
-    const tally::SizeValue decrease = r.DecreaseThreshold;
-    r.ListThreshold = {};
-    r.DecreaseThreshold = {};
-    r.CompareMode = false;
+    const tally::SizeValue increase = filter.ListThreshold;
+    const tally::SizeValue decrease = filter.DecreaseThreshold;
+    filter.ListThreshold = {};
+    filter.DecreaseThreshold = {};
+    filter.CompareMode = false;
 
     NormalCursorAtEnd normalCursor;
     CompareTemps temps;  // deleted on every way out
@@ -111,42 +112,46 @@ bool RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
         first = hooks.AskResultsFile(twoFiles ? QStringLiteral("Open 1st Directory Record")
                                               : QString());
     }
-    if (!first) return false;
-    ReadResultsFile(r, *first);
-    if (r.LastIndex < 0) return false;
-    const std::string earlierPath = r.ResultPath;
-    if (!twoFiles && !hooks.PointAt(r.ResultPath)) {
+    if (!first) return tally::Outcome::Cancelled;
+    if (const tally::Outcome read = ReadResultsFile(r, *first); read != tally::Outcome::Done) {
+        return read;
+    }
+    tally::ResultHeader& h = r.Header;
+    const std::string earlierPath = h.ResultPath;
+    if (!twoFiles && !hooks.PointAt(earlierPath)) {
         // Walking whatever the list shows instead would compare two different directories.
         platform::MessageDlg(QStringLiteral("Cannot find the directory ") +
-                                 QString::fromStdString(r.ResultPath) + QLatin1Char('.'),
+                                 QString::fromStdString(earlierPath) + QLatin1Char('.'),
                              platform::MsgKind::Error, platform::MsgButtons::Ok);
-        return false;
+        return tally::Outcome::Failed;
     }
     SetScreenCursor(CursorKind::Hourglass);
-    tally::SortDirs(r, 'A');
-    if (!WriteCompareTemp(r, temps)) return false;
-    r.CompareTime = r.ResultTime;
-    r.CompareFree = r.FreeSpace;
-
-    if (!(twoFiles ? ReadLater(r, request, hooks, earlierPath) : WalkLater(r, hooks))) {
-        return false;
+    tally::SortDirs(r, tally::SortKey::Name);
+    if (const tally::Outcome written = WriteCompareTemp(r, temps);
+        written != tally::Outcome::Done) {
+        return written;
     }
-    r.CompareMode = true;
-    bool built = MergeCompareTemp(r, temps);
-    if (built) {
-        r.ListThreshold = increase;
-        r.DecreaseThreshold = decrease;
+    h.CompareTime = h.ResultTime;
+    h.CompareFree = h.FreeSpace;
+
+    const tally::Outcome later =
+        twoFiles ? ReadLater(r, request, hooks, earlierPath) : WalkLater(r, cluster, hooks);
+    if (later != tally::Outcome::Done) return later;
+    filter.CompareMode = true;
+    tally::Outcome built = MergeCompareTemp(r, temps);
+    if (built == tally::Outcome::Done) {
+        filter.ListThreshold = increase;
+        filter.DecreaseThreshold = decrease;
         built = RebuildFromCompareTemp(r, temps);
     }
     DeleteCompareTemps(temps);
-    if (!built) {
-        r.CompareMode = false;  // what the table holds is no comparison
-        return false;
+    if (built != tally::Outcome::Done) {
+        filter.CompareMode = false;  // what the table holds is no comparison
+        return built;
     }
-    if (request.SortIndex == 1) tally::SortDirs(r, 'S');
-    if (request.SortIndex == 2) tally::SortDirs(r, 'F');
-    r.FreeSpace -= r.CompareFree;
-    return true;
+    if (request.Sort != tally::SortKey::Name) tally::SortDirs(r, request.Sort);
+    h.FreeSpace -= h.CompareFree;
+    return tally::Outcome::Done;
 }
 
 }  // namespace results_file

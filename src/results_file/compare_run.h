@@ -8,6 +8,8 @@
 #include <string>
 
 #include "tally/dir_table.h"
+#include "tally/outcome.h"
+#include "tally/sort_dirs.h"
 
 namespace results_file {
 
@@ -24,7 +26,7 @@ struct CompareRequest {
     QString IncreaseText = QStringLiteral("0");  // "Only List Increases Over"
     QString DecreaseText = QStringLiteral("0");  // "Only List Decreases Over"
     QString ClusterText = QStringLiteral("0");
-    int SortIndex = 0;  // "Sort by": 0 name, 1 size, 2 files
+    std::optional<tally::SortKey> Sort = tally::SortKey::Name;  // none: left in name order
 };
 
 struct CompareHooks {
@@ -34,15 +36,17 @@ struct CompareHooks {
     // Points the main window's drive box and directory list at the start path; false when
     // that is no directory (any more).
     std::function<bool(const std::string& path)> PointAt;
-    // Walks the directory that the directory list shows, sorted by name, in the progress
-    // dialog; returns when the walk has ended, r.Cancelled telling whether it was cancelled.
-    std::function<void()> WalkPresentState;
+    // Walks the directory that the directory list shows into the table, each entry rounded
+    // up to the cluster, sorted by name and with the filter off, in the progress dialog;
+    // returns the walk's outcome once it has ended.
+    std::function<tally::Outcome(tally::SizeValue cluster)> WalkPresentState;
 };
 
-// Runs the comparison into r. True when r holds it, rolled up in compare mode and sorted
-// by SortIndex, ready to be shown; false when it stopped (after its message, if any),
-// with whatever was read or walked last left in the table.
-bool RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
-                   const CompareHooks& hooks);
+// Runs the comparison into r. Done when r holds it, rolled up in compare mode and sorted
+// by Sort, ready to be shown. Cancelled when the user stopped it (a dialog or the walk
+// cancelled, a question answered No); Failed after the message that said why. Either way
+// whatever was read or walked last is left in the table.
+tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
+                             const CompareHooks& hooks);
 
 }  // namespace results_file

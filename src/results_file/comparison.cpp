@@ -14,15 +14,15 @@ namespace {
 
 constexpr std::int32_t kNoChildFirst = 2147418112;  // hex 7FFF0000
 
-bool Fail(const char* text) {
+tally::Outcome Fail(const char* text) {
     platform::MessageDlg(QString::fromLatin1(text), platform::MsgKind::Error,
                          platform::MsgButtons::Ok);
-    return false;
+    return tally::Outcome::Failed;
 }
-bool CreateFailed() {
+tally::Outcome CreateFailed() {
     return Fail("An error occured while attempting to create a temporary file.");
 }
-bool OpenFailed() {
+tally::Outcome OpenFailed() {
     return Fail("An error occured while attempting to open a temporary file.");
 }
 
@@ -49,7 +49,7 @@ bool FitsOrder(std::int32_t index, std::int16_t level, std::int16_t previous) {
 
 }  // namespace
 
-bool WriteCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
+tally::Outcome WriteCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps) {
     QIODevice* file = temps.Create(CompareTemps::Earlier);
     if (!file) return CreateFailed();
     RowWriter out(*file);
@@ -57,10 +57,10 @@ bool WriteCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
         out.Row(rec.Name.View(), rec.Level, rec.OwnFiles, rec.OwnSize);
     });
     if (!out.Finish() || !temps.Close(CompareTemps::Earlier)) return CreateFailed();
-    return true;
+    return tally::Outcome::Done;
 }
 
-bool MergeCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
+tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps) {
     QIODevice* earlier = temps.Reopen(CompareTemps::Earlier);
     if (!earlier) return OpenFailed();
     QIODevice* merged = temps.Create(CompareTemps::Merged);
@@ -93,17 +93,18 @@ bool MergeCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
     }
     if (in.Failed()) return OpenFailed();
     if (!out.Finish() || !temps.Close(CompareTemps::Merged)) return CreateFailed();
-    return true;
+    return tally::Outcome::Done;
 }
 
-bool RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
+tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
     QIODevice* merged = temps.Reopen(CompareTemps::Merged);
     if (!merged) return OpenFailed();
     r.FreeDirRecords();
-    r.MaxLevel = 1;
-    r.NameWidth = 0;
-    r.GraphMax = {};
-    r.GraphMin = {};
+    tally::ResultHeader& h = r.Header;
+    h.MaxLevel = 1;
+    h.NameWidth = 0;
+    h.GraphMax = {};
+    h.GraphMin = {};
     RowReader in(*merged);
     std::vector<std::int32_t> lastAtLevel(2, -1);  // the latest record of each level
     std::int16_t previous = 0;
@@ -116,17 +117,17 @@ bool RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
         }
         tally::TDirRecord* rec = r.GetDirRecord(i);
         if (!rec) {
+            const bool full = r.Full();
             r.FreeDirRecords();
-            return Fail(i >= tally::kMaxRecords
-                            ? "The directory table is full: more than 2,048,256 directories. "
-                              "The comparison has been stopped."
-                            : "There is not enough memory for the directory table. The "
-                              "comparison has been stopped.");
+            return Fail(full ? "The directory table is full: more than 2,048,256 directories. "
+                               "The comparison has been stopped."
+                             : "There is not enough memory for the directory table. The "
+                               "comparison has been stopped.");
         }
         if (static_cast<std::size_t>(row.Level) >= lastAtLevel.size()) {
             lastAtLevel.resize(row.Level + 1);
         }
-        r.MaxLevel = std::max(r.MaxLevel, row.Level);
+        h.MaxLevel = std::max(h.MaxLevel, row.Level);
         rec->Parent = row.Level > 1 ? lastAtLevel[row.Level - 1] : -1;
         lastAtLevel[row.Level] = i;
         rec->Level = row.Level;
@@ -143,7 +144,7 @@ bool RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
     PlaceChildRanges(r);
     tally::ResetTotals(r);
     tally::RollUp(r);
-    return true;
+    return tally::Outcome::Done;
 }
 
 void DeleteCompareTemps(CompareTemps& temps) {
@@ -151,7 +152,7 @@ void DeleteCompareTemps(CompareTemps& temps) {
 }
 
 void PlaceChildRanges(tally::DirectoryResult& r) {
-    const auto n = static_cast<std::size_t>(r.LastIndex + 1);
+    const auto n = static_cast<std::size_t>(r.LastIndex() + 1);
     // Children per parent, then the next free position of each parent's range.
     std::vector<std::int32_t> next(n, 0);
     for (std::size_t m = 1; m < n; ++m) ++next[r.Record(m).Parent];
@@ -169,7 +170,7 @@ void PlaceChildRanges(tally::DirectoryResult& r) {
     std::vector<std::int32_t> position(n, 0);
     for (std::size_t m = 1; m < n; ++m) position[m] = next[r.Record(m).Parent]++;
     // Each exchange puts one record at its final place.
-    for (std::int32_t i = 1; i <= r.LastIndex; ++i) {
+    for (std::int32_t i = 1; i <= r.LastIndex(); ++i) {
         while (position[i] != i) {
             const std::int32_t t = position[i];
             if (position[t] == t) {

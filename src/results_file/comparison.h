@@ -5,22 +5,23 @@
 
 #include "results_file/compare_temps.h"
 #include "tally/dir_table.h"
+#include "tally/outcome.h"
 
 namespace results_file {
 
 // Writes every record of the table, in display order, to temporary file 1. The listing
-// filter must be off (thresholds 0, so every record is a row). False after the message.
-bool WriteCompareTemp(tally::DirectoryResult& r, CompareTemps& temps);
+// filter must be off (thresholds 0, so every record is a row). Failed after the message.
+tally::Outcome WriteCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps);
 
 // Merges temporary file 1 (the earlier result) with the table (the later one, filter off)
 // into temporary file 2: one row per directory of either result, holding later minus
-// earlier of its own files and size. Both must be sorted by name. False after the message.
-bool MergeCompareTemp(tally::DirectoryResult& r, CompareTemps& temps);
+// earlier of its own files and size. Both must be sorted by name. Failed after the message.
+tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps);
 
 // Empties the table and fills it from temporary file 2: breadth-first with child ranges
 // (directories without subdirectories get FirstChild 2147418112 and LastChild 0), then
-// ResetTotals and RollUp with the thresholds as they stand. False after the message.
-bool RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps);
+// ResetTotals and RollUp with r.Filter as it stands. Failed after the message.
+tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps);
 
 void DeleteCompareTemps(CompareTemps& temps);
 

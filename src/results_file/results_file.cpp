@@ -29,21 +29,23 @@ const tally::Extended kSizeBound = std::ldexp(tally::Extended{1}, 100);
 
 const QString kDamaged = QStringLiteral("File is corrupt and cannot be opened.");
 
-void Warn(const QString& text) {
+tally::Outcome Warn(const QString& text) {
     platform::MessageDlg(text, platform::MsgKind::Warning, platform::MsgButtons::Ok);
+    return tally::Outcome::Failed;
 }
-void Fail(const QString& text) {
+tally::Outcome Fail(const QString& text) {
     platform::MessageDlg(text, platform::MsgKind::Error, platform::MsgButtons::Ok);
+    return tally::Outcome::Failed;
 }
 
 // ---- writing
 
 void WriteRecords(const tally::DirectoryResult& r, ByteWriter& out) {
-    if (r.LastIndex < 0) return;
+    if (r.Empty()) return;
     out.Bytes(kMagic);
-    out.Double(r.ResultTime);
-    out.Size(r.FreeSpace);
-    for (std::int32_t i = 0; i <= r.LastIndex; ++i) {
+    out.Double(r.Header.ResultTime);
+    out.Size(r.Header.FreeSpace);
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         const tally::TDirRecord& rec = r.Record(i);
         out.Int16(rec.Level);
         out.Int32(rec.FirstChild);
@@ -51,10 +53,11 @@ void WriteRecords(const tally::DirectoryResult& r, ByteWriter& out) {
         out.Int32(rec.OwnFiles);
         out.Size(rec.OwnSize);
         const std::string_view name =
-            i == 0 ? std::string_view(r.ResultPath).substr(0, kMaxPathLength) : rec.Name.View();
+            i == 0 ? std::string_view(r.Header.ResultPath).substr(0, kMaxPathLength)
+                   : rec.Name.View();
         out.UInt16(static_cast<std::uint16_t>(name.size()));
         out.Bytes(name);
-        out.Byte(i == r.LastIndex ? 'e' : 'c');
+        out.Byte(i == r.LastIndex() ? 'e' : 'c');
     }
 }
 
@@ -128,8 +131,8 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
     tally::SizeValue free;
     if (!in.Double(time) || !in.Size(free)) return BodyRead::Damaged;
     if (!SaneTime(time) || !SaneSize(free)) return BodyRead::Damaged;
-    r.ResultTime = time;
-    r.FreeSpace = free;
+    r.Header.ResultTime = time;
+    r.Header.FreeSpace = free;
 
     std::string name;
     char marker = 'c';
@@ -148,11 +151,11 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
         rec.Listed = 0;
         *to = rec;
         if (i == 0) {
-            r.ResultPath = name;
+            r.Header.ResultPath = name;
         } else {
             r.SetName(*to, name);
         }
-        r.MaxLevel = std::max(r.MaxLevel, rec.Level);
+        r.Header.MaxLevel = std::max(r.Header.MaxLevel, rec.Level);
         if (marker != 'c' && marker != 'e') return BodyRead::CutShort;
     }
     return BodyRead::Complete;
@@ -160,7 +163,7 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
 
 }  // namespace
 
-void WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName) {
+tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName) {
     const QString failure =
         QStringLiteral("An error occured while attempting to create ") + fileName + '.';
     QSaveFile file(fileName);
@@ -172,19 +175,19 @@ void WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName) 
         WriteRecords(r, out);
         written = out.Finish() && file.commit();
     }
-    if (!written) Fail(failure);
+    return written ? tally::Outcome::Done : Fail(failure);
 }
 
-void ReadResultsFile(tally::DirectoryResult& r, const QString& fileName) {
+tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName) {
     r.FreeDirRecords();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         return Fail(QStringLiteral("An error occured while attempting to open ") + fileName + '.');
     }
-    r.MaxLevel = 1;
-    r.NameWidth = 0;
-    r.GraphMax = {};
-    r.GraphMin = {};
+    r.Header.MaxLevel = 1;
+    r.Header.NameWidth = 0;
+    r.Header.GraphMax = {};
+    r.Header.GraphMin = {};
     ByteReader in(file);
     std::string magic;
     in.Bytes(magic, kMagic.size());
@@ -197,7 +200,7 @@ void ReadResultsFile(tally::DirectoryResult& r, const QString& fileName) {
         platform::Hourglass busy;
         body = ReadBody(r, in);
         file.close();
-        readAfterFirst = r.LastIndex;
+        readAfterFirst = r.LastIndex();
         if (body == BodyRead::CutShort) ClipChildRanges(r);
         usable = body != BodyRead::Damaged && FormsTree(r);
         if (usable) {
@@ -205,14 +208,18 @@ void ReadResultsFile(tally::DirectoryResult& r, const QString& fileName) {
             tally::RollUp(r);
         } else {
             r.FreeDirRecords();
-            r.MaxLevel = 1;
+            r.Header.MaxLevel = 1;
         }
     }
     if (body == BodyRead::CutShort && readAfterFirst >= 0) {
-        Fail(QStringLiteral("File may be corrupt, ") + QString::number(readAfterFirst) +
-             QStringLiteral(" directories read."));
+        // What was read is still shown (or refused just below).
+        platform::MessageDlg(QStringLiteral("File may be corrupt, ") +
+                                 QString::number(readAfterFirst) +
+                                 QStringLiteral(" directories read."),
+                             platform::MsgKind::Error, platform::MsgButtons::Ok);
     }
-    if (!usable) Warn(kDamaged);
+    if (!usable) return Warn(kDamaged);
+    return tally::Outcome::Done;
 }
 
 }  // namespace results_file

@@ -5,17 +5,19 @@
 #include <QString>
 
 #include "tally/dir_table.h"
+#include "tally/outcome.h"
 
 namespace results_file {
 
 // Writes the result to fileName through a temporary file beside it that replaces the
-// old file only when complete. A failure shows the create-error box for that file and
-// leaves any old file as it was.
-void WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName);
+// old file only when complete. Failed: the create-error box for that file was shown and
+// any old file is as it was.
+tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName);
 
 // Empties the table, then fills it and the header (ResultPath, ResultTime, FreeSpace,
-// MaxLevel) from fileName and rolls it up. Reports its own failures; LastIndex = -1
-// afterwards means nothing was read. Sorting and showing are the caller's.
-void ReadResultsFile(tally::DirectoryResult& r, const QString& fileName);
+// MaxLevel) from fileName and rolls it up with r.Filter. Done: the table holds what was
+// read (a file cut short gives what it holds, after a box that says so). Failed: the
+// table is empty, after the box that said why. Sorting and showing are the caller's.
+tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName);
 
 }  // namespace results_file

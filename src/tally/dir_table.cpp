@@ -28,33 +28,24 @@ void NameStore::Clear() {
     used_ = 0;
 }
 
-TDirRecord* DirectoryResult::GetDirRecord(std::int32_t Index) {
-    if (Index <= LastIndex) return &Record(Index);
-    if (Index >= kMaxRecords) return nullptr;
-    if (Index % kRecordsPerBlock == 0) {
-        auto& block = blocks_[Index / kRecordsPerBlock];
+TDirRecord* DirectoryResult::GetDirRecord(std::int32_t index) {
+    if (index != count_ || Full()) return nullptr;
+    if (index % kRecordsPerBlock == 0) {
+        auto& block = blocks_[index / kRecordsPerBlock];
         try {
             block = std::make_unique_for_overwrite<TDirRecord[]>(kRecordsPerBlock);
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
     }
-    ++LastIndex;
-    return &Record(Index);
+    ++count_;
+    return &Record(index);
 }
 
 void DirectoryResult::FreeDirRecords() {
-    if (LastIndex >= 0) {
-        for (int b = 0; b <= LastIndex / kRecordsPerBlock; ++b) blocks_[b].reset();
-    }
+    for (int b = 0; b * kRecordsPerBlock < count_; ++b) blocks_[b].reset();
     names_.Clear();
-    LastIndex = -1;
-}
-
-void DirectoryResult::EnsureLevelCapacity(int deepest) {
-    const auto need = static_cast<std::size_t>(std::max(deepest, 256)) + 2;
-    if (LevelCurrent.size() < need) LevelCurrent.resize(need);
-    if (LevelLast.size() < need) LevelLast.resize(need);
+    count_ = 0;
 }
 
 }  // namespace tally

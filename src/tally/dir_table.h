@@ -1,7 +1,7 @@
 #pragma once
-// The directory table and the header of the one result the program holds.
-// Records live in blocks of 256 that never move once allocated, so a reference to a
-// record stays valid while further records are appended.
+// The one result the program holds: the directory table, the header of the result and the
+// listing filter it is shown with. Records live in blocks of 256 that never move once
+// allocated, so a reference to a record stays valid while further records are appended.
 
 #include <array>
 #include <cstdint>
@@ -29,45 +29,53 @@ private:
     std::size_t used_ = 0;  // bytes used in the last chunk
 };
 
-class DirectoryResult {
-public:
-    // Returns record Index; asking for LastIndex + 1 appends it (a new block at every
-    // multiple of 256). Returns nullptr only when an append cannot be made: the table
-    // is full or memory for a block cannot be had.
-    TDirRecord* GetDirRecord(std::int32_t Index);
-    // An existing record, 0 <= i <= LastIndex.
-    TDirRecord& Record(std::int32_t i) { return blocks_[i >> 8][i & 0xFF]; }
-    const TDirRecord& Record(std::int32_t i) const { return blocks_[i >> 8][i & 0xFF]; }
-    void FreeDirRecords();
-    void SetName(TDirRecord& r, std::string_view name) { r.Name = names_.Add(name); }
-    // Makes LevelCurrent and LevelLast hold indexes up to level `deepest` + 1.
-    void EnsureLevelCapacity(int deepest);
-
-    std::int32_t LastIndex = -1;
-
-    // Header members of the result.
+// What a result is, beside its records.
+struct ResultHeader {
     std::string ResultPath;  // start path, always ending in "/"
     double ResultTime = 0;   // day 1 = 1 January of the year 1, fraction = time of day
     SizeValue FreeSpace;
-    std::int16_t MaxLevel = 1;
+    std::int16_t MaxLevel = 1;  // the deepest Level in the table
     std::int16_t NameWidth = 0;
     SizeValue GraphMax;
     SizeValue GraphMin;
-    bool Cancelled = false;
-    bool CompareMode = false;
-    SizeValue ListThreshold;
-    SizeValue DecreaseThreshold;
-    bool IncludeUnchanged = false;
-    SizeValue ClusterSize;
-    double CompareTime = 0;
+    double CompareTime = 0;  // a comparison: the earlier result's time and free space
     SizeValue CompareFree;
+};
 
-    // Working storage of the row walk, indexed by level; sized to the deepest level met.
-    std::vector<std::int32_t> LevelCurrent = std::vector<std::int32_t>(258);
-    std::vector<std::int32_t> LevelLast = std::vector<std::int32_t>(258);
+// Which records the listing shows. Thresholds of 0 list every record.
+struct ListingFilter {
+    SizeValue ListThreshold;      // totals at or above it are listed (in compare mode: increases)
+    SizeValue DecreaseThreshold;  // compare mode: totals at or below it are listed
+    bool IncludeUnchanged = false;
+    bool CompareMode = false;  // the table holds a comparison: changes, not sizes
+};
+
+class DirectoryResult {
+public:
+    // The index of the last record; -1 for an empty table.
+    std::int32_t LastIndex() const { return count_ - 1; }
+    bool Empty() const { return count_ == 0; }
+    // True when no record can be appended because the table holds kMaxRecords.
+    bool Full() const { return count_ >= kMaxRecords; }
+
+    // Appends record index, which must be LastIndex() + 1 (a new block at every multiple of
+    // 256), and returns it uninitialised. nullptr, and nothing appended, for any other
+    // index, a full table or no memory for a block.
+    TDirRecord* GetDirRecord(std::int32_t index);
+    // An existing record, 0 <= i <= LastIndex().
+    TDirRecord& Record(std::int32_t i) { return blocks_[i >> 8][i & 0xFF]; }
+    const TDirRecord& Record(std::int32_t i) const { return blocks_[i >> 8][i & 0xFF]; }
+    // Stores the name (cut to 255 bytes) in the table's name store. Throws std::bad_alloc.
+    void SetName(TDirRecord& r, std::string_view name) { r.Name = names_.Add(name); }
+    // Empties the table; the header and the filter stay as they are.
+    void FreeDirRecords();
+
+    ResultHeader Header;
+    ListingFilter Filter;
 
 private:
     std::array<std::unique_ptr<TDirRecord[]>, kMaxBlocks> blocks_;
+    std::int32_t count_ = 0;
     NameStore names_;
 };
 

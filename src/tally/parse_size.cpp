@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/message_box.h"
 #include "platform/regional.h"
 
 namespace tally {
@@ -114,6 +115,15 @@ bool ParseSizeText(const QString& typed, SizeValue& value) {
         return false;
     }
     return true;
+}
+
+bool ParseSizeField(const QString& text, SizeField field, SizeValue& value) {
+    if (ParseSizeText(text, value)) return true;
+    const QString name =
+        field == SizeField::Filter ? QStringLiteral("Filter") : QStringLiteral("Cluster");
+    platform::MessageDlg(QStringLiteral("Invalid %1 Value - %2").arg(name, text),
+                         platform::MsgKind::Warning, platform::MsgButtons::Ok);
+    return false;
 }
 
 }  // namespace tally

@@ -10,4 +10,9 @@ namespace tally {
 // True and the value, or false with value 0. The decimal separator is the locale's.
 bool ParseSizeText(const QString& text, SizeValue& value);
 
+// The fields whose text is refused by name: "Invalid Filter Value - text".
+enum class SizeField { Filter, Cluster };
+// ParseSizeText, with that warning box when the text is no size.
+bool ParseSizeField(const QString& text, SizeField field, SizeValue& value);
+
 }  // namespace tally

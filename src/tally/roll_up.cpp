@@ -16,35 +16,37 @@ std::int32_t AddCount(std::int32_t a, std::int32_t b) {
 
 }  // namespace
 
-void WidenNameWidth(DirectoryResult& r, const TDirRecord& rec) {
+void WidenNameWidth(ResultHeader& h, const TDirRecord& rec) {
     const int w = rec.Name.Size + 2 * (rec.Level - 1);
-    if (w > r.NameWidth) r.NameWidth = static_cast<std::int16_t>(std::min<int>(w, INT16_MAX));
+    if (w > h.NameWidth) h.NameWidth = static_cast<std::int16_t>(std::min<int>(w, INT16_MAX));
 }
 
-bool FilterActive(const DirectoryResult& r) {
-    return !r.ListThreshold.IsZero() || (r.CompareMode && !r.DecreaseThreshold.IsZero());
+bool FilterActive(const ListingFilter& f) {
+    return !f.ListThreshold.IsZero() || (f.CompareMode && !f.DecreaseThreshold.IsZero());
 }
 
-bool ShouldList(const DirectoryResult& r, const TDirRecord& rec) {
+bool ShouldList(const ListingFilter& f, const TDirRecord& rec) {
     if (rec.Listed != 0) return true;
-    if (rec.TotalSize >= r.ListThreshold) return true;
-    if (r.CompareMode) {
-        if (rec.TotalSize <= r.DecreaseThreshold) return true;
-        if (r.IncludeUnchanged && (rec.OwnSize.IsZero() || rec.TotalSize.IsZero())) return true;
+    if (rec.TotalSize >= f.ListThreshold) return true;
+    if (f.CompareMode) {
+        if (rec.TotalSize <= f.DecreaseThreshold) return true;
+        if (f.IncludeUnchanged && (rec.OwnSize.IsZero() || rec.TotalSize.IsZero())) return true;
     }
     return rec.Level == 1;
 }
 
 void RollUp(DirectoryResult& r) {
-    r.NameWidth = static_cast<std::int16_t>(std::min<std::size_t>(r.ResultPath.size(), INT16_MAX));
-    const bool all = !FilterActive(r);
-    for (std::int32_t i = r.LastIndex; i >= 0; --i) {
+    ResultHeader& h = r.Header;
+    const ListingFilter& filter = r.Filter;
+    h.NameWidth = static_cast<std::int16_t>(std::min<std::size_t>(h.ResultPath.size(), INT16_MAX));
+    const bool all = !FilterActive(filter);
+    for (std::int32_t i = r.LastIndex(); i >= 0; --i) {
         TDirRecord& rec = r.Record(i);
         if (rec.Parent >= 0) {
             const SizeValue t = rec.TotalSize;
-            if (t > r.GraphMax) r.GraphMax = t;
-            if (r.CompareMode && t < r.GraphMin) r.GraphMin = t;
-            const std::uint8_t listed = (rec.Listed != 0 || ShouldList(r, rec)) ? 1 : 0;
+            if (t > h.GraphMax) h.GraphMax = t;
+            if (filter.CompareMode && t < h.GraphMin) h.GraphMin = t;
+            const std::uint8_t listed = (rec.Listed != 0 || ShouldList(filter, rec)) ? 1 : 0;
             rec.Listed = listed;
             TDirRecord& parent = r.Record(rec.Parent);
             parent.TotalFiles = AddCount(parent.TotalFiles, rec.TotalFiles);
@@ -52,40 +54,40 @@ void RollUp(DirectoryResult& r) {
             if (parent.Listed == 0) parent.Listed = listed;
         } else {
             rec.Listed = 1;
-            if (rec.OwnSize > r.GraphMax) r.GraphMax = rec.OwnSize;
+            if (rec.OwnSize > h.GraphMax) h.GraphMax = rec.OwnSize;
         }
-        if (rec.Listed == 1 || all) WidenNameWidth(r, rec);
+        if (rec.Listed == 1 || all) WidenNameWidth(h, rec);
     }
-    if (r.GraphMax.IsZero()) {
-        if (r.LastIndex != 0) {
-            r.GraphMax = kSizeKilo;
+    if (h.GraphMax.IsZero()) {
+        if (r.LastIndex() != 0) {
+            h.GraphMax = kSizeKilo;
         } else {
-            r.GraphMax = r.Record(0).TotalSize;
-            r.GraphMin = SizeValue();
-            if (r.GraphMax.IsNegative()) {
-                r.GraphMin = r.GraphMax;
-                r.GraphMax = SizeValue();
+            h.GraphMax = r.Record(0).TotalSize;
+            h.GraphMin = SizeValue();
+            if (h.GraphMax.IsNegative()) {
+                h.GraphMin = h.GraphMax;
+                h.GraphMax = SizeValue();
             }
         }
     }
 }
 
 std::int32_t ListedCount(const DirectoryResult& r) {
-    if (!FilterActive(r)) return r.LastIndex + 1;
+    if (!FilterActive(r.Filter)) return r.LastIndex() + 1;
     std::int32_t n = 0;
-    for (std::int32_t i = 0; i <= r.LastIndex; ++i) n += r.Record(i).Listed != 0;
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i) n += r.Record(i).Listed != 0;
     return n;
 }
 
 void ResetTotals(DirectoryResult& r) {
-    for (std::int32_t i = 0; i <= r.LastIndex; ++i) {
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         TDirRecord& rec = r.Record(i);
         rec.TotalFiles = rec.OwnFiles;
         rec.TotalSize = rec.OwnSize;
         rec.Listed = 0;
         // Children always follow their parent; a range outside the table is not followed.
         const std::int32_t first = std::max(rec.FirstChild, i + 1);
-        const std::int32_t last = std::min(rec.LastChild, r.LastIndex);
+        const std::int32_t last = std::min(rec.LastChild, r.LastIndex());
         for (std::int32_t j = first; j <= last; ++j) r.Record(j).Parent = i;
         if (i == 0) rec.Parent = -1;
     }

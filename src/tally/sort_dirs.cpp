@@ -1,6 +1,7 @@
 #include "tally/sort_dirs.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -13,10 +14,6 @@ unsigned char Capital(char c) {
     return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 32) : u;
 }
 
-bool IsSortKey(char key) {
-    return key == 'A' || key == 'S' || key == 'F';
-}
-
 // What the comparison of a record reads, gathered once per range.
 struct SortItem {
     Extended Size;
@@ -26,13 +23,19 @@ struct SortItem {
 };
 
 // True when a belongs strictly before b for key.
-bool Before(const SortItem& a, const SortItem& b, char key) {
-    if (key == 'S' && a.Size != b.Size) return a.Size > b.Size;
-    if (key == 'F' && a.Files != b.Files) return a.Files > b.Files;
+bool Before(const SortItem& a, const SortItem& b, SortKey key) {
+    if (key == SortKey::Size && a.Size != b.Size) return a.Size > b.Size;
+    if (key == SortKey::Files && a.Files != b.Files) return a.Files > b.Files;
     return CompareNames(a.Name, b.Name) < 0;
 }
 
 }  // namespace
+
+std::optional<SortKey> SortKeyOfItem(int itemIndex) {
+    static constexpr SortKey kItems[] = {SortKey::Name, SortKey::Size, SortKey::Files};
+    if (itemIndex < 0 || itemIndex >= static_cast<int>(std::size(kItems))) return std::nullopt;
+    return kItems[itemIndex];
+}
 
 int CompareNames(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
@@ -49,10 +52,10 @@ void SwapDirRecords(TDirRecord& a, TDirRecord& b) {
     std::swap(a, b);
 }
 
-void SortRange(DirectoryResult& r, std::int32_t first, std::int32_t last, char key) {
+void SortRange(DirectoryResult& r, std::int32_t first, std::int32_t last, SortKey key) {
     first = std::max(first, 0);
-    last = std::min(last, r.LastIndex);
-    if (!IsSortKey(key) || last <= first) return;
+    last = std::min(last, r.LastIndex());
+    if (last <= first) return;
     std::vector<SortItem> items;
     items.reserve(static_cast<std::size_t>(last - first) + 1);
     for (std::int32_t i = first; i <= last; ++i) {
@@ -72,12 +75,15 @@ void SortRange(DirectoryResult& r, std::int32_t first, std::int32_t last, char k
     }
 }
 
-void SortDirs(DirectoryResult& r, char key) {
-    if (!IsSortKey(key)) return;
-    for (std::int32_t n = r.LastIndex; n >= 0; --n) {
+void SortDirs(DirectoryResult& r, SortKey key) {
+    for (std::int32_t n = r.LastIndex(); n >= 0; --n) {
         const TDirRecord& rec = r.Record(n);
         if (rec.LastChild > rec.FirstChild) SortRange(r, rec.FirstChild, rec.LastChild, key);
     }
+}
+
+void SortDirs(DirectoryResult& r, std::optional<SortKey> key) {
+    if (key) SortDirs(r, *key);
 }
 
 }  // namespace tally

@@ -63,10 +63,10 @@ SizeValue FreeSpaceOf(const std::string& path) {
     return bytes < 0 ? kSizeMinusOne : SizeValue::Narrow(static_cast<Extended>(bytes));
 }
 
-void StopWithError(DirectoryResult& r, const char* text) {
+Outcome StopWithError(const char* text) {
     platform::MessageDlg(QString::fromLatin1(text), platform::MsgKind::Error,
                          platform::MsgButtons::Ok);
-    r.Cancelled = true;
+    return Outcome::Failed;
 }
 
 // Directories queued ahead of the one being taken into the table, at most: enough to keep
@@ -83,10 +83,12 @@ constexpr int kMostScanThreads = 64;
 // here, in table order, either way.
 class TreeWalk {
 public:
-    TreeWalk(DirectoryResult& r, ProgressLabel& label) : r_(r), label_(label) {}
-    void ScanTree(const std::string& path, int scanThreads);
+    TreeWalk(DirectoryResult& r, SizeValue cluster, WalkProgress& progress)
+        : r_(r), cluster_(cluster), progress_(progress) {}
+    Outcome ScanTree(const std::string& path, int scanThreads);
 
 private:
+    // The Read functions return false when the walk stopped; outcome_ then tells why.
     bool ReadHere();
     bool ReadAhead(ScanAhead& ahead);
     void QueueAhead(ScanAhead& ahead, std::int32_t taken);
@@ -95,9 +97,12 @@ private:
     void StartDirectory(TDirRecord& rec, const std::string& path);
     bool TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
     void ShowDisplayNames();
+    bool Fail(const char* text);
 
     DirectoryResult& r_;
-    ProgressLabel& label_;
+    const SizeValue cluster_;
+    WalkProgress& progress_;
+    Outcome outcome_ = Outcome::Done;
     std::uint64_t device_ = 0;  // the start directory's file system
     std::string start_;         // ResultPath
     std::string path_;          // the directory being scanned or queued, ending in "/"
@@ -105,33 +110,34 @@ private:
     std::vector<std::int32_t> chain_;
 };
 
-void TreeWalk::ScanTree(const std::string& path, int scanThreads) {
+Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
     start_ = path;
     if (start_.empty() || start_.back() != '/') start_ += '/';
-    r_.ResultPath = start_;
-    r_.ResultTime = platform::NowDateTime();
-    r_.MaxLevel = 1;
-    r_.GraphMin = SizeValue();
-    r_.GraphMax = SizeValue();
-    r_.NameWidth = static_cast<std::int16_t>(std::min<std::size_t>(start_.size(), INT16_MAX));
-    if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(r_, kNoMemory);
-    r_.FreeSpace = FreeSpaceOf(start_);
+    ResultHeader& h = r_.Header;
+    h.ResultPath = start_;
+    h.ResultTime = platform::NowDateTime();
+    h.MaxLevel = 1;
+    h.GraphMin = SizeValue();
+    h.GraphMax = SizeValue();
+    h.NameWidth = static_cast<std::int16_t>(std::min<std::size_t>(start_.size(), INT16_MAX));
+    if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(kNoMemory);
+    h.FreeSpace = FreeSpaceOf(start_);
 
     std::unique_ptr<ScanAhead> ahead;
     if (scanThreads > 0) {
         try {
-            ahead = std::make_unique<ScanAhead>(scanThreads, r_.ClusterSize);
+            ahead = std::make_unique<ScanAhead>(scanThreads, cluster_);
         } catch (const std::system_error&) {
             // No thread can be started: this one reads.
         }
     }
-    if (!(ahead ? ReadAhead(*ahead) : ReadHere())) return;
+    if (!(ahead ? ReadAhead(*ahead) : ReadHere())) return outcome_;
     ahead.reset();
     ShowDisplayNames();
-    r_.EnsureLevelCapacity(r_.MaxLevel);
-    label_.SetCaption("Totalling Subdirectories");
-    label_.RepaintNow();
+    progress_.SetCaption("Totalling Subdirectories");
+    progress_.RepaintNow();
     RollUp(r_);
+    return Outcome::Done;
 }
 
 // Reads every directory on this thread. False when the walk was stopped.
@@ -145,10 +151,10 @@ bool TreeWalk::ReadHere() {
         TDirRecord& rec = r_.Record(i);
         StartDirectory(rec, path_);
         scan = DirectoryScan();
-        ReadDirectory(search, path_, i == 0, device_, r_.ClusterSize, scan, poll);
+        ReadDirectory(search, path_, i == 0, device_, cluster_, scan, poll);
         if (i == 0) device_ = scan.Device;
         if (!TakeScan(i, rec, scan)) return false;
-        if (i == r_.LastIndex) return true;
+        if (i == r_.LastIndex()) return true;
     }
 }
 
@@ -166,7 +172,7 @@ bool TreeWalk::ReadAhead(ScanAhead& ahead) {
         if (!TakeScan(i, rec, *scan)) return false;
         ahead.DropOldest();
         QueueAhead(ahead, i);
-        if (i == r_.LastIndex) return true;
+        if (i == r_.LastIndex()) return true;
     }
 }
 
@@ -174,7 +180,7 @@ bool TreeWalk::ReadAhead(ScanAhead& ahead) {
 // by a directory taken before).
 void TreeWalk::QueueAhead(ScanAhead& ahead, std::int32_t taken) {
     for (auto next = static_cast<std::int32_t>(taken + 1 + ahead.Queued());
-         next <= r_.LastIndex && ahead.Queued() < kScanWindow; ++next) {
+         next <= r_.LastIndex() && ahead.Queued() < kScanWindow; ++next) {
         BuildPath(next);
         ahead.Queue(path_, false, device_);
     }
@@ -183,7 +189,14 @@ void TreeWalk::QueueAhead(ScanAhead& ahead, std::int32_t taken) {
 // Lets events through; true when the walk is to stop.
 bool TreeWalk::Poll() {
     platform::ProcessMessages();
-    return r_.Cancelled;
+    if (outcome_ == Outcome::Done && progress_.CancelRequested()) outcome_ = Outcome::Cancelled;
+    return outcome_ != Outcome::Done;
+}
+
+// Shows the error box; the walk stops (false for the Read functions to return).
+bool TreeWalk::Fail(const char* text) {
+    outcome_ = StopWithError(text);
+    return false;
 }
 
 // The path of record i from the on-disk names of its ancestors.
@@ -200,12 +213,12 @@ void TreeWalk::BuildPath(std::int32_t i) {
 void TreeWalk::StartDirectory(TDirRecord& rec, const std::string& path) {
     caption_ = "Totalling ";
     caption_ += path;
-    label_.SetCaption(caption_);
-    if (rec.Level > r_.MaxLevel) r_.MaxLevel = rec.Level;
+    progress_.SetCaption(caption_);
+    if (rec.Level > r_.Header.MaxLevel) r_.Header.MaxLevel = rec.Level;
     rec.OwnFiles = 0;
     rec.OwnSize = SizeValue();
     rec.Listed = 0;
-    rec.FirstChild = r_.LastIndex + 1;
+    rec.FirstChild = r_.LastIndex() + 1;
 }
 
 // Appends the subdirectories of a directory read and sets its own totals. False when the
@@ -219,8 +232,7 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
         case ScanEnd::Overflow:
             throw SizeOverflow();
         case ScanEnd::NoMemory:
-            StopWithError(r_, kNoMemory);
-            return false;
+            return Fail(kNoMemory);
     }
     // Level is 16-bit: the subdirectories of a directory at the deepest level it can
     // hold take their cluster but get no record.
@@ -229,24 +241,23 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
         for (std::size_t k = 0; k < scan.Subdirectories(); ++k) {
             if (Poll()) return false;
             if (!AddDirRecord(r_, index, level, scan.Subdirectory(k))) {
-                StopWithError(r_, r_.LastIndex + 1 >= kMaxRecords ? kTableFull : kNoMemory);
-                return false;
+                return Fail(r_.Full() ? kTableFull : kNoMemory);
             }
         }
     }
     rec.OwnFiles = scan.OwnFiles;
     rec.OwnSize = scan.OwnSize;
-    rec.LastChild = r_.LastIndex;
+    rec.LastChild = r_.LastIndex();
     rec.TotalFiles = rec.OwnFiles;
     rec.TotalSize = rec.OwnSize;
-    WidenNameWidth(r_, rec);
+    WidenNameWidth(r_.Header, rec);
     return true;
 }
 
 // Paths were built from the on-disk names; from here on names are shown, sorted and
 // saved in their display form.
 void TreeWalk::ShowDisplayNames() {
-    for (std::int32_t i = 1; i <= r_.LastIndex; ++i) {
+    for (std::int32_t i = 1; i <= r_.LastIndex(); ++i) {
         DirName& name = r_.Record(i).Name;
         MakeDisplayName(name.Data, name.Size);
     }
@@ -256,7 +267,7 @@ void TreeWalk::ShowDisplayNames() {
 
 TDirRecord* AddDirRecord(DirectoryResult& r, std::int32_t parent, std::int16_t level,
                          std::string_view name) {
-    TDirRecord* rec = r.GetDirRecord(r.LastIndex + 1);
+    TDirRecord* rec = r.GetDirRecord(r.LastIndex() + 1);
     if (!rec) return nullptr;
     rec->Parent = parent;
     rec->Level = level;
@@ -280,26 +291,29 @@ int DefaultScanThreads() {
     return processors > 1 ? std::min(processors + kExtraScanThreads, kMostScanThreads) : 0;
 }
 
-void ScanTree(DirectoryResult& r, const std::string& path, ProgressLabel& label, int scanThreads) {
-    TreeWalk(r, label).ScanTree(path, scanThreads);
+Outcome ScanTree(DirectoryResult& r, const std::string& path, SizeValue cluster,
+                 WalkProgress& progress, int scanThreads) {
+    return TreeWalk(r, cluster, progress).ScanTree(path, scanThreads);
 }
 
-void RunTotalling(DirectoryResult& r, const std::string& startDir, int sortIndex,
-                  ProgressLabel& label, int scanThreads) {
+Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue cluster,
+                     std::optional<SortKey> sort, WalkProgress& progress, int scanThreads) {
     r.FreeDirRecords();
+    Outcome outcome = Outcome::Done;
     try {
-        ScanTree(r, startDir, label, scanThreads);
-        if (!r.Cancelled) {
-            label.SetCaption("Sorting");
-            label.RepaintNow();
-            static constexpr char kKeys[] = {'A', 'S', 'F'};
-            if (sortIndex >= 0 && sortIndex < 3) SortDirs(r, kKeys[sortIndex]);
+        outcome = ScanTree(r, startDir, cluster, progress, scanThreads);
+        if (outcome == Outcome::Done) {
+            progress.SetCaption("Sorting");
+            progress.RepaintNow();
+            SortDirs(r, sort);
         }
     } catch (const SizeOverflow&) {
-        StopWithError(r, kOverflow);  // totals beyond a size value (a huge cluster size)
+        // Totals beyond a size value (a huge cluster size).
+        outcome = StopWithError(kOverflow);
     }
-    label.SetCaption({});
-    label.RepaintNow();
+    progress.SetCaption({});
+    progress.RepaintNow();
+    return outcome;
 }
 
 }  // namespace tally

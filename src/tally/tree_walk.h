@@ -3,41 +3,48 @@
 // totals each directory's own files and bytes, rounded up to the cluster size.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "tally/dir_table.h"
+#include "tally/outcome.h"
+#include "tally/sort_dirs.h"
 
 namespace tally {
 
-// The progress label of the walk's dialog. SetCaption is called for every directory and
-// must be cheap; RepaintNow shows the caption at once.
-class ProgressLabel {
+// What the walk tells the one who shows its progress, and asks of them. SetCaption is
+// called for every directory and must be cheap; RepaintNow shows the caption at once.
+// CancelRequested is polled between entries, while the walk lets events through (so a
+// Cancel button can answer); true stops the walk.
+class WalkProgress {
 public:
-    virtual ~ProgressLabel() = default;
+    virtual ~WalkProgress() = default;
     virtual void SetCaption(std::string_view text) = 0;
     virtual void RepaintNow() = 0;
+    virtual bool CancelRequested() const = 0;
 };
 
 // How many threads read directories ahead of a walk on this machine: one per usable
 // processor, up to a limit; 0 with a single processor.
 int DefaultScanThreads();
 
-// Empties the table, walks StartDir (r.ClusterSize is the rounding unit), rolls up and
-// sorts by sortIndex (0 name, 1 size, 2 files, other: no sort). The caller clears
-// r.Cancelled first; it is polled between entries (the dialog's Cancel sets it while the
-// walk lets events through), and afterwards it tells whether a result exists: a walk
-// stopped because the table is full or a total overflows shows an error box and sets it.
-// scanThreads threads read directories ahead of the walk (0: the calling thread reads
-// them); the table comes out the same either way, and none of them runs on after the call.
-void RunTotalling(DirectoryResult& r, const std::string& startDir, int sortIndex,
-                  ProgressLabel& label, int scanThreads = DefaultScanThreads());
+// Empties the table, walks startDir (every file and subdirectory entry rounded up to
+// cluster, 0 counting exact sizes), rolls up with r.Filter and sorts by sort (none: no
+// sort). Done: the table holds the result. Cancelled: the user stopped the walk. Failed:
+// it stopped because the table is full, memory ran out or a total overflows, after an
+// error box. The table holds no usable result unless Done. scanThreads threads read
+// directories ahead of the walk (0: the calling thread reads them); the table comes out
+// the same either way, and none of them runs on after the call.
+Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue cluster,
+                     std::optional<SortKey> sort, WalkProgress& progress,
+                     int scanThreads = DefaultScanThreads());
 
 // The breadth-first walk of path into the table (already emptied) and the roll-up; sets
 // ResultPath (path with a "/" at its end), ResultTime, FreeSpace, MaxLevel, NameWidth,
-// GraphMax, GraphMin. Stops early, without the roll-up, when r.Cancelled is set.
-void ScanTree(DirectoryResult& r, const std::string& path, ProgressLabel& label,
-              int scanThreads = DefaultScanThreads());
+// GraphMax, GraphMin. Stops early, without the roll-up, when cancelled or failed.
+Outcome ScanTree(DirectoryResult& r, const std::string& path, SizeValue cluster,
+                 WalkProgress& progress, int scanThreads = DefaultScanThreads());
 
 // Appends a record with parent, level and name; nullptr when the table cannot take it.
 TDirRecord* AddDirRecord(DirectoryResult& r, std::int32_t parent, std::int16_t level,

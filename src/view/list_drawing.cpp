@@ -14,7 +14,7 @@ tally::TDirRecord FreeSpaceRecord(const tally::DirectoryResult& result) {
     r.Level = kFreeSpaceLevel;
     r.OwnFiles = r.TotalFiles = -1;
     r.OwnSize = tally::kSizeMinusOne;
-    r.TotalSize = result.FreeSpace;
+    r.TotalSize = result.Header.FreeSpace;
     r.Name = {kFreeSpaceName, sizeof kFreeSpaceName - 1};
     return r;
 }
@@ -23,7 +23,8 @@ tally::TDirRecord FreeSpaceRecord(const tally::DirectoryResult& result) {
 
 void ListLayout::DrawingPass(std::int32_t topRow) {
     PrevLevel = -1;
-    LastRowAtLevel.assign(static_cast<std::size_t>(std::max<int>(Result.MaxLevel, 1)) + 2, 0);
+    LastRowAtLevel.assign(static_cast<std::size_t>(std::max<int>(Result.Header.MaxLevel, 1)) + 2,
+                          0);
     RowCounter = -1;
     TopRow = topRow;
     ListCanvas->SetPenColor(Qt::black);
@@ -50,7 +51,7 @@ void ListLayout::DrawRow(const tally::TDirRecord& r) {
     ListCanvas->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
     ListCanvas->ExtTextOut(x0, textTop, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
                            {x0, textTop, Col[1], rowBottom},
-                           firstRow ? std::string_view(Result.ResultPath) : r.Name.View());
+                           firstRow ? std::string_view(Result.Header.ResultPath) : r.Name.View());
     DrawFigures(r, rowTop, rowBottom, freeSpace);
     if (freeSpace) return;
     if (GraphVisible) DrawBar(r, rowTop, rowBottom);

@@ -34,7 +34,7 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
     };
     SetFontWeight(canvas, true);
     col[1] = TextWidth(canvas, "Free Space");
-    widen(1, Result.ResultPath);
+    widen(1, Result.Header.ResultPath);
     SetFontWeight(canvas, false);
     widen(1, "Name");
     col[2] = TextWidth(canvas, "Files");
@@ -42,9 +42,9 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
     col[4] = TextWidth(canvas, "Size");
     col[5] = TextWidth(canvas, "Size*");
     SetFontWeight(canvas, true);
-    widen(5, FormatSize(Units, Result.FreeSpace, true));
-    const bool all = !tally::FilterActive(Result);
-    for (std::int32_t i = 0; i <= Result.LastIndex; ++i) {
+    widen(5, FormatSize(Units, Result.Header.FreeSpace, true));
+    const bool all = !tally::FilterActive(Result.Filter);
+    for (std::int32_t i = 0; i <= Result.LastIndex(); ++i) {
         const tally::TDirRecord& r = Result.Record(i);
         if (!all && r.Listed == 0) continue;
         col[1] = std::max(col[1], TextWidth(canvas, r.Name.View()) + (r.Level - 1) * 2 * gap);
@@ -68,7 +68,7 @@ void ListLayout::LayoutColumns() {
     const std::int32_t limit = RightEdge * 3 / 4;
     if (Col[5] > limit) shiftRight(limit - Col[5]);
     // ...but the name column gets back up to its minimum, never more than it measured.
-    const std::int32_t need = (2 * Result.MaxLevel + 6) * AvgCharWidth;
+    const std::int32_t need = (2 * Result.Header.MaxLevel + 6) * AvgCharWidth;
     const std::int32_t f = std::max(Col[1] - need, Col[1] - measured);
     if (f < 0) shiftRight(-f);
     EvaluateGraphVisible();

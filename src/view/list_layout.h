@@ -24,9 +24,9 @@ inline constexpr std::int16_t kFreeSpaceLevel = -99;
 
 class ListLayout {
 public:
-    explicit ListLayout(tally::DirectoryResult& result) : Result(result) {}
+    explicit ListLayout(const tally::DirectoryResult& result) : Result(result) {}
 
-    tally::DirectoryResult& Result;  // borrowed; the main window owns it
+    const tally::DirectoryResult& Result;  // borrowed; the main window owns it
 
     // Layout fields, in pixels of ListCanvas.
     platform::Canvas* ListCanvas = nullptr;  // not owned

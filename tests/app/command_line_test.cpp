@@ -171,7 +171,7 @@ TEST(CommandLineSwitches, EverySwitchSetsItsControl) {
         form.ProcessCommandLine();
         c.check(form);
         EXPECT_TRUE(messages.Calls.empty());
-        EXPECT_EQ(form.Result.LastIndex, -1);
+        EXPECT_EQ(form.Result.LastIndex(), -1);
     }
 }
 
@@ -240,17 +240,17 @@ TEST_F(CommandLineTest, WalksAndSavesWithTheSwitchesGiven) {
 
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_FALSE(totalling.CancelButton->isEnabled());
-    EXPECT_EQ(form.Result.ResultPath, QFile::encodeName(tree).toStdString() + "/");
+    EXPECT_EQ(form.Result.Header.ResultPath, QFile::encodeName(tree).toStdString() + "/");
     // Own: "top" 4096 and the entry of "a"; a: 8192 and the entry of "b"; b: 4096.
-    ASSERT_EQ(form.Result.LastIndex, 2);
+    ASSERT_EQ(form.Result.LastIndex(), 2);
     EXPECT_EQ(form.Result.Record(0).TotalSize,
               tally::SizeValue::Narrow(4096 * 2 + 8192 + 4096 + 4096));
     EXPECT_EQ(form.Result.Record(0).TotalFiles, 3);
 
     tally::DirectoryResult reread;
-    results_file::ReadResultsFile(reread, saved);
-    ASSERT_EQ(reread.LastIndex, 2);
-    EXPECT_EQ(reread.ResultPath, form.Result.ResultPath);
+    ASSERT_EQ(results_file::ReadResultsFile(reread, saved), tally::Outcome::Done);
+    ASSERT_EQ(reread.LastIndex(), 2);
+    EXPECT_EQ(reread.Header.ResultPath, form.Result.Header.ResultPath);
     EXPECT_EQ(reread.Record(0).TotalSize, form.Result.Record(0).TotalSize);
 }
 

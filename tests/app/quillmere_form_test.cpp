@@ -65,7 +65,7 @@ TEST_F(MainWindowTest, StartRefusesBadNumbersWithoutWalking) {
         EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Warning);
         EXPECT_EQ(messages.Calls[0].Buttons, MsgButtons::Ok);
         EXPECT_EQ(form.StartDir, "untouched");
-        EXPECT_EQ(form.Result.LastIndex, -1);
+        EXPECT_EQ(form.Result.LastIndex(), -1);
     }
 }
 
@@ -219,19 +219,17 @@ TEST_F(MainWindowTest, StartWalksTheDirectoryShownThroughTheProgressDialog) {
     form.ClusterEdit->setText(QStringLiteral("4K"));
     form.SortRadioGroup->SetItemIndex(1);
     form.CmdNoCancel = true;
-    form.Result.Cancelled = true;    // each run starts afresh
-    form.Result.CompareMode = true;  // and shows a plain result after a comparison
+    form.Result.Filter.CompareMode = true;  // and shows a plain result after a comparison
 
     form.StartButtonClick();
 
     EXPECT_TRUE(messages.Calls.empty());
-    EXPECT_FALSE(form.Result.Cancelled);
-    EXPECT_FALSE(form.Result.CompareMode);
+    EXPECT_FALSE(form.Result.Filter.CompareMode);
     EXPECT_FALSE(totalling.isVisible());
     EXPECT_FALSE(totalling.CancelButton->isEnabled());
     EXPECT_TRUE(totalling.TotallingLabel->text().isEmpty());
-    EXPECT_EQ(form.Result.ResultPath, QFile::encodeName(dir.path()).toStdString() + "/");
-    ASSERT_EQ(form.Result.LastIndex, 3);
+    EXPECT_EQ(form.Result.Header.ResultPath, QFile::encodeName(dir.path()).toStdString() + "/");
+    ASSERT_EQ(form.Result.LastIndex(), 3);
     // Own: "top" 4096 and two subdirectory entries; b: 8192 and "deep"; deep: 4096.
     EXPECT_EQ(form.Result.Record(0).TotalSize,
               tally::SizeValue::Narrow(4096 * 3 + 8192 + 4096 + 4096));

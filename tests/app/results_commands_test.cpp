@@ -29,8 +29,8 @@ protected:
     // A result of the root and two subdirectories, saved under name.
     QString Save(const QString& name, const std::string& path, long double bSize) {
         tally::DirectoryResult t;
-        t.ResultPath = path;
-        t.ResultTime = 738000.5;
+        t.Header.ResultPath = path;
+        t.Header.ResultTime = 738000.5;
         const long double sizes[] = {100, 5000, bSize};
         const char* names[] = {"", "b", "a"};
         for (int i = 0; i < 3; ++i) {
@@ -46,12 +46,12 @@ protected:
         tally::ResetTotals(t);
         tally::RollUp(t);
         const QString file = dir_.filePath(name);
-        results_file::WriteResultsFile(t, file);
+        EXPECT_EQ(results_file::WriteResultsFile(t, file), tally::Outcome::Done);
         return file;
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (std::int32_t i = 1; i <= form.Result.LastIndex; ++i)
+        for (std::int32_t i = 1; i <= form.Result.LastIndex(); ++i)
             names.emplace_back(form.Result.Record(i).Name.View());
         return names;
     }
@@ -84,18 +84,18 @@ TEST_F(ResultsCommands, OpenReadsSortsAndShowsTheChosenFile) {
 TEST_F(ResultsCommands, OpenKeepsTheResultOnCancelAndOnABadFilter) {
     form.OpenResultsFile(Save("r.QMF", "/data/", 900));  // a given name: no dialog
     EXPECT_TRUE(OpenDialog::Answered().empty());
-    ASSERT_EQ(form.Result.LastIndex, 2);
+    ASSERT_EQ(form.Result.LastIndex(), 2);
 
     OpenDialog::ScriptCancel();
     form.OpenButtonClick();
-    EXPECT_EQ(form.Result.LastIndex, 2);
+    EXPECT_EQ(form.Result.LastIndex(), 2);
 
     form.MaxFilterEdit->setText("10KK");
-    form.Result.ListThreshold = tally::kSizeKilo;
+    form.Result.Filter.ListThreshold = tally::kSizeKilo;
     form.OpenButtonClick();
     EXPECT_EQ(messages.Texts(), std::vector<QString>{"Invalid Filter Value - 10KK"});
-    EXPECT_EQ(form.Result.LastIndex, 2);
-    EXPECT_EQ(form.Result.ListThreshold, tally::kSizeKilo);
+    EXPECT_EQ(form.Result.LastIndex(), 2);
+    EXPECT_EQ(form.Result.Filter.ListThreshold, tally::kSizeKilo);
 }
 
 TEST_F(ResultsCommands, CompareTwoFilesRetitlesTheOpenDialogAndPutsItBack) {
@@ -109,7 +109,7 @@ TEST_F(ResultsCommands, CompareTwoFilesRetitlesTheOpenDialogAndPutsItBack) {
     EXPECT_EQ(OpenDialog::Answered()[0].Title, "Open 1st Directory Record");
     EXPECT_EQ(OpenDialog::Answered()[1].Title, "Open 2nd Directory Record");
     EXPECT_EQ(form.OpenDialog1.Title, "Open Quillmere File");
-    EXPECT_TRUE(form.Result.CompareMode);
+    EXPECT_TRUE(form.Result.Filter.CompareMode);
     EXPECT_EQ(form.Result.Record(0).TotalSize, tally::SizeValue::Narrow(1000));
 
     OpenDialog::ResetScript();
@@ -148,8 +148,8 @@ TEST_F(ResultsCommands, CompareWithTheDiskWalksTheSavedStartDirectory) {
     EXPECT_EQ(form.SortRadioGroup->ItemIndex(), 2);  // set back after the walk by name
     ASSERT_EQ(OpenDialog::Answered().size(), 1u);
     EXPECT_EQ(OpenDialog::Answered()[0].Title, "Open Quillmere File");
-    EXPECT_TRUE(form.Result.CompareMode);
-    ASSERT_EQ(form.Result.LastIndex, 1);
+    EXPECT_TRUE(form.Result.Filter.CompareMode);
+    ASSERT_EQ(form.Result.LastIndex(), 1);
     EXPECT_EQ(form.Result.Record(1).Name.View(), "sub");
     EXPECT_EQ(form.Result.Record(1).TotalSize, tally::SizeValue::Narrow(200));
 }

@@ -26,13 +26,13 @@ QByteArray Contents(const QString& path) {
 
 tally::DirectoryResult Read(const QString& path) {
     tally::DirectoryResult r;
-    results_file::ReadResultsFile(r, path);
+    EXPECT_EQ(results_file::ReadResultsFile(r, path), tally::Outcome::Done) << path.toStdString();
     return r;
 }
 
 // The record of the directory called name (the start directory for "").
 const tally::TDirRecord* Find(const tally::DirectoryResult& r, std::string_view name) {
-    for (std::int32_t i = 0; i <= r.LastIndex; ++i)
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i)
         if (r.Record(i).Name.View() == name) return &r.Record(i);
     return nullptr;
 }
@@ -86,8 +86,8 @@ protected:
     // A comparison of the tree before and after ChangeTree, as saved in file.
     void ExpectComparisonOfTheChange(const QString& file) {
         const tally::DirectoryResult diff = Read(file);
-        EXPECT_EQ(diff.ResultPath, Bytes(tree) + "/");
-        ASSERT_EQ(diff.LastIndex, 3);  // the start directory, a, b and the c that went
+        EXPECT_EQ(diff.Header.ResultPath, Bytes(tree) + "/");
+        ASSERT_EQ(diff.LastIndex(), 3);  // the start directory, a, b and the c that went
         // The start directory lost the entry of c; b gained the new file.
         EXPECT_EQ(diff.Record(0).OwnSize, SizeValue::Narrow(-4096));
         EXPECT_EQ(diff.Record(0).TotalSize, SizeValue::Narrow(12288 - 4096));
@@ -108,8 +108,8 @@ TEST_F(BatchRunTest, WalkAndSave) {
     const QString saved = File("home.qmf");
     SaveWalk(saved);
     const tally::DirectoryResult r = Read(saved);
-    EXPECT_EQ(r.ResultPath, Bytes(tree) + "/");
-    ASSERT_EQ(r.LastIndex, 3);
+    EXPECT_EQ(r.Header.ResultPath, Bytes(tree) + "/");
+    ASSERT_EQ(r.LastIndex(), 3);
     // Own: "top" and the entries of a and c; a: "one" (two clusters) and the entry of b;
     // b: "two"; c: nothing.
     EXPECT_EQ(r.Record(0).OwnSize, SizeValue::Narrow(3 * 4096));

@@ -9,7 +9,7 @@ namespace print_testing {
 void BuildTable(tally::DirectoryResult& r, const std::vector<FixtureDir>& dirs,
                 const std::string& path, long double freeSpace) {
     r.FreeDirRecords();
-    r.MaxLevel = 1;
+    r.Header.MaxLevel = 1;
     for (std::int32_t i = 0; i < std::int32_t(dirs.size()); ++i) {
         const FixtureDir& d = dirs[i];
         tally::TDirRecord& rec = *r.GetDirRecord(i);
@@ -21,17 +21,17 @@ void BuildTable(tally::DirectoryResult& r, const std::vector<FixtureDir>& dirs,
         rec.OwnFiles = rec.TotalFiles = d.OwnFiles;
         rec.OwnSize = rec.TotalSize = tally::SizeValue::Narrow(d.OwnSize);
         if (d.Parent >= 0) r.SetName(rec, d.Name);
-        r.MaxLevel = std::max(r.MaxLevel, rec.Level);
+        r.Header.MaxLevel = std::max(r.Header.MaxLevel, rec.Level);
         if (d.Parent >= 0) {
             tally::TDirRecord& parent = r.Record(d.Parent);
             if (parent.LastChild < parent.FirstChild) parent.FirstChild = i;
             parent.LastChild = i;
         }
     }
-    r.ResultPath = path;
-    r.ResultTime = 738000.5;
-    r.FreeSpace = tally::SizeValue::Narrow(freeSpace);
-    r.GraphMax = r.GraphMin = tally::SizeValue();
+    r.Header.ResultPath = path;
+    r.Header.ResultTime = 738000.5;
+    r.Header.FreeSpace = tally::SizeValue::Narrow(freeSpace);
+    r.Header.GraphMax = r.Header.GraphMin = tally::SizeValue();
     tally::RollUp(r);
 }
 

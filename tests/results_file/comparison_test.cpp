@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "../testing/fixture_files.h"
+#include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
 #include "platform/screen_cursor.h"
 #include "result_fixture.h"
@@ -20,6 +21,7 @@ using platform::MsgKind;
 using results_file::CompareKind;
 using results_file::CompareRequest;
 using results_testing::Dir;
+using tally::Outcome;
 using Rows = std::vector<std::string>;
 
 const std::vector<Dir> kTree = {
@@ -39,11 +41,6 @@ private:
     QByteArray old_;
 };
 
-class NoLabel : public tally::ProgressLabel {
-    void SetCaption(std::string_view) override {}
-    void RepaintNow() override {}
-};
-
 class Comparison : public ::testing::Test {
 protected:
     QString Save(const std::vector<Dir>& tree, const QString& name,
@@ -52,7 +49,7 @@ protected:
         tally::DirectoryResult t;
         results_testing::BuildResult(t, tree, path, time, freeSpace);
         const QString file = dir_.filePath(name);
-        results_file::WriteResultsFile(t, file);
+        EXPECT_EQ(results_file::WriteResultsFile(t, file), Outcome::Done);
         return file;
     }
     // Compares two files as the command line does.
@@ -60,7 +57,7 @@ protected:
         request.FromCommandLine = true;
         request.File1 = earlier;
         request.File2 = later;
-        return results_file::RunComparison(r_, request, hooks_);
+        return results_file::RunComparison(r_, request, hooks_) == Outcome::Done;
     }
     Rows Compare(const std::vector<Dir>& earlier, const std::vector<Dir>& later,
                  CompareRequest request = {}) {
@@ -81,7 +78,7 @@ protected:
 
 TEST_F(Comparison, SameResultListsOnlyTheStartUnlessUnchangedIsIncluded) {
     EXPECT_EQ(Compare(kTree, kTree), Rows{" 1 0/0 0/0"});
-    EXPECT_TRUE(r_.CompareMode);
+    EXPECT_TRUE(r_.Filter.CompareMode);
     CompareRequest unchanged;
     unchanged.IncludeUnchanged = true;
     EXPECT_EQ(Compare(kTree, kTree, unchanged),
@@ -152,11 +149,11 @@ TEST_F(Comparison, SortsTheResultAsChosen) {
     const std::vector<Dir> later = {
         {1, ""}, {2, "a", 5, 1100}, {2, "b", 1, 1300}, {2, "c", 4, 700}};
     CompareRequest bySize;
-    bySize.SortIndex = 1;
+    bySize.Sort = tally::SortKey::Size;
     EXPECT_EQ(Compare(earlier, later, bySize),
               (Rows{" 1 0/-1 0/100", "b 2 0/0 300/300", "a 2 4/4 100/100", "c 2 -5/-5 -300/-300"}));
     CompareRequest byFiles;
-    byFiles.SortIndex = 2;
+    byFiles.Sort = tally::SortKey::Files;
     EXPECT_EQ(Compare(earlier, later, byFiles),
               (Rows{" 1 0/-1 0/100", "a 2 4/4 100/100", "b 2 0/0 300/300", "c 2 -5/-5 -300/-300"}));
 }
@@ -164,17 +161,17 @@ TEST_F(Comparison, SortsTheResultAsChosen) {
 TEST_F(Comparison, HeaderTellsBothResults) {
     ASSERT_TRUE(CompareFiles(Save(kTree, "1.QMF", "/data/", 730000.5, 1e9L),
                              Save(kTree, "2.QMF", "/data/", 738000.75, 7e8L)));
-    EXPECT_EQ(r_.ResultTime, 738000.75);
-    EXPECT_EQ(r_.CompareTime, 730000.5);
-    EXPECT_EQ(r_.FreeSpace, tally::SizeValue::Narrow(-3e8L));
-    EXPECT_EQ(r_.CompareFree, tally::SizeValue::Narrow(1e9L));
-    EXPECT_EQ(r_.ListThreshold, tally::SizeValue::Narrow(0.99L));
-    EXPECT_EQ(r_.DecreaseThreshold, tally::SizeValue::Narrow(-0.99L));
+    EXPECT_EQ(r_.Header.ResultTime, 738000.75);
+    EXPECT_EQ(r_.Header.CompareTime, 730000.5);
+    EXPECT_EQ(r_.Header.FreeSpace, tally::SizeValue::Narrow(-3e8L));
+    EXPECT_EQ(r_.Header.CompareFree, tally::SizeValue::Narrow(1e9L));
+    EXPECT_EQ(r_.Filter.ListThreshold, tally::SizeValue::Narrow(0.99L));
+    EXPECT_EQ(r_.Filter.DecreaseThreshold, tally::SizeValue::Narrow(-0.99L));
 }
 
 TEST_F(Comparison, SavedComparisonMarksLeavesAndOpensAgain) {
     Compare(kTree, {{1, ""}, {2, "A", 1, 4096}, {3, "N", 1, 1}, {2, "C"}});
-    results_file::WriteResultsFile(r_, dir_.filePath("diff.QMF"));
+    ASSERT_EQ(results_file::WriteResultsFile(r_, dir_.filePath("diff.QMF")), Outcome::Done);
     const results_testing::RawFile saved =
         results_testing::Decode(results_testing::ReadBytes(dir_.filePath("diff.QMF")));
     // Breadth-first in name order: root; A, B, C; D, E, N; F.
@@ -184,8 +181,8 @@ TEST_F(Comparison, SavedComparisonMarksLeavesAndOpensAgain) {
     EXPECT_EQ(ranges, (std::vector<std::pair<std::int32_t, std::int32_t>>{
                           {1, 3}, {4, 6}, leaf, leaf, leaf, {7, 7}, leaf, leaf}));
     tally::DirectoryResult opened;
-    results_file::ReadResultsFile(opened, dir_.filePath("diff.QMF"));
-    EXPECT_EQ(opened.LastIndex, 7);
+    ASSERT_EQ(results_file::ReadResultsFile(opened, dir_.filePath("diff.QMF")), Outcome::Done);
+    EXPECT_EQ(opened.LastIndex(), 7);
     EXPECT_TRUE(messages_.Calls.empty());
 }
 
@@ -204,12 +201,12 @@ TEST_F(Comparison, AsksForBothFilesAndAboutDifferentStartPaths) {
 
     answers = {first, second};
     messages_.Script({MsgAnswer::Yes});
-    ASSERT_TRUE(results_file::RunComparison(r_, {}, hooks_));
+    ASSERT_EQ(results_file::RunComparison(r_, {}, hooks_), Outcome::Done);
     EXPECT_EQ(titles, (QStringList{"Open 1st Directory Record", "Open 2nd Directory Record"}));
     EXPECT_EQ(messages_.Texts(), std::vector<QString>{question});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Confirmation);
     EXPECT_EQ(messages_.Calls[0].Buttons, platform::MsgButtons::YesNo);
-    EXPECT_EQ(r_.ResultPath, "/new/");
+    EXPECT_EQ(r_.Header.ResultPath, "/new/");
     EXPECT_EQ(platform::ScreenCursor(), platform::CursorKind::Default);
     EXPECT_EQ(results_testing::ListedRows(r_),
               (Rows{" 1 0/-14 0/-26388", "A 2 -1/-7 -4096/-25088", "E 3 -5/-6 -20480/-20992",
@@ -217,13 +214,13 @@ TEST_F(Comparison, AsksForBothFilesAndAboutDifferentStartPaths) {
 
     answers = {first, second};  // No ends it
     messages_.Calls.clear();
-    EXPECT_FALSE(results_file::RunComparison(r_, {}, hooks_));
+    EXPECT_EQ(results_file::RunComparison(r_, {}, hooks_), Outcome::Cancelled);
     EXPECT_EQ(messages_.Texts(), std::vector<QString>{question});
-    EXPECT_FALSE(r_.CompareMode);
+    EXPECT_FALSE(r_.Filter.CompareMode);
     EXPECT_EQ(platform::ScreenCursor(), platform::CursorKind::Default);
 
     answers = {first};  // the second dialog cancelled
-    EXPECT_FALSE(results_file::RunComparison(r_, {}, hooks_));
+    EXPECT_EQ(results_file::RunComparison(r_, {}, hooks_), Outcome::Cancelled);
     EXPECT_TRUE(TempFiles().isEmpty());
 
     messages_.Calls.clear();  // the command line asks nothing
@@ -254,7 +251,7 @@ TEST_F(Comparison, StopsOnInvalidTextsBeforeReading) {
         request.DecreaseText = c.Decrease;
         request.ClusterText = c.Cluster;
         messages_.Calls.clear();
-        EXPECT_FALSE(results_file::RunComparison(r_, request, hooks_));
+        EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Failed);
         EXPECT_EQ(messages_.Texts(), std::vector<QString>{c.Text});
         EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Warning);
     }
@@ -265,8 +262,8 @@ TEST_F(Comparison, RefusedFileEndsIt) {
     results_testing::WriteBytes(dir_.filePath("bad.QMF"), "QMF16003");
     EXPECT_FALSE(CompareFiles(Save(kTree, "1.QMF"), dir_.filePath("bad.QMF")));
     EXPECT_EQ(messages_.Calls.size(), 1u);
-    EXPECT_EQ(r_.LastIndex, -1);
-    EXPECT_FALSE(r_.CompareMode);
+    EXPECT_EQ(r_.LastIndex(), -1);
+    EXPECT_FALSE(r_.Filter.CompareMode);
     EXPECT_TRUE(TempFiles().isEmpty());
 }
 
@@ -278,7 +275,7 @@ TEST_F(Comparison, TemporaryFileThatCannotBeCreated) {
         messages_.Texts(),
         std::vector<QString>{"An error occured while attempting to create a temporary file."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
-    EXPECT_FALSE(r_.CompareMode);
+    EXPECT_FALSE(r_.Filter.CompareMode);
 }
 
 using testing_support::MakeFile;
@@ -291,10 +288,11 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     MakeFile(root + "/keep/k", 10);
     QDir(root).mkpath("gone/deeper");
     MakeFile(root + "/gone/g", 50);
-    NoLabel label;
-    tally::RunTotalling(r_, root.toStdString(), 0, label);
+    testing_support::RecordingProgress label;
+    ASSERT_EQ(tally::RunTotalling(r_, root.toStdString(), {}, tally::SortKey::Name, label),
+              Outcome::Done);
     const QString saved = dir_.filePath("walk.QMF");
-    results_file::WriteResultsFile(r_, saved);
+    ASSERT_EQ(results_file::WriteResultsFile(r_, saved), Outcome::Done);
 
     MakeFile(root + "/f", 150);
     QDir(root + "/gone").removeRecursively();
@@ -307,19 +305,19 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
         pointedAt = path;
         return true;
     };
-    hooks_.WalkPresentState = [&] {
+    hooks_.WalkPresentState = [&](tally::SizeValue cluster) {
         tempsDuringWalk = TempFiles();
         for (const QString& name : tempsDuringWalk) {
             EXPECT_EQ(QFile::permissions(temp_.filePath(name)),
                       QFile::ReadOwner | QFile::WriteOwner);
         }
-        tally::RunTotalling(r_, pointedAt, 0, label);
+        return tally::RunTotalling(r_, pointedAt, cluster, tally::SortKey::Name, label);
     };
     CompareRequest request;
     request.Kind = CompareKind::FileWithDisk;
     request.FromCommandLine = true;
     request.File1 = saved;
-    ASSERT_TRUE(results_file::RunComparison(r_, request, hooks_));
+    ASSERT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Done);
     EXPECT_EQ(pointedAt, root.toStdString() + "/");
     // Where the file system allows it the temporary file has no name at all; otherwise
     // only the first one exists while the walk runs.
@@ -331,21 +329,24 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     EXPECT_TRUE(messages_.Calls.empty());
 
     // A cancelled walk, or one that totals nothing, ends the comparison without a word.
-    hooks_.WalkPresentState = [&] { r_.Cancelled = true; };
-    EXPECT_FALSE(results_file::RunComparison(r_, request, hooks_));
-    hooks_.WalkPresentState = [&] {
+    hooks_.WalkPresentState = [](tally::SizeValue) { return Outcome::Cancelled; };
+    EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Cancelled);
+    hooks_.WalkPresentState = [&](tally::SizeValue) {
         r_.Record(0).TotalSize = {};
-        r_.Cancelled = false;
+        return Outcome::Done;
     };
-    EXPECT_FALSE(results_file::RunComparison(r_, request, hooks_));
+    EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Cancelled);
     EXPECT_TRUE(messages_.Calls.empty());
     EXPECT_TRUE(TempFiles().isEmpty());
 
     // A start path that is no directory any more is not replaced by another one.
     bool walked = false;
     hooks_.PointAt = [](const std::string&) { return false; };
-    hooks_.WalkPresentState = [&] { walked = true; };
-    EXPECT_FALSE(results_file::RunComparison(r_, request, hooks_));
+    hooks_.WalkPresentState = [&](tally::SizeValue) {
+        walked = true;
+        return Outcome::Done;
+    };
+    EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Failed);
     EXPECT_FALSE(walked);
     EXPECT_EQ(messages_.Texts(), std::vector<QString>{QString::fromStdString(
                                      "Cannot find the directory " + root.toStdString() + "/.")});

@@ -32,21 +32,21 @@ void RandomRows(tally::DirectoryResult& r, std::mt19937& rng, int count) {
 
 // New positions and moves exactly as the passes over the whole table describe them.
 void QuadraticPlace(tally::DirectoryResult& r) {
-    std::vector<std::int32_t> pos(static_cast<std::size_t>(r.LastIndex) + 1, 0);
+    std::vector<std::int32_t> pos(static_cast<std::size_t>(r.LastIndex()) + 1, 0);
     std::int32_t counter = 0;
-    for (std::int32_t k = 0; k <= r.LastIndex; ++k) {
-        for (std::int32_t m = k + 1; m <= r.LastIndex; ++m) {
+    for (std::int32_t k = 0; k <= r.LastIndex(); ++k) {
+        for (std::int32_t m = k + 1; m <= r.LastIndex(); ++m) {
             if (r.Record(m).Parent == k) pos[m] = ++counter;
         }
     }
-    for (std::int32_t m = 1; m <= r.LastIndex; ++m) {
+    for (std::int32_t m = 1; m <= r.LastIndex(); ++m) {
         tally::TDirRecord& p = r.Record(r.Record(m).Parent);
         p.FirstChild = std::min(p.FirstChild, pos[m]);
         p.LastChild = std::max(p.LastChild, pos[m]);
     }
     for (bool moved = true; moved;) {
         moved = false;
-        for (std::int32_t i = 1; i <= r.LastIndex; ++i) {
+        for (std::int32_t i = 1; i <= r.LastIndex(); ++i) {
             const std::int32_t t = pos[i];
             if (t == i) continue;
             ASSERT_NE(pos[t], t);

@@ -22,11 +22,11 @@ void BuildResult(tally::DirectoryResult& r, const std::vector<Dir>& depthFirst,
         atLevel[level - 1] = i;
     }
     r.FreeDirRecords();
-    r.ResultPath = path;
-    r.ResultTime = time;
-    r.FreeSpace = tally::SizeValue::Narrow(freeSpace);
-    r.MaxLevel = 1;
-    r.GraphMax = r.GraphMin = {};
+    r.Header.ResultPath = path;
+    r.Header.ResultTime = time;
+    r.Header.FreeSpace = tally::SizeValue::Narrow(freeSpace);
+    r.Header.MaxLevel = 1;
+    r.Header.GraphMax = r.Header.GraphMin = {};
     std::deque<std::size_t> queue{0};
     std::vector<std::size_t> order;  // breadth-first
     while (!queue.empty()) {
@@ -39,7 +39,7 @@ void BuildResult(tally::DirectoryResult& r, const std::vector<Dir>& depthFirst,
         const Dir& d = depthFirst[order[i]];
         tally::TDirRecord& rec = *r.GetDirRecord(static_cast<std::int32_t>(i));
         rec.Level = static_cast<std::int16_t>(d.Level);
-        r.MaxLevel = std::max(r.MaxLevel, rec.Level);
+        r.Header.MaxLevel = std::max(r.Header.MaxLevel, rec.Level);
         r.SetName(rec, d.Name);
         rec.OwnFiles = d.OwnFiles;
         rec.OwnSize = tally::SizeValue::Narrow(d.OwnSize);
@@ -53,7 +53,7 @@ void BuildResult(tally::DirectoryResult& r, const std::vector<Dir>& depthFirst,
 
 std::vector<std::string> ListedRows(tally::DirectoryResult& r) {
     std::vector<std::string> rows;
-    if (r.LastIndex < 0) return rows;
+    if (r.Empty()) return rows;
     tally::ForEachListedRow(r, [&](const tally::TDirRecord& rec) {
         rows.push_back(std::string(rec.Name.View()) + ' ' + std::to_string(rec.Level) + ' ' +
                        std::to_string(rec.OwnFiles) + '/' + std::to_string(rec.TotalFiles) + ' ' +
@@ -130,13 +130,13 @@ RawFile Decode(const QByteArray& bytes) {
 
 RawFile RawOf(const tally::DirectoryResult& r) {
     RawFile f;
-    f.Time = r.ResultTime;
-    f.FreeSpace = r.FreeSpace;
-    for (std::int32_t i = 0; i <= r.LastIndex; ++i) {
+    f.Time = r.Header.ResultTime;
+    f.FreeSpace = r.Header.FreeSpace;
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         const tally::TDirRecord& rec = r.Record(i);
         f.Records.push_back({rec.Level, rec.FirstChild, rec.LastChild, rec.OwnFiles, rec.OwnSize,
-                             i == 0 ? r.ResultPath : std::string(rec.Name.View()),
-                             i == r.LastIndex ? 'e' : 'c'});
+                             i == 0 ? r.Header.ResultPath : std::string(rec.Name.View()),
+                             i == r.LastIndex() ? 'e' : 'c'});
     }
     return f;
 }

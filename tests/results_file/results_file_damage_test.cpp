@@ -54,7 +54,7 @@ TEST(ResultsFileDamage, EveryDamagedCopyIsRefusedOrRepaired) {
     const QString good = dir.filePath("good.QMF");
     const QString bad = dir.filePath("bad.QMF");
     const QString again = dir.filePath("again.QMF");
-    results_file::WriteResultsFile(r, good);
+    ASSERT_EQ(results_file::WriteResultsFile(r, good), tally::Outcome::Done);
     const QByteArray valid = results_testing::ReadBytes(good);
     int accepted = 0;
 
@@ -70,32 +70,34 @@ TEST(ResultsFileDamage, EveryDamagedCopyIsRefusedOrRepaired) {
         }
         results_testing::WriteBytes(bad, bytes);
         messages.Calls.clear();
-        results_file::ReadResultsFile(r, bad);
+        const tally::Outcome read = results_file::ReadResultsFile(r, bad);
         for (const QString& text : messages.Texts()) ASSERT_TRUE(Known(text)) << text.toStdString();
-        if (r.LastIndex < 0) continue;
+        // Nothing read is a failure, and only that.
+        ASSERT_EQ(read, r.Empty() ? tally::Outcome::Failed : tally::Outcome::Done);
+        if (r.Empty()) continue;
         ++accepted;
 
         // Without a filter every record is one row, met once.
         std::int32_t rows = 0;
         tally::ForEachListedRow(r, [&](const tally::TDirRecord&) { ++rows; });
-        ASSERT_EQ(rows, r.LastIndex + 1);
-        tally::SortDirs(r, 'S');
+        ASSERT_EQ(rows, r.LastIndex() + 1);
+        tally::SortDirs(r, tally::SortKey::Size);
         if (accepted % 4 != 0) continue;  // a quarter of them go on to be saved and compared
 
         // What was accepted is saved as a file that reads back whole and saves the same.
         messages.Calls.clear();
-        results_file::WriteResultsFile(r, again);
+        ASSERT_EQ(results_file::WriteResultsFile(r, again), tally::Outcome::Done);
         const QByteArray saved = results_testing::ReadBytes(again);
-        results_file::ReadResultsFile(r, again);
+        ASSERT_EQ(results_file::ReadResultsFile(r, again), tally::Outcome::Done);
         ASSERT_TRUE(messages.Calls.empty());
-        results_file::WriteResultsFile(r, again);
+        ASSERT_EQ(results_file::WriteResultsFile(r, again), tally::Outcome::Done);
         ASSERT_EQ(results_testing::ReadBytes(again), saved);
 
         results_file::CompareRequest request;
         request.FromCommandLine = true;
         request.File1 = good;
         request.File2 = again;
-        ASSERT_TRUE(results_file::RunComparison(compared, request, {}));
+        ASSERT_EQ(results_file::RunComparison(compared, request, {}), tally::Outcome::Done);
         ASSERT_TRUE(messages.Calls.empty());
     }
     // The loop must have seen both outcomes.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 
+#include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
 #include "result_fixture.h"
 #include "tally/sort_dirs.h"
@@ -23,6 +24,7 @@ using results_testing::Dir;
 using results_testing::RawFile;
 using results_testing::RawRecord;
 using tally::DirectoryResult;
+using tally::Outcome;
 using tally::SizeValue;
 
 namespace {
@@ -44,7 +46,7 @@ protected:
     void ReadRaw(const QByteArray& bytes) {
         BuildResult(r_, kTree);
         results_testing::WriteBytes(Path("in.QMF"), bytes);
-        ReadResultsFile(r_, Path("in.QMF"));
+        outcome_ = ReadResultsFile(r_, Path("in.QMF"));
     }
     RawFile ValidRaw() {
         DirectoryResult t;
@@ -54,16 +56,17 @@ protected:
 
     QTemporaryDir dir_;
     DirectoryResult r_;
+    Outcome outcome_ = Outcome::Done;  // of the last ReadRaw
     testing_support::ScriptedMessages messages_;
 };
 
 TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
-    r_.ResultPath = "/data/";
-    r_.ResultTime = 738000.25;
-    r_.FreeSpace = tally::kSizeMinusOne;
+    r_.Header.ResultPath = "/data/";
+    r_.Header.ResultTime = 738000.25;
+    r_.Header.FreeSpace = tally::kSizeMinusOne;
     tally::TDirRecord& root = *r_.GetDirRecord(0);
     root = {-1, 1, 1, 0, 3, 3, tally::kSizeKilo, tally::kSizeKilo, 1, {}};
-    WriteResultsFile(r_, Path("one.QMF"));
+    ASSERT_EQ(WriteResultsFile(r_, Path("one.QMF")), Outcome::Done);
     const QByteArray expected = QByteArray::fromHex(
         "514d463136303032"  // QMF16002
         "00000080a0852641"  // 738000.25
@@ -82,29 +85,25 @@ TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
 
 TEST_F(ResultsFile, WritesEveryRecordAndReadsItBack) {
     BuildResult(r_, kTree);
-    tally::SortDirs(r_, 'S');  // child ranges no longer in the order of their parents
+    tally::SortDirs(r_,
+                    tally::SortKey::Size);  // child ranges no longer in the order of their parents
     const QByteArray expected = results_testing::Encode(results_testing::RawOf(r_));
-    WriteResultsFile(r_, Path("t.QMF"));
+    ASSERT_EQ(WriteResultsFile(r_, Path("t.QMF")), Outcome::Done);
     ASSERT_EQ(results_testing::ReadBytes(Path("t.QMF")), expected);
     const std::vector<std::string> rows = results_testing::ListedRows(r_);
 
     DirectoryResult back;
-    ReadResultsFile(back, Path("t.QMF"));
+    ASSERT_EQ(ReadResultsFile(back, Path("t.QMF")), Outcome::Done);
     EXPECT_TRUE(messages_.Calls.empty());
-    EXPECT_EQ(back.ResultPath, "/data/");
-    EXPECT_EQ(back.ResultTime, 738000.25);
-    EXPECT_EQ(back.FreeSpace, Size(1e9L));
-    EXPECT_EQ(back.MaxLevel, 4);
+    EXPECT_EQ(back.Header.ResultPath, "/data/");
+    EXPECT_EQ(back.Header.ResultTime, 738000.25);
+    EXPECT_EQ(back.Header.FreeSpace, Size(1e9L));
+    EXPECT_EQ(back.Header.MaxLevel, 4);
     EXPECT_EQ(results_testing::ListedRows(back), rows);
     EXPECT_EQ(back.Record(0).TotalSize, Size(8192 + 4096 + 20480 + 512 + 1e6L - 4096));
-    WriteResultsFile(back, Path("again.QMF"));
+    ASSERT_EQ(WriteResultsFile(back, Path("again.QMF")), Outcome::Done);
     EXPECT_EQ(results_testing::ReadBytes(Path("again.QMF")), expected);
 }
-
-class SilentLabel : public tally::ProgressLabel {
-    void SetCaption(std::string_view) override {}
-    void RepaintNow() override {}
-};
 
 TEST_F(ResultsFile, WalkedTreeReadsBackAsWalked) {
     QTemporaryDir tree;
@@ -115,20 +114,21 @@ TEST_F(ResultsFile, WalkedTreeReadsBackAsWalked) {
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(root + sub)));
     }
     results_testing::WriteBytes(QFile::decodeName(root + "/Caps/f"), QByteArray(5000, 'x'));
-    SilentLabel label;
-    r_.ClusterSize = SizeValue::Narrow(4096);
-    tally::RunTotalling(r_, root.toStdString(), 1, label);
-    ASSERT_EQ(r_.LastIndex, 7);
+    testing_support::RecordingProgress label;
+    ASSERT_EQ(tally::RunTotalling(r_, root.toStdString(), SizeValue::Narrow(4096),
+                                  tally::SortKey::Size, label),
+              Outcome::Done);
+    ASSERT_EQ(r_.LastIndex(), 7);
     const std::vector<std::string> walked = results_testing::ListedRows(r_);
-    WriteResultsFile(r_, Path("walk.QMF"));
+    ASSERT_EQ(WriteResultsFile(r_, Path("walk.QMF")), Outcome::Done);
     const QByteArray saved = results_testing::ReadBytes(Path("walk.QMF"));
     EXPECT_EQ(saved, results_testing::Encode(results_testing::RawOf(r_)));
 
     DirectoryResult back;
-    ReadResultsFile(back, Path("walk.QMF"));
+    ASSERT_EQ(ReadResultsFile(back, Path("walk.QMF")), Outcome::Done);
     EXPECT_EQ(results_testing::ListedRows(back), walked);
-    EXPECT_EQ(back.ResultPath, root.toStdString() + "/");
-    WriteResultsFile(back, Path("again.QMF"));
+    EXPECT_EQ(back.Header.ResultPath, root.toStdString() + "/");
+    ASSERT_EQ(WriteResultsFile(back, Path("again.QMF")), Outcome::Done);
     EXPECT_EQ(results_testing::ReadBytes(Path("again.QMF")), saved);
     EXPECT_TRUE(messages_.Calls.empty());
 }
@@ -137,17 +137,17 @@ TEST_F(ResultsFile, KeepsLongNamesWhole) {
     const std::string longName(255, 'n');
     const std::string longPath = "/" + std::string(300, 'p') + "/";
     BuildResult(r_, {{1, ""}, {2, longName}, {2, "Mixed Case.Name"}}, longPath);
-    WriteResultsFile(r_, Path("long.QMF"));
+    ASSERT_EQ(WriteResultsFile(r_, Path("long.QMF")), Outcome::Done);
     DirectoryResult back;
-    ReadResultsFile(back, Path("long.QMF"));
-    ASSERT_EQ(back.LastIndex, 2);
-    EXPECT_EQ(back.ResultPath, longPath);
+    ASSERT_EQ(ReadResultsFile(back, Path("long.QMF")), Outcome::Done);
+    ASSERT_EQ(back.LastIndex(), 2);
+    EXPECT_EQ(back.Header.ResultPath, longPath);
     EXPECT_EQ(back.Record(1).Name.View(), longName);
     EXPECT_EQ(back.Record(2).Name.View(), "Mixed Case.Name");
 }
 
 TEST_F(ResultsFile, EmptyTableWritesAnEmptyFile) {
-    WriteResultsFile(r_, Path("empty.QMF"));
+    EXPECT_EQ(WriteResultsFile(r_, Path("empty.QMF")), Outcome::Done);
     EXPECT_TRUE(QFileInfo::exists(Path("empty.QMF")));
     EXPECT_EQ(results_testing::ReadBytes(Path("empty.QMF")).size(), 0);
 }
@@ -186,17 +186,18 @@ TEST_F(ResultsFile, RefusesForeignMagicsInOrder) {
         ASSERT_EQ(messages_.Calls.size(), 1u);
         EXPECT_EQ(messages_.Calls[0].Text, c.Text ? QString::fromLatin1(c.Text) : later);
         EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Warning);
-        EXPECT_EQ(r_.LastIndex, -1);
+        EXPECT_EQ(outcome_, Outcome::Failed);
+        EXPECT_EQ(r_.LastIndex(), -1);
     }
 }
 
 TEST_F(ResultsFile, MissingFileEmptiesTheTable) {
     BuildResult(r_, kTree);
-    ReadResultsFile(r_, Path("none.QMF"));
+    EXPECT_EQ(ReadResultsFile(r_, Path("none.QMF")), Outcome::Failed);
     EXPECT_EQ(messages_.Texts(), std::vector<QString>{"An error occured while attempting to open " +
                                                       Path("none.QMF") + "."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
-    EXPECT_EQ(r_.LastIndex, -1);
+    EXPECT_EQ(r_.LastIndex(), -1);
 }
 
 // Offset of the end of record k's name (its marker follows).
@@ -228,11 +229,11 @@ TEST_F(ResultsFile, FileCutShortKeepsTheRecordsReadInFull) {
                   std::vector<QString>{QStringLiteral("File may be corrupt, ") +
                                        QString::number(c.Records - 1) + " directories read."});
         EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
-        ASSERT_EQ(r_.LastIndex, c.Records - 1);
+        ASSERT_EQ(r_.LastIndex(), c.Records - 1);
         // Ranges reaching past the records read are cut back; the rest is rolled up.
-        for (std::int32_t i = 0; i <= r_.LastIndex; ++i) {
+        for (std::int32_t i = 0; i <= r_.LastIndex(); ++i) {
             const tally::TDirRecord& rec = r_.Record(i);
-            EXPECT_TRUE(rec.LastChild < rec.FirstChild || rec.LastChild <= r_.LastIndex) << i;
+            EXPECT_TRUE(rec.LastChild < rec.FirstChild || rec.LastChild <= r_.LastIndex()) << i;
         }
     }
     // The fourth record is C; A's subdirectories were not reached, so A has none.
@@ -248,7 +249,7 @@ TEST_F(ResultsFile, DamagedMarkerEndsTheReadWithTheMessage) {
     ReadRaw(results_testing::Encode(f));
     EXPECT_EQ(messages_.Texts(),
               std::vector<QString>{QStringLiteral("File may be corrupt, 2 directories read.")});
-    EXPECT_EQ(r_.LastIndex, 2);
+    EXPECT_EQ(r_.LastIndex(), 2);
 }
 
 TEST_F(ResultsFile, RefusesDamagedFilesWithAnEmptyTable) {
@@ -280,14 +281,14 @@ TEST_F(ResultsFile, RefusesDamagedFilesWithAnEmptyTable) {
         EXPECT_EQ(messages_.Texts(),
                   std::vector<QString>{QStringLiteral("File is corrupt and cannot be opened.")});
         EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Warning);
-        EXPECT_EQ(r_.LastIndex, -1);
+        EXPECT_EQ(r_.LastIndex(), -1);
     }
     // Only the header: no record to show.
     messages_.Calls.clear();
     ReadRaw(results_testing::Encode(ValidRaw()).left(22));
     EXPECT_EQ(messages_.Texts(),
               std::vector<QString>{QStringLiteral("File is corrupt and cannot be opened.")});
-    EXPECT_EQ(r_.LastIndex, -1);
+    EXPECT_EQ(r_.LastIndex(), -1);
 }
 
 TEST_F(ResultsFile, LeafRangesOfAComparisonAreAccepted) {
@@ -300,7 +301,7 @@ TEST_F(ResultsFile, LeafRangesOfAComparisonAreAccepted) {
     }
     ReadRaw(results_testing::Encode(f));
     EXPECT_TRUE(messages_.Calls.empty());
-    EXPECT_EQ(r_.LastIndex, 6);
+    EXPECT_EQ(r_.LastIndex(), 6);
 }
 
 // Limits the size of files this process writes, so that a write fails part way.
@@ -326,7 +327,7 @@ private:
 TEST_F(ResultsFile, FailedSaveKeepsTheOldFile) {
     BuildResult(r_, kTree);
     const QString target = Path("keep.QMF");
-    WriteResultsFile(r_, target);
+    ASSERT_EQ(WriteResultsFile(r_, target), Outcome::Done);
     const QByteArray old = results_testing::ReadBytes(target);
 
     std::vector<Dir> big = {{1, ""}};
@@ -335,7 +336,7 @@ TEST_F(ResultsFile, FailedSaveKeepsTheOldFile) {
     BuildResult(r_, big);
     {
         FileSizeLimit limit(4096);
-        WriteResultsFile(r_, target);
+        EXPECT_EQ(WriteResultsFile(r_, target), Outcome::Failed);
     }
     EXPECT_EQ(messages_.Texts(),
               std::vector<QString>{"An error occured while attempting to create " + target + "."});
@@ -348,7 +349,7 @@ TEST_F(ResultsFile, UncreatableFileShowsTheCreateError) {
     results_testing::WriteBytes(Path("plain"), "x");
     const QString target = Path("plain/sub.QMF");  // a file used as a directory
     BuildResult(r_, kTree);
-    WriteResultsFile(r_, target);
+    EXPECT_EQ(WriteResultsFile(r_, target), Outcome::Failed);
     EXPECT_EQ(messages_.Texts(),
               std::vector<QString>{"An error occured while attempting to create " + target + "."});
     EXPECT_EQ(results_testing::ReadBytes(Path("plain")), "x");

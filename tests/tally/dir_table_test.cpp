@@ -6,38 +6,49 @@ using tally::DirectoryResult;
 
 TEST(DirTable, GrowsByBlocksThatNeverMove) {
     DirectoryResult r;
-    EXPECT_EQ(r.LastIndex, -1);
+    EXPECT_EQ(r.LastIndex(), -1);
     tally::TDirRecord* first = r.GetDirRecord(0);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(r.LastIndex, 0);
+    EXPECT_EQ(r.LastIndex(), 0);
     for (int i = 1; i <= 255; ++i) ASSERT_NE(r.GetDirRecord(i), nullptr);
     tally::TDirRecord* last = &r.Record(255);
     tally::TDirRecord* next = r.GetDirRecord(256);  // allocates block 1
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(r.LastIndex, 256);
+    EXPECT_EQ(r.LastIndex(), 256);
     EXPECT_EQ(&r.Record(0), first);  // earlier records did not move
     EXPECT_EQ(&r.Record(255), last);
     EXPECT_EQ(last - first, 255);
-    EXPECT_EQ(r.GetDirRecord(10), &r.Record(10));  // an existing index does not append
-    EXPECT_EQ(r.LastIndex, 256);
+}
+
+TEST(DirTable, AppendsOnlyTheNextIndex) {
+    DirectoryResult r;
+    EXPECT_EQ(r.GetDirRecord(5), nullptr);  // an empty table makes no records 0-5
+    EXPECT_TRUE(r.Empty());
+    ASSERT_NE(r.GetDirRecord(0), nullptr);
+    ASSERT_NE(r.GetDirRecord(1), nullptr);
+    for (const std::int32_t index : {0, 1, 3, -1}) {
+        EXPECT_EQ(r.GetDirRecord(index), nullptr) << index;  // neither again nor beyond
+    }
+    EXPECT_EQ(r.LastIndex(), 1);
 }
 
 TEST(DirTable, FreeAndReuse) {
     DirectoryResult r;
     r.FreeDirRecords();  // empty: nothing happens
-    EXPECT_EQ(r.LastIndex, -1);
+    EXPECT_EQ(r.LastIndex(), -1);
     for (int i = 0; i < 600; ++i) r.SetName(*r.GetDirRecord(i), "name");
     r.FreeDirRecords();
-    EXPECT_EQ(r.LastIndex, -1);
+    EXPECT_EQ(r.LastIndex(), -1);
     ASSERT_NE(r.GetDirRecord(0), nullptr);
-    EXPECT_EQ(r.LastIndex, 0);
+    EXPECT_EQ(r.LastIndex(), 0);
 }
 
 TEST(DirTable, StopsAtItsCapacity) {
     DirectoryResult r;
     for (std::int32_t i = 0; i < tally::kMaxRecords; ++i) ASSERT_NE(r.GetDirRecord(i), nullptr);
+    EXPECT_TRUE(r.Full());
     EXPECT_EQ(r.GetDirRecord(tally::kMaxRecords), nullptr);
-    EXPECT_EQ(r.LastIndex, tally::kMaxRecords - 1);
+    EXPECT_EQ(r.LastIndex(), tally::kMaxRecords - 1);
 }
 
 TEST(DirTable, NamesKeepUpTo255Bytes) {

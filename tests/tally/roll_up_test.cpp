@@ -14,7 +14,7 @@ namespace {
 
 std::vector<std::string> Rows(DirectoryResult& r) {
     std::vector<std::string> rows;
-    tally::ForEachListedRow(r, [&](tally::TDirRecord& rec) {
+    tally::ForEachListedRow(r, [&](const tally::TDirRecord& rec) {
         rows.emplace_back(rec.Parent < 0 ? "root" : std::string(rec.Name.View()));
     });
     return rows;
@@ -22,7 +22,7 @@ std::vector<std::string> Rows(DirectoryResult& r) {
 
 std::vector<int> ListedFlags(const DirectoryResult& r) {
     std::vector<int> flags;
-    for (std::int32_t i = 0; i <= r.LastIndex; ++i) flags.push_back(r.Record(i).Listed);
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i) flags.push_back(r.Record(i).Listed);
     return flags;
 }
 
@@ -46,16 +46,16 @@ TEST(RollUp, TotalsWithoutAFilterListEverything) {
         int files;
         long double size;
     } totals[] = {{9, 75360}, {4, 70210}, {3, 5000}, {1, 50}, {2, 70010}, {3, 5000}, {1, 70000}};
-    for (std::int32_t i = 0; i <= r.LastIndex; ++i) {
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         EXPECT_EQ(r.Record(i).TotalFiles, totals[i].files) << i;
         EXPECT_EQ(r.Record(i).TotalSize.Widen(), totals[i].size) << i;
     }
     EXPECT_EQ(ListedFlags(r), (std::vector<int>{1, 1, 1, 1, 1, 1, 1}));
-    EXPECT_FALSE(tally::FilterActive(r));
+    EXPECT_FALSE(tally::FilterActive(r.Filter));
     EXPECT_EQ(tally::ListedCount(r), 7);
     // The graph's top is the largest subdirectory total; the root's total takes no part.
-    EXPECT_EQ(r.GraphMax.Widen(), 70210);
-    EXPECT_TRUE(r.GraphMin.IsZero());
+    EXPECT_EQ(r.Header.GraphMax.Widen(), 70210);
+    EXPECT_TRUE(r.Header.GraphMin.IsZero());
     EXPECT_EQ(Rows(r), (std::vector<std::string>{"root", "A", "A1", "A11", "B", "B1", "C"}));
 }
 
@@ -74,7 +74,7 @@ TEST(RollUp, AFilterListsWholePathsToWhatPassesIt) {
     for (const auto& c : cases) {
         DirectoryResult r;
         BuildTable(r, kTree);
-        r.ListThreshold = Size(c.threshold);
+        r.Filter.ListThreshold = Size(c.threshold);
         tally::RollUp(r);
         EXPECT_EQ(ListedFlags(r), c.listed) << double(c.threshold);
         EXPECT_EQ(Rows(r), c.rows) << double(c.threshold);
@@ -103,10 +103,10 @@ TEST(RollUp, GraphRangeEdgeCases) {
     for (const auto& c : cases) {
         DirectoryResult r;
         BuildTable(r, c.dirs);
-        r.CompareMode = c.compare;
+        r.Filter.CompareMode = c.compare;
         tally::RollUp(r);
-        EXPECT_EQ(r.GraphMax.Widen(), c.graphMax) << c.what;
-        EXPECT_EQ(r.GraphMin.Widen(), c.graphMin) << c.what;
+        EXPECT_EQ(r.Header.GraphMax.Widen(), c.graphMax) << c.what;
+        EXPECT_EQ(r.Header.GraphMin.Widen(), c.graphMin) << c.what;
     }
 }
 
@@ -117,14 +117,14 @@ TEST(RollUp, NameWidthCountsIndentAndOnlyListedRowsUnderAFilter) {
     DirectoryResult r;
     BuildTable(r, dirs, "/start/");
     tally::RollUp(r);
-    EXPECT_EQ(r.NameWidth, 11 + 2 * 2);  // "Deeper-name" at level 3
+    EXPECT_EQ(r.Header.NameWidth, 11 + 2 * 2);  // "Deeper-name" at level 3
     BuildTable(r, dirs, "/start/");
-    r.ListThreshold = Size(50000);
+    r.Filter.ListThreshold = Size(50000);
     tally::RollUp(r);
-    EXPECT_EQ(r.NameWidth, 7);  // "Big" (3 + 2) is narrower than the path
+    EXPECT_EQ(r.Header.NameWidth, 7);  // "Big" (3 + 2) is narrower than the path
     BuildTable(r, {{-1, ""}}, "/a/much/longer/start/path/");
     tally::RollUp(r);
-    EXPECT_EQ(r.NameWidth, 26);
+    EXPECT_EQ(r.Header.NameWidth, 26);
 }
 
 TEST(RollUp, ListingRuleAndFilterInCompareMode) {
@@ -146,27 +146,28 @@ TEST(RollUp, ListingRuleAndFilterInCompareMode) {
     };
     for (const auto& c : cases) {
         DirectoryResult r;
-        r.CompareMode = true;
-        r.ListThreshold = Size(c.increase);
-        r.DecreaseThreshold = Size(c.decrease);
-        r.IncludeUnchanged = c.unchanged;
+        r.Filter.CompareMode = true;
+        r.Filter.ListThreshold = Size(c.increase);
+        r.Filter.DecreaseThreshold = Size(c.decrease);
+        r.Filter.IncludeUnchanged = c.unchanged;
         tally::TDirRecord rec{};
         rec.Level = static_cast<std::int16_t>(c.level);
         rec.OwnSize = Size(c.own);
         rec.TotalSize = Size(c.total);
-        EXPECT_EQ(tally::ShouldList(r, rec), c.listed) << double(c.total);
+        EXPECT_EQ(tally::ShouldList(r.Filter, rec), c.listed) << double(c.total);
         rec.Listed = 1;
-        EXPECT_TRUE(tally::ShouldList(r, rec));
+        EXPECT_TRUE(tally::ShouldList(r.Filter, rec));
     }
     DirectoryResult r;
-    EXPECT_FALSE(tally::FilterActive(r));
-    r.DecreaseThreshold = Size(-5);
-    EXPECT_FALSE(tally::FilterActive(r));  // the decrease threshold counts in compare mode only
-    r.CompareMode = true;
-    EXPECT_TRUE(tally::FilterActive(r));
-    r.DecreaseThreshold = SizeValue();
-    r.ListThreshold = Size(1);
-    EXPECT_TRUE(tally::FilterActive(r));
+    EXPECT_FALSE(tally::FilterActive(r.Filter));
+    r.Filter.DecreaseThreshold = Size(-5);
+    EXPECT_FALSE(
+        tally::FilterActive(r.Filter));  // the decrease threshold counts in compare mode only
+    r.Filter.CompareMode = true;
+    EXPECT_TRUE(tally::FilterActive(r.Filter));
+    r.Filter.DecreaseThreshold = SizeValue();
+    r.Filter.ListThreshold = Size(1);
+    EXPECT_TRUE(tally::FilterActive(r.Filter));
 }
 
 TEST(RowWalk, DepthFirstOverBreadthFirstStorage) {
@@ -187,20 +188,20 @@ TEST(RollUp, ResetTotalsRelinksParentsFromTheChildRanges) {
     BuildTable(r, kTree);
     tally::RollUp(r);
     // Scramble what ResetTotals rebuilds.
-    for (std::int32_t i = 0; i <= r.LastIndex; ++i) {
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         r.Record(i).Parent = 99;
         r.Record(i).TotalFiles = 12345;
         r.Record(i).Listed = 1;
     }
     tally::ResetTotals(r);
     const std::int32_t parents[] = {-1, 0, 0, 0, 1, 2, 4};
-    for (std::int32_t i = 0; i <= r.LastIndex; ++i) {
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         EXPECT_EQ(r.Record(i).Parent, parents[i]) << i;
         EXPECT_EQ(r.Record(i).TotalFiles, r.Record(i).OwnFiles) << i;
         EXPECT_EQ(r.Record(i).TotalSize, r.Record(i).OwnSize) << i;
         EXPECT_EQ(r.Record(i).Listed, 0) << i;
     }
-    r.GraphMax = SizeValue();
+    r.Header.GraphMax = SizeValue();
     tally::RollUp(r);
     EXPECT_EQ(r.Record(0).TotalSize.Widen(), 75360);
 }
@@ -210,9 +211,8 @@ TEST(RowWalk, LevelsDeeperThanTheFixedArrays) {
     for (int i = 0; i < 600; ++i) chain.push_back({i, "d", 1, 1});
     DirectoryResult r;
     BuildTable(r, chain);
-    ASSERT_EQ(r.MaxLevel, 601);
+    ASSERT_EQ(r.Header.MaxLevel, 601);
     tally::RollUp(r);
     EXPECT_EQ(r.Record(0).TotalFiles, 600);
     EXPECT_EQ(Rows(r).size(), 601u);
-    EXPECT_GE(r.LevelLast.size(), 603u);
 }

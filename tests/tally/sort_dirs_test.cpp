@@ -9,6 +9,7 @@
 #include "test_tables.h"
 
 using tally::DirectoryResult;
+using tally::SortKey;
 using tally_testing::BuildTable;
 using tally_testing::Dir;
 using tally_testing::NamesOf;
@@ -25,12 +26,12 @@ void BuildSiblings(DirectoryResult& r, const std::vector<Dir>& children) {
 
 // Exchanging out-of-order neighbours with a pass that shrinks by one, until a pass makes
 // no exchange: the order every sort of the table must give.
-void BubbleSort(DirectoryResult& r, std::int32_t first, std::int32_t last, char key) {
+void BubbleSort(DirectoryResult& r, std::int32_t first, std::int32_t last, SortKey key) {
     const auto outOfOrder = [&](const tally::TDirRecord& a, const tally::TDirRecord& b) {
         const int names = tally::CompareNames(a.Name.View(), b.Name.View());
-        if (key == 'S')
+        if (key == SortKey::Size)
             return a.TotalSize < b.TotalSize || (a.TotalSize == b.TotalSize && names > 0);
-        if (key == 'F')
+        if (key == SortKey::Files)
             return a.TotalFiles < b.TotalFiles || (a.TotalFiles == b.TotalFiles && names > 0);
         return names > 0;
     };
@@ -71,22 +72,27 @@ TEST(SortDirs, KeysTiesAndCase) {
         {0, "b", 1, 300}, {0, "Temp", 2, 100}, {0, "_x", 2, 300},
         {0, "AB", 5, 50}, {0, "TEMP", 2, 100}, {0, "A", 1, -700},
     };
+    // The items of the "Sort by" group, and one beyond them.
     const struct {
-        char key;
+        int item;
         Names order;
     } cases[] = {
-        {'A', {"A", "AB", "b", "Temp", "TEMP", "_x"}},
+        {0, {"A", "AB", "b", "Temp", "TEMP", "_x"}},
         // Size descending (a negative size last), ties by name.
-        {'S', {"b", "_x", "Temp", "TEMP", "AB", "A"}},
-        {'F', {"AB", "Temp", "TEMP", "_x", "A", "b"}},
-        {'X', {"b", "Temp", "_x", "AB", "TEMP", "A"}},  // any other key: unchanged
+        {1, {"b", "_x", "Temp", "TEMP", "AB", "A"}},
+        {2, {"AB", "Temp", "TEMP", "_x", "A", "b"}},
+        {3, {"b", "Temp", "_x", "AB", "TEMP", "A"}},  // no key: unchanged
+        {-1, {"b", "Temp", "_x", "AB", "TEMP", "A"}},
     };
     for (const auto& c : cases) {
         DirectoryResult r;
         BuildSiblings(r, children);
-        tally::SortDirs(r, c.key);
-        EXPECT_EQ(NamesOf(r, 1, 6), c.order) << c.key;
+        tally::SortDirs(r, tally::SortKeyOfItem(c.item));
+        EXPECT_EQ(NamesOf(r, 1, 6), c.order) << c.item;
     }
+    EXPECT_EQ(tally::SortKeyOfItem(0), SortKey::Name);
+    EXPECT_EQ(tally::SortKeyOfItem(1), SortKey::Size);
+    EXPECT_EQ(tally::SortKeyOfItem(2), SortKey::Files);
 }
 
 TEST(SortDirs, SubtreesMoveWithTheirDirectories) {
@@ -95,20 +101,21 @@ TEST(SortDirs, SubtreesMoveWithTheirDirectories) {
     BuildTable(r,
                {{-1, ""}, {0, "zeta", 0, 1}, {0, "alpha", 0, 2}, {1, "z2"}, {1, "z1"}, {2, "a1"}});
     tally::RollUp(r);
-    tally::SortDirs(r, 'A');
+    tally::SortDirs(r, SortKey::Name);
     EXPECT_EQ(NamesOf(r, 1, 2), (Names{"alpha", "zeta"}));
     EXPECT_EQ(NamesOf(r, 3, 5), (Names{"z1", "z2", "a1"}));  // ranges keep their places
     EXPECT_EQ(r.Record(1).FirstChild, 5);                    // alpha took its range along
     EXPECT_EQ(r.Record(2).FirstChild, 3);
     Names rows;
-    tally::ForEachListedRow(r, [&](tally::TDirRecord& rec) { rows.emplace_back(rec.Name.View()); });
+    tally::ForEachListedRow(
+        r, [&](const tally::TDirRecord& rec) { rows.emplace_back(rec.Name.View()); });
     EXPECT_EQ(rows, (Names{"", "alpha", "a1", "zeta", "z1", "z2"}));
 }
 
 TEST(SortDirs, SingleChildRangeUntouchedAndSwapExchangesEverything) {
     DirectoryResult r;
     BuildTable(r, {{-1, ""}, {0, "only", 3, 30}});
-    tally::SortDirs(r, 'S');
+    tally::SortDirs(r, SortKey::Size);
     EXPECT_EQ(NamesOf(r, 1, 1), (Names{"only"}));
     BuildSiblings(r, {{0, "x", 1, 10}, {0, "y", 2, 20}});
     tally::TDirRecord before = r.Record(1);
@@ -128,19 +135,20 @@ TEST(SortDirs, SameOrderAsExchangingNeighbours) {
         children.push_back({0, names[random() % 10], static_cast<int>(random() % 4),
                             static_cast<long double>(static_cast<int>(random() % 5) - 2)});
     }
-    for (char key : {'A', 'S', 'F'}) {
+    for (const SortKey key : {SortKey::Name, SortKey::Size, SortKey::Files}) {
         DirectoryResult sorted;
         DirectoryResult expected;
         BuildSiblings(sorted, children);
         BuildSiblings(expected, children);
         // Own files tell the records apart where names and keys are equal.
-        for (std::int32_t i = 1; i <= sorted.LastIndex; ++i) {
+        for (std::int32_t i = 1; i <= sorted.LastIndex(); ++i) {
             sorted.Record(i).OwnFiles = expected.Record(i).OwnFiles = i;
         }
-        tally::SortRange(sorted, 1, sorted.LastIndex, key);
-        BubbleSort(expected, 1, expected.LastIndex, key);
-        for (std::int32_t i = 1; i <= sorted.LastIndex; ++i) {
-            ASSERT_EQ(sorted.Record(i).OwnFiles, expected.Record(i).OwnFiles) << key << i;
+        tally::SortRange(sorted, 1, sorted.LastIndex(), key);
+        BubbleSort(expected, 1, expected.LastIndex(), key);
+        for (std::int32_t i = 1; i <= sorted.LastIndex(); ++i) {
+            ASSERT_EQ(sorted.Record(i).OwnFiles, expected.Record(i).OwnFiles)
+                << static_cast<char>(key) << i;
         }
     }
 }

@@ -20,14 +20,14 @@ struct Dir {
 inline void BuildTable(tally::DirectoryResult& r, const std::vector<Dir>& dirs,
                        const std::string& resultPath = "/start/") {
     r.FreeDirRecords();
-    r.ResultPath = resultPath;
-    r.MaxLevel = 1;
+    r.Header.ResultPath = resultPath;
+    r.Header.MaxLevel = 1;
     for (std::size_t i = 0; i < dirs.size(); ++i) {
         tally::TDirRecord& rec = *r.GetDirRecord(static_cast<std::int32_t>(i));
         const Dir& d = dirs[i];
         rec.Parent = d.Parent;
         rec.Level = d.Parent < 0 ? 1 : r.Record(d.Parent).Level + 1;
-        if (rec.Level > r.MaxLevel) r.MaxLevel = rec.Level;
+        if (rec.Level > r.Header.MaxLevel) r.Header.MaxLevel = rec.Level;
         r.SetName(rec, d.Name);
         rec.OwnFiles = rec.TotalFiles = d.OwnFiles;
         rec.OwnSize = rec.TotalSize = tally::SizeValue::Narrow(d.OwnSize);
@@ -37,13 +37,13 @@ inline void BuildTable(tally::DirectoryResult& r, const std::vector<Dir>& dirs,
     }
     // Child ranges: children of one parent are contiguous in breadth-first order.
     std::int32_t next = 1;
-    for (std::int32_t i = 0; i <= r.LastIndex; ++i) {
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         tally::TDirRecord& rec = r.Record(i);
         rec.FirstChild = next;
-        while (next <= r.LastIndex && r.Record(next).Parent == i) ++next;
+        while (next <= r.LastIndex() && r.Record(next).Parent == i) ++next;
         rec.LastChild = next - 1;
     }
-    r.GraphMax = r.GraphMin = tally::SizeValue();
+    r.Header.GraphMax = r.Header.GraphMin = tally::SizeValue();
 }
 
 // Names in the order of the records first..last.

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "../testing/fixture_files.h"
+#include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
 #include "platform/clock.h"
 #include "tally/row_walk.h"
@@ -26,18 +27,6 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-class RecordingLabel : public tally::ProgressLabel {
-public:
-    void SetCaption(std::string_view text) override {
-        Captions.emplace_back(text);
-        if (OnCaption) OnCaption(text);
-    }
-    void RepaintNow() override {}
-
-    Strings Captions;
-    std::function<void(std::string_view)> OnCaption;
-};
-
 using testing_support::MakeDir;
 using testing_support::MakeFile;
 
@@ -48,12 +37,13 @@ protected:
     std::string Path(const std::string& rel = {}) const {
         return tmp_.path().toStdString() + (rel.empty() ? "" : "/" + rel);
     }
-    // Walks the fixture with a cluster size and a sort index (-1: no sort).
-    void Walk(long double cluster, int sortIndex = 0, const std::string& start = {},
+    // Walks the fixture with a cluster size and a "Sort by" item (-1: no sort).
+    void Walk(long double cluster, int sortItem = 0, const std::string& start = {},
               int scanThreads = tally::DefaultScanThreads()) {
-        r_.ClusterSize = SizeValue::Narrow(cluster);
-        r_.Cancelled = false;
-        tally::RunTotalling(r_, start.empty() ? Path() : start, sortIndex, label_, scanThreads);
+        label_.Cancel = false;
+        outcome_ =
+            tally::RunTotalling(r_, start.empty() ? Path() : start, SizeValue::Narrow(cluster),
+                                tally::SortKeyOfItem(sortItem), label_, scanThreads);
     }
     // The record of a directory by its displayed path below the start ("" is the root).
     const TDirRecord& At(const std::string& rel) {
@@ -64,8 +54,8 @@ protected:
     }
     // The path of every record, from the child ranges (Parent is stale after a sort).
     Strings RelPaths() const {
-        Strings paths(static_cast<std::size_t>(r_.LastIndex + 1));
-        for (std::int32_t i = 0; i <= r_.LastIndex; ++i) {
+        Strings paths(static_cast<std::size_t>(r_.LastIndex() + 1));
+        for (std::int32_t i = 0; i <= r_.LastIndex(); ++i) {
             const TDirRecord& rec = r_.Record(i);
             for (std::int32_t j = rec.FirstChild; j <= rec.LastChild; ++j) {
                 paths[j] = (i == 0 ? "" : paths[i] + "/") + std::string(r_.Record(j).Name.View());
@@ -80,7 +70,8 @@ protected:
 
     QTemporaryDir tmp_;
     DirectoryResult r_;
-    RecordingLabel label_;
+    tally::Outcome outcome_ = tally::Outcome::Done;
+    testing_support::RecordingProgress label_;
     testing_support::ScriptedMessages messages_;
 };
 
@@ -122,8 +113,8 @@ TEST_F(TreeWalkTest, CountsAndSizesRoundedToTheCluster) {
     };
     for (const auto& c : cases) {
         Walk(c.cluster);
-        ASSERT_FALSE(r_.Cancelled);
-        ASSERT_EQ(r_.LastIndex, 2);  // "." and ".." give no record
+        ASSERT_EQ(outcome_, tally::Outcome::Done);
+        ASSERT_EQ(r_.LastIndex(), 2);  // "." and ".." give no record
         EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "sub1", "sub2"}));
         const TDirRecord& root = r_.Record(0);
         EXPECT_EQ(root.OwnFiles, 4);
@@ -143,13 +134,13 @@ TEST_F(TreeWalkTest, CountsAndSizesRoundedToTheCluster) {
 TEST_F(TreeWalkTest, BreadthFirstWithContiguousChildRanges) {
     for (const char* d : {"A", "A/C", "A/C/E", "A/D", "B", "B/F"}) MakeDir(Path(d));
     Walk(0, -1);  // unsorted: the order of the directory search
-    ASSERT_EQ(r_.LastIndex, 6);
+    ASSERT_EQ(r_.LastIndex(), 6);
     EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "A", "B", "A/C", "A/D", "B/F", "A/C/E"}));
-    EXPECT_EQ(r_.MaxLevel, 4);
+    EXPECT_EQ(r_.Header.MaxLevel, 4);
     EXPECT_EQ(r_.Record(0).Parent, -1);
     EXPECT_EQ(r_.Record(0).Level, 1);
     std::int32_t nextChild = 1;
-    for (std::int32_t i = 0; i <= r_.LastIndex; ++i) {
+    for (std::int32_t i = 0; i <= r_.LastIndex(); ++i) {
         const TDirRecord& rec = r_.Record(i);
         if (i > 0) {
             const TDirRecord& parent = r_.Record(rec.Parent);
@@ -163,7 +154,7 @@ TEST_F(TreeWalkTest, BreadthFirstWithContiguousChildRanges) {
     }
     Walk(0, 0);
     Strings rows;
-    tally::ForEachListedRow(r_, [&](TDirRecord& rec) { rows.emplace_back(rec.Name.View()); });
+    tally::ForEachListedRow(r_, [&](const TDirRecord& rec) { rows.emplace_back(rec.Name.View()); });
     EXPECT_EQ(rows, (Strings{"", "A", "C", "E", "D", "B", "F"}));
 }
 
@@ -171,27 +162,27 @@ TEST_F(TreeWalkTest, StartWithoutSubdirectoriesAndTheLabelTexts) {
     MakeFile(Path("f"), 3);
     const double before = platform::NowDateTime();
     Walk(0, 0, Path());
-    ASSERT_EQ(r_.LastIndex, 0);
+    ASSERT_EQ(r_.LastIndex(), 0);
     EXPECT_EQ(r_.Record(0).FirstChild, 1);
     EXPECT_EQ(r_.Record(0).LastChild, 0);
-    EXPECT_EQ(r_.ResultPath, Path() + "/");
-    EXPECT_EQ(r_.NameWidth, static_cast<int>(r_.ResultPath.size()));
-    EXPECT_EQ(r_.MaxLevel, 1);
-    EXPECT_GE(r_.ResultTime, before);
-    EXPECT_GT(r_.FreeSpace.Widen(), 0);
-    EXPECT_EQ(r_.GraphMax.Widen(), 3);
+    EXPECT_EQ(r_.Header.ResultPath, Path() + "/");
+    EXPECT_EQ(r_.Header.NameWidth, static_cast<int>(r_.Header.ResultPath.size()));
+    EXPECT_EQ(r_.Header.MaxLevel, 1);
+    EXPECT_GE(r_.Header.ResultTime, before);
+    EXPECT_GT(r_.Header.FreeSpace.Widen(), 0);
+    EXPECT_EQ(r_.Header.GraphMax.Widen(), 3);
     EXPECT_EQ(label_.Captions,
               (Strings{"Totalling " + Path() + "/", "Totalling Subdirectories", "Sorting", ""}));
     Walk(0, 0, Path() + "/");  // a trailing "/" is kept as it is
-    EXPECT_EQ(r_.ResultPath, Path() + "/");
+    EXPECT_EQ(r_.Header.ResultPath, Path() + "/");
 }
 
 TEST_F(TreeWalkTest, AMissingStartIsOneEmptyRecordWithoutAMessage) {
     Walk(4096, 0, Path("missing"));
-    EXPECT_FALSE(r_.Cancelled);
-    ASSERT_EQ(r_.LastIndex, 0);
+    EXPECT_EQ(outcome_, tally::Outcome::Done);
+    ASSERT_EQ(r_.LastIndex(), 0);
     EXPECT_EQ(r_.Record(0).OwnFiles, 0);
-    EXPECT_EQ(r_.FreeSpace.Widen(), -1);  // the file system cannot be asked
+    EXPECT_EQ(r_.Header.FreeSpace.Widen(), -1);  // the file system cannot be asked
     EXPECT_TRUE(messages_.Calls.empty());
 }
 
@@ -215,7 +206,7 @@ TEST_F(TreeWalkTest, NamesAreWalkedByTheirOnDiskBytesAndShownInDisplayForm) {
     EXPECT_EQ(At("\xff\xfe X").OwnSize.Widen(), 2);
     EXPECT_EQ(r_.Record(0).TotalFiles, 4);
     EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 17);
-    EXPECT_EQ(r_.NameWidth, 255 + 2);
+    EXPECT_EQ(r_.Header.NameWidth, 255 + 2);
     // QTemporaryDir cannot remove a name that is not UTF-8.
     ::unlink(Path("\xff\xfe X/i").c_str());
     ::rmdir(Path("\xff\xfe X").c_str());
@@ -270,19 +261,17 @@ TEST_F(TreeWalkTest, AnUnreadableDirectoryCountsAsEmpty) {
     MakeFile(Path("locked/f"), 100);
     MakeDir(Path("open"));
     MakeFile(Path("open/g"), 1);
-    ASSERT_EQ(::chmod(Path("locked").c_str(), 0), 0);
     {
+        const testing_support::ScopedMode unreadable(Path("locked"), 0);
         const WithoutReadOverride asUser;
         DIR* probe = ::opendir(Path("locked").c_str());
         if (probe) {
             ::closedir(probe);
-            ::chmod(Path("locked").c_str(), 0755);
             GTEST_SKIP() << "this process reads directories whatever their permissions";
         }
         Walk(4096);
     }
-    ::chmod(Path("locked").c_str(), 0755);
-    EXPECT_FALSE(r_.Cancelled);
+    EXPECT_EQ(outcome_, tally::Outcome::Done);
     EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "locked", "open"}));
     EXPECT_EQ(At("locked").OwnFiles, 0);
     EXPECT_TRUE(At("locked").OwnSize.IsZero());
@@ -310,10 +299,10 @@ TEST_F(TreeWalkTest, CancelStopsTheWalkBeforeRollUpAndSort) {
     }
     int directories = 0;
     label_.OnCaption = [&](std::string_view text) {
-        if (text.starts_with("Totalling /") && ++directories == 3) r_.Cancelled = true;
+        if (text.starts_with("Totalling /") && ++directories == 3) label_.Cancel = true;
     };
     Walk(0);
-    EXPECT_TRUE(r_.Cancelled);
+    EXPECT_EQ(outcome_, tally::Outcome::Cancelled);
     EXPECT_EQ(directories, 3);
     ASSERT_FALSE(label_.Captions.empty());
     EXPECT_EQ(label_.Captions.back(), "");
@@ -332,7 +321,7 @@ TEST_F(TreeWalkTest, TotalsBeyondASizeValueStopTheWalkWithAnError) {
     for (const int threads : {0, 4}) {
         messages_.Calls.clear();
         Walk(1e38L, 0, {}, threads);  // two subdirectory entries of 1E38 each
-        EXPECT_TRUE(r_.Cancelled);
+        EXPECT_EQ(outcome_, tally::Outcome::Failed);
         ASSERT_EQ(messages_.Calls.size(), 1u);
         EXPECT_EQ(messages_.Calls[0].Kind, platform::MsgKind::Error);
         EXPECT_EQ(messages_.Calls[0].Text, "Floating point overflow. The walk has been stopped.");
@@ -348,14 +337,14 @@ TEST_F(TreeWalkTest, ATreeDeeperThan256Levels) {
         MakeFile(Path(rel + "/f"), 1);
     }
     Walk(0);
-    ASSERT_EQ(r_.LastIndex, 300);
-    EXPECT_EQ(r_.MaxLevel, 301);
+    ASSERT_EQ(r_.LastIndex(), 300);
+    EXPECT_EQ(r_.Header.MaxLevel, 301);
     EXPECT_EQ(r_.Record(300).Level, 301);
     EXPECT_EQ(r_.Record(0).TotalFiles, 300);
     EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 300);
     EXPECT_EQ(r_.Record(1).TotalSize.Widen(), 300);
     std::vector<int> levels;
-    tally::ForEachListedRow(r_, [&](TDirRecord& rec) { levels.push_back(rec.Level); });
+    tally::ForEachListedRow(r_, [&](const TDirRecord& rec) { levels.push_back(rec.Level); });
     ASSERT_EQ(levels.size(), 301u);
     for (int i = 0; i < 301; ++i) EXPECT_EQ(levels[i], i + 1);
 }
@@ -393,9 +382,10 @@ Strings TableLines(const DirectoryResult& r) {
         for (const std::uint8_t b : v.Bytes) s += std::to_string(b) + ".";
         return s;
     };
-    Strings lines{r.ResultPath + " " + std::to_string(r.MaxLevel) + " " +
-                  std::to_string(r.NameWidth) + " " + bytes(r.GraphMax) + " " + bytes(r.GraphMin)};
-    for (std::int32_t i = 0; i <= r.LastIndex; ++i) {
+    Strings lines{r.Header.ResultPath + " " + std::to_string(r.Header.MaxLevel) + " " +
+                  std::to_string(r.Header.NameWidth) + " " + bytes(r.Header.GraphMax) + " " +
+                  bytes(r.Header.GraphMin)};
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         const TDirRecord& rec = r.Record(i);
         lines.push_back(std::to_string(i) + ": " + std::string(rec.Name.View()) + " " +
                         std::to_string(rec.Parent) + " " + std::to_string(rec.Level) + " " +
@@ -440,7 +430,7 @@ TEST_F(TreeWalkTest, ScanThreadsGiveTheTableOfTheSingleThreadedWalk) {
     MakeDir(Path("locked"));
     MakeDir(Path("locked/inside"));
     MakeFile(Path("locked/f"), 100);
-    ASSERT_EQ(::chmod(Path("locked").c_str(), 0), 0);
+    const testing_support::ScopedMode unreadable(Path("locked"), 0);
     ASSERT_EQ(::symlink("wide", Path("link-to-dir").c_str()), 0);
     ASSERT_EQ(::symlink("nowhere", Path("broken-link").c_str()), 0);
     MakeDir(Path("WINDOWS"));
@@ -452,12 +442,12 @@ TEST_F(TreeWalkTest, ScanThreadsGiveTheTableOfTheSingleThreadedWalk) {
     for (const long double cluster : {0.0L, 4096.0L}) {
         for (const int sortIndex : {-1, 1}) {
             Walk(cluster, sortIndex, {}, 0);
-            ASSERT_FALSE(r_.Cancelled);
+            ASSERT_EQ(outcome_, tally::Outcome::Done);
             const Strings single = TableLines(r_);
             ASSERT_GT(single.size(), 1800u);
             for (const int threads : {1, 3, 16}) {
                 Walk(cluster, sortIndex, {}, threads);
-                ASSERT_FALSE(r_.Cancelled);
+                ASSERT_EQ(outcome_, tally::Outcome::Done);
                 const Strings threaded = TableLines(r_);
                 ASSERT_EQ(threaded.size(), single.size()) << threads << " threads";
                 for (std::size_t k = 0; k < single.size(); ++k) {
@@ -467,7 +457,6 @@ TEST_F(TreeWalkTest, ScanThreadsGiveTheTableOfTheSingleThreadedWalk) {
             }
         }
     }
-    ::chmod(Path("locked").c_str(), 0755);
     ::rmdir(Path("\xff odd").c_str());
     EXPECT_TRUE(messages_.Calls.empty());
 }
@@ -484,10 +473,10 @@ TEST_F(TreeWalkTest, CancelDuringAThreadedWalkLeavesNoThreadRunning) {
     label_.OnCaption = [&](std::string_view text) {
         if (!text.starts_with("Totalling /") || ++directories != 5) return;
         during = RunningThreads();
-        r_.Cancelled = true;
+        label_.Cancel = true;
     };
     Walk(0, 0, {}, 8);
-    EXPECT_TRUE(r_.Cancelled);
+    EXPECT_EQ(outcome_, tally::Outcome::Cancelled);
     EXPECT_EQ(during, before + 8);  // the workers ran, and now are gone
     EXPECT_EQ(RunningThreads(), before);
     for (const auto& caption : label_.Captions) {

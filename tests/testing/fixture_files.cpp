@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <utility>
 
 namespace testing_support {
 
@@ -22,6 +23,21 @@ void MakeFile(const QString& path, std::int64_t size) {
 
 void MakeDir(const std::string& path) {
     ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path;
+}
+
+ScopedMode::ScopedMode(std::string path, unsigned mode) : path_(std::move(path)) {
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0) {
+        ADD_FAILURE() << "no such path: " << path_;
+        return;
+    }
+    saved_ = st.st_mode & 07777;
+    changed_ = ::chmod(path_.c_str(), mode) == 0;
+    EXPECT_TRUE(changed_) << path_;
+}
+
+ScopedMode::~ScopedMode() {
+    if (changed_) ::chmod(path_.c_str(), saved_);
 }
 
 }  // namespace testing_support

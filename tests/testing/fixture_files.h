@@ -13,4 +13,19 @@ void MakeFile(const std::string& path, std::int64_t size);
 void MakeFile(const QString& path, std::int64_t size);
 void MakeDir(const std::string& path);
 
+// Gives path another mode for as long as it lives, and its mode back at the end of the
+// scope however the test leaves it (a folder left at mode 0 could not be cleaned up).
+class ScopedMode {
+public:
+    ScopedMode(std::string path, unsigned mode);
+    ~ScopedMode();
+    ScopedMode(const ScopedMode&) = delete;
+    ScopedMode& operator=(const ScopedMode&) = delete;
+
+private:
+    std::string path_;
+    unsigned saved_ = 0;
+    bool changed_ = false;
+};
+
 }  // namespace testing_support

@@ -247,7 +247,7 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
             d.OKButton->click();
         }));
     EXPECT_EQ(shownMin, "0");
-    EXPECT_EQ(shownMax, view::FormatRangeValue(result.GraphMax));
+    EXPECT_EQ(shownMax, view::FormatRangeValue(result.Header.GraphMax));
     EXPECT_EQ(form.Layout.RangeMin, SizeValue::Narrow(-1048576));
     EXPECT_EQ(form.Layout.RangeMax, SizeValue::Narrow(1048576));
     EXPECT_NE(form.Layout.ScaleStep, step);
@@ -255,7 +255,7 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
     EXPECT_EQ(form.Layout.TopRow, 3);
     EXPECT_EQ(form.ScrollBar1->value(), 3);
     // The main window's range stays for "Revert to Original".
-    EXPECT_EQ(result.GraphMin, SizeValue());
+    EXPECT_EQ(result.Header.GraphMin, SizeValue());
 }
 
 TEST_F(ViewMouse, CancelledGraphValuesChangesNothing) {

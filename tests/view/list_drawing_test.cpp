@@ -186,7 +186,7 @@ TEST_F(TreeDrawing, ConnectorsBeyondTheNameColumnAreNotDrawn) {
 }
 
 TEST_F(TreeDrawing, DeeperThanMaxLevelStaysInsideTheBookkeeping) {
-    result.MaxLevel = 1;  // a table that understates its depth
+    result.Header.MaxLevel = 1;  // a table that understates its depth
     Draw(799, 599);
     EXPECT_GE(layout.LastRowAtLevel.size(), 5u);
     EXPECT_EQ(Connectors().size(), 10u);

@@ -78,7 +78,7 @@ TEST_F(ListLayoutTest, ResultPathIsMeasuredAsItIs) {
 }
 
 TEST_F(ListLayoutTest, FilteredOutRecordsAreNotMeasured) {
-    result.ListThreshold = tally::SizeValue::Narrow(500);
+    result.Filter.ListThreshold = tally::SizeValue::Narrow(500);
     view_test::BuildResult(
         result,
         Dir{"", 1, 1000, {Dir{"tiny-but-very-long-name", 1, 10, {}}, Dir{"big", 1, 900, {}}}});

@@ -32,8 +32,8 @@ protected:
         layout.RightEdge = rightEdge;
         layout.TopOffset = 0;
         layout.FirstRowY = layout.RowHeight;
-        layout.RangeMin = result.GraphMin;
-        layout.RangeMax = result.GraphMax;
+        layout.RangeMin = result.Header.GraphMin;
+        layout.RangeMax = result.Header.GraphMax;
         layout.LayoutColumns();
     }
     void DrawLaidOut(std::int32_t pageBottom, std::int32_t topRow = 0) {

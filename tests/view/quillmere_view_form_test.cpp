@@ -26,7 +26,8 @@ protected:
         for (int i = 0; i < 20; ++i)
             root.Children.push_back(Dir{"dir" + std::to_string(i), 1, 100.0L * (i + 1), {}});
         view_test::BuildResult(result, root);
-        result.ResultTime = platform::DateTimeValue(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        result.Header.ResultTime =
+            platform::DateTimeValue(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
         context.HideMainWindow = [this] { ++hidden; };
         context.ShowMainWindow = [this] { ++shown; };
         context.CloseMainWindow = [this] { ++closed; };
@@ -107,8 +108,8 @@ TEST_F(ViewForm, NarrowWindowGrowsToItsMinimumWidth) {
 TEST_F(ViewForm, DateLineOfAResultAndOfAComparison) {
     ShowAt(640, 400);
     EXPECT_EQ(form.TimeLabel->text(), "Produced 05/03/2024 14:07:09");
-    result.CompareMode = true;
-    result.CompareTime = platform::DateTimeValue(QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
+    result.Filter.CompareMode = true;
+    result.Header.CompareTime = platform::DateTimeValue(QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
     ShowAt(640, 400);
     EXPECT_EQ(form.TimeLabel->text(), "Comparing 01/02/2024 to 05/03/2024");
 }
@@ -116,7 +117,7 @@ TEST_F(ViewForm, DateLineOfAResultAndOfAComparison) {
 TEST_F(ViewForm, SetUpCopiesTheRangeColoursAndUnits) {
     context.DirColor = Qt::red;
     ShowAt(640, 400);
-    EXPECT_EQ(form.Layout.RangeMax, result.GraphMax);
+    EXPECT_EQ(form.Layout.RangeMax, result.Header.GraphMax);
     EXPECT_EQ(form.Layout.DirBarColor, QColor(Qt::red));
     EXPECT_EQ(form.Layout.PrintDirBarColor, QColor(Qt::red));
     EXPECT_EQ(form.Layout.Units.UnitLetter, "K");

@@ -22,10 +22,10 @@ struct Dir {
 inline void BuildResult(tally::DirectoryResult& r, const Dir& root, std::string path = "/data/",
                         tally::Extended freeSpace = 5000) {
     r.FreeDirRecords();
-    r.ResultPath = std::move(path);
-    r.FreeSpace = tally::SizeValue::Narrow(freeSpace);
-    r.GraphMax = r.GraphMin = tally::SizeValue();
-    r.MaxLevel = 1;
+    r.Header.ResultPath = std::move(path);
+    r.Header.FreeSpace = tally::SizeValue::Narrow(freeSpace);
+    r.Header.GraphMax = r.Header.GraphMin = tally::SizeValue();
+    r.Header.MaxLevel = 1;
     struct Pending {
         const Dir* D;
         std::int32_t Parent;
@@ -46,7 +46,7 @@ inline void BuildResult(tally::DirectoryResult& r, const Dir& root, std::string 
         rec.FirstChild = next;
         rec.LastChild = next + static_cast<std::int32_t>(p.D->Children.size()) - 1;
         next += static_cast<std::int32_t>(p.D->Children.size());
-        if (p.Level > r.MaxLevel) r.MaxLevel = p.Level;
+        if (p.Level > r.Header.MaxLevel) r.Header.MaxLevel = p.Level;
         for (const Dir& child : p.D->Children)
             queue.push_back({&child, i, static_cast<std::int16_t>(p.Level + 1)});
     }

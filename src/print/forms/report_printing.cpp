@@ -20,7 +20,7 @@ void ReportPrinting::PrintReport(bool askOptions) {
     if (askOptions) {
         TPrintOptionsForm options(
             &window_, {shown->PrintTitle, main_.PrintFontOwn, main_.PrintFontDialog, shown->DirFont,
-                       layout.Result.ResultPath, main_.ColorEditDblClick, printer});
+                       layout.Result.Header.ResultPath, main_.ColorEditDblClick, printer});
         if (!options.ShowPrintOptions(layout.PrintDirBarColor, layout.PrintSubDirBarColor,
                                       Pages.PageStart, Pages.PageEnd))
             return;

@@ -46,7 +46,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
 
 }  // namespace
 
-TQuillmereViewForm::TQuillmereViewForm(tally::DirectoryResult& result, QWidget* parent)
+TQuillmereViewForm::TQuillmereViewForm(const tally::DirectoryResult& result, QWidget* parent)
     : QDialog(parent), Layout(result) {
     QuillmereViewForm = this;
     BuildControls();
@@ -133,8 +133,8 @@ void TQuillmereViewForm::PrepareResults(view::ShowResultsContext& c) {
     firstPaintDone_ = false;
     Layout.ListCanvas = canvas_.get();
     Layout.Printing = false;
-    Layout.RangeMax = c.Result.GraphMax;
-    Layout.RangeMin = c.Result.GraphMin;
+    Layout.RangeMax = c.Result.Header.GraphMax;
+    Layout.RangeMin = c.Result.Header.GraphMin;
     Layout.DirBarColor = Layout.PrintDirBarColor = c.DirColor;
     Layout.SubDirBarColor = Layout.PrintSubDirBarColor = c.SubDirColor;
     Layout.Units = c.Units;
@@ -162,11 +162,11 @@ QString TQuillmereViewForm::DateLine() const {
     auto date = [&](double value) {
         return locale.toString(platform::DateTimeFromValue(value).date(), regional.ShortDateFormat);
     };
-    if (r.CompareMode)
-        return QStringLiteral("Comparing ") + date(r.CompareTime) + QStringLiteral(" to ") +
-               date(r.ResultTime);
-    return QStringLiteral("Produced ") + date(r.ResultTime) + QLatin1Char(' ') +
-           locale.toString(platform::DateTimeFromValue(r.ResultTime).time(),
+    if (r.Filter.CompareMode)
+        return QStringLiteral("Comparing ") + date(r.Header.CompareTime) + QStringLiteral(" to ") +
+               date(r.Header.ResultTime);
+    return QStringLiteral("Produced ") + date(r.Header.ResultTime) + QLatin1Char(' ') +
+           locale.toString(platform::DateTimeFromValue(r.Header.ResultTime).time(),
                            regional.LongTimeFormat);
 }
 
@@ -274,7 +274,7 @@ void TQuillmereViewForm::FormPaint() {
     if (!CommandPrintDone && context_->CmdPrint) {
         CommandPrintDone = true;
         firstPaintDone_ = true;
-        QString path = QString::fromUtf8(Layout.Result.ResultPath);
+        QString path = QString::fromUtf8(Layout.Result.Header.ResultPath);
         if (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
         context_->PrintTitle = QStringLiteral("Quillmere - ") + path;
         // Printed from the event loop, not inside this paint.

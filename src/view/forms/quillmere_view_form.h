@@ -28,7 +28,7 @@ class TQuillmereViewForm : public QDialog {
     Q_OBJECT
 public:
     // result: the main window's result, which the window reads for its whole life.
-    explicit TQuillmereViewForm(tally::DirectoryResult& result, QWidget* parent = nullptr);
+    explicit TQuillmereViewForm(const tally::DirectoryResult& result, QWidget* parent = nullptr);
     ~TQuillmereViewForm() override;
 
     QScrollBar* ScrollBar1;

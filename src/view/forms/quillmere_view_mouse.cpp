@@ -68,7 +68,7 @@ void TQuillmereViewForm::CancelColumnDrag() {
 }
 
 void TQuillmereViewForm::OpenGraphValues() {
-    TGraphOptForm graphOptForm(this, Layout.Result.GraphMin, Layout.Result.GraphMax);
+    TGraphOptForm graphOptForm(this, Layout.Result.Header.GraphMin, Layout.Result.Header.GraphMax);
     if (!graphOptForm.ExecuteRange(Layout.RangeMin, Layout.RangeMax)) return;
     Layout.EvaluateGraphVisible();
     Layout.ComputeScale();

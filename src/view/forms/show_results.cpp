@@ -11,14 +11,14 @@ void Call(const std::function<void()>& f) {
 }  // namespace
 
 void ShowResults(ShowResultsContext& c) {
-    if (c.Result.LastIndex == -1) return;
+    if (c.Result.Empty()) return;
     if (!c.CmdSaveTo.isEmpty()) {
         if (c.WriteResults) c.WriteResults(c.CmdSaveTo);
         c.CmdSaveTo.clear();
         if (c.CmdExit) Call(c.CloseMainWindow);
         return;
     }
-    if (!c.Result.CompareMode && c.Result.Record(0).TotalSize.IsZero()) return;
+    if (!c.Result.Filter.CompareMode && c.Result.Record(0).TotalSize.IsZero()) return;
     if (QuillmereViewForm) QuillmereViewForm->DisplayResults(c);
     if (c.CmdExit) Call(c.CloseMainWindow);
     c.CmdNoCancel = false;
