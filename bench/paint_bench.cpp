@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt_canvas.h"
+#include "platform/drawing/qt_canvas.h"
 #include "platform/widgets/system_font.h"
 #include "tally/roll_up.h"
 #include "view/list_layout.h"

@@ -4,6 +4,7 @@
 #include "app/batch_mode.h"
 #include "app/quillmere_form.h"
 #include "app/totalling_form.h"
+#include "platform/drawing/qt_desktop.h"
 #include "platform/message_box.h"
 #include "platform/widgets/qt_message_responder.h"
 #include "print/forms/report_printing.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     app::ChooseOffscreenWithoutDisplay();
     app::KeepStandardErrorForMessages();
     QApplication app(argc, argv);
+    platform::UseQtDesktop();
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     const bool batch = app::OnOffscreenPlatform();
     platform::QtMessageResponder desktopBoxes;

@@ -1,9 +1,9 @@
 #include "platform/help.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 #include "platform/message_box.h"
 
@@ -11,7 +11,8 @@ namespace platform {
 
 namespace {
 QString helpFile;
-HelpOpener opener;
+HelpOpener desktopOpener;
+HelpOpener opener;  // the tests' in place of the desktop's
 
 bool IsHtml(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -54,10 +55,15 @@ void ShowHelp(int context) {
         return;
     }
     const QUrl url = HelpUrl(file, context);
-    const bool opened = opener ? opener(url) : QDesktopServices::openUrl(url);
+    const HelpOpener& openWith = opener ? opener : desktopOpener;
+    const bool opened = openWith && openWith(url);
     if (!opened)
         MessageDlg(QStringLiteral("The help file %1 could not be opened.").arg(file),
                    MsgKind::Information, MsgButtons::Ok);
+}
+
+void SetDesktopOpener(HelpOpener o) {
+    desktopOpener = std::move(o);
 }
 
 void SetHelpOpener(HelpOpener o) {

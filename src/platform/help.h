@@ -21,9 +21,12 @@ QUrl HelpUrl(const QString& existingFile, int context);
 // desktop cannot open it.
 void ShowHelp(int context);
 
-// Replaces the desktop opener (tests); an empty function restores QDesktopServices.
-// The opener returns false when the file could not be opened.
+// An opener returns false when the file could not be opened.
 using HelpOpener = std::function<bool(const QUrl&)>;
+// Installs the desktop's opener (UseQtDesktop installs QDesktopServices). Without one,
+// the help file cannot be opened.
+void SetDesktopOpener(HelpOpener opener);
+// Replaces the desktop opener (tests); an empty function restores the desktop's.
 void SetHelpOpener(HelpOpener opener);
 
 }  // namespace platform

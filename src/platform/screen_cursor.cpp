@@ -1,35 +1,25 @@
 #include "platform/screen_cursor.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include <utility>
 
 namespace platform {
 
 namespace {
 CursorKind current = CursorKind::Default;
-
-Qt::CursorShape ShapeOf(CursorKind kind) {
-    switch (kind) {
-        case CursorKind::Hourglass:
-            return Qt::WaitCursor;
-        case CursorKind::SizeHorizontal:
-            return Qt::SizeHorCursor;
-        case CursorKind::Default:
-            break;
-    }
-    return Qt::ArrowCursor;
-}
+CursorShower shower;
 }  // namespace
 
 void SetScreenCursor(CursorKind kind) {
     current = kind;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-    if (kind != CursorKind::Default) QGuiApplication::setOverrideCursor(QCursor(ShapeOf(kind)));
+    if (shower) shower(kind);
 }
 
 CursorKind ScreenCursor() {
     return current;
+}
+
+void SetCursorShower(CursorShower s) {
+    shower = std::move(s);
 }
 
 }  // namespace platform

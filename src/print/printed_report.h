@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/printer.h"
+#include "platform/drawing/canvas.h"
+#include "platform/drawing/printer.h"
 #include "print/page_range.h"
 #include "view/list_layout.h"
 

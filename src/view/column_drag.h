@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 namespace view {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "tally/dir_table.h"
 #include "view/display_units.h"
 

@@ -16,7 +16,7 @@
 #include <algorithm>
 
 #include "../testing/scripted_messages.h"
-#include "platform/printer.h"
+#include "platform/drawing/printer.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/system_font.h"

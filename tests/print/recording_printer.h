@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/printer.h"
-#include "platform/qt_canvas.h"
-#include "platform/recording_canvas.h"
+#include "platform/drawing/printer.h"
+#include "platform/drawing/qt_canvas.h"
+#include "platform/drawing/recording_canvas.h"
 
 namespace print_testing {
 

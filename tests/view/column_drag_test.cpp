@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/qt_canvas.h"
+#include "platform/drawing/qt_canvas.h"
 #include "platform/screen_cursor.h"
 #include "platform/widgets/system_font.h"
 #include "regional_scope.h"

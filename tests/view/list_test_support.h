@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/recording_canvas.h"
+#include "platform/drawing/recording_canvas.h"
 #include "regional_scope.h"
 #include "result_fixture.h"
 #include "view/list_layout.h"

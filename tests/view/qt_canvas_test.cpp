@@ -1,6 +1,6 @@
 // The Qt canvas on an image: end-exclusive lines and rectangles, the inverting raster
 // mode, text alignment, clipping and opaque backgrounds, and text widths.
-#include "platform/qt_canvas.h"
+#include "platform/drawing/qt_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <memory>
 
-#include "platform/printer.h"
+#include "platform/drawing/printer.h"
 #include "print/forms/print_options_form.h"
 #include "print/printed_report.h"
 #include "view/forms/quillmere_view_form.h"

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/qt_canvas.h"
+#include "platform/drawing/qt_canvas.h"
 #include "platform/widgets/file_dialogs.h"
 #include "view/forms/show_results.h"
 #include "view/list_layout.h"

@@ -1,4 +1,4 @@
-#include "platform/printer.h"
+#include "platform/drawing/printer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -7,8 +7,8 @@
 #include <QPrinter>
 #include <QScreen>
 
+#include "platform/drawing/qt_canvas.h"
 #include "platform/message_box.h"
-#include "platform/qt_canvas.h"
 
 namespace platform {
 

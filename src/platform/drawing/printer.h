@@ -9,7 +9,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 class QPrinter;
 

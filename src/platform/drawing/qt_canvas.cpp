@@ -1,4 +1,4 @@
-#include "platform/qt_canvas.h"
+#include "platform/drawing/qt_canvas.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

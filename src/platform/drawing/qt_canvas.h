@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <memory>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 class QPaintDevice;
 
