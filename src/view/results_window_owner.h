@@ -1,0 +1,35 @@
+#pragma once
+// What the results window is given to show one result, and its way back to the window
+// that owns it. The results window knows nothing else of its owner.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include "view/display_units.h"
+
+namespace view {
+
+// The settings of one showing, taken as values when it starts.
+struct ShownResult {
+    DisplayUnits Units;
+    QColor DirColor = Qt::cyan;
+    QColor SubDirColor = Qt::yellow;
+    QFont DirFont;           // the list's font
+    bool PrintOnce = false;  // print the result at the first paint (no dialog), then close
+};
+
+class ResultsWindowOwner {
+public:
+    virtual ~ResultsWindowOwner() = default;
+    // The owner steps aside while the result is shown, and comes back when it closes.
+    virtual void HideOwner() = 0;
+    virtual void ShowOwner() = 0;  // shown and brought to the front
+    // Save: writes the result shown to fileName (a failure shows its own box).
+    virtual void SaveResult(const QString& fileName) = 0;
+    // Print: with askOptions the options dialog comes first; title is the report's title
+    // when printing without it.
+    virtual void PrintResult(bool askOptions, const QString& title) = 0;
+};
+
+}  // namespace view
