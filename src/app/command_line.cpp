@@ -1,14 +1,6 @@
 #include "app/command_line.h"
 
-#include <QCheckBox>
 #include <QFileInfo>
-#include <QLineEdit>
-
-#include "app/quillmere_form.h"
-#include "platform/drives.h"
-#include "platform/help.h"
-#include "platform/screen_cursor.h"
-#include "platform/widgets/radio_group.h"
 
 namespace app {
 
@@ -42,6 +34,71 @@ CommandSwitch ReadSwitch(const QString& text) {
     return result;
 }
 
+namespace {
+
+// Applies one switch to what the command line asks for.
+void ReadOne(const CommandSwitch& s, CommandOptions& o) {
+    const bool hasValue = !s.Value.isEmpty();
+    // One line per switch, as in the usage text.
+    // clang-format off
+    switch (s.Letter) {
+        case '0': case '1': case '2': case '3': o.DecimalsItem = s.Letter - '0'; break;
+        case 'A': o.SortItem = 0; break;
+        case 'S': o.SortItem = 1; break;
+        case 'F': o.SortItem = 2; break;
+        case 'B': o.DisplayItem = 0; break;
+        case 'K': o.DisplayItem = 1; break;
+        case 'M': o.DisplayItem = 2; break;
+        case 'G': o.DisplayItem = 3; break;
+        case 'O': if (hasValue) o.FilterText = s.Value; break;
+        case 'L':
+            if (!hasValue) break;
+            o.ClusterText = s.Value;
+            o.ClusterAfterDetect = o.AutoDetect;
+            break;
+        case 'T': o.DetectMethodItem = 0; break;
+        case 'E': o.DetectMethodItem = 1; break;
+        case 'U':
+            o.AutoDetect = true;
+            o.DetectMethodAtDetect = o.DetectMethodItem;
+            o.ClusterAfterDetect = false;
+            break;
+        case 'N': o.IncludeUnchanged = true; break;
+        case 'I':
+            o.IncludeIncreases = true;
+            if (hasValue) o.IncreaseText = s.Value;
+            break;
+        case 'D':
+            o.IncludeDecreases = true;
+            if (hasValue) o.DecreaseText = s.Value;
+            break;
+        case 'C':
+            if (!hasValue) break;
+            if (o.Compare1.isEmpty())
+                o.Compare1 = s.Value;
+            else if (o.Compare2.isEmpty())
+                o.Compare2 = s.Value;
+            break;
+        case 'V': if (hasValue && o.SaveTo.isEmpty()) o.SaveTo = s.Value; break;
+        case 'P': o.Print = true; break;
+        case 'X': o.Exit = true; break;
+        case 'Z': o.NoCancel = true; break;
+        case '?': ++o.HelpRequests; break;
+        default: break;
+    }
+    // clang-format on
+}
+
+}  // namespace
+
+CommandOptions ReadCommandLine(const QStringList& arguments) {
+    const CommandLine line = SplitCommandLine(arguments);
+    CommandOptions options;
+    for (const QString& text : line.Switches) ReadOne(ReadSwitch(text), options);
+    options.Path = line.Path;
+    return options;
+}
+
 PathKind KindOfPath(const QString& path) {
     if (path.size() > 4 && path.right(4).compare(QLatin1String(".QMF"), Qt::CaseInsensitive) == 0)
         return PathKind::ResultsFile;
@@ -50,92 +107,3 @@ PathKind KindOfPath(const QString& path) {
 }
 
 }  // namespace app
-
-void TQuillmereForm::ProcessCommandLine() {
-    const app::CommandLine line = app::SplitCommandLine(Arguments);
-    CmdUnchanged = CmdIncrease = CmdDecrease = false;
-    for (const QString& text : line.Switches) ApplySwitch(text);
-    if (CmdUnchanged || CmdIncrease || CmdDecrease) {
-        IncludeUnchangedCheck->setChecked(CmdUnchanged);
-        IncludeUpCheck->setChecked(CmdIncrease);
-        IncludeDownCheck->setChecked(CmdDecrease);
-    }
-    RunCommandPath(line.Path);
-    platform::SetScreenCursor(platform::CursorKind::Default);
-    if (BatchRun) close();  // no user to end the run: it ends as if -X had been given
-}
-
-void TQuillmereForm::RunCommandPath(const QString& path) {
-    if (path.isEmpty()) {
-        if (!CmdCompare1.isEmpty())
-            CompareButtonClick(this);
-        else
-            SetDirectory(platform::DriveRoot(CurrentDrive()));
-        return;
-    }
-    // A path that is neither a results file nor a directory is ignored without a message.
-    const app::PathKind kind = app::KindOfPath(path);
-    if (kind == app::PathKind::ResultsFile) OpenResultsFile(path);
-    if (kind == app::PathKind::Directory) WalkCommandPath(path);
-}
-
-void TQuillmereForm::WalkCommandPath(const QString& path) {
-    const QString before = CurrentDrive();
-    if (!SetDirectory(path)) return;
-    DriveVisited.insert(CurrentDrive());
-    // Moving onto another file system is a drive change, which may detect its cluster size.
-    if (CurrentDrive() != before && AutoDetectCheck->isChecked()) DetectClusterSize(false);
-    StartButtonClick();
-}
-
-void TQuillmereForm::ApplySwitch(const QString& text) {
-    const app::CommandSwitch s = app::ReadSwitch(text);
-    const bool hasValue = !s.Value.isEmpty();
-    auto showUnit = [this](int index) {
-        DispSizeGroup->SetItemIndex(index);
-        DispSizeGroupClick();
-    };
-    // One line per switch, as in the usage text.
-    // clang-format off
-    switch (s.Letter) {
-        case '0': case '1': case '2': case '3': DecPlacesGroup->SetItemIndex(s.Letter - '0'); break;
-        case 'A': SortRadioGroup->SetItemIndex(0); break;
-        case 'S': SortRadioGroup->SetItemIndex(1); break;
-        case 'F': SortRadioGroup->SetItemIndex(2); break;
-        case 'B': showUnit(0); break;
-        case 'K': showUnit(1); break;
-        case 'M': showUnit(2); break;
-        case 'G': showUnit(3); break;
-        case 'O': if (hasValue) MaxFilterEdit->setText(s.Value); break;
-        case 'L': if (hasValue) ClusterEdit->setText(s.Value); break;
-        case 'T': DetectByRadio->SetItemIndex(0); break;
-        case 'E': DetectByRadio->SetItemIndex(1); break;
-        case 'U':
-            AutoDetectCheck->setChecked(true);
-            DetectClusterSize(false);
-            break;
-        case 'N': CmdUnchanged = true; break;
-        case 'I':
-            CmdIncrease = true;
-            if (hasValue) MaxCompareEdit->setText(s.Value);
-            break;
-        case 'D':
-            CmdDecrease = true;
-            if (hasValue) MinCompareEdit->setText(s.Value);
-            break;
-        case 'C':
-            if (!hasValue) break;
-            if (CmdCompare1.isEmpty())
-                CmdCompare1 = s.Value;
-            else if (CmdCompare2.isEmpty())
-                CmdCompare2 = s.Value;
-            break;
-        case 'V': if (hasValue && CmdSaveTo.isEmpty()) CmdSaveTo = s.Value; break;
-        case 'P': CmdPrint = true; break;
-        case 'X': CmdExit = true; break;
-        case 'Z': CmdNoCancel = true; break;
-        case '?': platform::ShowHelp(10001); break;
-        default: break;
-    }
-    // clang-format on
-}

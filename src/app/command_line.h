@@ -1,10 +1,11 @@
 #pragma once
-// The command line without the window: which arguments are switches, the path the plain
-// arguments make, and what kind of thing that path names. The main window applies the
-// switches to its controls (TQuillmereForm::ApplySwitch) and runs the path.
+// The command line as a value: which arguments are switches, the path the plain arguments
+// make, what kind of thing that path names, and what the switches ask for. The main window
+// applies the value to its controls in one place (MainWindow::ApplyCommandLine).
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace app {
 
@@ -25,6 +26,42 @@ struct CommandSwitch {
     QString Value;
 };
 CommandSwitch ReadSwitch(const QString& text);
+
+// What the switches ask for, a later switch overriding an earlier one. Item numbers are
+// those of the main window's groups; nullopt leaves a control as it is.
+struct CommandOptions {
+    std::optional<int> DecimalsItem;     // -0 .. -3
+    std::optional<int> SortItem;         // -A -S -F: 0 name, 1 size, 2 files
+    std::optional<int> DisplayItem;      // -B -K -M -G: 0 bytes .. 3 GB
+    std::optional<QString> FilterText;   // -O with a value
+    std::optional<QString> ClusterText;  // -L with a value
+    // -T -E: 0 test file, 1 from the file system; the choice once every switch is read.
+    std::optional<int> DetectMethodItem;
+    // -U: auto-detect on, and the cluster size detected at once, with the method chosen by
+    // the switches before it (nullopt: as the group stands). An -L after the last -U
+    // overrides what it detects; one before it is overridden.
+    bool AutoDetect = false;
+    std::optional<int> DetectMethodAtDetect;
+    bool ClusterAfterDetect = false;
+    // -N -I -D: when any is given, the three include boxes are set to which were given.
+    bool IncludeUnchanged = false;
+    bool IncludeIncreases = false;
+    bool IncludeDecreases = false;
+    std::optional<QString> IncreaseText;  // -I with a value
+    std::optional<QString> DecreaseText;  // -D with a value
+    QString Compare1, Compare2;           // -C: the first two files named
+    QString SaveTo;                       // -V: the first file named
+    bool Print = false;                   // -P
+    bool Exit = false;                    // -X
+    bool NoCancel = false;                // -Z
+    int HelpRequests = 0;                 // -?: the help is opened once for each
+    QString Path;                         // the plain arguments joined with one space
+
+    bool AnyInclude() const { return IncludeUnchanged || IncludeIncreases || IncludeDecreases; }
+};
+
+// Reads the program's arguments (without its name). Unknown switches are ignored.
+CommandOptions ReadCommandLine(const QStringList& arguments);
 
 enum class PathKind { Nothing, ResultsFile, Directory };
 // A results file when the path is longer than 4 characters and ends in ".QMF" (any case);

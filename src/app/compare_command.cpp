@@ -2,13 +2,15 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
-#include "app/directory_list_box.h"
-#include "app/quillmere_form.h"
-#include "app/totalling_form.h"
+#include "app/main_window.h"
+#include "app/progress_dialog.h"
 #include "platform/widgets/radio_group.h"
 #include "results_file/compare_run.h"
 #include "results_file/dialog_folder.h"
+
+namespace app {
 
 namespace {
 
@@ -19,43 +21,46 @@ QString PathOf(const std::string& bytes) {
 
 }  // namespace
 
-void TQuillmereForm::CompareButtonClick(QObject* sender) {
+void MainWindow::CompareButtonClick(QObject* sender) {
     using results_file::CompareKind;
     results_file::CompareRequest request;
     request.FromCommandLine = sender == this;
     if (request.FromCommandLine) {
-        request.Kind = CmdCompare2.isEmpty() ? CompareKind::FileWithDisk : CompareKind::TwoFiles;
+        request.Kind =
+            command_.Compare2.isEmpty() ? CompareKind::FileWithDisk : CompareKind::TwoFiles;
     } else {
         request.Kind =
-            sender == Compare2FilesButton ? CompareKind::TwoFiles : CompareKind::FileWithDisk;
+            sender == compareFilesButton_ ? CompareKind::TwoFiles : CompareKind::FileWithDisk;
     }
-    request.File1 = CmdCompare1;
-    request.File2 = CmdCompare2;
-    request.IncludeUnchanged = IncludeUnchangedCheck->isChecked();
-    request.IncludeIncrease = IncludeUpCheck->isChecked();
-    request.IncludeDecrease = IncludeDownCheck->isChecked();
-    request.IncreaseText = MaxCompareEdit->text();
-    request.DecreaseText = MinCompareEdit->text();
-    request.ClusterText = ClusterEdit->text();
-    request.Sort = tally::SortKeyOfItem(SortRadioGroup->ItemIndex());
+    request.File1 = command_.Compare1;
+    request.File2 = command_.Compare2;
+    request.IncludeUnchanged = includeUnchangedCheck_->isChecked();
+    request.IncludeIncrease = includeIncreasesCheck_->isChecked();
+    request.IncludeDecrease = includeDecreasesCheck_->isChecked();
+    request.IncreaseText = increaseEdit_->text();
+    request.DecreaseText = decreaseEdit_->text();
+    request.ClusterText = clusterSizeEdit_->text();
+    request.Sort = tally::SortKeyOfItem(sortGroup_->ItemIndex());
 
     results_file::CompareHooks hooks;
     hooks.AskResultsFile = [this](const QString& title) -> std::optional<QString> {
-        const QString ownTitle = OpenDialog1.Title;
-        if (!title.isEmpty()) OpenDialog1.Title = title;
-        OpenDialog1.InitialDir = results_file::InitialDialogFolder();
-        OpenDialog1.FileName.clear();
-        const bool chosen = OpenDialog1.Execute(this);
-        OpenDialog1.Title = ownTitle;
+        const QString ownTitle = openDialog_.Title;
+        if (!title.isEmpty()) openDialog_.Title = title;
+        openDialog_.InitialDir = results_file::InitialDialogFolder();
+        openDialog_.FileName.clear();
+        const bool chosen = openDialog_.Execute(this);
+        openDialog_.Title = ownTitle;
         if (!chosen) return std::nullopt;
-        return OpenDialog1.FileName;
+        return openDialog_.FileName;
     };
     hooks.PointAt = [this](const std::string& path) { return SetDirectory(PathOf(path)); };
     hooks.WalkPresentState = [this](tally::SizeValue cluster) {
-        StartDir = QFile::encodeName(DirectoryListBox1->Directory()).toStdString();
         // The merge needs the present state in name order.
-        return TotallingForm->Total(Result,
-                                    {StartDir, cluster, tally::SortKey::Name, !CmdNoCancel});
+        const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), cluster,
+                               tally::SortKey::Name, !command_.NoCancel};
+        return progress_.Total(result_, walk);
     };
-    if (results_file::RunComparison(Result, request, hooks) == tally::Outcome::Done) ShowResults();
+    if (results_file::RunComparison(result_, request, hooks) == tally::Outcome::Done) ShowResults();
 }
+
+}  // namespace app

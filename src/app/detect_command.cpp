@@ -1,16 +1,20 @@
 #include <QLineEdit>
 
-#include "app/directory_list_box.h"
-#include "app/quillmere_form.h"
+#include "app/directory_list.h"
+#include "app/main_window.h"
 #include "platform/widgets/radio_group.h"
 #include "tally/cluster_detect.h"
 
-void TQuillmereForm::DetectButtonClick() {
+namespace app {
+
+void MainWindow::DetectButtonClick() {
     DetectClusterSize(true);
 }
 
-void TQuillmereForm::DetectClusterSize(bool interactive) {
-    const auto text = tally::DetectClusterSize(DirectoryListBox1->Directory(),
-                                               DetectByRadio->ItemIndex(), interactive);
-    if (text) ClusterEdit->setText(*text);
+void MainWindow::DetectClusterSize(bool interactive) {
+    const auto text = tally::DetectClusterSize(directoryList_->Directory(),
+                                               detectMethodGroup_->ItemIndex(), interactive);
+    if (text) clusterSizeEdit_->setText(*text);
 }
+
+}  // namespace app

@@ -2,8 +2,8 @@
 #include <QApplication>
 
 #include "app/batch_mode.h"
-#include "app/quillmere_form.h"
-#include "app/totalling_form.h"
+#include "app/main_window.h"
+#include "app/progress_dialog.h"
 #include "platform/drawing/qt_desktop.h"
 #include "platform/message_box.h"
 #include "platform/widgets/qt_message_responder.h"
@@ -15,23 +15,22 @@ int main(int argc, char** argv) {
     // Without a display the program runs on the offscreen platform, in batch mode.
     app::ChooseOffscreenWithoutDisplay();
     app::KeepStandardErrorForMessages();
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     platform::UseQtDesktop();
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     const bool batch = app::OnOffscreenPlatform();
     platform::QtMessageResponder desktopBoxes;
     if (!batch) platform::SetMessageResponder(&desktopBoxes);
 
-    TQuillmereForm mainForm;
-    TTotallingForm totallingForm;
-    TQuillmereViewForm viewForm(mainForm.Result);
-    print::InstallPrinting(viewForm,
-                           {mainForm.PrintFontDialog, mainForm.PrintFontOwn,
-                            [&mainForm](QObject* sender) { mainForm.ColorEditDblClick(sender); }});
-    mainForm.Arguments = QApplication::arguments().mid(1);
-    mainForm.BatchRun = batch;
+    app::ProgressDialog progressDialog;
+    app::MainWindow mainWindow(progressDialog);
+    TQuillmereViewForm viewForm(mainWindow.Result());
+    print::InstallPrinting(
+        viewForm, {mainWindow.PrintFontDialog(), mainWindow.PrintFontOwn(),
+                   [&mainWindow](QObject* sender) { mainWindow.ColorEditDblClick(sender); }});
+    mainWindow.SetCommandLine(QApplication::arguments().mid(1), batch);
     viewForm.CloseAfterFirstPaint = batch;
-    mainForm.show();
+    mainWindow.show();
     const int status = QApplication::exec();
 
     platform::SetMessageResponder(nullptr);

@@ -1,6 +1,6 @@
 #include <QLineEdit>
 
-#include "app/quillmere_form.h"
+#include "app/main_window.h"
 #include "platform/message_box.h"
 #include "platform/screen_cursor.h"
 #include "platform/widgets/radio_group.h"
@@ -9,27 +9,32 @@
 #include "tally/parse_size.h"
 #include "tally/sort_dirs.h"
 
-void TQuillmereForm::OpenButtonClick() {
+namespace app {
+
+void MainWindow::OpenButtonClick() {
     OpenResultsFile(QString());
 }
 
-void TQuillmereForm::OpenResultsFile(const QString& name) {
+void MainWindow::OpenResultsFile(const QString& name) {
     // Parsed aside, so that a refused text leaves the former result as it was.
     tally::SizeValue threshold;
-    if (!tally::ParseSizeField(MaxFilterEdit->text(), tally::SizeField::Filter, threshold)) return;
-    Result.Filter.ListThreshold = threshold;
-    Result.Filter.CompareMode = false;
-    OpenDialog1.InitialDir = results_file::InitialDialogFolder();
-    OpenDialog1.FileName.clear();
+    if (!tally::ParseSizeField(filterEdit_->text(), tally::SizeField::Filter, threshold)) return;
+    result_.Filter.ListThreshold = threshold;
+    result_.Filter.CompareMode = false;
+    openDialog_.InitialDir = results_file::InitialDialogFolder();
+    openDialog_.FileName.clear();
     if (name.isEmpty()) {
-        if (!OpenDialog1.Execute(this)) return;
+        if (!openDialog_.Execute(this)) return;
     } else {
-        OpenDialog1.FileName = name;
+        openDialog_.FileName = name;
     }
-    if (results_file::ReadResultsFile(Result, OpenDialog1.FileName) != tally::Outcome::Done) return;
+    if (results_file::ReadResultsFile(result_, openDialog_.FileName) != tally::Outcome::Done)
+        return;
     {
         platform::Hourglass busy;
-        tally::SortDirs(Result, tally::SortKeyOfItem(SortRadioGroup->ItemIndex()));
+        tally::SortDirs(result_, tally::SortKeyOfItem(sortGroup_->ItemIndex()));
     }
     ShowResults();
 }
+
+}  // namespace app

@@ -1,12 +1,16 @@
-#include "app/quillmere_form.h"
+#include "app/main_window.h"
 #include "setup/dde_client_conv.h"
-#include "setup/forms/setup_form.h"
+#include "setup/forms/setup_dialog.h"
+
+namespace app {
 
 // The link to the program manager is needed only while the dialog is open: it is made here
 // with its fixed service, topic and application.
-void TQuillmereForm::SetupButtonClick() {
-    setup::DdeClientConv DdeClientConv1(QStringLiteral("PROGMAN"), QStringLiteral("PROGMAN"),
+void MainWindow::SetupButtonClick() {
+    setup::DdeClientConv programManager(QStringLiteral("PROGMAN"), QStringLiteral("PROGMAN"),
                                         QStringLiteral("PROGMAN.EXE"));
-    TSetupForm SetupForm(this, IconCreated, DdeClientConv1);
-    SetupForm.ShowSetup();
+    setup::SetupDialog dialog(this, iconCreated_, programManager);
+    dialog.ShowSetup();
 }
+
+}  // namespace app

@@ -3,25 +3,28 @@
 #include <QLabel>
 #include <tuple>
 
-#include "app/quillmere_form.h"
+#include "app/main_window.h"
 #include "platform/widgets/color_edit.h"
 #include "results_file/results_file.h"
 
+namespace app {
+
 // Shows the result in the results window, or saves it for the command line.
-void TQuillmereForm::ShowResults() {
-    view::ShowResultsContext context{Result,
+void MainWindow::ShowResults() {
+    QString printTitle;
+    view::ShowResultsContext context{result_,
                                      CurrentUnits(),
-                                     DirColor->Color(),
-                                     SubDirColor->Color(),
-                                     DirFontLabel->font(),
-                                     PrintTitle,
-                                     CmdSaveTo,
-                                     CmdExit,
-                                     CmdPrint,
-                                     CmdNoCancel};
+                                     dirColorEdit_->Color(),
+                                     subDirColorEdit_->Color(),
+                                     dirFontLabel_->font(),
+                                     printTitle,
+                                     command_.SaveTo,
+                                     command_.Exit,
+                                     command_.Print,
+                                     command_.NoCancel};
     // A save that fails has shown its box; nothing else follows from it.
     context.WriteResults = [this](const QString& fileName) {
-        std::ignore = results_file::WriteResultsFile(Result, fileName);
+        std::ignore = results_file::WriteResultsFile(result_, fileName);
     };
     context.HideMainWindow = [this] {
         if (isVisible()) hide();
@@ -34,3 +37,5 @@ void TQuillmereForm::ShowResults() {
     context.CloseMainWindow = [this] { close(); };
     view::ShowResults(context);
 }
+
+}  // namespace app

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/help_contexts.h"
 #include "platform/message_box.h"
 
 namespace setup {
@@ -16,7 +17,8 @@ void ShowAutoLinkMessage(int windowsMinorVersion) {
         QStringLiteral("Only the Windows 95 version of Quillmere can link to Explorer "
                        "automatically. It is possible to set up this Windows 3.1 version to do "
                        "this manually (click on Help for details)."),
-        platform::MsgKind::Information, platform::MsgButtons::OkHelp, 10020);
+        platform::MsgKind::Information, platform::MsgButtons::OkHelp,
+        platform::help::kExplorerLink);
 }
 
 }  // namespace setup

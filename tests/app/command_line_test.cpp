@@ -13,10 +13,7 @@
 #include <functional>
 
 #include "../testing/fixture_files.h"
-#include "../testing/scripted_messages.h"
-#include "app/directory_list_box.h"
-#include "app/quillmere_form.h"
-#include "app/totalling_form.h"
+#include "main_window_fixture.h"
 #include "platform/drives.h"
 #include "platform/help.h"
 #include "platform/widgets/radio_group.h"
@@ -69,113 +66,160 @@ TEST(CommandLinePath, ResultsFilesByTheirEndingDirectoriesByWhatExists) {
     for (const auto& c : cases) EXPECT_EQ(app::KindOfPath(c.path), c.kind) << c.path.toStdString();
 }
 
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public app_testing::MainWindowFixture {
 protected:
-    void Run(const QStringList& arguments) {
-        form.Arguments = arguments;
-        form.ProcessCommandLine();
-    }
+    void Run(const QStringList& arguments) { RunCommandLine(arguments); }
     static void WriteFile(const QString& path, qint64 size) {
         testing_support::MakeFile(path, size);
     }
 
-    testing_support::ScriptedMessages messages;
-    TQuillmereForm form;
-    TTotallingForm totalling;
     const QString nowhere = QStringLiteral("/no/such/directory");  // keeps the run from starting
 };
 
-TEST(CommandLineSwitches, EverySwitchSetsItsControl) {
-    testing_support::ScriptedMessages messages;
-    const QString nowhere = QStringLiteral("/no/such/directory");  // keeps the run from starting
-    using Check = std::function<void(TQuillmereForm&)>;
+TEST(CommandLineOptions, EverySwitchAsksForItsSetting) {
+    using app::CommandOptions;
+    using Check = std::function<void(const CommandOptions&)>;
     const struct {
         QStringList arguments;
         Check check;
     } cases[] = {
-        {{"-o"}, [](auto& f) { EXPECT_EQ(f.MaxFilterEdit->text(), "0"); }},
-        {{"-o5m"}, [](auto& f) { EXPECT_EQ(f.MaxFilterEdit->text(), "5M"); }},
-        {{"-O1k", "-o2.5gä"}, [](auto& f) { EXPECT_EQ(f.MaxFilterEdit->text(), "2.5Gä"); }},
-        {{"-l4k"}, [](auto& f) { EXPECT_EQ(f.ClusterEdit->text(), "4K"); }},
-        {{"-L"}, [](auto& f) { EXPECT_EQ(f.ClusterEdit->text(), "0"); }},
+        {{"-o"}, [](auto& o) { EXPECT_FALSE(o.FilterText); }},
+        {{"-o5m"}, [](auto& o) { EXPECT_EQ(o.FilterText, "5M"); }},
+        {{"-O1k", "-o2.5gä"}, [](auto& o) { EXPECT_EQ(o.FilterText, "2.5Gä"); }},
+        {{"-l4k"}, [](auto& o) { EXPECT_EQ(o.ClusterText, "4K"); }},
+        {{"-L"}, [](auto& o) { EXPECT_FALSE(o.ClusterText); }},
         {{"-k", "-2"},
-         [](auto& f) {
-             EXPECT_EQ(f.DispSizeGroup->ItemIndex(), 1);
-             EXPECT_EQ(f.DecPlacesGroup->ItemIndex(), 2);
-             EXPECT_TRUE(f.DecPlacesGroup->isEnabled());
+         [](auto& o) {
+             EXPECT_EQ(o.DisplayItem, 1);
+             EXPECT_EQ(o.DecimalsItem, 2);
          }},
         {{"-G", "-3x", "-b"},
-         [](auto& f) {
-             EXPECT_EQ(f.DispSizeGroup->ItemIndex(), 0);
-             EXPECT_EQ(f.DecPlacesGroup->ItemIndex(), 3);
-             EXPECT_FALSE(f.DecPlacesGroup->isEnabled());
+         [](auto& o) {
+             EXPECT_EQ(o.DisplayItem, 0);
+             EXPECT_EQ(o.DecimalsItem, 3);
          }},
-        {{"-m"}, [](auto& f) { EXPECT_EQ(f.DispSizeGroup->ItemIndex(), 2); }},
-        {{"-S"}, [](auto& f) { EXPECT_EQ(f.SortRadioGroup->ItemIndex(), 1); }},
-        {{"-f"}, [](auto& f) { EXPECT_EQ(f.SortRadioGroup->ItemIndex(), 2); }},
-        {{"-s", "-a"}, [](auto& f) { EXPECT_EQ(f.SortRadioGroup->ItemIndex(), 0); }},
-        {{"-e"}, [](auto& f) { EXPECT_EQ(f.DetectByRadio->ItemIndex(), 1); }},
-        {{"-E", "-t"}, [](auto& f) { EXPECT_EQ(f.DetectByRadio->ItemIndex(), 0); }},
+        {{"-m"}, [](auto& o) { EXPECT_EQ(o.DisplayItem, 2); }},
+        {{"-S"}, [](auto& o) { EXPECT_EQ(o.SortItem, 1); }},
+        {{"-f"}, [](auto& o) { EXPECT_EQ(o.SortItem, 2); }},
+        {{"-s", "-a"}, [](auto& o) { EXPECT_EQ(o.SortItem, 0); }},
+        {{"-e"}, [](auto& o) { EXPECT_EQ(o.DetectMethodItem, 1); }},
+        {{"-E", "-t"}, [](auto& o) { EXPECT_EQ(o.DetectMethodItem, 0); }},
+        // -U detects with the method chosen before it; an -L after it wins over it.
+        {{"-e", "-u", "-t"},
+         [](auto& o) {
+             EXPECT_TRUE(o.AutoDetect);
+             EXPECT_EQ(o.DetectMethodAtDetect, 1);
+             EXPECT_EQ(o.DetectMethodItem, 0);
+         }},
+        {{"-L4k", "-u"}, [](auto& o) { EXPECT_FALSE(o.ClusterAfterDetect); }},
+        {{"-u", "-L4k"}, [](auto& o) { EXPECT_TRUE(o.ClusterAfterDetect); }},
+        {{"-u", "-L4k", "-U"}, [](auto& o) { EXPECT_FALSE(o.ClusterAfterDetect); }},
         {{"-C/a/Old.qmf", "-c/b/New.QMF", "-C/c/third.qmf"},
-         [](auto& f) {
-             EXPECT_EQ(f.CmdCompare1, "/a/Old.qmf");
-             EXPECT_EQ(f.CmdCompare2, "/b/New.QMF");
+         [](auto& o) {
+             EXPECT_EQ(o.Compare1, "/a/Old.qmf");
+             EXPECT_EQ(o.Compare2, "/b/New.QMF");
          }},
         {{"-c", "-C/a/Old.qmf"},
-         [](auto& f) {
-             EXPECT_EQ(f.CmdCompare1, "/a/Old.qmf");
-             EXPECT_TRUE(f.CmdCompare2.isEmpty());
+         [](auto& o) {
+             EXPECT_EQ(o.Compare1, "/a/Old.qmf");
+             EXPECT_TRUE(o.Compare2.isEmpty());
          }},
-        {{"-v", "-V/x/Out.qmf", "-v/y.qmf"}, [](auto& f) { EXPECT_EQ(f.CmdSaveTo, "/x/Out.qmf"); }},
-        {{"-p", "-X", "-z", "-q", "-", "-W7"},
-         [](auto& f) {
-             EXPECT_TRUE(f.CmdPrint);
-             EXPECT_TRUE(f.CmdExit);
-             EXPECT_TRUE(f.CmdNoCancel);
+        {{"-v", "-V/x/Out.qmf", "-v/y.qmf"}, [](auto& o) { EXPECT_EQ(o.SaveTo, "/x/Out.qmf"); }},
+        {{"-p", "-X", "-z", "-q", "-", "-W7", "-?", "-?"},
+         [](auto& o) {
+             EXPECT_TRUE(o.Print);
+             EXPECT_TRUE(o.Exit);
+             EXPECT_TRUE(o.NoCancel);
+             EXPECT_EQ(o.HelpRequests, 2);
          }},
-        {{"-N"},
-         [](auto& f) {
-             EXPECT_TRUE(f.IncludeUnchangedCheck->isChecked());
-             EXPECT_FALSE(f.IncludeUpCheck->isChecked());
-             EXPECT_FALSE(f.IncludeDownCheck->isChecked());
-             EXPECT_FALSE(f.MaxCompareEdit->isEnabled());  // the click handlers ran
-             EXPECT_FALSE(f.MinCompareEdit->isEnabled());
+        {{"-i5k", "-D100m"},
+         [](auto& o) {
+             EXPECT_FALSE(o.IncludeUnchanged);
+             EXPECT_TRUE(o.IncludeIncreases);
+             EXPECT_TRUE(o.IncludeDecreases);
+             EXPECT_EQ(o.IncreaseText, "5K");
+             EXPECT_EQ(o.DecreaseText, "100M");
          }},
-        {{"-i5k"},
-         [](auto& f) {
-             EXPECT_FALSE(f.IncludeUnchangedCheck->isChecked());
-             EXPECT_TRUE(f.IncludeUpCheck->isChecked());
-             EXPECT_FALSE(f.IncludeDownCheck->isChecked());
-             EXPECT_EQ(f.MaxCompareEdit->text(), "5K");
-             EXPECT_FALSE(f.MinCompareEdit->isEnabled());
-         }},
-        {{"-d100m", "-n"},
-         [](auto& f) {
-             EXPECT_TRUE(f.IncludeUnchangedCheck->isChecked());
-             EXPECT_FALSE(f.IncludeUpCheck->isChecked());
-             EXPECT_TRUE(f.IncludeDownCheck->isChecked());
-             EXPECT_EQ(f.MinCompareEdit->text(), "100M");
-             EXPECT_TRUE(f.MinCompareEdit->isEnabled());
-         }},
-        {{"-k"},
-         [](auto& f) {  // no -N, -I, -D: the check boxes keep their state
-             EXPECT_FALSE(f.IncludeUnchangedCheck->isChecked());
-             EXPECT_TRUE(f.IncludeUpCheck->isChecked());
-             EXPECT_TRUE(f.IncludeDownCheck->isChecked());
+        {{"-k", "/a", "b"},
+         [](auto& o) {
+             EXPECT_FALSE(o.AnyInclude());
+             EXPECT_EQ(o.Path, "/a b");
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        TQuillmereForm form;
-        form.Arguments = c.arguments + QStringList{nowhere};
-        form.ProcessCommandLine();
-        c.check(form);
-        EXPECT_TRUE(messages.Calls.empty());
-        EXPECT_EQ(form.Result.LastIndex(), -1);
+        c.check(app::ReadCommandLine(c.arguments));
     }
 }
 
-TEST_F(CommandLineTest, APathStartsTheWalkOfThatDirectory) {
+TEST(CommandLineSwitches, EverySwitchSetsItsControl) {
+    const QString nowhere = QStringLiteral("/no/such/directory");  // keeps the run from starting
+    using Window = app_testing::MainWindowUnderTest;
+    using Check = std::function<void(Window&)>;
+    const struct {
+        QStringList arguments;
+        Check check;
+    } cases[] = {
+        {{"-o"}, [](auto& f) { EXPECT_EQ(f.Edit("filterEdit")->text(), "0"); }},
+        {{"-o5m"}, [](auto& f) { EXPECT_EQ(f.Edit("filterEdit")->text(), "5M"); }},
+        {{"-l4k"}, [](auto& f) { EXPECT_EQ(f.Edit("clusterSizeEdit")->text(), "4K"); }},
+        {{"-k", "-2"},
+         [](auto& f) {
+             EXPECT_EQ(f.Group("displayGroup")->ItemIndex(), 1);
+             EXPECT_EQ(f.Group("decimalsGroup")->ItemIndex(), 2);
+             EXPECT_TRUE(f.Group("decimalsGroup")->isEnabled());
+         }},
+        {{"-G", "-3x", "-b"},
+         [](auto& f) {
+             EXPECT_EQ(f.Group("displayGroup")->ItemIndex(), 0);
+             EXPECT_EQ(f.Group("decimalsGroup")->ItemIndex(), 3);
+             EXPECT_FALSE(f.Group("decimalsGroup")->isEnabled());
+         }},
+        {{"-f"}, [](auto& f) { EXPECT_EQ(f.Group("sortGroup")->ItemIndex(), 2); }},
+        {{"-e"}, [](auto& f) { EXPECT_EQ(f.Group("detectMethodGroup")->ItemIndex(), 1); }},
+        {{"-N"},
+         [](auto& f) {
+             EXPECT_TRUE(f.Check("includeUnchangedCheck")->isChecked());
+             EXPECT_FALSE(f.Check("includeIncreasesCheck")->isChecked());
+             EXPECT_FALSE(f.Check("includeDecreasesCheck")->isChecked());
+             EXPECT_FALSE(f.Edit("increaseEdit")->isEnabled());  // the click handlers ran
+             EXPECT_FALSE(f.Edit("decreaseEdit")->isEnabled());
+         }},
+        {{"-i5k"},
+         [](auto& f) {
+             EXPECT_FALSE(f.Check("includeUnchangedCheck")->isChecked());
+             EXPECT_TRUE(f.Check("includeIncreasesCheck")->isChecked());
+             EXPECT_FALSE(f.Check("includeDecreasesCheck")->isChecked());
+             EXPECT_EQ(f.Edit("increaseEdit")->text(), "5K");
+             EXPECT_FALSE(f.Edit("decreaseEdit")->isEnabled());
+         }},
+        {{"-d100m", "-n"},
+         [](auto& f) {
+             EXPECT_TRUE(f.Check("includeUnchangedCheck")->isChecked());
+             EXPECT_FALSE(f.Check("includeIncreasesCheck")->isChecked());
+             EXPECT_TRUE(f.Check("includeDecreasesCheck")->isChecked());
+             EXPECT_EQ(f.Edit("decreaseEdit")->text(), "100M");
+             EXPECT_TRUE(f.Edit("decreaseEdit")->isEnabled());
+         }},
+        {{"-k"},
+         [](auto& f) {  // no -N, -I, -D: the check boxes keep their state
+             EXPECT_FALSE(f.Check("includeUnchangedCheck")->isChecked());
+             EXPECT_TRUE(f.Check("includeIncreasesCheck")->isChecked());
+             EXPECT_TRUE(f.Check("includeDecreasesCheck")->isChecked());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        Window f;
+        f.form.SetCommandLine(c.arguments + QStringList{nowhere}, false);
+        f.form.ProcessCommandLine();
+        c.check(f);
+        EXPECT_TRUE(f.messages.Calls.empty());
+        EXPECT_EQ(f.form.Result().LastIndex(), -1);
+    }
+}
+
+TEST(CommandLineRun, APathStartsTheWalkOfThatDirectory) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("My Dir")));
@@ -190,16 +234,17 @@ TEST_F(CommandLineTest, APathStartsTheWalkOfThatDirectory) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join('|').toStdString());
-        messages.Calls.clear();
-        form.DriveVisited.clear();
-        Run(c.arguments);
-        EXPECT_EQ(form.DirectoryListBox1->Directory(), c.directory);
-        EXPECT_TRUE(form.DriveVisited.count(form.CurrentDrive()));
+        app_testing::MainWindowUnderTest w;
+        app::MainWindow& form = w.form;
+        form.SetCommandLine(c.arguments, false);
+        form.ProcessCommandLine();
+        EXPECT_EQ(form.CurrentDirectory(), c.directory);
+        EXPECT_TRUE(form.DriveVisited(form.CurrentDrive()));
         EXPECT_EQ(form.CurrentDrive(), platform::DriveOf(c.directory));
         // Start ran: it refused the filter value, so nothing was walked.
-        ASSERT_EQ(messages.Calls.size(), 1u);
-        EXPECT_EQ(messages.Calls[0].Text, QStringLiteral("Invalid Filter Value - ABC"));
-        EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Warning);
+        ASSERT_EQ(w.messages.Calls.size(), 1u);
+        EXPECT_EQ(w.messages.Calls[0].Text, QStringLiteral("Invalid Filter Value - ABC"));
+        EXPECT_EQ(w.messages.Calls[0].Kind, MsgKind::Warning);
     }
 }
 
@@ -211,7 +256,7 @@ TEST_F(CommandLineTest, APathThatNamesNothingIsIgnoredSilently) {
     for (const QString& path : {dir.filePath("missing"), dir.filePath("plain"), QString(".QMF")}) {
         Run({QStringLiteral("-Oabc"), path});
         EXPECT_TRUE(messages.Calls.empty()) << path.toStdString();
-        EXPECT_EQ(form.DirectoryListBox1->Directory(), dir.path());
+        EXPECT_EQ(form.CurrentDirectory(), dir.path());
     }
 }
 
@@ -221,7 +266,7 @@ TEST_F(CommandLineTest, NoPathAndNoComparisonShowsTheRootOfTheDrive) {
     ASSERT_TRUE(form.SetDirectory(dir.path()));
     const QString drive = form.CurrentDrive();
     Run({QStringLiteral("-k")});
-    EXPECT_EQ(form.DirectoryListBox1->Directory(), QDir::cleanPath(platform::DriveRoot(drive)));
+    EXPECT_EQ(form.CurrentDirectory(), QDir::cleanPath(platform::DriveRoot(drive)));
     EXPECT_EQ(form.CurrentDrive(), drive);
     EXPECT_TRUE(messages.Calls.empty());
 }
@@ -239,19 +284,19 @@ TEST_F(CommandLineTest, WalksAndSavesWithTheSwitchesGiven) {
     Run({"-l4k", "-z", "-s", "-V" + saved, tree});
 
     EXPECT_TRUE(messages.Texts().empty());
-    EXPECT_FALSE(totalling.CancelButton->isEnabled());
-    EXPECT_EQ(form.Result.Header.ResultPath, QFile::encodeName(tree).toStdString() + "/");
+    EXPECT_FALSE(ProgressCancel()->isEnabled());
+    EXPECT_EQ(form.Result().Header.ResultPath, QFile::encodeName(tree).toStdString() + "/");
     // Own: "top" 4096 and the entry of "a"; a: 8192 and the entry of "b"; b: 4096.
-    ASSERT_EQ(form.Result.LastIndex(), 2);
-    EXPECT_EQ(form.Result.Record(0).TotalSize,
+    ASSERT_EQ(form.Result().LastIndex(), 2);
+    EXPECT_EQ(form.Result().Record(0).TotalSize,
               tally::SizeValue::Narrow(4096 * 2 + 8192 + 4096 + 4096));
-    EXPECT_EQ(form.Result.Record(0).TotalFiles, 3);
+    EXPECT_EQ(form.Result().Record(0).TotalFiles, 3);
 
     tally::DirectoryResult reread;
     ASSERT_EQ(results_file::ReadResultsFile(reread, saved), tally::Outcome::Done);
     ASSERT_EQ(reread.LastIndex(), 2);
-    EXPECT_EQ(reread.Header.ResultPath, form.Result.Header.ResultPath);
-    EXPECT_EQ(reread.Record(0).TotalSize, form.Result.Record(0).TotalSize);
+    EXPECT_EQ(reread.Header.ResultPath, form.Result().Header.ResultPath);
+    EXPECT_EQ(reread.Record(0).TotalSize, form.Result().Record(0).TotalSize);
 }
 
 TEST_F(CommandLineTest, ResultsFilesAreOpenedByName) {
@@ -278,9 +323,9 @@ TEST_F(CommandLineTest, AutoDetectSwitchDetectsAtOnce) {
     const auto expected = tally::DetectClusterSize(dir.path(), tally::kDetectFromOS, false);
     ASSERT_TRUE(expected.has_value());
     Run({"-e", "-u", nowhere});
-    EXPECT_TRUE(form.AutoDetectCheck->isChecked());
-    EXPECT_EQ(form.ClusterEdit->text(), *expected);
-    EXPECT_NE(form.ClusterEdit->text(), "0");
+    EXPECT_TRUE(Check("autoDetectCheck")->isChecked());
+    EXPECT_EQ(Edit("clusterSizeEdit")->text(), *expected);
+    EXPECT_NE(Edit("clusterSizeEdit")->text(), "0");
 }
 
 TEST_F(CommandLineTest, QuestionMarkOpensTheMainHelpTopic) {

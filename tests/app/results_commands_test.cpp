@@ -8,11 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "../testing/scripted_messages.h"
-#include "app/directory_list_box.h"
-#include "app/quillmere_form.h"
-#include "app/totalling_form.h"
-#include "platform/widgets/radio_group.h"
+#include "main_window_fixture.h"
 #include "results_file/dialog_folder.h"
 #include "results_file/results_file.h"
 #include "tally/roll_up.h"
@@ -21,7 +17,7 @@ namespace {
 
 using platform::OpenDialog;
 
-class ResultsCommands : public ::testing::Test {
+class ResultsCommands : public app_testing::MainWindowFixture {
 protected:
     ResultsCommands() { OpenDialog::ResetScript(); }
     ~ResultsCommands() override { OpenDialog::ResetScript(); }
@@ -51,21 +47,18 @@ protected:
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (std::int32_t i = 1; i <= form.Result.LastIndex(); ++i)
-            names.emplace_back(form.Result.Record(i).Name.View());
+        for (std::int32_t i = 1; i <= form.Result().LastIndex(); ++i)
+            names.emplace_back(form.Result().Record(i).Name.View());
         return names;
     }
 
     QTemporaryDir dir_;
-    testing_support::ScriptedMessages messages;
-    TQuillmereForm form;
-    TTotallingForm totalling;
 };
 
 TEST_F(ResultsCommands, OpenReadsSortsAndShowsTheChosenFile) {
     const QString file = Save("r.QMF", "/data/", 900);
-    form.SortRadioGroup->SetItemIndex(0);
-    form.CmdSaveTo = dir_.filePath("shown.QMF");  // showing saves it instead
+    RunCommandLine({"-V" + dir_.filePath("shown.QMF")});  // showing saves it instead
+    Group("sortGroup")->SetItemIndex(0);
     OpenDialog::ScriptConfirm(file);
     form.OpenButtonClick();
 
@@ -84,18 +77,20 @@ TEST_F(ResultsCommands, OpenReadsSortsAndShowsTheChosenFile) {
 TEST_F(ResultsCommands, OpenKeepsTheResultOnCancelAndOnABadFilter) {
     form.OpenResultsFile(Save("r.QMF", "/data/", 900));  // a given name: no dialog
     EXPECT_TRUE(OpenDialog::Answered().empty());
-    ASSERT_EQ(form.Result.LastIndex(), 2);
+    ASSERT_EQ(form.Result().LastIndex(), 2);
 
     OpenDialog::ScriptCancel();
     form.OpenButtonClick();
-    EXPECT_EQ(form.Result.LastIndex(), 2);
+    EXPECT_EQ(form.Result().LastIndex(), 2);
 
-    form.MaxFilterEdit->setText("10KK");
-    form.Result.Filter.ListThreshold = tally::kSizeKilo;
+    Edit("filterEdit")->setText("1K");
+    form.OpenResultsFile(Save("r.QMF", "/data/", 900));
+    ASSERT_EQ(form.Result().Filter.ListThreshold, tally::kSizeKilo);
+    Edit("filterEdit")->setText("10KK");
     form.OpenButtonClick();
     EXPECT_EQ(messages.Texts(), std::vector<QString>{"Invalid Filter Value - 10KK"});
-    EXPECT_EQ(form.Result.LastIndex(), 2);
-    EXPECT_EQ(form.Result.Filter.ListThreshold, tally::kSizeKilo);
+    EXPECT_EQ(form.Result().LastIndex(), 2);
+    EXPECT_EQ(form.Result().Filter.ListThreshold, tally::kSizeKilo);
 }
 
 TEST_F(ResultsCommands, CompareTwoFilesRetitlesTheOpenDialogAndPutsItBack) {
@@ -103,20 +98,27 @@ TEST_F(ResultsCommands, CompareTwoFilesRetitlesTheOpenDialogAndPutsItBack) {
     const QString second = Save("2.QMF", "/data/", 1900);
     OpenDialog::ScriptConfirm(first);
     OpenDialog::ScriptConfirm(second);
-    form.SortRadioGroup->SetItemIndex(1);
-    form.Compare2FilesButton->click();
+    Group("sortGroup")->SetItemIndex(1);
+    Button("compareFilesButton")->click();
     ASSERT_EQ(OpenDialog::Answered().size(), 2u);
     EXPECT_EQ(OpenDialog::Answered()[0].Title, "Open 1st Directory Record");
     EXPECT_EQ(OpenDialog::Answered()[1].Title, "Open 2nd Directory Record");
-    EXPECT_EQ(form.OpenDialog1.Title, "Open Quillmere File");
-    EXPECT_TRUE(form.Result.Filter.CompareMode);
-    EXPECT_EQ(form.Result.Record(0).TotalSize, tally::SizeValue::Narrow(1000));
+    EXPECT_TRUE(form.Result().Filter.CompareMode);
+    EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(1000));
+    OpenDialog::ScriptCancel();
+    form.OpenButtonClick();
+    ASSERT_EQ(OpenDialog::Answered().size(), 3u);
+    EXPECT_EQ(OpenDialog::Answered()[2].Title, "Open Quillmere File");
 
     OpenDialog::ResetScript();
     OpenDialog::ScriptCancel();
-    form.Compare2FilesButton->click();
+    Button("compareFilesButton")->click();
     EXPECT_EQ(OpenDialog::Answered().size(), 1u);
-    EXPECT_EQ(form.OpenDialog1.Title, "Open Quillmere File");
+    // Open's own dialog has its own title again.
+    OpenDialog::ScriptCancel();
+    form.OpenButtonClick();
+    ASSERT_EQ(OpenDialog::Answered().size(), 2u);
+    EXPECT_EQ(OpenDialog::Answered()[1].Title, "Open Quillmere File");
     EXPECT_TRUE(messages.Calls.empty());
 }
 
@@ -127,31 +129,34 @@ TEST_F(ResultsCommands, CompareWithTheDiskWalksTheSavedStartDirectory) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(300, 'x'));
     f.close();
+    RunCommandLine({"-Z", "-V" + dir_.filePath("walk.QMF")});  // the walk shown is saved
     ASSERT_TRUE(form.SetDirectory(tree.path()));
-    form.ClusterEdit->setText("0");
-    form.CmdNoCancel = true;
-    form.SortRadioGroup->SetItemIndex(0);
+    Edit("clusterSizeEdit")->setText("0");
+    Group("sortGroup")->SetItemIndex(0);
     form.StartButtonClick();
-    form.CmdSaveTo = dir_.filePath("walk.QMF");
-    form.ShowResults();
+    ASSERT_TRUE(QFile::exists(dir_.filePath("walk.QMF")));
 
     f.open(QIODevice::Append);
     f.write(QByteArray(200, 'y'));
     f.close();
     ASSERT_TRUE(form.SetDirectory(QDir::rootPath()));  // the list looks elsewhere
-    form.SortRadioGroup->SetItemIndex(2);
+    Group("sortGroup")->SetItemIndex(2);
     OpenDialog::ScriptConfirm(dir_.filePath("walk.QMF"));
-    form.CompareButton->click();
+    Button("compareButton")->click();
 
     EXPECT_TRUE(messages.Calls.empty());
-    EXPECT_EQ(form.DirectoryListBox1->Directory(), tree.path());
-    EXPECT_EQ(form.SortRadioGroup->ItemIndex(), 2);  // set back after the walk by name
+    EXPECT_EQ(form.CurrentDirectory(), tree.path());
+    EXPECT_EQ(Group("sortGroup")->ItemIndex(), 2);  // set back after the walk by name
     ASSERT_EQ(OpenDialog::Answered().size(), 1u);
     EXPECT_EQ(OpenDialog::Answered()[0].Title, "Open Quillmere File");
-    EXPECT_TRUE(form.Result.Filter.CompareMode);
-    ASSERT_EQ(form.Result.LastIndex(), 1);
-    EXPECT_EQ(form.Result.Record(1).Name.View(), "sub");
-    EXPECT_EQ(form.Result.Record(1).TotalSize, tally::SizeValue::Narrow(200));
+    EXPECT_TRUE(form.Result().Filter.CompareMode);
+    ASSERT_EQ(form.Result().LastIndex(), 1);
+    EXPECT_EQ(form.Result().Record(1).Name.View(), "sub");
+    EXPECT_EQ(form.Result().Record(1).TotalSize, tally::SizeValue::Narrow(200));
+
+    form.StartButtonClick();  // a walk after a comparison is a plain result
+    EXPECT_FALSE(form.Result().Filter.CompareMode);
+    EXPECT_EQ(form.Result().Record(1).TotalSize, tally::SizeValue::Narrow(500));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace view {
 // What the results window takes from the main window, for one showing. The references
 // and callbacks must stay valid until ShowResults returns; callbacks may be left empty.
 struct ShowResultsContext {
-    tally::DirectoryResult& Result;
+    const tally::DirectoryResult& Result;
     DisplayUnits Units;
     QColor DirColor;
     QColor SubDirColor;

@@ -1,4 +1,4 @@
-#include "app/totalling_form.h"
+#include "app/progress_dialog.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -10,9 +10,9 @@
 #include "platform/widgets/system_font.h"
 #include "platform/widgets/window_place.h"
 
-TTotallingForm* TotallingForm = nullptr;
+namespace app {
 
-void TotallingLabelAdapter::SetCaption(std::string_view text) {
+void ProgressLabel::SetCaption(std::string_view text) {
     caption_.assign(text);
     if (posted_) return;
     posted_ = true;
@@ -20,48 +20,45 @@ void TotallingLabelAdapter::SetCaption(std::string_view text) {
         label_, [this] { Show(); }, Qt::QueuedConnection);
 }
 
-void TotallingLabelAdapter::RepaintNow() {
+void ProgressLabel::RepaintNow() {
     Show();
     label_->repaint();
 }
 
-void TotallingLabelAdapter::Show() {
+void ProgressLabel::Show() {
     posted_ = false;
     label_->setText(QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size())));
 }
 
-TTotallingForm::TTotallingForm(QWidget* parent)
+ProgressDialog::ProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      TotallingLabel(new QLabel(QStringLiteral("Totalling"), this)),
-      CancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
-      label_(TotallingLabel, cancelRequested_) {
-    TotallingForm = this;
+      totallingLabel_(new QLabel(QStringLiteral("Totalling"), this)),
+      cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)),
+      label_(totallingLabel_, cancelRequested_) {
+    totallingLabel_->setObjectName(QStringLiteral("totallingLabel"));
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     setWindowTitle(QStringLiteral("Totalling Files"));
     setFixedSize(572, 101);
     setModal(true);
     setFont(platform::SystemFont(QStringLiteral("MS Sans Serif"), 11));
 
     const QFont bold = platform::SystemFont(QStringLiteral("System"), 13, true);
-    TotallingLabel->setFont(bold);
-    TotallingLabel->setGeometry(10, 18, 553, 20);
-    TotallingLabel->setPalette([this] {
+    totallingLabel_->setFont(bold);
+    totallingLabel_->setGeometry(10, 18, 553, 20);
+    totallingLabel_->setPalette([this] {
         QPalette p = palette();
         p.setColor(QPalette::WindowText, Qt::black);
         return p;
     }());
-    CancelButton->setFont(bold);
-    CancelButton->setIcon(platform::GlyphIcon("process-stop", QStyle::SP_DialogCancelButton));
-    CancelButton->setCursor(Qt::ArrowCursor);
-    CancelButton->setGeometry(241, 56, 89, 33);
-    CancelButton->setAutoDefault(false);
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+    cancelButton_->setFont(bold);
+    cancelButton_->setIcon(platform::GlyphIcon("process-stop", QStyle::SP_DialogCancelButton));
+    cancelButton_->setCursor(Qt::ArrowCursor);
+    cancelButton_->setGeometry(241, 56, 89, 33);
+    cancelButton_->setAutoDefault(false);
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
 }
 
-TTotallingForm::~TTotallingForm() {
-    if (TotallingForm == this) TotallingForm = nullptr;
-}
-
-tally::Outcome TTotallingForm::Total(tally::DirectoryResult& result, const WalkRequest& request) {
+tally::Outcome ProgressDialog::Total(tally::DirectoryResult& result, const WalkRequest& request) {
     result_ = &result;
     request_ = request;
     outcome_ = tally::Outcome::Cancelled;
@@ -70,32 +67,32 @@ tally::Outcome TTotallingForm::Total(tally::DirectoryResult& result, const WalkR
     return outcome_;
 }
 
-void TTotallingForm::showEvent(QShowEvent* event) {
+void ProgressDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     platform::CentreOnScreen(this);
     FormShow();
 }
 
-void TTotallingForm::FormShow() {
-    Started = false;
+void ProgressDialog::FormShow() {
+    started_ = false;
 }
 
-void TTotallingForm::paintEvent(QPaintEvent* event) {
+void ProgressDialog::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     FormPaint();
 }
 
-// The walk runs from the event loop, not inside the paint event; Started keeps the repaints
+// The walk runs from the event loop, not inside the paint event; started_ keeps the repaints
 // it lets through from starting it again.
-void TTotallingForm::FormPaint() {
-    if (Started) return;
-    Started = true;
+void ProgressDialog::FormPaint() {
+    if (started_) return;
+    started_ = true;
     QTimer::singleShot(0, this, [this] { RunWork(); });
 }
 
-void TTotallingForm::RunWork() {
+void ProgressDialog::RunWork() {
     if (!isVisible() || !result_) return;  // closed before the work began: cancelled
-    CancelButton->setEnabled(request_.CancelEnabled);
+    cancelButton_->setEnabled(request_.CancelEnabled);
     cancelRequested_ = false;
     working_ = true;
     outcome_ =
@@ -106,18 +103,18 @@ void TTotallingForm::RunWork() {
     finishing_ = false;
 }
 
-void TTotallingForm::CancelButtonClick() {
+void ProgressDialog::CancelButtonClick() {
     cancelRequested_ = true;
     // While the walk runs it stops at its next poll and then closes the dialog itself.
     if (!working_) QDialog::reject();
 }
 
-bool TTotallingForm::FormCloseQuery() {
+bool ProgressDialog::FormCloseQuery() {
     if (!finishing_) cancelRequested_ = true;
     return true;
 }
 
-void TTotallingForm::closeEvent(QCloseEvent* event) {
+void ProgressDialog::closeEvent(QCloseEvent* event) {
     FormCloseQuery();
     if (working_)
         event->ignore();  // the walk stops at its next poll and then closes the dialog
@@ -126,6 +123,8 @@ void TTotallingForm::closeEvent(QCloseEvent* event) {
 }
 
 // Escape works as the Cancel button does, and not while that is disabled.
-void TTotallingForm::reject() {
-    if (CancelButton->isEnabled()) CancelButtonClick();
+void ProgressDialog::reject() {
+    if (cancelButton_->isEnabled()) CancelButtonClick();
 }
+
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "app/directory_list_box.h"
+#include "app/directory_list.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,11 +6,13 @@
 #include <QHeaderView>
 #include <QStyle>
 
+namespace app {
+
 namespace {
 constexpr int kPathRole = Qt::UserRole;
 }
 
-TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QTreeWidget(parent) {
+DirectoryList::DirectoryList(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -22,7 +24,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QTreeWidget(parent) {
             [this](QTreeWidgetItem* item) { SetDirectory(item->data(0, kPathRole).toString()); });
 }
 
-bool TDirectoryListBox::SetDirectory(const QString& path) {
+bool DirectoryList::SetDirectory(const QString& path) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isDir()) return false;
     const QString clean = QDir::cleanPath(info.absoluteFilePath());
@@ -33,7 +35,7 @@ bool TDirectoryListBox::SetDirectory(const QString& path) {
     return true;
 }
 
-void TDirectoryListBox::Fill() {
+void DirectoryList::Fill() {
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
@@ -61,3 +63,5 @@ void TDirectoryListBox::Fill() {
     setCurrentItem(current);
     scrollToItem(current, QAbstractItemView::PositionAtCenter);
 }
+
+}  // namespace app

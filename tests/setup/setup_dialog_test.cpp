@@ -1,4 +1,4 @@
-#include "setup/forms/setup_form.h"
+#include "setup/forms/setup_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "../testing/find_child.h"
 #include "../testing/scripted_messages.h"
 #include "platform/widgets/help_context.h"
 #include "setup/auto_link.h"
@@ -15,6 +16,10 @@
 #include "temporary_menu_home.h"
 
 namespace {
+
+QPushButton* Button(const QWidget& dialog, const char* name) {
+    return testing_support::Child<QPushButton>(dialog, name);
+}
 
 using platform::MsgAnswer;
 using platform::MsgButtons;
@@ -33,18 +38,18 @@ struct Dialog {
 };
 
 // Opens the form modally, runs check while it is shown, then closes it with Close.
-int ShowAndClose(TSetupForm& form, const std::function<void()>& check) {
+int ShowAndClose(setup::SetupDialog& form, const std::function<void()>& check) {
     QTimer::singleShot(0, &form, [&] {
         EXPECT_TRUE(form.isVisible());
         check();
-        form.CloseButton->click();
+        Button(form, "closeButton")->click();
     });
     return form.ShowSetup();
 }
 
-TEST(SetupForm, CaptionButtonsAndHelp) {
+TEST(SetupDialog, CaptionButtonsAndHelp) {
     Dialog d;
-    TSetupForm form(nullptr, d.iconCreated, d.conv);
+    setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
     EXPECT_EQ(form.windowTitle(), "Setup Options");
     EXPECT_EQ(platform::HelpContextOf(&form), 10023);
     EXPECT_EQ(form.font().pixelSize(), 13);
@@ -54,10 +59,11 @@ TEST(SetupForm, CaptionButtonsAndHelp) {
         int width;
     };
     const std::vector<Expected> buttons = {
-        {form.IconsButton, "&Create Program Manager Icon", "Creates an Icon for this program", 245},
-        {form.AutoLinkButton, "&Create Automatic Link to Explorer",
+        {Button(form, "iconsButton"), "&Create Program Manager Icon",
+         "Creates an Icon for this program", 245},
+        {Button(form, "autoLinkButton"), "&Create Automatic Link to Explorer",
          "Enables right-clicking drives/directories in Explorer to run this program", 245},
-        {form.CloseButton, "&Close", "Returns to Previous Screen", 89},
+        {Button(form, "closeButton"), "&Close", "Returns to Previous Screen", 89},
     };
     int previousBottom = 0;
     for (const auto& b : buttons) {
@@ -71,13 +77,13 @@ TEST(SetupForm, CaptionButtonsAndHelp) {
     }
 }
 
-TEST(SetupForm, YesCreatesTheLauncherOfThisProgram) {
+TEST(SetupDialog, YesCreatesTheLauncherOfThisProgram) {
     TemporaryMenuHome home;
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::Yes});
     Dialog d;
-    TSetupForm form(nullptr, d.iconCreated, d.conv);
-    form.IconsButton->click();
+    setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
+    Button(form, "iconsButton")->click();
 
     ASSERT_EQ(messages.Calls.size(), 2u);
     EXPECT_EQ(messages.Calls[0].Text, kConfirm);
@@ -100,61 +106,62 @@ TEST(SetupForm, YesCreatesTheLauncherOfThisProgram) {
         home.Read("config/menus/applications-merged/progman-Quillmere-Quillmere.menu").isEmpty());
 
     EXPECT_TRUE(d.iconCreated);
-    EXPECT_FALSE(form.IconsButton->isEnabled());
+    EXPECT_FALSE(Button(form, "iconsButton")->isEnabled());
     EXPECT_FALSE(d.conv.Linked());
     EXPECT_EQ(d.conv.DdeService(), "PROGMAN");
     EXPECT_EQ(d.conv.DdeTopic(), "PROGMAN");
     EXPECT_EQ(d.conv.ServiceApplication, "PROGMAN.EXE");
 
     // Every later opening of the dialog in this run shows the button disabled.
-    TSetupForm again(nullptr, d.iconCreated, d.conv);
-    EXPECT_EQ(ShowAndClose(again, [&] { EXPECT_FALSE(again.IconsButton->isEnabled()); }),
+    setup::SetupDialog again(nullptr, d.iconCreated, d.conv);
+    EXPECT_EQ(ShowAndClose(again, [&] { EXPECT_FALSE(Button(again, "iconsButton")->isEnabled()); }),
               QDialog::Rejected);
 }
 
-TEST(SetupForm, NoSendsNothing) {
+TEST(SetupDialog, NoSendsNothing) {
     TemporaryMenuHome home;
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::No});
     Dialog d;
-    TSetupForm form(nullptr, d.iconCreated, d.conv);
-    form.IconsButton->click();
+    setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
+    Button(form, "iconsButton")->click();
     EXPECT_EQ(messages.Texts(), std::vector<QString>{kConfirm});
-    EXPECT_TRUE(form.IconsButton->isEnabled());
+    EXPECT_TRUE(Button(form, "iconsButton")->isEnabled());
     EXPECT_FALSE(d.iconCreated);
     EXPECT_FALSE(QDir(home.Data()).exists());
     EXPECT_FALSE(QDir(home.Config()).exists());
 }
 
-TEST(SetupForm, UnwritableMenuFoldersGiveTheErrorAndAnotherChanceNextTime) {
+TEST(SetupDialog, UnwritableMenuFoldersGiveTheErrorAndAnotherChanceNextTime) {
     TemporaryMenuHome home;
     home.BlockData();
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::Yes});
     Dialog d;
     {
-        TSetupForm form(nullptr, d.iconCreated, d.conv);
-        form.IconsButton->click();
+        setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
+        Button(form, "iconsButton")->click();
         ASSERT_EQ(messages.Calls.size(), 2u);
         EXPECT_EQ(messages.Calls[1].Text, "An error occurred attempting to create a program icon.");
         EXPECT_EQ(messages.Calls[1].Kind, MsgKind::Error);
         EXPECT_EQ(messages.Calls[1].Buttons, MsgButtons::Ok);
         EXPECT_FALSE(d.iconCreated);
-        EXPECT_FALSE(form.IconsButton->isEnabled());  // for as long as this dialog is open
+        EXPECT_FALSE(
+            Button(form, "iconsButton")->isEnabled());  // for as long as this dialog is open
         EXPECT_FALSE(d.conv.Linked());
     }
-    TSetupForm again(nullptr, d.iconCreated, d.conv);
-    ShowAndClose(again, [&] { EXPECT_TRUE(again.IconsButton->isEnabled()); });
+    setup::SetupDialog again(nullptr, d.iconCreated, d.conv);
+    ShowAndClose(again, [&] { EXPECT_TRUE(Button(again, "iconsButton")->isEnabled()); });
 }
 
-TEST(SetupForm, RejectedTransactionGivesTheErrorAndClosesTheLink) {
+TEST(SetupDialog, RejectedTransactionGivesTheErrorAndClosesTheLink) {
     TemporaryMenuHome home;
     ASSERT_TRUE(QDir().mkpath(home.Path(kLauncher)));  // the launcher cannot be written
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::Yes});
     Dialog d;
-    TSetupForm form(nullptr, d.iconCreated, d.conv);
-    form.IconsButton->click();
+    setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
+    Button(form, "iconsButton")->click();
     EXPECT_EQ(
         messages.Texts(),
         (std::vector<QString>{kConfirm, "An error occurred attempting to create a program icon."}));
@@ -162,11 +169,11 @@ TEST(SetupForm, RejectedTransactionGivesTheErrorAndClosesTheLink) {
     EXPECT_FALSE(d.conv.Linked());
 }
 
-TEST(SetupForm, ExplorerLinkOnlyExplains) {
+TEST(SetupDialog, ExplorerLinkOnlyExplains) {
     testing_support::ScriptedMessages messages;
     Dialog d;
-    TSetupForm form(nullptr, d.iconCreated, d.conv);
-    form.AutoLinkButton->click();
+    setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
+    Button(form, "autoLinkButton")->click();
     setup::ShowAutoLinkMessage(10);
     ASSERT_EQ(messages.Calls.size(), 2u);
     EXPECT_EQ(messages.Calls[0].Text,
@@ -182,10 +189,10 @@ TEST(SetupForm, ExplorerLinkOnlyExplains) {
     EXPECT_FALSE(d.iconCreated);
 }
 
-TEST(SetupForm, CloseEndsWithCancel) {
+TEST(SetupDialog, CloseEndsWithCancel) {
     Dialog d;
-    TSetupForm form(nullptr, d.iconCreated, d.conv);
-    EXPECT_EQ(ShowAndClose(form, [&] { EXPECT_TRUE(form.IconsButton->isEnabled()); }),
+    setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
+    EXPECT_EQ(ShowAndClose(form, [&] { EXPECT_TRUE(Button(form, "iconsButton")->isEnabled()); }),
               QDialog::Rejected);
     EXPECT_FALSE(form.isVisible());
 }

@@ -7,10 +7,12 @@
 #include <QString>
 #include <QTreeWidget>
 
-class TDirectoryListBox : public QTreeWidget {
+namespace app {
+
+class DirectoryList : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit TDirectoryListBox(QWidget* parent = nullptr);
+    explicit DirectoryList(QWidget* parent = nullptr);
 
     // The current directory: absolute and clean ("/" or "/home/me", no trailing "/").
     QString Directory() const { return directory_; }
@@ -26,3 +28,5 @@ private:
 
     QString directory_;
 };
+
+}  // namespace app

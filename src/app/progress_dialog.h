@@ -14,11 +14,13 @@
 class QLabel;
 class QPushButton;
 
+namespace app {
+
 // The walk's progress on the dialog: captions are stored cheaply and reach the QLabel when
 // events are next handled, or at once on RepaintNow; the dialog's Cancel is the request.
-class TotallingLabelAdapter : public tally::WalkProgress {
+class ProgressLabel : public tally::WalkProgress {
 public:
-    TotallingLabelAdapter(QLabel* label, const bool& cancelRequested)
+    ProgressLabel(QLabel* label, const bool& cancelRequested)
         : label_(label), cancelRequested_(cancelRequested) {}
     void SetCaption(std::string_view text) override;
     void RepaintNow() override;
@@ -41,15 +43,10 @@ struct WalkRequest {
     bool CancelEnabled = true;  // false: the command line's -Z
 };
 
-class TTotallingForm : public QDialog {
+class ProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TTotallingForm(QWidget* parent = nullptr);
-    ~TTotallingForm() override;
-
-    QLabel* TotallingLabel;
-    QPushButton* CancelButton;
-    bool Started = false;  // the work of the present showing has been started
+    explicit ProgressDialog(QWidget* parent = nullptr);
 
     // Shows the dialog and walks request.StartDir into result from its first paint;
     // returns the walk's outcome once the dialog has closed (Cancelled when it was closed
@@ -71,14 +68,16 @@ protected:
 private:
     void RunWork();
 
+    QLabel* totallingLabel_;
+    QPushButton* cancelButton_;
+    bool started_ = false;                      // the work of the present showing has been started
     tally::DirectoryResult* result_ = nullptr;  // while Total runs
     WalkRequest request_;
     tally::Outcome outcome_ = tally::Outcome::Cancelled;
     bool cancelRequested_ = false;
-    TotallingLabelAdapter label_;
+    ProgressLabel label_;
     bool working_ = false;    // the walk is running
     bool finishing_ = false;  // the dialog closes because the work has ended
 };
 
-// The one progress dialog.
-extern TTotallingForm* TotallingForm;
+}  // namespace app

@@ -7,19 +7,15 @@
 class QPushButton;
 
 namespace setup {
-class DdeClientConv;
-}
 
-class TSetupForm : public QDialog {
+class DdeClientConv;
+
+class SetupDialog : public QDialog {
     Q_OBJECT
 public:
     // iconCreated: the main window's flag, set once the icon has been created in this run;
     // conversation: the main window's link to the program manager.
-    TSetupForm(QWidget* owner, bool& iconCreated, setup::DdeClientConv& conversation);
-
-    QPushButton* IconsButton;
-    QPushButton* AutoLinkButton;
-    QPushButton* CloseButton;
+    SetupDialog(QWidget* owner, bool& iconCreated, DdeClientConv& conversation);
 
     // Shows the dialog modally, the icon button disabled once the icon exists.
     int ShowSetup();
@@ -29,6 +25,11 @@ public:
     void CloseButtonClick();
 
 private:
+    QPushButton* iconsButton_;
+    QPushButton* autoLinkButton_;
+    QPushButton* closeButton_;
     bool& iconCreated_;
-    setup::DdeClientConv& conversation_;
+    DdeClientConv& conversation_;
 };
+
+}  // namespace setup

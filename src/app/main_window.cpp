@@ -1,0 +1,245 @@
+#include "app/main_window.h"
+
+#include <dirent.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "app/directory_list.h"
+#include "app/progress_dialog.h"
+#include "platform/drives.h"
+#include "platform/help.h"
+#include "platform/message_box.h"
+#include "platform/widgets/color_edit.h"
+#include "platform/widgets/help_context.h"
+#include "platform/widgets/radio_group.h"
+#include "platform/widgets/window_place.h"
+#include "tally/parse_size.h"
+
+namespace app {
+
+namespace {
+// Whether the directory can be listed (a drive that is not ready cannot).
+bool CanReadDirectory(const QString& path) {
+    DIR* dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir) return false;
+    ::closedir(dir);
+    return true;
+}
+}  // namespace
+
+MainWindow::MainWindow(ProgressDialog& progress, QWidget* parent)
+    : QWidget(parent), progress_(progress) {
+    BuildControls();
+    BuildDialogs();
+    ConnectHandlers();
+    platform::InstallHelpKey(this);
+    FormCreate();
+}
+
+MainWindow::~MainWindow() {
+    FormDestroy();
+}
+
+void MainWindow::SetCommandLine(const QStringList& arguments, bool batch) {
+    arguments_ = arguments;
+    batch_ = batch;
+}
+
+QString MainWindow::CurrentDirectory() const {
+    return directoryList_->Directory();
+}
+
+void MainWindow::ConnectHandlers() {
+    connect(startButton_, &QPushButton::clicked, this, [this] { StartButtonClick(); });
+    connect(openButton_, &QPushButton::clicked, this, [this] { OpenButtonClick(); });
+    connect(exitButton_, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
+    connect(aboutButton_, &QPushButton::clicked, this, [this] { AboutButtonClick(); });
+    connect(helpButton_, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
+    connect(setupButton_, &QPushButton::clicked, this, [this] { SetupButtonClick(); });
+    connect(compareButton_, &QPushButton::clicked, this,
+            [this] { CompareButtonClick(compareButton_); });
+    connect(compareFilesButton_, &QPushButton::clicked, this,
+            [this] { CompareButtonClick(compareFilesButton_); });
+    connect(driveBox_, &QComboBox::activated, this,
+            [this](int index) { DriveComboBox1Click(index); });
+    connect(directoryList_, &DirectoryList::Changed, this, [this] { DirectoryListBox1Change(); });
+    connect(displayGroup_, &platform::RadioGroup::Clicked, this, [this] { DispSizeGroupClick(); });
+    for (QLineEdit* edit : {filterEdit_, clusterSizeEdit_, increaseEdit_, decreaseEdit_})
+        edit->installEventFilter(this);
+    for (platform::ColorEdit* edit : {dirColorEdit_, subDirColorEdit_}) {
+        connect(edit, &platform::ColorEdit::DoubleClicked, this,
+                [this, edit] { ColorEditDblClick(edit); });
+        connect(edit, &platform::ColorEdit::Entered, this, [this] { ColorEditEnter(); });
+    }
+    connect(changeFontButton_, &QPushButton::clicked, this, [this] { ChangeFontButtonClick(); });
+    connect(detectButton_, &QPushButton::clicked, this, [this] { DetectButtonClick(); });
+    // A check box set by the program runs its handler as a click does.
+    for (QCheckBox* check : {includeIncreasesCheck_, includeUnchangedCheck_})
+        connect(check, &QCheckBox::toggled, this, [this] { IncludeUpCheckClick(); });
+    connect(includeDecreasesCheck_, &QCheckBox::toggled, this, [this] { IncludeDownCheckClick(); });
+}
+
+void MainWindow::FormCreate() {
+    platform::SetHelpFile(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QUILLMER.HLP")));
+    driveChanging_ = false;
+    result_.FreeDirRecords();
+    firstPaintDone_ = false;
+    result_.Filter.CompareMode = false;
+    printFontOwn_ = false;
+    iconCreated_ = false;
+    command_ = {};
+    driveVisited_.clear();
+
+    QStringList mountPoints;
+    for (const platform::Drive& drive : platform::MountedDrives()) mountPoints << drive.MountPoint;
+    SetDrives(mountPoints);
+    // The list starts in the working directory; that is no move of the user's.
+    driveChanging_ = true;
+    if (!SetDirectory(QDir::currentPath())) SetDirectory(QDir::rootPath());
+    currentDrive_ = platform::DriveOf(directoryList_->Directory());
+    SelectDriveItem(currentDrive_);
+    driveChanging_ = false;
+}
+
+void MainWindow::FormDestroy() {
+    result_.FreeDirRecords();
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+    FormPaint();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        platform::CentreOnScreen(this);
+    }
+}
+
+// The command line runs from the event loop, not inside the paint event, so that nothing
+// paints inside a paint and a repaint during its work cannot start it again.
+void MainWindow::FormPaint() {
+    if (firstPaintDone_) return;
+    firstPaintDone_ = true;
+    QTimer::singleShot(0, this, [this] { FirstPaintWork(); });
+}
+
+void MainWindow::FirstPaintWork() {
+    titleLabel_->repaint();
+    fontDialog_.Font = dirFontLabel_->font();
+    printFontDialog_.Font = dirFontLabel_->font();
+    ProcessCommandLine();
+    command_ = {};
+}
+
+void MainWindow::StartButtonClick() {
+    using tally::SizeField;
+    if (!tally::ParseSizeField(filterEdit_->text(), SizeField::Filter,
+                               result_.Filter.ListThreshold)) {
+        return;
+    }
+    tally::SizeValue cluster;
+    if (!tally::ParseSizeField(clusterSizeEdit_->text(), SizeField::Cluster, cluster)) return;
+    result_.Filter.CompareMode = false;
+    const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), cluster,
+                           tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel};
+    if (progress_.Total(result_, walk) == tally::Outcome::Done) ShowResults();
+}
+
+void MainWindow::SetDrives(const QStringList& mountPoints) {
+    driveBox_->clear();
+    for (const QString& mountPoint : mountPoints) driveBox_->addItem(mountPoint, mountPoint);
+    SelectDriveItem(currentDrive_);
+}
+
+void MainWindow::SelectDriveItem(const QString& mountPoint) {
+    if (mountPoint.isEmpty()) return;
+    int index = driveBox_->findData(mountPoint);
+    if (index < 0) {
+        driveBox_->addItem(mountPoint, mountPoint);
+        index = driveBox_->count() - 1;
+    }
+    driveBox_->setCurrentIndex(index);
+}
+
+bool MainWindow::SetDirectory(const QString& path) {
+    return directoryList_->SetDirectory(path);
+}
+
+void MainWindow::DriveComboBox1Click(int index) {
+    driveChanging_ = true;
+    const QString drive = driveBox_->itemData(index).toString();
+    if (!CanReadDirectory(platform::DriveRoot(drive))) {
+        platform::MessageDlg(QStringLiteral("Cannot Access Drive ") + drive + QLatin1Char('.'),
+                             platform::MsgKind::Error, platform::MsgButtons::Ok);
+        SelectDriveItem(currentDrive_);
+        driveChanging_ = false;
+        return;
+    }
+    if (drive == currentDrive_) {
+        driveChanging_ = false;
+        return;
+    }
+    // The list goes to where it was on that drive, or to the drive's root.
+    const auto last = lastDirectoryOf_.find(drive);
+    if (last == lastDirectoryOf_.end() || !SetDirectory(last->second))
+        SetDirectory(platform::DriveRoot(drive));
+    currentDrive_ = drive;
+    SelectDriveItem(drive);
+    DriveComboBox1Change();
+}
+
+void MainWindow::DriveComboBox1Change() {
+    if (!driveVisited_.count(currentDrive_)) SetDirectory(platform::DriveRoot(currentDrive_));
+    if (autoDetectCheck_->isChecked()) DetectClusterSize(false);
+    driveChanging_ = false;
+}
+
+void MainWindow::DirectoryListBox1Change() {
+    const QString directory = directoryList_->Directory();
+    QString drive = platform::DriveOf(directory);
+    if (drive.isEmpty()) drive = currentDrive_;
+    if (!driveChanging_) {
+        // Going up or down the tree may cross onto another mounted file system.
+        if (drive != currentDrive_) {
+            currentDrive_ = drive;
+            SelectDriveItem(drive);
+        }
+        driveVisited_.insert(currentDrive_);
+    }
+    lastDirectoryOf_[drive] = directory;
+    ShowDirectoryLabel();
+}
+
+void MainWindow::ShowDirectoryLabel() {
+    const QString directory = directoryList_->Directory();
+    directoryLabel_->setText(directoryLabel_->fontMetrics().elidedText(directory, Qt::ElideMiddle,
+                                                                       directoryLabel_->width()));
+    directoryLabel_->setToolTip(directory);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->text().size() != 1) return false;
+    QChar c = key->text().front();
+    FilterEditKeyPress(watched, c);
+    if (c == key->text().front()) return false;
+    QKeyEvent changed(QEvent::KeyPress, key->key(), key->modifiers(), QString(c),
+                      key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(watched, &changed);
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,191 @@
+#pragma once
+// The main window: every option control, the drive and directory choosers, the buttons
+// that start the work, and the one result of the program (table and header), which the
+// other windows borrow read-only.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <map>
+#include <set>
+
+#include "app/command_line.h"
+#include "platform/widgets/color_dialog.h"
+#include "platform/widgets/file_dialogs.h"
+#include "platform/widgets/font_dialog.h"
+#include "tally/dir_table.h"
+#include "view/display_units.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+namespace platform {
+class ColorEdit;
+class RadioGroup;
+}  // namespace platform
+
+namespace app {
+
+class DirectoryList;
+class ProgressDialog;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // progress: the dialog every walk runs in; it outlives the window.
+    explicit MainWindow(ProgressDialog& progress, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The program's arguments (without its name), run at the first paint; batch: there is
+    // no user, so the run ends the program.
+    void SetCommandLine(const QStringList& arguments, bool batch);
+
+    const tally::DirectoryResult& Result() const { return result_; }
+
+    // Handlers.
+    void FormCreate();
+    void FormDestroy();
+    void FormPaint();
+    void StartButtonClick();
+    void OpenButtonClick();
+    // Open: reads a results file, sorts and shows it. With an empty name the user picks the
+    // file with the open dialog; a given name (the command line's) is opened without asking.
+    void OpenResultsFile(const QString& name);
+    void CloseButtonClick();
+    // sender: the compare button, the compare-files button, or this window for the
+    // command line.
+    void CompareButtonClick(QObject* sender);
+    // The user picked item index of the drive box.
+    void DriveComboBox1Click(int index);
+    void DriveComboBox1Change();
+    void DirectoryListBox1Change();
+    void DispSizeGroupClick();
+    // The four number fields: key may be changed (a-z become capitals).
+    void FilterEditKeyPress(QObject* sender, QChar& key);
+    // sender: a colour edit, of this window or of the print options dialog.
+    void ColorEditDblClick(QObject* sender);
+    void ColorEditEnter();
+    void ChangeFontButtonClick();
+    void DetectButtonClick();
+    void IncludeUpCheckClick();
+    void IncludeDownCheckClick();
+    void HelpButtonClick();
+    void AboutButtonClick();
+    void SetupButtonClick();
+
+    // The command line, read once on the first paint and run.
+    void ProcessCommandLine();
+    // Fills the cluster size field for the drive shown in the directory list.
+    void DetectClusterSize(bool interactive);
+    // Shows (or saves, or prints) the result now in the table.
+    void ShowResults();
+
+    // Display unit settings from the "Display" and "Decimals" groups.
+    view::DisplayUnits CurrentUnits() const;
+
+    // Fills the drive box (FormCreate gives it the mounted drives).
+    void SetDrives(const QStringList& mountPoints);
+    // Points the drive box and the directory list at path (a directory), as the user
+    // would; false, with nothing changed, when path is not a directory.
+    bool SetDirectory(const QString& path);
+    // The drive (mount point) the directory list is on.
+    QString CurrentDrive() const { return currentDrive_; }
+    // The directory the list shows.
+    QString CurrentDirectory() const;
+    // Whether the user has moved the directory list on that drive (a walk of the command
+    // line counts too).
+    bool DriveVisited(const QString& mountPoint) const { return driveVisited_.count(mountPoint); }
+
+    // The print font (its own once chosen in the print options, else the directory font).
+    platform::FontDialog& PrintFontDialog() { return printFontDialog_; }
+    bool& PrintFontOwn() { return printFontOwn_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildOptions1(QWidget* page);
+    void BuildOptions2(QWidget* page);
+    void BuildCompare(QWidget* page);
+    void BuildDialogs();
+    void NameControls();
+    void ConnectHandlers();
+    void FirstPaintWork();
+    void ApplyCommandLine(const CommandOptions& options);
+    void RunCommandPath(const QString& path);
+    void WalkCommandPath(const QString& path);
+    void SelectDriveItem(const QString& mountPoint);
+    void ShowDirectoryLabel();
+
+    ProgressDialog& progress_;
+    tally::DirectoryResult result_;
+
+    // The command line: given by main(), then what its switches ask for while it runs.
+    QStringList arguments_;
+    bool batch_ = false;
+    CommandOptions command_;
+
+    std::set<QString> driveVisited_;  // mount points on which the user has moved the list
+    bool driveChanging_ = false;      // a drive picked in the drive box is being changed to
+    bool firstPaintDone_ = false;
+    bool printFontOwn_ = false;  // the print font was chosen apart from the directory font
+    bool iconCreated_ = false;   // the setup dialog has made the menu entry in this run
+    QString currentDrive_;
+    std::map<QString, QString> lastDirectoryOf_;  // per drive, where the directory list was
+    bool placed_ = false;
+
+    // Controls.
+    QLabel* titleLabel_;
+    QLabel* directoryLabel_;
+    DirectoryList* directoryList_;
+    QComboBox* driveBox_;  // item data: the mount point
+    QPushButton* startButton_;
+    QPushButton* openButton_;
+    QPushButton* exitButton_;
+    QPushButton* aboutButton_;
+    QPushButton* helpButton_;
+    QPushButton* setupButton_;
+    QTabWidget* optionsTabs_;
+    // "Options 1"
+    platform::RadioGroup* sortGroup_;
+    platform::RadioGroup* displayGroup_;
+    platform::RadioGroup* decimalsGroup_;
+    QLabel* filterLabel_;
+    QLineEdit* filterEdit_;
+    // "Options 2"
+    QLabel* graphLabel_;
+    QLabel* dirColorLabel_;
+    platform::ColorEdit* dirColorEdit_;
+    QLabel* subDirColorLabel_;
+    platform::ColorEdit* subDirColorEdit_;
+    QLabel* dirFontLabel_;  // its font is the directory font of the results list
+    QPushButton* changeFontButton_;
+    QLabel* clusterSizeLabel_;
+    QLineEdit* clusterSizeEdit_;
+    QPushButton* detectButton_;
+    platform::RadioGroup* detectMethodGroup_;
+    QCheckBox* autoDetectCheck_;
+    // "Compare"
+    QCheckBox* includeUnchangedCheck_;
+    QCheckBox* includeIncreasesCheck_;
+    QLabel* increaseLabel_;
+    QLineEdit* increaseEdit_;
+    QCheckBox* includeDecreasesCheck_;
+    QLabel* decreaseLabel_;
+    QLineEdit* decreaseEdit_;
+    QPushButton* compareButton_;
+    QPushButton* compareFilesButton_;
+    // Dialogs.
+    platform::OpenDialog openDialog_;
+    platform::ColorDialog colorDialog_;
+    platform::FontDialog fontDialog_;
+    platform::FontDialog printFontDialog_;
+};
+
+}  // namespace app

@@ -1,0 +1,81 @@
+// The main window's option handlers: units, number fields, colours, fonts, compare
+// settings, Help, About, Exit.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "app/main_window.h"
+#include "platform/help.h"
+#include "platform/help_contexts.h"
+#include "platform/message_box.h"
+#include "platform/widgets/color_edit.h"
+#include "platform/widgets/radio_group.h"
+
+namespace app {
+
+namespace {
+void EnableThreshold(QCheckBox* check, QLabel* label, QLineEdit* edit) {
+    const bool e = check->isChecked();
+    label->setEnabled(e);
+    edit->setEnabled(e);
+    QPalette p = edit->palette();
+    const QPalette standard;
+    p.setColor(QPalette::Base, e ? standard.color(QPalette::Base)
+                                 : standard.color(QPalette::Disabled, QPalette::Text));
+    edit->setPalette(p);
+}
+}  // namespace
+
+view::DisplayUnits MainWindow::CurrentUnits() const {
+    return view::UnitsFromGroups(displayGroup_->ItemIndex(), decimalsGroup_->ItemIndex());
+}
+
+void MainWindow::DispSizeGroupClick() {
+    decimalsGroup_->setEnabled(displayGroup_->ItemIndex() != 0);
+}
+
+void MainWindow::FilterEditKeyPress(QObject*, QChar& key) {
+    if (key >= QLatin1Char('a') && key <= QLatin1Char('z')) key = key.toUpper();
+}
+
+void MainWindow::ColorEditDblClick(QObject* sender) {
+    auto* edit = qobject_cast<platform::ColorEdit*>(sender);
+    if (!edit) return;
+    colorDialog_.Color = edit->Color();
+    if (colorDialog_.Execute(this)) edit->SetColor(colorDialog_.Color);
+}
+
+void MainWindow::ColorEditEnter() {
+    optionsTabs_->setFocus();
+}
+
+void MainWindow::ChangeFontButtonClick() {
+    if (!fontDialog_.Execute(this)) return;
+    dirFontLabel_->setFont(fontDialog_.Font);
+    if (!printFontOwn_) printFontDialog_.Font = fontDialog_.Font;
+}
+
+void MainWindow::IncludeUpCheckClick() {
+    EnableThreshold(includeIncreasesCheck_, increaseLabel_, increaseEdit_);
+}
+
+void MainWindow::IncludeDownCheckClick() {
+    EnableThreshold(includeDecreasesCheck_, decreaseLabel_, decreaseEdit_);
+}
+
+void MainWindow::HelpButtonClick() {
+    platform::ShowHelp(platform::help::kMainWindow);
+}
+
+void MainWindow::AboutButtonClick() {
+    platform::MessageDlg(
+        QStringLiteral("Quillmere - by the Quillmere developers.\r\n\r\nVersion 1.00.\r\n\r\n"),
+        platform::MsgKind::Information, platform::MsgButtons::Ok);
+}
+
+void MainWindow::CloseButtonClick() {
+    close();
+}
+
+}  // namespace app
