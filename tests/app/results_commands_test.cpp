@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "../testing/table_builder.h"
 #include "main_window_fixture.h"
 #include "results_file/dialog_folder.h"
 #include "results_file/results_file.h"
@@ -25,21 +26,8 @@ protected:
     // A result of the root and two subdirectories, saved under name.
     QString Save(const QString& name, const std::string& path, long double bSize) {
         tally::DirectoryResult t;
-        t.Header.ResultPath = path;
-        t.Header.ResultTime = 738000.5;
-        const long double sizes[] = {100, 5000, bSize};
-        const char* names[] = {"", "b", "a"};
-        for (int i = 0; i < 3; ++i) {
-            tally::TDirRecord& rec = *t.GetDirRecord(i);
-            rec = {};
-            rec.Level = i == 0 ? 1 : 2;
-            rec.FirstChild = i == 0 ? 1 : 3;
-            rec.LastChild = i == 0 ? 2 : 2;
-            rec.OwnFiles = 1;
-            rec.OwnSize = tally::SizeValue::Narrow(sizes[i]);
-            t.SetName(rec, names[i]);
-        }
-        tally::ResetTotals(t);
+        testing_support::BuildTable(t, {{-1, "", 1, 100}, {0, "b", 1, 5000}, {0, "a", 1, bSize}},
+                                    {path, 738000.5, 0});
         tally::RollUp(t);
         const QString file = dir_.filePath(name);
         EXPECT_EQ(results_file::WriteResultsFile(t, file), tally::Outcome::Done);

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <bit>
 #include <cstring>
-#include <deque>
 
 #include "tally/roll_up.h"
 #include "tally/row_walk.h"
@@ -12,41 +11,8 @@ namespace results_testing {
 
 void BuildResult(tally::DirectoryResult& r, const std::vector<Dir>& depthFirst,
                  const std::string& path, double time, long double freeSpace) {
-    // Children of each row, found from the levels.
-    std::vector<std::vector<std::size_t>> children(depthFirst.size());
-    std::vector<std::size_t> atLevel;
-    for (std::size_t i = 0; i < depthFirst.size(); ++i) {
-        const auto level = static_cast<std::size_t>(depthFirst[i].Level);
-        atLevel.resize(level);
-        if (level > 1) children[atLevel[level - 2]].push_back(i);
-        atLevel[level - 1] = i;
-    }
-    r.FreeDirRecords();
-    r.Header.ResultPath = path;
-    r.Header.ResultTime = time;
-    r.Header.FreeSpace = tally::SizeValue::Narrow(freeSpace);
-    r.Header.MaxLevel = 1;
-    r.Header.GraphMax = r.Header.GraphMin = {};
-    std::deque<std::size_t> queue{0};
-    std::vector<std::size_t> order;  // breadth-first
-    while (!queue.empty()) {
-        order.push_back(queue.front());
-        for (std::size_t c : children[queue.front()]) queue.push_back(c);
-        queue.pop_front();
-    }
-    std::int32_t next = 1;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const Dir& d = depthFirst[order[i]];
-        tally::TDirRecord& rec = *r.GetDirRecord(static_cast<std::int32_t>(i));
-        rec.Level = static_cast<std::int16_t>(d.Level);
-        r.Header.MaxLevel = std::max(r.Header.MaxLevel, rec.Level);
-        r.SetName(rec, d.Name);
-        rec.OwnFiles = d.OwnFiles;
-        rec.OwnSize = tally::SizeValue::Narrow(d.OwnSize);
-        rec.FirstChild = next;
-        next += static_cast<std::int32_t>(children[order[i]].size());
-        rec.LastChild = next - 1;
-    }
+    testing_support::BuildTable(r, testing_support::FromDepthFirst(depthFirst),
+                                {path, time, freeSpace});
     tally::ResetTotals(r);
     tally::RollUp(r);
 }

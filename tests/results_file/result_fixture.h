@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "../testing/table_builder.h"
 #include "tally/dir_table.h"
 
 namespace results_testing {
 
-struct Dir {
-    int Level;  // 1 for the start directory
-    std::string Name;
-    std::int32_t OwnFiles = 0;
-    long double OwnSize = 0;
-};
+using Dir = testing_support::LevelDir;
 
 // Fills r with the tree (rows in depth-first order, the first one the root), sets the
 // header (ResultPath, ResultTime, FreeSpace) and rolls it up with r's thresholds.

@@ -7,8 +7,8 @@
 
 using tally::DirectoryResult;
 using tally::SizeValue;
-using tally_testing::BuildTable;
 using tally_testing::Dir;
+using testing_support::BuildTable;
 
 namespace {
 
@@ -115,14 +115,14 @@ TEST(RollUp, NameWidthCountsIndentAndOnlyListedRowsUnderAFilter) {
     const std::vector<Dir> dirs = {
         {-1, ""}, {0, "Short", 0, 10}, {0, "Big", 0, 90000}, {1, "Deeper-name", 0, 10}};
     DirectoryResult r;
-    BuildTable(r, dirs, "/start/");
+    BuildTable(r, dirs, {"/start/"});
     tally::RollUp(r);
     EXPECT_EQ(r.Header.NameWidth, 11 + 2 * 2);  // "Deeper-name" at level 3
-    BuildTable(r, dirs, "/start/");
+    BuildTable(r, dirs, {"/start/"});
     r.Filter.ListThreshold = Size(50000);
     tally::RollUp(r);
     EXPECT_EQ(r.Header.NameWidth, 7);  // "Big" (3 + 2) is narrower than the path
-    BuildTable(r, {{-1, ""}}, "/a/much/longer/start/path/");
+    BuildTable(r, {{-1, ""}}, {"/a/much/longer/start/path/"});
     tally::RollUp(r);
     EXPECT_EQ(r.Header.NameWidth, 26);
 }

@@ -10,9 +10,9 @@
 
 using tally::DirectoryResult;
 using tally::SortKey;
-using tally_testing::BuildTable;
 using tally_testing::Dir;
 using tally_testing::NamesOf;
+using testing_support::BuildTable;
 using Names = std::vector<std::string>;
 
 namespace {
