@@ -7,6 +7,7 @@
 #include "platform/drives.h"
 #include "platform/help.h"
 #include "platform/help_contexts.h"
+#include "platform/message_box.h"
 #include "platform/screen_cursor.h"
 #include "platform/widgets/radio_group.h"
 
@@ -54,10 +55,22 @@ void MainWindow::RunCommandPath(const QString& path) {
             SetDirectory(platform::DriveRoot(CurrentDrive()));
         return;
     }
-    // A path that is neither a results file nor a directory is ignored without a message.
-    const PathKind kind = KindOfPath(path);
-    if (kind == PathKind::ResultsFile) OpenResultsFile(path);
-    if (kind == PathKind::Directory) WalkCommandPath(path);
+    switch (KindOfPath(path)) {
+        case PathKind::ResultsFile:
+            OpenResultsFile(path);
+            break;
+        case PathKind::Directory:
+            WalkCommandPath(path);
+            break;
+        case PathKind::Nothing:
+            // With a window such a path is ignored; a batch run must not look like success.
+            if (batch_) {
+                platform::MessageDlg(
+                    QStringLiteral("Cannot find the directory ") + path + QLatin1Char('.'),
+                    platform::MsgKind::Error, platform::MsgButtons::Ok);
+            }
+            break;
+    }
 }
 
 void MainWindow::WalkCommandPath(const QString& path) {

@@ -118,8 +118,10 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
     }
     tally::ResultHeader& h = r.Header;
     const std::string earlierPath = h.ResultPath;
-    if (!twoFiles && !hooks.PointAt(earlierPath)) {
-        // Walking whatever the list shows instead would compare two different directories.
+    // A start path that is no absolute path of this system (a relative one, or one of
+    // another system's drives) is not looked for anywhere else; nor is one that is gone:
+    // walking whatever the list shows instead would compare two different directories.
+    if (!twoFiles && (!earlierPath.starts_with('/') || !hooks.PointAt(earlierPath))) {
         platform::MessageDlg(QStringLiteral("Cannot find the directory ") +
                                  QString::fromStdString(earlierPath) + QLatin1Char('.'),
                              platform::MsgKind::Error, platform::MsgButtons::Ok);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_access.h"
 #include "platform/message_box.h"
 #include "platform/screen_cursor.h"
 #include "results_file/byte_stream.h"
@@ -28,6 +29,7 @@ constexpr double kEndOfDays = 3652060;
 const tally::Extended kSizeBound = std::ldexp(tally::Extended{1}, 100);
 
 const QString kDamaged = QStringLiteral("File is corrupt and cannot be opened.");
+const QString kNotSaved = QStringLiteral("File is not a Quillmere saved file.");
 
 tally::Outcome Warn(const QString& text) {
     platform::MessageDlg(text, platform::MsgKind::Warning, platform::MsgButtons::Ok);
@@ -83,7 +85,7 @@ std::optional<int> VersionOf(std::string_view magic) {
 // The refusal text for the first eight bytes, or an empty text for version 2.
 QString RefusalOf(std::string_view magic) {
     const std::optional<int> version = VersionOf(magic);
-    if (!version) return QStringLiteral("File is not a Quillmere saved file.");
+    if (!version) return kNotSaved;
     const std::string_view prefix = magic.substr(0, 5);
     if (prefix != kMagic.substr(0, 5)) {
         return prefix == "QMF32"
@@ -166,8 +168,13 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
 tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName) {
     const QString failure =
         QStringLiteral("An error occured while attempting to create ") + fileName + '.';
-    QSaveFile file(fileName);
+    const std::optional<QString> target = platform::SaveTargetOf(fileName);
+    if (!target) return Fail(failure);
+    QSaveFile file(*target);
+    // A file that may be written in a folder that may not: written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) return Fail(failure);
+    platform::KeepOwnerAndMode(file.handle(), *target);
     bool written = false;
     {
         platform::Hourglass busy;
@@ -180,9 +187,15 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
 
 tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName) {
     r.FreeDirRecords();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Fail(QStringLiteral("An error occured while attempting to open ") + fileName + '.');
+    QFile file;
+    switch (platform::OpenRegularForReading(fileName, file)) {
+        case platform::OpenedFile::Opened:
+            break;
+        case platform::OpenedFile::NotRegular:
+            return Warn(kNotSaved);
+        case platform::OpenedFile::Failed:
+            return Fail(QStringLiteral("An error occured while attempting to open ") + fileName +
+                        '.');
     }
     r.Header.MaxLevel = 1;
     r.Header.NameWidth = 0;
@@ -211,14 +224,14 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
             r.Header.MaxLevel = 1;
         }
     }
-    if (body == BodyRead::CutShort && readAfterFirst >= 0) {
-        // What was read is still shown (or refused just below).
+    if (!usable) return Warn(kDamaged);
+    if (body == BodyRead::CutShort) {
+        // What was read is still shown.
         platform::MessageDlg(QStringLiteral("File may be corrupt, ") +
                                  QString::number(readAfterFirst) +
                                  QStringLiteral(" directories read."),
                              platform::MsgKind::Error, platform::MsgButtons::Ok);
     }
-    if (!usable) return Warn(kDamaged);
     return tally::Outcome::Done;
 }
 

@@ -190,9 +190,20 @@ TEST_F(BatchRunTest, BadValuesAreReportedAndNothingIsWritten) {
 }
 
 TEST_F(BatchRunTest, RunsThatDoNothingStillEnd) {
-    for (const QStringList& arguments : {QStringList{}, QStringList{"-k", "-X"},
-                                         QStringList{tree + "/missing"}, QStringList{tree}})
+    for (const QStringList& arguments : {QStringList{}, QStringList{"-k", "-X"}, QStringList{tree}})
         ExpectEnded(RunQuillmere(arguments), 0);
+}
+
+TEST_F(BatchRunTest, APathThatNamesNoDirectoryIsAnError) {
+    const QString saved = File("never.qmf");
+    for (const QString& path :
+         {tree + "/missing", tree + "/a/one", tree + "/" + QString(5000, QLatin1Char('x'))}) {
+        SCOPED_TRACE(path.left(80).toStdString());
+        const RunOutcome run = RunQuillmere({"-V" + saved, path});
+        ExpectEnded(run, 1);
+        EXPECT_EQ(run.Err, "Error: Cannot find the directory " + path + ".\n");
+        EXPECT_FALSE(QFileInfo::exists(saved));
+    }
 }
 
 TEST_F(BatchRunTest, OffscreenChosenByTheUserIsBatchModeToo) {

@@ -353,4 +353,29 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     EXPECT_TRUE(TempFiles().isEmpty());
 }
 
+TEST_F(Comparison, SavedStartPathsOfNoDirectoryHereAreNotLookedForElsewhere) {
+    for (const std::string path : {"data/", "C:\\DOS\\"}) {
+        SCOPED_TRACE(path);
+        const QString saved = Save(kTree, "foreign.QMF", path);
+        bool pointed = false;
+        hooks_.PointAt = [&](const std::string&) { return pointed = true; };
+        CompareRequest request;
+        request.Kind = CompareKind::FileWithDisk;
+        request.FromCommandLine = true;
+        request.File1 = saved;
+        messages_.Calls.clear();
+        EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Failed);
+        EXPECT_FALSE(pointed);
+        EXPECT_EQ(messages_.Texts(), std::vector<QString>{QString::fromStdString(
+                                         "Cannot find the directory " + path + ".")});
+        EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
+
+        // Such files stay readable, and two of them compare.
+        messages_.Calls.clear();
+        EXPECT_TRUE(CompareFiles(saved, saved));
+        EXPECT_EQ(r_.Header.ResultPath, path);
+        EXPECT_TRUE(messages_.Calls.empty());
+    }
+}
+
 }  // namespace

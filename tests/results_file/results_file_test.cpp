@@ -243,6 +243,16 @@ TEST_F(ResultsFile, FileCutShortKeepsTheRecordsReadInFull) {
                                         "B 2 7/7 1000000/1000000", "C 2 -2/-2 -4096/-4096"}));
 }
 
+TEST_F(ResultsFile, FileCutShortWhoseRecordsFormNoTreeGetsOneMessage) {
+    RawFile f = ValidRaw();
+    f.Records[1].Level = 3;  // A: no child of the root's level
+    const QByteArray whole = results_testing::Encode(f);
+    ReadRaw(whole.left(NameEnd(f, 2) - 1));  // cut inside the third record
+    EXPECT_EQ(messages_.Texts(), std::vector<QString>{"File is corrupt and cannot be opened."});
+    EXPECT_EQ(outcome_, Outcome::Failed);
+    EXPECT_TRUE(r_.Empty());
+}
+
 TEST_F(ResultsFile, DamagedMarkerEndsTheReadWithTheMessage) {
     RawFile f = ValidRaw();
     f.Records[2].Marker = 'x';

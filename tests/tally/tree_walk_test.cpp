@@ -3,10 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sched.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -15,6 +13,7 @@
 #include <set>
 
 #include "../testing/fixture_files.h"
+#include "../testing/permission_override.h"
 #include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
 #include "platform/clock.h"
@@ -73,25 +72,6 @@ protected:
     tally::Outcome outcome_ = tally::Outcome::Done;
     testing_support::RecordingProgress label_;
     testing_support::ScriptedMessages messages_;
-};
-
-// Drops this thread's power to read past permissions (root has it), while it lives.
-class WithoutReadOverride {
-public:
-    WithoutReadOverride() {
-        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        dropped_ = ::syscall(SYS_capset, &header_, reduced) == 0;
-    }
-    ~WithoutReadOverride() {
-        if (dropped_) ::syscall(SYS_capset, &header_, saved_);
-    }
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-    bool dropped_ = false;
 };
 
 }  // namespace
@@ -263,7 +243,7 @@ TEST_F(TreeWalkTest, AnUnreadableDirectoryCountsAsEmpty) {
     MakeFile(Path("open/g"), 1);
     {
         const testing_support::ScopedMode unreadable(Path("locked"), 0);
-        const WithoutReadOverride asUser;
+        const testing_support::WithoutPermissionOverride asUser;
         DIR* probe = ::opendir(Path("locked").c_str());
         if (probe) {
             ::closedir(probe);
@@ -438,7 +418,7 @@ TEST_F(TreeWalkTest, ScanThreadsGiveTheTableOfTheSingleThreadedWalk) {
     MakeFile(Path("WINDOWS/SYSTEM.OLD/big"), (off_t{5} << 30) + 3);
     MakeDir(Path("\xff odd"));
 
-    const WithoutReadOverride asUser;
+    const testing_support::WithoutPermissionOverride asUser;
     for (const long double cluster : {0.0L, 4096.0L}) {
         for (const int sortIndex : {-1, 1}) {
             Walk(cluster, sortIndex, {}, 0);

@@ -1,0 +1,94 @@
+#include "platform/file_access.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <cerrno>
+#include <tuple>
+
+namespace platform {
+
+namespace {
+
+// Links followed before a save gives up, as the kernel's own limit.
+constexpr int kMostLinks = 40;
+
+QByteArray FolderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// The kernel's rule for links in sticky world-writable folders: such a link is followed
+// only for its owner or when it belongs to the folder's owner.
+bool MayFollow(const struct stat& link, const QByteArray& linkPath) {
+    struct stat folder {};
+    if (::stat(FolderOf(linkPath).constData(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+std::optional<QByteArray> LinkText(const QByteArray& path, const struct stat& link) {
+    QByteArray text(static_cast<qsizetype>(link.st_size > 0 ? link.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(path.constData(), text.data(), static_cast<size_t>(text.size()));
+    if (n <= 0 || n >= text.size()) return std::nullopt;
+    text.truncate(n);
+    return text;
+}
+
+}  // namespace
+
+std::optional<QString> SaveTargetOf(const QString& path) {
+    QByteArray at = QFile::encodeName(path);
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat st {};
+        if (::lstat(at.constData(), &st) != 0) {
+            // Nothing there: the save makes the file (or fails to, when its folder is missing).
+            if (errno == ENOENT) return QFile::decodeName(at);
+            return std::nullopt;
+        }
+        if (S_ISREG(st.st_mode)) return QFile::decodeName(at);
+        if (!S_ISLNK(st.st_mode) || !MayFollow(st, at)) return std::nullopt;
+        const std::optional<QByteArray> text = LinkText(at, st);
+        if (!text) return std::nullopt;
+        at = text->startsWith('/') ? *text : FolderOf(at) + '/' + *text;
+    }
+    return std::nullopt;
+}
+
+void KeepOwnerAndMode(int fd, const QString& target) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(target).constData(), &st) != 0) return;
+    // Owner and group together where the saver may give them, else the group alone; the mode
+    // last, since a change of owner clears the set-id bits. What the saver may not set stays
+    // as the save made it.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) std::ignore = ::fchown(fd, -1, st.st_gid);
+    std::ignore = ::fchmod(fd, st.st_mode & 07777);
+}
+
+OpenedFile OpenRegularForReading(const QString& path, QFile& file) {
+    const QByteArray name = QFile::encodeName(path);
+    // A device is not even opened (opening some has effects); what is opened is checked
+    // again, in case something else took the name's place meanwhile.
+    struct stat before {};
+    if (::stat(name.constData(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        return OpenedFile::NotRegular;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return OpenedFile::Failed;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return OpenedFile::NotRegular;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return OpenedFile::Failed;
+    }
+    return OpenedFile::Opened;
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// Opening files the program saves and reads, so that neither can harm what is at the path:
+// a save writes a regular file only, and a read never blocks on what is not one.
+
+#include <QFile>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// Where a save of path writes: path itself when nothing or a regular file is there, or the
+// file that the symbolic links at path lead to, each link followed only where the kernel's
+// rule for links in sticky world-writable folders would follow it (the link belongs to the
+// saver or to the folder's owner). nullopt when the save must be refused: something that
+// is not a regular file (a device, FIFO, socket or directory) is there or at the end of the
+// links, a link may not be followed, or the links run on too long.
+std::optional<QString> SaveTargetOf(const QString& path);
+
+// Gives the file open at fd the owner, group and permission bits of the file at target, as
+// far as the saver may set them, so that a save over another's file keeps them. Nothing is
+// done when no file is at target.
+void KeepOwnerAndMode(int fd, const QString& target);
+
+enum class OpenedFile { Opened, NotRegular, Failed };
+
+// Opens path for reading without blocking on it: Opened with file open on it, NotRegular
+// when what is there is no regular file (a FIFO, device or directory; nothing is read from
+// it), Failed when it cannot be opened at all.
+OpenedFile OpenRegularForReading(const QString& path, QFile& file);
+
+}  // namespace platform
