@@ -103,23 +103,24 @@ void MainWindow::BuildControls() {
         optionsTabs_->addTab(widget, QLatin1String(page.caption));
     }
 
+    // Made in the order of the row, which is the order Tab goes through them.
     startButton_ = MakeGlyphButton(this, QStringLiteral("&Start"),
                                    QStringLiteral("Starts totalling the size of files"),
                                    "system-search", QStyle::SP_MediaPlay);
     openButton_ = MakeGlyphButton(this, QStringLiteral("&Open"),
                                   QStringLiteral("Opens a previously saved Quillmere file"),
                                   "document-open", QStyle::SP_DialogOpenButton);
-    exitButton_ = MakeGlyphButton(this, QStringLiteral("E&xit"),
-                                  QStringLiteral("Exits the program, returning to Windows"),
-                                  "application-exit", QStyle::SP_DialogCloseButton);
+    setupButton_ = MakeGlyphButton(this, QStringLiteral("S&etup"), QString(), "preferences-system",
+                                   QStyle::SP_ComputerIcon);
     aboutButton_ = MakeGlyphButton(this, QStringLiteral("&About"),
                                    QStringLiteral("Displays information about the program"),
                                    "help-about", QStyle::SP_MessageBoxInformation);
     helpButton_ = MakeGlyphButton(this, QStringLiteral("&Help"),
                                   QStringLiteral("Displays the Help file introduction"),
                                   "help-contents", QStyle::SP_DialogHelpButton);
-    setupButton_ = MakeGlyphButton(this, QStringLiteral("S&etup"), QString(), "preferences-system",
-                                   QStyle::SP_ComputerIcon);
+    exitButton_ = MakeGlyphButton(this, QStringLiteral("E&xit"),
+                                  QStringLiteral("Exits the program, returning to Windows"),
+                                  "application-exit", QStyle::SP_DialogCloseButton);
     int x = 10;
     for (QPushButton* button :
          {startButton_, openButton_, setupButton_, aboutButton_, helpButton_, exitButton_}) {

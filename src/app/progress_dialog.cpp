@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "platform/message_pump.h"
 #include "platform/widgets/glyph_icon.h"
 #include "platform/widgets/system_font.h"
 #include "platform/widgets/window_place.h"
@@ -25,9 +26,12 @@ void ProgressLabel::RepaintNow() {
     label_->repaint();
 }
 
+// Long paths lose their middle, not their end, so that every directory's caption differs.
 void ProgressLabel::Show() {
     posted_ = false;
-    label_->setText(QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size())));
+    const QString caption =
+        QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size()));
+    label_->setText(label_->fontMetrics().elidedText(caption, Qt::ElideMiddle, label_->width()));
 }
 
 ProgressDialog::ProgressDialog(QWidget* parent)
@@ -97,6 +101,12 @@ void ProgressDialog::RunWork() {
     working_ = true;
     outcome_ =
         tally::RunTotalling(*result_, request_.StartDir, request_.Cluster, request_.Sort, label_);
+    // The roll-up and the sort let no events through: a Cancel pressed meanwhile is taken
+    // now, and it wins, since the dialog closes on it as the user asked.
+    platform::ProcessMessagesNow();
+    if (outcome_ == tally::Outcome::Done && (cancelRequested_ || cancelButton_->isDown())) {
+        outcome_ = tally::Outcome::Cancelled;
+    }
     working_ = false;
     finishing_ = true;
     accept();

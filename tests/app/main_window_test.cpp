@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "../testing/fixture_files.h"
 #include "main_window_fixture.h"
@@ -227,6 +229,61 @@ TEST_F(MainWindowTest, StartWalksTheDirectoryShownThroughTheProgressDialog) {
     // Sorted by size: b before a.
     EXPECT_EQ(form.Result().Record(1).Name.View(), "b");
     EXPECT_EQ(form.Result().Record(2).Name.View(), "a");
+}
+
+TEST_F(MainWindowTest, TabGoesAlongTheButtonRow) {
+    const std::vector<const char*> row = {"startButton", "openButton", "setupButton",
+                                          "aboutButton", "helpButton", "exitButton"};
+    QWidget* at = Button(row[0]);
+    for (std::size_t k = 1; k < row.size(); ++k) {
+        const char* next = row[k];
+        do {
+            at = at->nextInFocusChain();
+        } while (at->focusPolicy() == Qt::NoFocus);
+        EXPECT_EQ(at, Button(next)) << next;
+    }
+}
+
+TEST_F(MainWindowTest, ACancelPressedWhileTheWalkEndsShowsNoResult) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a/b")));
+    RunCommandLine({"-V" + dir.filePath("shown.QMF")});  // a result shown would be saved here
+    ASSERT_TRUE(form.SetDirectory(dir.path()));
+    // Cancel is clicked while the result is sorted, when the walk lets no events through.
+    struct ClickCancelOnSorting : QObject {
+        QPushButton* Cancel;
+        bool eventFilter(QObject* label, QEvent* event) override {
+            if (event->type() == QEvent::Paint &&
+                static_cast<QLabel*>(label)->text() == QLatin1String("Sorting"))
+                QTimer::singleShot(0, Cancel, [this] { Cancel->click(); });
+            return false;
+        }
+    } clicker;
+    clicker.Cancel = ProgressCancel();
+    ProgressLabel()->installEventFilter(&clicker);
+    form.StartButtonClick();
+    ProgressLabel()->removeEventFilter(&clicker);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("shown.QMF")));
+    EXPECT_TRUE(messages.Calls.empty());
+}
+
+TEST(ProgressCaption, LongPathsLoseTheirMiddleAndKeepTheLabelWidth) {
+    QLabel label;
+    label.resize(200, 20);
+    const bool cancel = false;
+    app::ProgressLabel caption(&label, cancel);
+    const std::string path = "Totalling /home/user/" + std::string(300, 'x') + "/last part/";
+    caption.SetCaption(path);
+    caption.RepaintNow();
+    const QString shown = label.text();
+    EXPECT_TRUE(shown.startsWith("Totalling /ho")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("last part/")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(shown), label.width());
+    caption.SetCaption("Sorting");
+    caption.RepaintNow();
+    EXPECT_EQ(label.text(), "Sorting");  // what fits is left whole
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ QStringList QtNameFilters(const QString& filter) {
 }
 
 namespace {
+
+constexpr QSize kRoomyDialog(780, 480);
+
 DialogAnswer<QString> ShowFileDialog(const FileDialogProperties& p, QFileDialog::AcceptMode mode,
                                      QWidget* parent) {
     QFileDialog dialog(parent, p.Title, p.InitialDir);
@@ -37,6 +40,8 @@ DialogAnswer<QString> ShowFileDialog(const FileDialogProperties& p, QFileDialog:
     dialog.setDefaultSuffix(p.DefaultExt);
     if (!p.FileName.isEmpty()) dialog.selectFile(p.FileName);
     if (p.Options & kShowHelp) AddHelpButton(dialog, p.HelpContext);
+    // Room for the name, size, type and date columns of the detail view.
+    dialog.resize(dialog.size().expandedTo(kRoomyDialog));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return {true, dialog.selectedFiles().first()};
 }
