@@ -106,9 +106,9 @@ TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
     EXPECT_TRUE(footer.contains(form.TimeLabel->text())) << qPrintable(footer);
     EXPECT_TRUE(footer.contains(QStringLiteral("* - Including Subdirectories")));
 
-    EXPECT_FALSE(form.Layout.Printing);
-    EXPECT_EQ(form.Layout.ListCanvas, form.WindowCanvas());
-    EXPECT_EQ(form.Layout.TopOffset, 0);
+    EXPECT_FALSE(form.Layout.Geometry.Printing);
+    EXPECT_EQ(form.Layout.Geometry.ListCanvas, form.WindowCanvas());
+    EXPECT_EQ(form.Layout.Geometry.TopOffset, 0);
 }
 
 TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
@@ -171,8 +171,8 @@ TEST_F(PrintToPdf, NoPrinterAndAnUnwritableFileGiveTheErrorAndNothingBreaks) {
     EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Error);
     EXPECT_TRUE(messages.Calls[0].Text.contains(QStringLiteral("no default printer")));
     EXPECT_TRUE(messages.Calls[1].Text.contains(QStringLiteral("missing/report.pdf")));
-    EXPECT_FALSE(form.Layout.Printing);
-    EXPECT_EQ(form.Layout.ListCanvas, form.WindowCanvas());
+    EXPECT_FALSE(form.Layout.Geometry.Printing);
+    EXPECT_EQ(form.Layout.Geometry.ListCanvas, form.WindowCanvas());
 
     // A range after the last page: nothing comes out, not even an empty file.
     platform::SetCurrentPrinter(printer.get());

@@ -171,8 +171,8 @@ protected:
 };
 
 TEST_F(ViewMouse, SizingCursorInTheFourPixelsOfEachDivider) {
-    const ColumnPositions col = form.Layout.Col;
-    ASSERT_TRUE(form.Layout.GraphVisible);
+    const ColumnPositions col = form.Layout.Geometry.Col;
+    ASSERT_TRUE(form.Layout.Geometry.GraphVisible);
     for (int i = 1; i <= 5; ++i) {
         ASSERT_GT(col[i] - col[i - 1], 4);
         for (int offset : {-3, -2, 0, 1, 2}) {
@@ -190,41 +190,42 @@ TEST_F(ViewMouse, SizingCursorInTheFourPixelsOfEachDivider) {
 }
 
 TEST_F(ViewMouse, DraggingADividerMovesItAndThoseRightOfIt) {
-    const ColumnPositions col = form.Layout.Col;
+    const ColumnPositions col = form.Layout.Geometry.Col;
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[2]);
     EXPECT_TRUE(form.Dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), &form);
     Mouse(QEvent::MouseMove, Qt::LeftButton, col[2] + 30);
     EXPECT_EQ(form.DragLastX, col[2] + 30);
-    EXPECT_EQ(form.Layout.Col, col);  // nothing moves before the drop
+    EXPECT_EQ(form.Layout.Geometry.Col, col);  // nothing moves before the drop
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[2] + 30);
     EXPECT_FALSE(form.Dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_EQ(form.Layout.Col[1], col[1]);
-    for (int j = 2; j <= 5; ++j) EXPECT_EQ(form.Layout.Col[j], col[j] + 30) << j;
-    EXPECT_EQ(form.Layout.ZeroX, form.Layout.Col[5] + 1);
+    EXPECT_EQ(form.Layout.Geometry.Col[1], col[1]);
+    for (int j = 2; j <= 5; ++j) EXPECT_EQ(form.Layout.Geometry.Col[j], col[j] + 30) << j;
+    EXPECT_EQ(form.Layout.Geometry.ZeroX, form.Layout.Geometry.Col[5] + 1);
 }
 
 TEST_F(ViewMouse, PressesOffADividerAndOtherButtonsStartNoDrag) {
-    const ColumnPositions col = form.Layout.Col;
+    const ColumnPositions col = form.Layout.Geometry.Col;
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[2] - 3);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[2] + 40);
     Mouse(QEvent::MouseButtonPress, Qt::MiddleButton, col[2]);
     Mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, col[2] + 40);
     EXPECT_FALSE(form.Dragging);
-    EXPECT_EQ(form.Layout.Col, col);
-    Drag(col[1], form.Layout.AvgCharWidth - 1);  // closer than a character to the left edge
-    EXPECT_EQ(form.Layout.Col, col);
+    EXPECT_EQ(form.Layout.Geometry.Col, col);
+    Drag(col[1],
+         form.Layout.Geometry.AvgCharWidth - 1);  // closer than a character to the left edge
+    EXPECT_EQ(form.Layout.Geometry.Col, col);
 }
 
 TEST_F(ViewMouse, TheGraphHidesWhileItsLeftEdgeIsPastTheRightEdge) {
     const std::int32_t graphLeft = form.Layout.GraphLeft();
-    const std::int32_t rightEdge = form.Layout.RightEdge;
+    const std::int32_t rightEdge = form.Layout.Geometry.RightEdge;
     Drag(graphLeft, rightEdge + 1);
-    EXPECT_FALSE(form.Layout.GraphVisible);
+    EXPECT_FALSE(form.Layout.Geometry.GraphVisible);
     // One pixel past the edge, under the scroll bar, its zone still reaches the list.
     Drag(rightEdge, graphLeft);
-    EXPECT_TRUE(form.Layout.GraphVisible);
+    EXPECT_TRUE(form.Layout.Geometry.GraphVisible);
     EXPECT_EQ(form.Layout.GraphLeft(), graphLeft);
 }
 
@@ -234,8 +235,8 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
     const std::int32_t graphLeft = form.Layout.GraphLeft();
     EXPECT_FALSE(
         OpensGraphValues([&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, graphLeft); }));
-    const SizeValue step = form.Layout.ScaleStep;
-    form.Layout.TopRow = -1;  // no pass since
+    const SizeValue step = form.Layout.Geometry.ScaleStep;
+    form.Layout.Geometry.TopRow = -1;  // no pass since
     QString shownMin, shownMax;
     EXPECT_TRUE(OpensGraphValues(
         [&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, graphLeft + 1, 9999); },
@@ -250,9 +251,9 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
     EXPECT_EQ(shownMax, view::FormatRangeValue(result.Header.GraphMax));
     EXPECT_EQ(form.Layout.RangeMin, SizeValue::Narrow(-1048576));
     EXPECT_EQ(form.Layout.RangeMax, SizeValue::Narrow(1048576));
-    EXPECT_NE(form.Layout.ScaleStep, step);
-    EXPECT_GT(form.Layout.ZeroX, graphLeft + 1);  // zero moved into the middle
-    EXPECT_EQ(form.Layout.TopRow, 3);
+    EXPECT_NE(form.Layout.Geometry.ScaleStep, step);
+    EXPECT_GT(form.Layout.Geometry.ZeroX, graphLeft + 1);  // zero moved into the middle
+    EXPECT_EQ(form.Layout.Geometry.TopRow, 3);
     EXPECT_EQ(form.ScrollBar1->value(), 3);
     // The main window's range stays for "Revert to Original".
     EXPECT_EQ(result.Header.GraphMin, SizeValue());
@@ -261,7 +262,7 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
 TEST_F(ViewMouse, CancelledGraphValuesChangesNothing) {
     const SizeValue min = form.Layout.RangeMin, max = form.Layout.RangeMax;
     EXPECT_TRUE(OpensGraphValues(
-        [&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, form.Layout.RightEdge); },
+        [&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, form.Layout.Geometry.RightEdge); },
         [](TGraphOptForm& d) {
             d.MaxEdit->setText("7G");
             d.CancelButton->click();
@@ -280,7 +281,7 @@ TEST_F(ViewMouse, DoubleClickOpensGraphValuesAfterAReleaseInTheGraph) {
 }
 
 TEST_F(ViewMouse, ARightReleaseDuringADragEndsItWithoutADrop) {
-    const ColumnPositions col = form.Layout.Col;
+    const ColumnPositions col = form.Layout.Geometry.Col;
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[5]);
     Mouse(QEvent::MouseMove, Qt::LeftButton, col[5] + 50);
     EXPECT_TRUE(
@@ -288,11 +289,11 @@ TEST_F(ViewMouse, ARightReleaseDuringADragEndsItWithoutADrop) {
     EXPECT_FALSE(form.Dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[5] + 50);
-    EXPECT_EQ(form.Layout.Col, col);
+    EXPECT_EQ(form.Layout.Geometry.Col, col);
 }
 
 TEST_F(ViewMouse, ThePanelKeepsItsMouseEventsButADragCarriesOnOverIt) {
-    const ColumnPositions col = form.Layout.Col;
+    const ColumnPositions col = form.Layout.Geometry.Col;
     const int panelY = form.AstLabel->mapTo(&form, QPoint(0, 2)).y();
     Mouse(QEvent::MouseMove, Qt::NoButton, col[3]);
     ASSERT_EQ(platform::ScreenCursor(), CursorKind::SizeHorizontal);
@@ -310,11 +311,11 @@ TEST_F(ViewMouse, ThePanelKeepsItsMouseEventsButADragCarriesOnOverIt) {
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[3]);
     Mouse(QEvent::MouseMove, Qt::LeftButton, col[3] + 20, panelY);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[3] + 20, panelY);
-    EXPECT_EQ(form.Layout.Col[3], col[3] + 20);
+    EXPECT_EQ(form.Layout.Geometry.Col[3], col[3] + 20);
 }
 
 TEST_F(ViewMouse, ClosingDuringADragReleasesTheMouse) {
-    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, form.Layout.Col[4]);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, form.Layout.Geometry.Col[4]);
     ASSERT_EQ(QWidget::mouseGrabber(), &form);
     form.CloseButton->click();
     EXPECT_FALSE(form.Dragging);

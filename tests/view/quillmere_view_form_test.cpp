@@ -44,7 +44,7 @@ protected:
     // The height at which rows row places fit above the panel, plus extra pixels.
     void ShowWithRows(int width, int rows, int extra = 0) {
         form.PrepareResults(context);
-        ShowAt(width, rows * form.Layout.RowHeight + form.Panel1->height() + extra);
+        ShowAt(width, rows * form.Layout.Geometry.RowHeight + form.Panel1->height() + extra);
     }
 
     view_test::RegionalScope regional{",", "."};
@@ -65,12 +65,12 @@ TEST_F(ViewForm, ScrollBarOnlyWhenTheRowPlacesDoNotFit) {
     // 21 directories: 24 row places with the header, the blank and the free-space row.
     ShowWithRows(640, 24);
     EXPECT_TRUE(form.ScrollBar1->isHidden());
-    EXPECT_EQ(form.Layout.RightEdge, 639);
-    ShowWithRows(640, 23, form.Layout.RowHeight - 1);
+    EXPECT_EQ(form.Layout.Geometry.RightEdge, 639);
+    ShowWithRows(640, 23, form.Layout.Geometry.RowHeight - 1);
     EXPECT_FALSE(form.ScrollBar1->isHidden());
     EXPECT_EQ(form.ScrollBar1->maximum(), 1);
     EXPECT_EQ(form.ScrollBar1->pageStep(), 23);
-    EXPECT_EQ(form.Layout.RightEdge, form.ScrollBar1->x() - 1);
+    EXPECT_EQ(form.Layout.Geometry.RightEdge, form.ScrollBar1->x() - 1);
     EXPECT_EQ(form.ScrollBar1->x(), 640 - form.ScrollBar1->width());
     const int panel = form.Panel1->height();
     EXPECT_EQ(form.Panel1->geometry(), QRect(0, form.height() - panel, 640, panel));
@@ -82,18 +82,18 @@ TEST_F(ViewForm, ScrollingRepaintsFromTheNewTopRow) {
     ASSERT_EQ(form.ScrollBar1->maximum(), 21 - 10 + 3);
     form.ScrollBar1->setValue(4);
     EXPECT_EQ(form.LastScrollPos, 4);
-    EXPECT_EQ(form.Layout.TopRow, 4);
+    EXPECT_EQ(form.Layout.Geometry.TopRow, 4);
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &end);
-    EXPECT_EQ(form.Layout.TopRow, 14);
+    EXPECT_EQ(form.Layout.Geometry.TopRow, 14);
     QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &pageUp);
-    EXPECT_EQ(form.Layout.TopRow, 4);
+    EXPECT_EQ(form.Layout.Geometry.TopRow, 4);
     // A resize starts at the top again.
     form.resize(700, form.height());
     form.FormResize();
     EXPECT_EQ(form.ScrollBar1->value(), 0);
-    EXPECT_EQ(form.Layout.TopRow, 0);
+    EXPECT_EQ(form.Layout.Geometry.TopRow, 0);
 }
 
 TEST_F(ViewForm, NarrowWindowGrowsToItsMinimumWidth) {
@@ -121,8 +121,8 @@ TEST_F(ViewForm, SetUpCopiesTheRangeColoursAndUnits) {
     EXPECT_EQ(form.Layout.DirBarColor, QColor(Qt::red));
     EXPECT_EQ(form.Layout.PrintDirBarColor, QColor(Qt::red));
     EXPECT_EQ(form.Layout.Units.UnitLetter, "K");
-    EXPECT_FALSE(form.Layout.FontIsBold);
-    EXPECT_EQ(form.Layout.ListCanvas, form.WindowCanvas());
+    EXPECT_FALSE(form.Layout.Geometry.FontIsBold);
+    EXPECT_EQ(form.Layout.Geometry.ListCanvas, form.WindowCanvas());
 }
 
 TEST_F(ViewForm, ShownModallyUntilClosedWithTheMainWindowHidden) {

@@ -54,7 +54,7 @@ TQuillmereViewForm::TQuillmereViewForm(const tally::DirectoryResult& result, QWi
 }
 
 TQuillmereViewForm::~TQuillmereViewForm() {
-    Layout.ListCanvas = nullptr;
+    Layout.Geometry.ListCanvas = nullptr;
     if (QuillmereViewForm == this) QuillmereViewForm = nullptr;
 }
 
@@ -131,8 +131,8 @@ void TQuillmereViewForm::DisplayResults(view::ShowResultsContext& context) {
 void TQuillmereViewForm::PrepareResults(view::ShowResultsContext& c) {
     context_ = &c;
     firstPaintDone_ = false;
-    Layout.ListCanvas = canvas_.get();
-    Layout.Printing = false;
+    Layout.Geometry.ListCanvas = canvas_.get();
+    Layout.Geometry.Printing = false;
     Layout.RangeMax = c.Result.Header.GraphMax;
     Layout.RangeMin = c.Result.Header.GraphMin;
     Layout.DirBarColor = Layout.PrintDirBarColor = c.DirColor;
@@ -172,14 +172,14 @@ QString TQuillmereViewForm::DateLine() const {
 
 void TQuillmereViewForm::FormResize() {
     SetMinimumWidth();
-    Layout.TopOffset = 0;
-    Layout.FirstRowY = Layout.RowHeight;
+    Layout.Geometry.TopOffset = 0;
+    Layout.Geometry.FirstRowY = Layout.Geometry.RowHeight;
     PlaceControls();
     EnsureImageSize();
-    if (!context_ || Layout.RowHeight <= 0) return;
+    if (!context_ || Layout.Geometry.RowHeight <= 0) return;
     SetScrollRange();
     LastScrollPos = 0;
-    Layout.RightEdge = ListRightEdge();
+    Layout.Geometry.RightEdge = ListRightEdge();
     Layout.LayoutColumns();
     PaintList(ScrollBar1->value());
 }
@@ -209,7 +209,7 @@ void TQuillmereViewForm::PlaceControls() {
 // but the last page of them.
 void TQuillmereViewForm::SetScrollRange() {
     const QSignalBlocker quiet(ScrollBar1);
-    const int rows = (height() - Panel1->height()) / Layout.RowHeight;
+    const int rows = (height() - Panel1->height()) / Layout.Geometry.RowHeight;
     const std::int32_t range = tally::ListedCount(Layout.Result) - rows + 3;
     ScrollBar1->setValue(0);
     if (range <= 0) {
@@ -231,28 +231,29 @@ void TQuillmereViewForm::EnsureImageSize() {
     const QSize size = QSize(std::max(width(), 1), std::max(height(), 1)) * ratio;
     if (canvas_ && image_.size() == size) return;
     platform::CanvasFont font = canvas_ ? canvas_->Font() : platform::CanvasFontFrom(this->font());
-    const bool listOnWindow = !canvas_ || Layout.ListCanvas == canvas_.get();
+    const bool listOnWindow = !canvas_ || Layout.Geometry.ListCanvas == canvas_.get();
     canvas_.reset();
     image_ = QImage(size, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio);
     image_.fill(Qt::white);
     canvas_ = std::make_unique<platform::QtCanvas>(&image_);
     canvas_->SetFont(font);
-    if (listOnWindow) Layout.ListCanvas = canvas_.get();
+    if (listOnWindow) Layout.Geometry.ListCanvas = canvas_.get();
 }
 
 void TQuillmereViewForm::PaintList(std::int32_t topRow) {
     // While a print runs the layout fields describe the paper.
-    if (!context_ || Layout.Printing) return;
-    Layout.PageBottom = frameGeometry().height();  // rows run on under the panel, which hides them
-    Layout.RightEdge = ListRightEdge();
-    Layout.FirstRowY = Layout.RowHeight + Layout.TopOffset;
+    if (!context_ || Layout.Geometry.Printing) return;
+    Layout.Geometry.PageBottom =
+        frameGeometry().height();  // rows run on under the panel, which hides them
+    Layout.Geometry.RightEdge = ListRightEdge();
+    Layout.Geometry.FirstRowY = Layout.Geometry.RowHeight + Layout.Geometry.TopOffset;
     platform::Canvas& c = *canvas_;
     c.SetPenColor(Qt::white);
     c.SetBrushColor(Qt::white);
     // Up to the right edge of the list, so that nothing is left over right of it when
     // there is no scroll bar.
-    c.Rectangle(0, 0, Layout.RightEdge + 1, Panel1->y());
+    c.Rectangle(0, 0, Layout.Geometry.RightEdge + 1, Panel1->y());
     c.SetPenColor(Qt::black);
     Layout.DrawingPass(topRow);
     if (Dragging) DrawDragLine(DragLastX);  // a repaint during a drag keeps its line
@@ -284,7 +285,7 @@ void TQuillmereViewForm::FormPaint() {
         });
         return;
     }
-    if (Layout.Printing) return;
+    if (Layout.Geometry.Printing) return;
     if (context_->HideMainWindow) context_->HideMainWindow();
     // The image is already current when it was just drawn outside a paint.
     if (!imageShown_) PaintList(ScrollBar1->value());

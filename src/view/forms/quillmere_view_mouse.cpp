@@ -14,7 +14,7 @@ void ShowCursor(platform::CursorKind kind) {
 }  // namespace
 
 void TQuillmereViewForm::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
-    if (button != Qt::LeftButton || !view::OnColumnDivider(Layout.Col, x)) return;
+    if (button != Qt::LeftButton || !view::OnColumnDivider(Layout.Geometry.Col, x)) return;
     grabMouse();
     Dragging = true;
     DragStartX = x;
@@ -29,8 +29,8 @@ void TQuillmereViewForm::FormMouseMove(Qt::KeyboardModifiers, int x, int) {
         DragLastX = x;
         return;
     }
-    ShowCursor(view::OnColumnDivider(Layout.Col, x) ? platform::CursorKind::SizeHorizontal
-                                                    : platform::CursorKind::Default);
+    ShowCursor(view::OnColumnDivider(Layout.Geometry.Col, x) ? platform::CursorKind::SizeHorizontal
+                                                             : platform::CursorKind::Default);
 }
 
 void TQuillmereViewForm::FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
@@ -45,7 +45,7 @@ void TQuillmereViewForm::FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifie
     }
     if (button != Qt::LeftButton || !Dragging) return;
     CancelColumnDrag();
-    if (!view::DropColumn(Layout.Col, DragStartX, x, Layout.AvgCharWidth)) return;
+    if (!view::DropColumn(Layout.Geometry.Col, DragStartX, x, Layout.Geometry.AvgCharWidth)) return;
     Layout.EvaluateGraphVisible();
     Layout.ComputeScale();
     InvalidateList();
