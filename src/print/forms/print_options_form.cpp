@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/help_context.h"
@@ -58,9 +59,9 @@ TPrintOptionsForm::TPrintOptionsForm(QWidget* owner, print::PrintOptionsHost hos
 void TPrintOptionsForm::BuildControls() {
     setWindowTitle(QStringLiteral("Printer Options"));
     setFont(platform::SystemFont(QStringLiteral("System"), 13));
-    platform::SetHelpContext(this, 10011);
+    platform::SetHelpContext(this, platform::help::kPrintOptions);
     platform::InstallHelpKey(this);
-    PrinterSetupDialog1.HelpContext = 10011;
+    PrinterSetupDialog1.HelpContext = platform::help::kPrintOptions;
 
     Label2 = new QLabel(QStringLiteral("Title"), this);
     PrintTitleEdit = new QLineEdit(this);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/system_font.h"
@@ -32,7 +33,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, int top) {
 QLineEdit* MakeEdit(QWidget* parent, int top) {
     auto* edit = new QLineEdit(parent);
     edit->setGeometry(kEditLeft, top, kEditWidth, kRowHeight);
-    platform::SetHelpContext(edit, 10003);
+    platform::SetHelpContext(edit, platform::help::kValueFields);
     return edit;
 }
 
@@ -55,7 +56,7 @@ TGraphOptForm::TGraphOptForm(QWidget* owner, tally::SizeValue originalMin,
     setWindowTitle(QStringLiteral("Graph Values"));
     setFont(platform::SystemFont(QStringLiteral("System"), 13));
     setFixedSize(kClientWidth, kClientHeight);
-    platform::SetHelpContext(this, 10012);
+    platform::SetHelpContext(this, platform::help::kGraphValues);
     platform::InstallHelpKey(this);
 
     Label1 = new QLabel(QStringLiteral("Graph Values"), this);

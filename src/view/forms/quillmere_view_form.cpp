@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/help_contexts.h"
 #include "platform/regional.h"
 #include "platform/screen_cursor.h"
 #include "platform/widgets/glyph_icon.h"
@@ -70,7 +71,7 @@ void TQuillmereViewForm::BuildControls() {
     move(200, 99);
     resize(561, 273);
     setMouseTracking(true);
-    platform::SetHelpContext(this, 10006);
+    platform::SetHelpContext(this, platform::help::kResultsWindow);
     platform::InstallHelpKey(this);
 
     ScrollBar1 = new QScrollBar(Qt::Vertical, this);
@@ -114,7 +115,7 @@ void TQuillmereViewForm::BuildControls() {
     SaveDialog1.DefaultExt = QStringLiteral("QMF");
     SaveDialog1.Options = platform::kOverwritePrompt | platform::kHideReadOnly |
                           platform::kShowHelp | platform::kPathMustExist;
-    SaveDialog1.HelpContext = 10010;
+    SaveDialog1.HelpContext = platform::help::kSaveDialog;
     EnsureImageSize();
 }
 
