@@ -14,12 +14,13 @@
 #include <QTimer>
 #include <functional>
 
+#include "../testing/find_child.h"
 #include "platform/drawing/qt_canvas.h"
 #include "platform/screen_cursor.h"
 #include "platform/widgets/system_font.h"
 #include "regional_scope.h"
 #include "result_fixture.h"
-#include "view/forms/graph_opt_form.h"
+#include "view/forms/graph_values_dialog.h"
 #include "view/forms/quillmere_view_form.h"
 #include "view/forms/show_results.h"
 #include "view/range_value.h"
@@ -136,10 +137,12 @@ protected:
     // True when one opened.
     bool OpensGraphValues(
         const std::function<void()>& action,
-        const std::function<void(TGraphOptForm&)>& answer = [](TGraphOptForm& d) { d.reject(); }) {
+        const std::function<void(view::GraphValuesDialog&)>& answer =
+            [](view::GraphValuesDialog& d) { d.reject(); }) {
         bool opened = false;
         QTimer::singleShot(0, [&] {
-            if (auto* dialog = qobject_cast<TGraphOptForm*>(QApplication::activeModalWidget())) {
+            if (auto* dialog =
+                    qobject_cast<view::GraphValuesDialog*>(QApplication::activeModalWidget())) {
                 opened = true;
                 answer(*dialog);
             }
@@ -240,12 +243,14 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
     QString shownMin, shownMax;
     EXPECT_TRUE(OpensGraphValues(
         [&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, graphLeft + 1, 9999); },
-        [&](TGraphOptForm& d) {
-            shownMin = d.MinEdit->text();
-            shownMax = d.MaxEdit->text();
-            d.MinEdit->setText("-1M");
-            d.MaxEdit->setText("1M");
-            d.OKButton->click();
+        [&](view::GraphValuesDialog& d) {
+            auto* minimum = testing_support::Child<QLineEdit>(d, "minimumEdit");
+            auto* maximum = testing_support::Child<QLineEdit>(d, "maximumEdit");
+            shownMin = minimum->text();
+            shownMax = maximum->text();
+            minimum->setText("-1M");
+            maximum->setText("1M");
+            testing_support::Child<QPushButton>(d, "okButton")->click();
         }));
     EXPECT_EQ(shownMin, "0");
     EXPECT_EQ(shownMax, view::FormatRangeValue(result.Header.GraphMax));
@@ -263,9 +268,9 @@ TEST_F(ViewMouse, CancelledGraphValuesChangesNothing) {
     const SizeValue min = form.Layout.RangeMin, max = form.Layout.RangeMax;
     EXPECT_TRUE(OpensGraphValues(
         [&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, form.Layout.Geometry.RightEdge); },
-        [](TGraphOptForm& d) {
-            d.MaxEdit->setText("7G");
-            d.CancelButton->click();
+        [](view::GraphValuesDialog& d) {
+            testing_support::Child<QLineEdit>(d, "maximumEdit")->setText("7G");
+            testing_support::Child<QPushButton>(d, "cancelButton")->click();
         }));
     EXPECT_EQ(form.Layout.RangeMin, min);
     EXPECT_EQ(form.Layout.RangeMax, max);

@@ -1,6 +1,6 @@
 #include "platform/screen_cursor.h"
 #include "view/column_drag.h"
-#include "view/forms/graph_opt_form.h"
+#include "view/forms/graph_values_dialog.h"
 #include "view/forms/quillmere_view_form.h"
 
 // The mouse over the list: column dividers and the graph range.
@@ -68,8 +68,9 @@ void TQuillmereViewForm::CancelColumnDrag() {
 }
 
 void TQuillmereViewForm::OpenGraphValues() {
-    TGraphOptForm graphOptForm(this, Layout.Result.Header.GraphMin, Layout.Result.Header.GraphMax);
-    if (!graphOptForm.ExecuteRange(Layout.RangeMin, Layout.RangeMax)) return;
+    view::GraphValuesDialog dialog(this, Layout.Result.Header.GraphMin,
+                                   Layout.Result.Header.GraphMax);
+    if (!dialog.ExecuteRange(Layout.RangeMin, Layout.RangeMax)) return;
     Layout.EvaluateGraphVisible();
     Layout.ComputeScale();
     InvalidateList();
