@@ -20,7 +20,7 @@
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/system_font.h"
-#include "print/forms/print_options_form.h"
+#include "print/forms/print_options_dialog.h"
 #include "print/forms/report_printing.h"
 #include "report_fixture.h"
 #include "view/forms/quillmere_view_form.h"
@@ -127,7 +127,7 @@ TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
     // The dialog: range 2 to 2, landscape, another directory colour.
     QFile::remove(pdf);
     QTimer::singleShot(0, &form, [] {
-        auto* options = qobject_cast<TPrintOptionsForm*>(QApplication::activeModalWidget());
+        auto* options = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(options, nullptr);
         options->PageRangeRadio->Button(1)->click();
         options->PageStartEdit->setText(QStringLiteral("2"));
@@ -148,7 +148,7 @@ TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
     // The next dialog remembers the range; Cancel prints nothing.
     QFile::remove(pdf);
     QTimer::singleShot(0, &form, [] {
-        auto* options = qobject_cast<TPrintOptionsForm*>(QApplication::activeModalWidget());
+        auto* options = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(options, nullptr);
         EXPECT_EQ(options->PageStartEdit->text(), QStringLiteral("2"));
         options->CancelButton->click();
@@ -177,7 +177,7 @@ TEST_F(PrintToPdf, NoPrinterAndAnUnwritableFileGiveTheErrorAndNothingBreaks) {
     // A range after the last page: nothing comes out, not even an empty file.
     platform::SetCurrentPrinter(printer.get());
     QTimer::singleShot(0, &form, [] {
-        auto* options = qobject_cast<TPrintOptionsForm*>(QApplication::activeModalWidget());
+        auto* options = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(options, nullptr);
         options->PageRangeRadio->Button(1)->click();
         options->PageStartEdit->setText(QStringLiteral("4"));

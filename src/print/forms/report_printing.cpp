@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/drawing/printer.h"
-#include "print/forms/print_options_form.h"
+#include "print/forms/print_options_dialog.h"
 #include "print/printed_report.h"
 #include "view/forms/quillmere_view_form.h"
 
@@ -18,7 +18,7 @@ void ReportPrinting::PrintReport(bool askOptions) {
     const QColor subDirColor = layout.SubDirBarColor;
     platform::Printer& printer = platform::CurrentPrinter();
     if (askOptions) {
-        TPrintOptionsForm options(
+        PrintOptionsDialog options(
             &window_, {shown->PrintTitle, main_.PrintFontOwn, main_.PrintFontDialog, shown->DirFont,
                        layout.Result.Header.ResultPath, main_.ColorEditDblClick, printer});
         if (!options.ShowPrintOptions(layout.PrintDirBarColor, layout.PrintSubDirBarColor,

@@ -37,12 +37,10 @@ struct PrintOptionsHost {
     platform::Printer& Printer;
 };
 
-}  // namespace print
-
-class TPrintOptionsForm : public QDialog {
+class PrintOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    TPrintOptionsForm(QWidget* owner, print::PrintOptionsHost host);
+    PrintOptionsDialog(QWidget* owner, PrintOptionsHost host);
 
     QLabel* Label2;
     QLineEdit* PrintTitleEdit;
@@ -90,6 +88,8 @@ private:
     QPageLayout::Orientation ChosenOrientation() const;
     void ShowOrientation(QPageLayout::Orientation orientation);
 
-    print::PrintOptionsHost host_;
+    PrintOptionsHost host_;
     QPageLayout::Orientation restoreOrientation_ = QPageLayout::Portrait;
 };
+
+}  // namespace print

@@ -1,6 +1,6 @@
 // The print options dialog offscreen: presets, the checks of Print, the orientation kept
 // or restored, the font and colour choices, and the page edits' key filter.
-#include "print/forms/print_options_form.h"
+#include "print/forms/print_options_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +21,16 @@
 
 namespace {
 
-class PrintOptionsFormTest : public ::testing::Test {
+class PrintOptionsDialogTest : public ::testing::Test {
 protected:
-    PrintOptionsFormTest() {
+    PrintOptionsDialogTest() {
         platform::FontDialog::ResetScript();
         platform::PrinterSetupDialog::ResetScript();
         printFontDialog.Font = QFont(QStringLiteral("Liberation Serif"));
         printFontDialog.Font.setPixelSize(20);
         directoryFont.setPixelSize(11);
     }
-    ~PrintOptionsFormTest() override {
+    ~PrintOptionsDialogTest() override {
         platform::FontDialog::ResetScript();
         platform::PrinterSetupDialog::ResetScript();
     }
@@ -49,7 +49,7 @@ protected:
     }
 
     // Shows the dialog and runs actions on it while it is up; actions must end it.
-    bool Run(TPrintOptionsForm& form, const std::function<void()>& actions) {
+    bool Run(print::PrintOptionsDialog& form, const std::function<void()>& actions) {
         QTimer::singleShot(0, &form, [&] {
             actions();
             if (form.isVisible()) form.reject();  // a failed expectation must not hang the test
@@ -68,12 +68,12 @@ protected:
     std::int16_t pageStart = 1, pageEnd = print::kAllPages;
 };
 
-TEST_F(PrintOptionsFormTest, PresetsFromTheResultThePrinterAndThePreviousChoice) {
+TEST_F(PrintOptionsDialogTest, PresetsFromTheResultThePrinterAndThePreviousChoice) {
     printer.Orient = QPageLayout::Landscape;
     pageStart = 2;
     pageEnd = 3;
     dir = Qt::red;
-    TPrintOptionsForm form(nullptr, Host(printer));
+    print::PrintOptionsDialog form(nullptr, Host(printer));
     Run(form, [&] {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Printer Options"));
         const QPoint centre = form.screen()->availableGeometry().center();
@@ -97,7 +97,7 @@ TEST_F(PrintOptionsFormTest, PresetsFromTheResultThePrinterAndThePreviousChoice)
     pageEnd = print::kAllPages;
     printFontOwn = true;
     resultPath = "/";
-    TPrintOptionsForm again(nullptr, Host(printer));
+    print::PrintOptionsDialog again(nullptr, Host(printer));
     Run(again, [&] {
         EXPECT_EQ(again.PrintTitleEdit->text(), QStringLiteral("Quillmere - /"));
         EXPECT_EQ(again.PageRangeRadio->ItemIndex(), 0);
@@ -109,7 +109,7 @@ TEST_F(PrintOptionsFormTest, PresetsFromTheResultThePrinterAndThePreviousChoice)
     EXPECT_EQ(pageStart, 5);
 }
 
-TEST_F(PrintOptionsFormTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
+TEST_F(PrintOptionsDialogTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
     struct Case {
         QString Start, End;
         QString Message;  // empty: the dialog closes with Print
@@ -130,7 +130,7 @@ TEST_F(PrintOptionsFormTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
         messages.Calls.clear();
         pageStart = 1;
         pageEnd = print::kAllPages;
-        TPrintOptionsForm form(nullptr, Host(printer));
+        print::PrintOptionsDialog form(nullptr, Host(printer));
         bool stayedOpen = false;
         const bool printed = Run(form, [&] {
             form.PrintTitleEdit->setText(QStringLiteral("My report"));
@@ -158,10 +158,10 @@ TEST_F(PrintOptionsFormTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
     }
 }
 
-TEST_F(PrintOptionsFormTest, AllPrintsEverythingWithTheChosenOrientationAndColours) {
+TEST_F(PrintOptionsDialogTest, AllPrintsEverythingWithTheChosenOrientationAndColours) {
     pageStart = 2;
     pageEnd = 3;
-    TPrintOptionsForm form(nullptr, Host(printer));
+    print::PrintOptionsDialog form(nullptr, Host(printer));
     const bool printed = Run(form, [&] {
         form.PageRangeRadio->Button(0)->click();
         EXPECT_FALSE(form.PageStartEdit->isEnabled());
@@ -177,10 +177,10 @@ TEST_F(PrintOptionsFormTest, AllPrintsEverythingWithTheChosenOrientationAndColou
     EXPECT_EQ(subDir, QColor(Qt::darkGreen));
 }
 
-TEST_F(PrintOptionsFormTest, CancelPutsBackTheOrientationUnlessTheSetupChangedIt) {
+TEST_F(PrintOptionsDialogTest, CancelPutsBackTheOrientationUnlessTheSetupChangedIt) {
     printer.Orient = QPageLayout::Portrait;
     {
-        TPrintOptionsForm form(nullptr, Host(printer));
+        print::PrintOptionsDialog form(nullptr, Host(printer));
         EXPECT_FALSE(Run(form, [&] {
             form.OrientRadio->Button(1)->click();
             form.SetupButton->click();  // applies Landscape; the set-up dialog is cancelled
@@ -192,7 +192,7 @@ TEST_F(PrintOptionsFormTest, CancelPutsBackTheOrientationUnlessTheSetupChangedIt
     platform::QtPrinter qtPrinter;
     qtPrinter.SetOrientation(QPageLayout::Portrait);
     platform::PrinterSetupDialog::ScriptConfirm(QPageLayout::Landscape);
-    TPrintOptionsForm form(nullptr, Host(qtPrinter));
+    print::PrintOptionsDialog form(nullptr, Host(qtPrinter));
     EXPECT_FALSE(Run(form, [&] {
         form.SetupButton->click();
         EXPECT_EQ(form.OrientRadio->ItemIndex(), 1);
@@ -204,12 +204,12 @@ TEST_F(PrintOptionsFormTest, CancelPutsBackTheOrientationUnlessTheSetupChangedIt
     EXPECT_EQ(platform::PrinterSetupDialog::Answered().back().HelpContext, 10011);
 }
 
-TEST_F(PrintOptionsFormTest, ChosenPrintFontIsShownAndKept) {
+TEST_F(PrintOptionsDialogTest, ChosenPrintFontIsShownAndKept) {
     QFont chosen(QStringLiteral("Liberation Mono"));
     chosen.setPixelSize(15);
     platform::FontDialog::ScriptCancel();
     platform::FontDialog::ScriptConfirm(chosen);
-    TPrintOptionsForm form(nullptr, Host(printer));
+    print::PrintOptionsDialog form(nullptr, Host(printer));
     Run(form, [&] {
         form.ChangeFontButton->click();
         EXPECT_FALSE(printFontOwn);
@@ -222,8 +222,8 @@ TEST_F(PrintOptionsFormTest, ChosenPrintFontIsShownAndKept) {
     EXPECT_EQ(form.DirFontLabel->font().family(), QStringLiteral("Liberation Mono"));
 }
 
-TEST_F(PrintOptionsFormTest, PageEditsTakeOnlyDigits) {
-    TPrintOptionsForm form(nullptr, Host(printer));
+TEST_F(PrintOptionsDialogTest, PageEditsTakeOnlyDigits) {
+    print::PrintOptionsDialog form(nullptr, Host(printer));
     form.PageStartEdit->setEnabled(true);
     auto type = [&](int key, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);

@@ -1,4 +1,4 @@
-#include "print/forms/print_options_form.h"
+#include "print/forms/print_options_dialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,7 +48,9 @@ platform::ColorEdit* MakeColorEdit(QWidget* parent, const QColor& color, const Q
 
 }  // namespace
 
-TPrintOptionsForm::TPrintOptionsForm(QWidget* owner, print::PrintOptionsHost host)
+namespace print {
+
+PrintOptionsDialog::PrintOptionsDialog(QWidget* owner, PrintOptionsHost host)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       host_(std::move(host)) {
@@ -56,7 +58,7 @@ TPrintOptionsForm::TPrintOptionsForm(QWidget* owner, print::PrintOptionsHost hos
     ConnectHandlers();
 }
 
-void TPrintOptionsForm::BuildControls() {
+void PrintOptionsDialog::BuildControls() {
     setWindowTitle(QStringLiteral("Printer Options"));
     setFont(platform::SystemFont(QStringLiteral("System"), 13));
     platform::SetHelpContext(this, platform::help::kPrintOptions);
@@ -139,7 +141,7 @@ void TPrintOptionsForm::BuildControls() {
     column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TPrintOptionsForm::ConnectHandlers() {
+void PrintOptionsDialog::ConnectHandlers() {
     connect(PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
     connect(SetupButton, &QPushButton::clicked, this, [this] { SetupButtonClick(); });
@@ -155,16 +157,16 @@ void TPrintOptionsForm::ConnectHandlers() {
     PageEndEdit->installEventFilter(this);
 }
 
-bool TPrintOptionsForm::ShowPrintOptions(QColor& dirColor, QColor& subDirColor,
-                                         std::int16_t& pageStart, std::int16_t& pageEnd) {
+bool PrintOptionsDialog::ShowPrintOptions(QColor& dirColor, QColor& subDirColor,
+                                          std::int16_t& pageStart, std::int16_t& pageEnd) {
     PrintTitleEdit->setReadOnly(false);
-    PrintTitleEdit->setText(print::PresetTitle(host_.ResultPath));
+    PrintTitleEdit->setText(PresetTitle(host_.ResultPath));
     restoreOrientation_ = host_.Printer.Orientation();
     ShowOrientation(restoreOrientation_);
     DirFontLabel->setFont(host_.PrintFontOwn ? host_.PrintFontDialog.Font : host_.DirectoryFont);
     DirColor->SetColor(dirColor);
     SubDirColor->SetColor(subDirColor);
-    if (pageEnd != print::kAllPages) {
+    if (pageEnd != kAllPages) {
         PageRangeRadio->SetItemIndex(kRange);
         PageStartEdit->setText(QString::number(pageStart));
         PageEndEdit->setText(QString::number(pageEnd));
@@ -179,24 +181,23 @@ bool TPrintOptionsForm::ShowPrintOptions(QColor& dirColor, QColor& subDirColor,
     }
     dirColor = DirColor->Color();
     subDirColor = SubDirColor->Color();
-    print::PageRange range;
+    PageRange range;
     if (PageRangeRadio->ItemIndex() == kRange)
-        print::CheckPageRange(PageStartEdit->text(), PageEndEdit->text(), range);
+        CheckPageRange(PageStartEdit->text(), PageEndEdit->text(), range);
     pageStart = range.PageStart;
     pageEnd = range.PageEnd;
     host_.Printer.SetOrientation(ChosenOrientation());
     return true;
 }
 
-void TPrintOptionsForm::PrintButtonClick() {
+void PrintOptionsDialog::PrintButtonClick() {
     host_.PrintTitle = PrintTitleEdit->text();
     if (PageRangeRadio->ItemIndex() != kRange) {
         accept();
         return;
     }
-    print::PageRange range;
-    const QString refusal =
-        print::CheckPageRange(PageStartEdit->text(), PageEndEdit->text(), range);
+    PageRange range;
+    const QString refusal = CheckPageRange(PageStartEdit->text(), PageEndEdit->text(), range);
     if (!refusal.isEmpty()) {
         platform::MessageDlg(refusal, platform::MsgKind::Warning, platform::MsgButtons::Ok);
         return;
@@ -204,11 +205,11 @@ void TPrintOptionsForm::PrintButtonClick() {
     accept();
 }
 
-void TPrintOptionsForm::CancelButtonClick() {
+void PrintOptionsDialog::CancelButtonClick() {
     reject();
 }
 
-void TPrintOptionsForm::SetupButtonClick() {
+void PrintOptionsDialog::SetupButtonClick() {
     platform::Printer& printer = host_.Printer;
     printer.SetOrientation(ChosenOrientation());
     const QPageLayout::Orientation before = printer.Orientation();
@@ -218,33 +219,33 @@ void TPrintOptionsForm::SetupButtonClick() {
     ShowOrientation(printer.Orientation());
 }
 
-void TPrintOptionsForm::ChangeFontButtonClick() {
+void PrintOptionsDialog::ChangeFontButtonClick() {
     if (!host_.PrintFontDialog.Execute(this)) return;
     DirFontLabel->setFont(host_.PrintFontDialog.Font);
     host_.PrintFontOwn = true;
 }
 
-void TPrintOptionsForm::PageRangeRadioClick() {
+void PrintOptionsDialog::PageRangeRadioClick() {
     const bool range = PageRangeRadio->ItemIndex() == kRange;
     PageStartEdit->setEnabled(range);
     PageEndEdit->setEnabled(range);
 }
 
-void TPrintOptionsForm::PageEditKeyPress(QChar& key) {
+void PrintOptionsDialog::PageEditKeyPress(QChar& key) {
     // The Delete key types the character 127 here: it passes like Backspace.
     const bool typed = key >= QLatin1Char(' ') && key != QChar(0x7f);
     if (typed && (key < QLatin1Char('0') || key > QLatin1Char('9'))) key = QChar();
 }
 
-void TPrintOptionsForm::ColorEditDblClick(QObject* sender) {
+void PrintOptionsDialog::ColorEditDblClick(QObject* sender) {
     if (host_.ColorEditDblClick) host_.ColorEditDblClick(sender);
 }
 
-void TPrintOptionsForm::ColorEditEnter() {
+void PrintOptionsDialog::ColorEditEnter() {
     OrientRadio->Button(std::max(OrientRadio->ItemIndex(), 0))->setFocus();
 }
 
-bool TPrintOptionsForm::eventFilter(QObject* watched, QEvent* event) {
+bool PrintOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         // A key may type more than one character (a composed text, a character beyond the
         // basic plane): every one of them must pass.
@@ -257,10 +258,12 @@ bool TPrintOptionsForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-QPageLayout::Orientation TPrintOptionsForm::ChosenOrientation() const {
+QPageLayout::Orientation PrintOptionsDialog::ChosenOrientation() const {
     return OrientRadio->ItemIndex() == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-void TPrintOptionsForm::ShowOrientation(QPageLayout::Orientation orientation) {
+void PrintOptionsDialog::ShowOrientation(QPageLayout::Orientation orientation) {
     OrientRadio->SetItemIndex(orientation == QPageLayout::Landscape ? kLandscape : 0);
 }
+
+}  // namespace print
