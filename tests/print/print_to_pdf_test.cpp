@@ -22,6 +22,7 @@
 #include "platform/widgets/system_font.h"
 #include "print/forms/print_options_dialog.h"
 #include "print/forms/report_printing.h"
+#include "print_options_controls.h"
 #include "report_fixture.h"
 #include "view/forms/quillmere_view_form.h"
 
@@ -127,14 +128,15 @@ TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
     // The dialog: range 2 to 2, landscape, another directory colour.
     QFile::remove(pdf);
     QTimer::singleShot(0, &form, [] {
-        auto* options = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(options, nullptr);
-        options->PageRangeRadio->Button(1)->click();
-        options->PageStartEdit->setText(QStringLiteral("2"));
-        options->PageEndEdit->setText(QStringLiteral("2"));
-        options->OrientRadio->Button(1)->click();
-        options->DirColor->SetColor(Qt::red);
-        options->PrintButton->click();
+        auto* dialog = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const print_testing::PrintOptionsControls options(*dialog);
+        options.pageRangeGroup->Button(1)->click();
+        options.pageStartEdit->setText(QStringLiteral("2"));
+        options.pageEndEdit->setText(QStringLiteral("2"));
+        options.orientationGroup->Button(1)->click();
+        options.dirColorEdit->SetColor(Qt::red);
+        options.printButton->click();
     });
     form.PrintReport(true);
     const QString second = PdfText();
@@ -148,10 +150,11 @@ TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
     // The next dialog remembers the range; Cancel prints nothing.
     QFile::remove(pdf);
     QTimer::singleShot(0, &form, [] {
-        auto* options = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(options, nullptr);
-        EXPECT_EQ(options->PageStartEdit->text(), QStringLiteral("2"));
-        options->CancelButton->click();
+        auto* dialog = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const print_testing::PrintOptionsControls options(*dialog);
+        EXPECT_EQ(options.pageStartEdit->text(), QStringLiteral("2"));
+        options.cancelButton->click();
     });
     form.PrintReport(true);
     EXPECT_FALSE(QFile::exists(pdf));
@@ -177,12 +180,13 @@ TEST_F(PrintToPdf, NoPrinterAndAnUnwritableFileGiveTheErrorAndNothingBreaks) {
     // A range after the last page: nothing comes out, not even an empty file.
     platform::SetCurrentPrinter(printer.get());
     QTimer::singleShot(0, &form, [] {
-        auto* options = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(options, nullptr);
-        options->PageRangeRadio->Button(1)->click();
-        options->PageStartEdit->setText(QStringLiteral("4"));
-        options->PageEndEdit->setText(QStringLiteral("9"));
-        options->PrintButton->click();
+        auto* dialog = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const print_testing::PrintOptionsControls options(*dialog);
+        options.pageRangeGroup->Button(1)->click();
+        options.pageStartEdit->setText(QStringLiteral("4"));
+        options.pageEndEdit->setText(QStringLiteral("9"));
+        options.printButton->click();
     });
     form.PrintReport(true);
     EXPECT_EQ(messages.Calls.back().Text, QStringLiteral("Only 1 page, nothing printed."));

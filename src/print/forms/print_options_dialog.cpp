@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-constexpr int kRange = 1;      // PageRangeRadio: 0 "All", 1 "Range"
-constexpr int kLandscape = 1;  // OrientRadio: 0 "Portrait", 1 "Landscape"
+constexpr int kRange = 1;      // pageRangeGroup_: 0 "All", 1 "Range"
+constexpr int kLandscape = 1;  // orientationGroup_: 0 "Portrait", 1 "Landscape"
 
 QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint = {}) {
     auto* button = new QPushButton(caption, parent);
@@ -55,6 +56,7 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget* owner, PrintOptionsHost host)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       host_(std::move(host)) {
     BuildControls();
+    NameControls();
     ConnectHandlers();
 }
 
@@ -63,71 +65,72 @@ void PrintOptionsDialog::BuildControls() {
     setFont(platform::SystemFont(QStringLiteral("System"), 13));
     platform::SetHelpContext(this, platform::help::kPrintOptions);
     platform::InstallHelpKey(this);
-    PrinterSetupDialog1.HelpContext = platform::help::kPrintOptions;
+    printerSetupDialog_.HelpContext = platform::help::kPrintOptions;
 
-    Label2 = new QLabel(QStringLiteral("Title"), this);
-    PrintTitleEdit = new QLineEdit(this);
-    PrintTitleEdit->setMinimumWidth(320);
+    titleLabel_ = new QLabel(QStringLiteral("Title"), this);
+    titleEdit_ = new QLineEdit(this);
+    titleEdit_->setMinimumWidth(320);
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(Label2);
-    titleRow->addWidget(PrintTitleEdit, 1);
+    titleRow->addWidget(titleLabel_);
+    titleRow->addWidget(titleEdit_, 1);
 
-    OrientRadio = new platform::RadioGroup(
+    orientationGroup_ = new platform::RadioGroup(
         QStringLiteral("Orientation"), {QStringLiteral("Portrait"), QStringLiteral("Landscape")}, 1,
         this);
-    OrientRadio->SetItemIndex(0);
-    PageRangeRadio = new platform::RadioGroup(
+    orientationGroup_->SetItemIndex(0);
+    pageRangeGroup_ = new platform::RadioGroup(
         QStringLiteral("Page Range"), {QStringLiteral("All"), QStringLiteral("Range")}, 1, this);
-    PageRangeRadio->SetItemIndex(0);
+    pageRangeGroup_->SetItemIndex(0);
     // The page edits stand beside "Range" inside its group.
-    PageStartEdit = MakePageEdit(PageRangeRadio);
-    Label1 = new QLabel(QStringLiteral("to"), PageRangeRadio);
-    PageEndEdit = MakePageEdit(PageRangeRadio);
+    pageStartEdit_ = MakePageEdit(pageRangeGroup_);
+    pageToLabel_ = new QLabel(QStringLiteral("to"), pageRangeGroup_);
+    pageEndEdit_ = MakePageEdit(pageRangeGroup_);
     auto* pagesRow = new QHBoxLayout;
-    pagesRow->addWidget(PageStartEdit);
-    pagesRow->addWidget(Label1);
-    pagesRow->addWidget(PageEndEdit);
+    pagesRow->addWidget(pageStartEdit_);
+    pagesRow->addWidget(pageToLabel_);
+    pagesRow->addWidget(pageEndEdit_);
     pagesRow->addStretch();
-    static_cast<QGridLayout*>(PageRangeRadio->layout())->addLayout(pagesRow, 1, 1);
+    static_cast<QGridLayout*>(pageRangeGroup_->layout())->addLayout(pagesRow, 1, 1);
     auto* groupsRow = new QHBoxLayout;
-    groupsRow->addWidget(OrientRadio);
-    groupsRow->addWidget(PageRangeRadio, 1);
+    groupsRow->addWidget(orientationGroup_);
+    groupsRow->addWidget(pageRangeGroup_, 1);
 
-    Label6 = new QLabel(QStringLiteral("Graph (double-click on color to change)"), this);
-    Label7 = new QLabel(QStringLiteral("Space used by Directory"), this);
-    DirColor = MakeColorEdit(this, Qt::cyan,
-                             QStringLiteral("On the graph represents the size of files in the "
-                                            "directory (excluding subdirectories)"));
-    Label8 = new QLabel(QStringLiteral("Space used by Subdirectories"), this);
-    SubDirColor = MakeColorEdit(
+    graphLabel_ = new QLabel(QStringLiteral("Graph (double-click on color to change)"), this);
+    dirColorLabel_ = new QLabel(QStringLiteral("Space used by Directory"), this);
+    dirColorEdit_ = MakeColorEdit(this, Qt::cyan,
+                                  QStringLiteral("On the graph represents the size of files in the "
+                                                 "directory (excluding subdirectories)"));
+    subDirColorLabel_ = new QLabel(QStringLiteral("Space used by Subdirectories"), this);
+    subDirColorEdit_ = MakeColorEdit(
         this, Qt::yellow,
         QStringLiteral("On the graph represents the size of files in all subdirectories"));
     auto* colours = new QGridLayout;
-    colours->addWidget(Label6, 0, 0, 1, 2);
-    colours->addWidget(DirColor, 1, 0);
-    colours->addWidget(Label7, 1, 1);
-    colours->addWidget(SubDirColor, 2, 0);
-    colours->addWidget(Label8, 2, 1);
+    colours->addWidget(graphLabel_, 0, 0, 1, 2);
+    colours->addWidget(dirColorEdit_, 1, 0);
+    colours->addWidget(dirColorLabel_, 1, 1);
+    colours->addWidget(subDirColorEdit_, 2, 0);
+    colours->addWidget(subDirColorLabel_, 2, 1);
     colours->setColumnStretch(1, 1);
 
-    DirFontLabel = new QLabel(QStringLiteral("Directory Font"), this);
-    DirFontLabel->setToolTip(
+    fontLabel_ = new QLabel(QStringLiteral("Directory Font"), this);
+    fontLabel_->setToolTip(
         QStringLiteral("The font in which the directory listing will be printed"));
-    ChangeFontButton = MakeButton(this, QStringLiteral("&Change"));
+    changeFontButton_ = MakeButton(this, QStringLiteral("&Change"));
     auto* fontRow = new QHBoxLayout;
-    fontRow->addWidget(DirFontLabel, 1);
-    fontRow->addWidget(ChangeFontButton);
+    fontRow->addWidget(fontLabel_, 1);
+    fontRow->addWidget(changeFontButton_);
 
-    SetupButton = MakeButton(this, QStringLiteral("&Setup"), QStringLiteral("Set printer options"));
-    PrintButton = MakeButton(this, QStringLiteral("&Print"), QStringLiteral("Starts Printing"));
-    PrintButton->setDefault(true);
-    CancelButton =
+    setupButton_ =
+        MakeButton(this, QStringLiteral("&Setup"), QStringLiteral("Set printer options"));
+    printButton_ = MakeButton(this, QStringLiteral("&Print"), QStringLiteral("Starts Printing"));
+    printButton_->setDefault(true);
+    cancelButton_ =
         MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancels without printing"));
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(SetupButton);
+    buttons->addWidget(setupButton_);
     buttons->addStretch();
-    buttons->addWidget(PrintButton);
-    buttons->addWidget(CancelButton);
+    buttons->addWidget(printButton_);
+    buttons->addWidget(cancelButton_);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -141,35 +144,59 @@ void PrintOptionsDialog::BuildControls() {
     column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+// Object names for finding the controls (tests, accessibility): each member's name.
+void PrintOptionsDialog::NameControls() {
+    const std::pair<QObject*, const char*> names[] = {
+        {titleLabel_, "titleLabel"},
+        {titleEdit_, "titleEdit"},
+        {orientationGroup_, "orientationGroup"},
+        {pageRangeGroup_, "pageRangeGroup"},
+        {pageStartEdit_, "pageStartEdit"},
+        {pageToLabel_, "pageToLabel"},
+        {pageEndEdit_, "pageEndEdit"},
+        {graphLabel_, "graphLabel"},
+        {dirColorLabel_, "dirColorLabel"},
+        {dirColorEdit_, "dirColorEdit"},
+        {subDirColorLabel_, "subDirColorLabel"},
+        {subDirColorEdit_, "subDirColorEdit"},
+        {fontLabel_, "fontLabel"},
+        {changeFontButton_, "changeFontButton"},
+        {setupButton_, "setupButton"},
+        {printButton_, "printButton"},
+        {cancelButton_, "cancelButton"},
+    };
+    for (const auto& [control, name] : names) control->setObjectName(QLatin1String(name));
+}
+
 void PrintOptionsDialog::ConnectHandlers() {
-    connect(PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
-    connect(SetupButton, &QPushButton::clicked, this, [this] { SetupButtonClick(); });
-    connect(ChangeFontButton, &QPushButton::clicked, this, [this] { ChangeFontButtonClick(); });
-    connect(PageRangeRadio, &platform::RadioGroup::Clicked, this,
+    connect(printButton_, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+    connect(setupButton_, &QPushButton::clicked, this, [this] { SetupButtonClick(); });
+    connect(changeFontButton_, &QPushButton::clicked, this, [this] { ChangeFontButtonClick(); });
+    connect(pageRangeGroup_, &platform::RadioGroup::Clicked, this,
             [this] { PageRangeRadioClick(); });
-    for (platform::ColorEdit* edit : {DirColor, SubDirColor}) {
+    for (platform::ColorEdit* edit : {dirColorEdit_, subDirColorEdit_}) {
         connect(edit, &platform::ColorEdit::DoubleClicked, this,
                 [this, edit] { ColorEditDblClick(edit); });
         connect(edit, &platform::ColorEdit::Entered, this, [this] { ColorEditEnter(); });
     }
-    PageStartEdit->installEventFilter(this);
-    PageEndEdit->installEventFilter(this);
+    pageStartEdit_->installEventFilter(this);
+    pageEndEdit_->installEventFilter(this);
 }
 
 bool PrintOptionsDialog::ShowPrintOptions(QColor& dirColor, QColor& subDirColor,
                                           std::int16_t& pageStart, std::int16_t& pageEnd) {
-    PrintTitleEdit->setReadOnly(false);
-    PrintTitleEdit->setText(PresetTitle(host_.ResultPath));
+    titleEdit_->setReadOnly(false);
+    titleEdit_->setText(PresetTitle(host_.ResultPath));
     restoreOrientation_ = host_.Printer.Orientation();
     ShowOrientation(restoreOrientation_);
-    DirFontLabel->setFont(host_.PrintFontOwn ? host_.PrintFontDialog.Font : host_.DirectoryFont);
-    DirColor->SetColor(dirColor);
-    SubDirColor->SetColor(subDirColor);
+    fontLabel_->setFont(host_.PrintFontOwn ? host_.PrintFontDialog.Font : host_.DirectoryFont);
+    dirColorEdit_->SetColor(dirColor);
+    subDirColorEdit_->SetColor(subDirColor);
     if (pageEnd != kAllPages) {
-        PageRangeRadio->SetItemIndex(kRange);
-        PageStartEdit->setText(QString::number(pageStart));
-        PageEndEdit->setText(QString::number(pageEnd));
+        pageRangeGroup_->SetItemIndex(kRange);
+        pageStartEdit_->setText(QString::number(pageStart));
+        pageEndEdit_->setText(QString::number(pageEnd));
         PageRangeRadioClick();
     }
     adjustSize();  // the layout gives the dialog its size only when shown: centre that size
@@ -179,11 +206,11 @@ bool PrintOptionsDialog::ShowPrintOptions(QColor& dirColor, QColor& subDirColor,
             host_.Printer.SetOrientation(restoreOrientation_);
         return false;
     }
-    dirColor = DirColor->Color();
-    subDirColor = SubDirColor->Color();
+    dirColor = dirColorEdit_->Color();
+    subDirColor = subDirColorEdit_->Color();
     PageRange range;
-    if (PageRangeRadio->ItemIndex() == kRange)
-        CheckPageRange(PageStartEdit->text(), PageEndEdit->text(), range);
+    if (pageRangeGroup_->ItemIndex() == kRange)
+        CheckPageRange(pageStartEdit_->text(), pageEndEdit_->text(), range);
     pageStart = range.PageStart;
     pageEnd = range.PageEnd;
     host_.Printer.SetOrientation(ChosenOrientation());
@@ -191,13 +218,13 @@ bool PrintOptionsDialog::ShowPrintOptions(QColor& dirColor, QColor& subDirColor,
 }
 
 void PrintOptionsDialog::PrintButtonClick() {
-    host_.PrintTitle = PrintTitleEdit->text();
-    if (PageRangeRadio->ItemIndex() != kRange) {
+    host_.PrintTitle = titleEdit_->text();
+    if (pageRangeGroup_->ItemIndex() != kRange) {
         accept();
         return;
     }
     PageRange range;
-    const QString refusal = CheckPageRange(PageStartEdit->text(), PageEndEdit->text(), range);
+    const QString refusal = CheckPageRange(pageStartEdit_->text(), pageEndEdit_->text(), range);
     if (!refusal.isEmpty()) {
         platform::MessageDlg(refusal, platform::MsgKind::Warning, platform::MsgButtons::Ok);
         return;
@@ -213,22 +240,22 @@ void PrintOptionsDialog::SetupButtonClick() {
     platform::Printer& printer = host_.Printer;
     printer.SetOrientation(ChosenOrientation());
     const QPageLayout::Orientation before = printer.Orientation();
-    PrinterSetupDialog1.Printer = printer.Device();
-    PrinterSetupDialog1.Execute(this);
+    printerSetupDialog_.Printer = printer.Device();
+    printerSetupDialog_.Execute(this);
     if (printer.Orientation() != before) restoreOrientation_ = printer.Orientation();
     ShowOrientation(printer.Orientation());
 }
 
 void PrintOptionsDialog::ChangeFontButtonClick() {
     if (!host_.PrintFontDialog.Execute(this)) return;
-    DirFontLabel->setFont(host_.PrintFontDialog.Font);
+    fontLabel_->setFont(host_.PrintFontDialog.Font);
     host_.PrintFontOwn = true;
 }
 
 void PrintOptionsDialog::PageRangeRadioClick() {
-    const bool range = PageRangeRadio->ItemIndex() == kRange;
-    PageStartEdit->setEnabled(range);
-    PageEndEdit->setEnabled(range);
+    const bool range = pageRangeGroup_->ItemIndex() == kRange;
+    pageStartEdit_->setEnabled(range);
+    pageEndEdit_->setEnabled(range);
 }
 
 void PrintOptionsDialog::PageEditKeyPress(QChar& key) {
@@ -242,7 +269,7 @@ void PrintOptionsDialog::ColorEditDblClick(QObject* sender) {
 }
 
 void PrintOptionsDialog::ColorEditEnter() {
-    OrientRadio->Button(std::max(OrientRadio->ItemIndex(), 0))->setFocus();
+    orientationGroup_->Button(std::max(orientationGroup_->ItemIndex(), 0))->setFocus();
 }
 
 bool PrintOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -259,11 +286,12 @@ bool PrintOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QPageLayout::Orientation PrintOptionsDialog::ChosenOrientation() const {
-    return OrientRadio->ItemIndex() == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return orientationGroup_->ItemIndex() == kLandscape ? QPageLayout::Landscape
+                                                        : QPageLayout::Portrait;
 }
 
 void PrintOptionsDialog::ShowOrientation(QPageLayout::Orientation orientation) {
-    OrientRadio->SetItemIndex(orientation == QPageLayout::Landscape ? kLandscape : 0);
+    orientationGroup_->SetItemIndex(orientation == QPageLayout::Landscape ? kLandscape : 0);
 }
 
 }  // namespace print
