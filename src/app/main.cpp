@@ -8,7 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/widgets/qt_message_responder.h"
 #include "print/forms/report_printing.h"
-#include "view/forms/quillmere_view_form.h"
+#include "view/forms/results_window.h"
 
 int main(int argc, char** argv) {
     if (app::PrintInfoText(argc, argv)) return 0;
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
 
     app::ProgressDialog progressDialog;
     app::MainWindow mainWindow(progressDialog);
-    TQuillmereViewForm viewForm(mainWindow.Result());
+    view::ResultsWindow viewForm(mainWindow.Result());
     print::InstallPrinting(
         viewForm, {mainWindow.PrintFontDialog(), mainWindow.PrintFontOwn(),
                    [&mainWindow](QObject* sender) { mainWindow.ColorEditDblClick(sender); }});

@@ -24,7 +24,7 @@
 #include "print/forms/report_printing.h"
 #include "print_options_controls.h"
 #include "report_fixture.h"
-#include "view/forms/quillmere_view_form.h"
+#include "view/forms/results_window.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ protected:
     std::unique_ptr<platform::QtPrinter> printer;
     testing_support::ScriptedMessages messages;
     tally::DirectoryResult result;
-    TQuillmereViewForm form{result};
+    view::ResultsWindow form{result};
     QString printTitle, cmdSaveTo;
     bool cmdExit = false, cmdPrint = false, cmdNoCancel = false;
     view::ShowResultsContext context{result,     view::UnitsFromGroups(0, 0),

@@ -21,7 +21,7 @@
 #include "regional_scope.h"
 #include "result_fixture.h"
 #include "view/forms/graph_values_dialog.h"
-#include "view/forms/quillmere_view_form.h"
+#include "view/forms/results_window.h"
 #include "view/forms/show_results.h"
 #include "view/range_value.h"
 
@@ -170,7 +170,7 @@ protected:
                                      {},
                                      {},
                                      {}};
-    TQuillmereViewForm form{result};
+    view::ResultsWindow form{result};
 };
 
 TEST_F(ViewMouse, SizingCursorInTheFourPixelsOfEachDivider) {

@@ -6,7 +6,7 @@
 #include "platform/drawing/printer.h"
 #include "print/forms/print_options_dialog.h"
 #include "print/printed_report.h"
-#include "view/forms/quillmere_view_form.h"
+#include "view/forms/results_window.h"
 
 namespace print {
 
@@ -38,7 +38,7 @@ void ReportPrinting::PrintReport(bool askOptions) {
     window_.FormResize();  // lays the window out again and repaints it
 }
 
-void InstallPrinting(TQuillmereViewForm& window, PrintMainWindow mainWindow) {
+void InstallPrinting(view::ResultsWindow& window, PrintMainWindow mainWindow) {
     auto printing = std::make_shared<ReportPrinting>(window, std::move(mainWindow));
     window.PrintReport = [printing](bool askOptions) { printing->PrintReport(askOptions); };
 }

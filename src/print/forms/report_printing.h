@@ -8,7 +8,9 @@
 #include "platform/widgets/font_dialog.h"
 #include "print/page_range.h"
 
-class TQuillmereViewForm;
+namespace view {
+class ResultsWindow;
+}  // namespace view
 
 namespace print {
 
@@ -22,7 +24,7 @@ struct PrintMainWindow {
 
 class ReportPrinting {
 public:
-    ReportPrinting(TQuillmereViewForm& window, PrintMainWindow mainWindow)
+    ReportPrinting(view::ResultsWindow& window, PrintMainWindow mainWindow)
         : window_(window), main_(std::move(mainWindow)) {}
 
     // Prints the result the window shows; with askOptions the options dialog comes first,
@@ -33,11 +35,11 @@ public:
     PageRange Pages;  // the last confirmed range, for the next dialog
 
 private:
-    TQuillmereViewForm& window_;
+    view::ResultsWindow& window_;
     PrintMainWindow main_;
 };
 
 // Makes the results window print through a ReportPrinting that lives as long as it.
-void InstallPrinting(TQuillmereViewForm& window, PrintMainWindow mainWindow);
+void InstallPrinting(view::ResultsWindow& window, PrintMainWindow mainWindow);
 
 }  // namespace print

@@ -1,6 +1,6 @@
 #include "view/forms/show_results.h"
 
-#include "view/forms/quillmere_view_form.h"
+#include "view/forms/results_window.h"
 
 namespace view {
 

@@ -1,6 +1,6 @@
 // The results window offscreen: the scroll range rule, the list's right edge, the minimum
 // width, scrolling, the date line, and the show-results operation's ways out.
-#include "view/forms/quillmere_view_form.h"
+#include "view/forms/results_window.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ protected:
 
     view_test::RegionalScope regional{",", "."};
     tally::DirectoryResult result;
-    TQuillmereViewForm form{result};
+    view::ResultsWindow form{result};
     QString printTitle, cmdSaveTo;
     bool cmdExit = false, cmdPrint = false, cmdNoCancel = true;
     view::ShowResultsContext context{result,    view::UnitsFromGroups(1, 1),

@@ -1,4 +1,4 @@
-#include "view/forms/quillmere_view_form.h"
+#include "view/forms/results_window.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -23,7 +23,9 @@
 #include "results_file/dialog_folder.h"
 #include "tally/roll_up.h"
 
-TQuillmereViewForm* QuillmereViewForm = nullptr;
+view::ResultsWindow* QuillmereViewForm = nullptr;
+
+namespace view {
 
 namespace {
 
@@ -32,7 +34,7 @@ constexpr int kPanelHeight = 41;
 
 // Mouse events that come up from the bottom panel and its labels belong to them, not to
 // the list; during a column drag the window has the mouse wherever it is.
-bool ForTheList(const TQuillmereViewForm& form, const QMouseEvent* event) {
+bool ForTheList(const ResultsWindow& form, const QMouseEvent* event) {
     return form.Dragging || !form.childAt(event->position().toPoint());
 }
 
@@ -47,19 +49,19 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
 
 }  // namespace
 
-TQuillmereViewForm::TQuillmereViewForm(const tally::DirectoryResult& result, QWidget* parent)
+ResultsWindow::ResultsWindow(const tally::DirectoryResult& result, QWidget* parent)
     : QDialog(parent), Layout(result) {
     QuillmereViewForm = this;
     BuildControls();
     FormCreate();
 }
 
-TQuillmereViewForm::~TQuillmereViewForm() {
+ResultsWindow::~ResultsWindow() {
     Layout.Geometry.ListCanvas = nullptr;
     if (QuillmereViewForm == this) QuillmereViewForm = nullptr;
 }
 
-void TQuillmereViewForm::BuildControls() {
+void ResultsWindow::BuildControls() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -119,17 +121,17 @@ void TQuillmereViewForm::BuildControls() {
     EnsureImageSize();
 }
 
-void TQuillmereViewForm::FormCreate() {
+void ResultsWindow::FormCreate() {
     CommandPrintDone = false;
 }
 
-void TQuillmereViewForm::DisplayResults(view::ShowResultsContext& context) {
+void ResultsWindow::DisplayResults(ShowResultsContext& context) {
     PrepareResults(context);
     exec();
     context_ = nullptr;
 }
 
-void TQuillmereViewForm::PrepareResults(view::ShowResultsContext& c) {
+void ResultsWindow::PrepareResults(ShowResultsContext& c) {
     context_ = &c;
     firstPaintDone_ = false;
     Layout.Geometry.ListCanvas = canvas_.get();
@@ -156,7 +158,7 @@ void TQuillmereViewForm::PrepareResults(view::ShowResultsContext& c) {
     platform::SetScreenCursor(platform::CursorKind::Default);
 }
 
-QString TQuillmereViewForm::DateLine() const {
+QString ResultsWindow::DateLine() const {
     const tally::DirectoryResult& r = Layout.Result;
     const platform::RegionalSettings& regional = platform::Regional();
     const QLocale locale = QLocale::system();
@@ -171,7 +173,7 @@ QString TQuillmereViewForm::DateLine() const {
                            regional.LongTimeFormat);
 }
 
-void TQuillmereViewForm::FormResize() {
+void ResultsWindow::FormResize() {
     SetMinimumWidth();
     Layout.Geometry.TopOffset = 0;
     Layout.Geometry.FirstRowY = Layout.Geometry.RowHeight;
@@ -187,7 +189,7 @@ void TQuillmereViewForm::FormResize() {
 
 // A window narrower than its panel needs grows back, and moves left when it would then
 // run past the screen's right edge.
-void TQuillmereViewForm::SetMinimumWidth() {
+void ResultsWindow::SetMinimumWidth() {
     const int minimum = ScrollBar1->width() + TimeLabel->x() + TimeLabel->width() +
                         AstLabel->width() + CloseButton->width() + 24;
     if (width() >= minimum) return;
@@ -198,7 +200,7 @@ void TQuillmereViewForm::SetMinimumWidth() {
     if (screenWidth < frame.x() + frame.width()) move(screenWidth - frame.width() - 10, frame.y());
 }
 
-void TQuillmereViewForm::PlaceControls() {
+void ResultsWindow::PlaceControls() {
     ScrollBar1->setGeometry(width() - ScrollBar1->width(), 0, ScrollBar1->width(),
                             std::max(height() - Panel1->height() - 1, 0));
     Panel1->setGeometry(0, height() - Panel1->height(), width(), Panel1->height());
@@ -208,7 +210,7 @@ void TQuillmereViewForm::PlaceControls() {
 
 // Every row place (header, rows, blank row, free-space row) can be scrolled to the top
 // but the last page of them.
-void TQuillmereViewForm::SetScrollRange() {
+void ResultsWindow::SetScrollRange() {
     const QSignalBlocker quiet(ScrollBar1);
     const int rows = (height() - Panel1->height()) / Layout.Geometry.RowHeight;
     const std::int32_t range = tally::ListedCount(Layout.Result) - rows + 3;
@@ -223,11 +225,11 @@ void TQuillmereViewForm::SetScrollRange() {
     ScrollBar1->show();
 }
 
-std::int32_t TQuillmereViewForm::ListRightEdge() const {
+std::int32_t ResultsWindow::ListRightEdge() const {
     return ScrollBar1->isHidden() ? width() - 1 : ScrollBar1->x() - 1;
 }
 
-void TQuillmereViewForm::EnsureImageSize() {
+void ResultsWindow::EnsureImageSize() {
     const qreal ratio = devicePixelRatioF();
     const QSize size = QSize(std::max(width(), 1), std::max(height(), 1)) * ratio;
     if (canvas_ && image_.size() == size) return;
@@ -242,7 +244,7 @@ void TQuillmereViewForm::EnsureImageSize() {
     if (listOnWindow) Layout.Geometry.ListCanvas = canvas_.get();
 }
 
-void TQuillmereViewForm::PaintList(std::int32_t topRow) {
+void ResultsWindow::PaintList(std::int32_t topRow) {
     // While a print runs the layout fields describe the paper.
     if (!context_ || Layout.Geometry.Printing) return;
     Layout.Geometry.PageBottom =
@@ -261,17 +263,17 @@ void TQuillmereViewForm::PaintList(std::int32_t topRow) {
     CanvasChanged();
 }
 
-void TQuillmereViewForm::CanvasChanged() {
+void ResultsWindow::CanvasChanged() {
     imageShown_ = true;
     if (!painting_) update();
 }
 
-void TQuillmereViewForm::InvalidateList() {
+void ResultsWindow::InvalidateList() {
     imageShown_ = false;
     update();
 }
 
-void TQuillmereViewForm::FormPaint() {
+void ResultsWindow::FormPaint() {
     if (!context_) return;
     if (!CommandPrintDone && context_->CmdPrint) {
         CommandPrintDone = true;
@@ -292,44 +294,44 @@ void TQuillmereViewForm::FormPaint() {
     if (!imageShown_) PaintList(ScrollBar1->value());
 }
 
-void TQuillmereViewForm::ScrollBar1Scroll(int position) {
+void ResultsWindow::ScrollBar1Scroll(int position) {
     if (position == LastScrollPos) return;
     LastScrollPos = position;
     PaintList(position);
 }
 
-void TQuillmereViewForm::FormClose() {
+void ResultsWindow::FormClose() {
     CancelColumnDrag();
     platform::SetScreenCursor(platform::CursorKind::Default);
     if (context_ && context_->ShowMainWindow) context_->ShowMainWindow();
 }
 
-void TQuillmereViewForm::CloseButtonClick() {
+void ResultsWindow::CloseButtonClick() {
     close();
 }
 
-void TQuillmereViewForm::SaveButtonClick() {
+void ResultsWindow::SaveButtonClick() {
     SaveDialog1.InitialDir = results_file::InitialDialogFolder();
     SaveDialog1.FileName.clear();
     if (!SaveDialog1.Execute(this)) return;
     if (context_ && context_->WriteResults) context_->WriteResults(SaveDialog1.FileName);
 }
 
-void TQuillmereViewForm::PrintButtonClick() {
+void ResultsWindow::PrintButtonClick() {
     if (PrintReport) PrintReport(true);
 }
 
-void TQuillmereViewForm::Panel1MouseMove() {
+void ResultsWindow::Panel1MouseMove() {
     if (platform::ScreenCursor() != platform::CursorKind::Default)
         platform::SetScreenCursor(platform::CursorKind::Default);
 }
 
-void TQuillmereViewForm::resizeEvent(QResizeEvent* event) {
+void ResultsWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     FormResize();
 }
 
-void TQuillmereViewForm::paintEvent(QPaintEvent*) {
+void ResultsWindow::paintEvent(QPaintEvent*) {
     painting_ = true;
     FormPaint();
     imageShown_ = false;
@@ -341,29 +343,29 @@ void TQuillmereViewForm::paintEvent(QPaintEvent*) {
     }
 }
 
-void TQuillmereViewForm::mousePressEvent(QMouseEvent* event) {
+void ResultsWindow::mousePressEvent(QMouseEvent* event) {
     if (!ForTheList(*this, event)) return;
     const QPoint p = event->position().toPoint();
     FormMouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
-void TQuillmereViewForm::mouseMoveEvent(QMouseEvent* event) {
+void ResultsWindow::mouseMoveEvent(QMouseEvent* event) {
     if (!ForTheList(*this, event)) return;
     const QPoint p = event->position().toPoint();
     FormMouseMove(event->modifiers(), p.x(), p.y());
 }
 
-void TQuillmereViewForm::mouseReleaseEvent(QMouseEvent* event) {
+void ResultsWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (!ForTheList(*this, event)) return;
     const QPoint p = event->position().toPoint();
     FormMouseUp(event->button(), event->modifiers(), p.x(), p.y());
 }
 
-void TQuillmereViewForm::mouseDoubleClickEvent(QMouseEvent* event) {
+void ResultsWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     if (ForTheList(*this, event)) FormDblClick();
 }
 
-void TQuillmereViewForm::wheelEvent(QWheelEvent* event) {
+void ResultsWindow::wheelEvent(QWheelEvent* event) {
     if (ScrollBar1->isHidden()) return;
     wheelRemainder_ += event->angleDelta().y();
     const int notches = wheelRemainder_ / QWheelEvent::DefaultDeltasPerStep;
@@ -371,7 +373,7 @@ void TQuillmereViewForm::wheelEvent(QWheelEvent* event) {
     ScrollBar1->setValue(ScrollBar1->value() - notches * QApplication::wheelScrollLines());
 }
 
-void TQuillmereViewForm::keyPressEvent(QKeyEvent* event) {
+void ResultsWindow::keyPressEvent(QKeyEvent* event) {
     QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
     switch (event->key()) {
         case Qt::Key_PageUp:
@@ -399,12 +401,14 @@ void TQuillmereViewForm::keyPressEvent(QKeyEvent* event) {
     if (!ScrollBar1->isHidden()) ScrollBar1->triggerAction(action);
 }
 
-bool TQuillmereViewForm::eventFilter(QObject* watched, QEvent* event) {
+bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) Panel1MouseMove();
     return QDialog::eventFilter(watched, event);
 }
 
-void TQuillmereViewForm::done(int result) {
+void ResultsWindow::done(int result) {
     FormClose();
     QDialog::done(result);
 }
+
+}  // namespace view

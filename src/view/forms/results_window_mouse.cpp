@@ -1,9 +1,11 @@
 #include "platform/screen_cursor.h"
 #include "view/column_drag.h"
 #include "view/forms/graph_values_dialog.h"
-#include "view/forms/quillmere_view_form.h"
+#include "view/forms/results_window.h"
 
 // The mouse over the list: column dividers and the graph range.
+
+namespace view {
 
 namespace {
 
@@ -13,8 +15,8 @@ void ShowCursor(platform::CursorKind kind) {
 
 }  // namespace
 
-void TQuillmereViewForm::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
-    if (button != Qt::LeftButton || !view::OnColumnDivider(Layout.Geometry.Col, x)) return;
+void ResultsWindow::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
+    if (button != Qt::LeftButton || !OnColumnDivider(Layout.Geometry.Col, x)) return;
     grabMouse();
     Dragging = true;
     DragStartX = x;
@@ -22,18 +24,18 @@ void TQuillmereViewForm::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModif
     DragLastX = x;
 }
 
-void TQuillmereViewForm::FormMouseMove(Qt::KeyboardModifiers, int x, int) {
+void ResultsWindow::FormMouseMove(Qt::KeyboardModifiers, int x, int) {
     if (Dragging) {
         DrawDragLine(DragLastX);
         DrawDragLine(x);
         DragLastX = x;
         return;
     }
-    ShowCursor(view::OnColumnDivider(Layout.Geometry.Col, x) ? platform::CursorKind::SizeHorizontal
-                                                             : platform::CursorKind::Default);
+    ShowCursor(OnColumnDivider(Layout.Geometry.Col, x) ? platform::CursorKind::SizeHorizontal
+                                                       : platform::CursorKind::Default);
 }
 
-void TQuillmereViewForm::FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
+void ResultsWindow::FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
     LastMouseUpX = x;
     if (button == Qt::RightButton) {
         if (x > Layout.GraphLeft()) {
@@ -45,39 +47,40 @@ void TQuillmereViewForm::FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifie
     }
     if (button != Qt::LeftButton || !Dragging) return;
     CancelColumnDrag();
-    if (!view::DropColumn(Layout.Geometry.Col, DragStartX, x, Layout.Geometry.AvgCharWidth)) return;
+    if (!DropColumn(Layout.Geometry.Col, DragStartX, x, Layout.Geometry.AvgCharWidth)) return;
     Layout.EvaluateGraphVisible();
     Layout.ComputeScale();
     InvalidateList();
 }
 
-void TQuillmereViewForm::FormDblClick() {
+void ResultsWindow::FormDblClick() {
     if (LastMouseUpX > Layout.GraphLeft()) OpenGraphValues();
 }
 
-void TQuillmereViewForm::DrawDragLine(std::int32_t x) {
+void ResultsWindow::DrawDragLine(std::int32_t x) {
     view::DrawDragLine(*WindowCanvas(), x, height());
     CanvasChanged();
 }
 
-void TQuillmereViewForm::CancelColumnDrag() {
+void ResultsWindow::CancelColumnDrag() {
     if (!Dragging) return;
     releaseMouse();
     DrawDragLine(DragLastX);
     Dragging = false;
 }
 
-void TQuillmereViewForm::OpenGraphValues() {
-    view::GraphValuesDialog dialog(this, Layout.Result.Header.GraphMin,
-                                   Layout.Result.Header.GraphMax);
+void ResultsWindow::OpenGraphValues() {
+    GraphValuesDialog dialog(this, Layout.Result.Header.GraphMin, Layout.Result.Header.GraphMax);
     if (!dialog.ExecuteRange(Layout.RangeMin, Layout.RangeMax)) return;
     Layout.EvaluateGraphVisible();
     Layout.ComputeScale();
     InvalidateList();
 }
 
-void TQuillmereViewForm::leaveEvent(QEvent* event) {
+void ResultsWindow::leaveEvent(QEvent* event) {
     // The sizing cursor belongs to the dividers; it does not follow the pointer out.
     if (!Dragging) ShowCursor(platform::CursorKind::Default);
     QDialog::leaveEvent(event);
 }
+
+}  // namespace view

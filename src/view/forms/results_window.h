@@ -24,12 +24,14 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 
-class TQuillmereViewForm : public QDialog {
+namespace view {
+
+class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
     // result: the main window's result, which the window reads for its whole life.
-    explicit TQuillmereViewForm(const tally::DirectoryResult& result, QWidget* parent = nullptr);
-    ~TQuillmereViewForm() override;
+    explicit ResultsWindow(const tally::DirectoryResult& result, QWidget* parent = nullptr);
+    ~ResultsWindow() override;
 
     QScrollBar* ScrollBar1;
     QFrame* Panel1;
@@ -41,7 +43,7 @@ public:
     platform::SaveDialog SaveDialog1;
 
     // Layout fields, display units, graph range and colours of the list.
-    view::ListLayout Layout;
+    ListLayout Layout;
     std::int32_t LastScrollPos = 0;
     bool CommandPrintDone = false;
     // Batch runs: the window closes after its first paint.
@@ -50,14 +52,14 @@ public:
     std::function<void(bool askOptions)> PrintReport;
 
     // The main window's part of the showing under way; nullptr while none is.
-    view::ShowResultsContext* Context() const { return context_; }
+    ShowResultsContext* Context() const { return context_; }
     // The canvas of the window's backing image.
     platform::Canvas* WindowCanvas() const { return canvas_.get(); }
 
     // Set-up and modal show; returns when the window has closed.
-    void DisplayResults(view::ShowResultsContext& context);
+    void DisplayResults(ShowResultsContext& context);
     // The set-up part of DisplayResults, without the modal show.
-    void PrepareResults(view::ShowResultsContext& context);
+    void PrepareResults(ShowResultsContext& context);
     // Repaints the whole list on the backing image, starting with row topRow.
     void PaintList(std::int32_t topRow);
     // Shows what was drawn on WindowCanvas() outside a paint event.
@@ -114,7 +116,7 @@ private:
     void EnsureImageSize();
     QString DateLine() const;
 
-    view::ShowResultsContext* context_ = nullptr;
+    ShowResultsContext* context_ = nullptr;
     QImage image_;
     std::unique_ptr<platform::QtCanvas> canvas_;
     bool imageShown_ = false;  // the image holds what the next paint is to show
@@ -123,5 +125,7 @@ private:
     int wheelRemainder_ = 0;
 };
 
+}  // namespace view
+
 // The one results window.
-extern TQuillmereViewForm* QuillmereViewForm;
+extern view::ResultsWindow* QuillmereViewForm;
