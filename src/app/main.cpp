@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         viewForm, {mainWindow.PrintFontDialog(), mainWindow.PrintFontOwn(),
                    [&mainWindow](QObject* sender) { mainWindow.ColorEditDblClick(sender); }});
     mainWindow.SetCommandLine(QApplication::arguments().mid(1), batch);
-    viewForm.CloseAfterFirstPaint = batch;
+    viewForm.SetCloseAfterFirstPaint(batch);
     mainWindow.show();
     const int status = QApplication::exec();
 

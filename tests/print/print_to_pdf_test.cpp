@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "../testing/find_child.h"
 #include "../testing/scripted_messages.h"
 #include "platform/drawing/printer.h"
 #include "platform/widgets/color_edit.h"
@@ -104,12 +105,13 @@ TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
     const auto footer = *std::find_if(lines.begin(), lines.end(), [](const QString& l) {
         return l.contains(QStringLiteral("Page 1"));
     });
-    EXPECT_TRUE(footer.contains(form.TimeLabel->text())) << qPrintable(footer);
+    EXPECT_TRUE(footer.contains(testing_support::Child<QLabel>(form, "dateLabel")->text()))
+        << qPrintable(footer);
     EXPECT_TRUE(footer.contains(QStringLiteral("* - Including Subdirectories")));
 
-    EXPECT_FALSE(form.Layout.Geometry.Printing);
-    EXPECT_EQ(form.Layout.Geometry.ListCanvas, form.WindowCanvas());
-    EXPECT_EQ(form.Layout.Geometry.TopOffset, 0);
+    EXPECT_FALSE(form.Layout().Geometry.Printing);
+    EXPECT_EQ(form.Layout().Geometry.ListCanvas, form.WindowCanvas());
+    EXPECT_EQ(form.Layout().Geometry.TopOffset, 0);
 }
 
 TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
@@ -144,8 +146,8 @@ TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
     EXPECT_TRUE(second.contains(QStringLiteral("Page 2")));
     EXPECT_FALSE(second.contains(QStringLiteral("/data/")));
     EXPECT_EQ(printer->Orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(form.Layout.PrintDirBarColor, QColor(Qt::red));
-    EXPECT_EQ(form.Layout.DirBarColor, QColor(Qt::cyan)) << "the window keeps its own colours";
+    EXPECT_EQ(form.Layout().PrintDirBarColor, QColor(Qt::red));
+    EXPECT_EQ(form.Layout().DirBarColor, QColor(Qt::cyan)) << "the window keeps its own colours";
 
     // The next dialog remembers the range; Cancel prints nothing.
     QFile::remove(pdf);
@@ -174,8 +176,8 @@ TEST_F(PrintToPdf, NoPrinterAndAnUnwritableFileGiveTheErrorAndNothingBreaks) {
     EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Error);
     EXPECT_TRUE(messages.Calls[0].Text.contains(QStringLiteral("no default printer")));
     EXPECT_TRUE(messages.Calls[1].Text.contains(QStringLiteral("missing/report.pdf")));
-    EXPECT_FALSE(form.Layout.Geometry.Printing);
-    EXPECT_EQ(form.Layout.Geometry.ListCanvas, form.WindowCanvas());
+    EXPECT_FALSE(form.Layout().Geometry.Printing);
+    EXPECT_EQ(form.Layout().Geometry.ListCanvas, form.WindowCanvas());
 
     // A range after the last page: nothing comes out, not even an empty file.
     platform::SetCurrentPrinter(printer.get());

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "regional_scope.h"
 #include "result_fixture.h"
+#include "results_window_controls.h"
 #include "view/forms/show_results.h"
 
 namespace {
@@ -44,12 +45,14 @@ protected:
     // The height at which rows row places fit above the panel, plus extra pixels.
     void ShowWithRows(int width, int rows, int extra = 0) {
         form.PrepareResults(context);
-        ShowAt(width, rows * form.Layout.Geometry.RowHeight + form.Panel1->height() + extra);
+        ShowAt(width,
+               rows * form.Layout().Geometry.RowHeight + controls.bottomPanel->height() + extra);
     }
 
     view_test::RegionalScope regional{",", "."};
     tally::DirectoryResult result;
     view::ResultsWindow form{result};
+    const view_test::ResultsWindowControls controls{form};
     QString printTitle, cmdSaveTo;
     bool cmdExit = false, cmdPrint = false, cmdNoCancel = true;
     view::ShowResultsContext context{result,    view::UnitsFromGroups(1, 1),
@@ -64,69 +67,69 @@ protected:
 TEST_F(ViewForm, ScrollBarOnlyWhenTheRowPlacesDoNotFit) {
     // 21 directories: 24 row places with the header, the blank and the free-space row.
     ShowWithRows(640, 24);
-    EXPECT_TRUE(form.ScrollBar1->isHidden());
-    EXPECT_EQ(form.Layout.Geometry.RightEdge, 639);
-    ShowWithRows(640, 23, form.Layout.Geometry.RowHeight - 1);
-    EXPECT_FALSE(form.ScrollBar1->isHidden());
-    EXPECT_EQ(form.ScrollBar1->maximum(), 1);
-    EXPECT_EQ(form.ScrollBar1->pageStep(), 23);
-    EXPECT_EQ(form.Layout.Geometry.RightEdge, form.ScrollBar1->x() - 1);
-    EXPECT_EQ(form.ScrollBar1->x(), 640 - form.ScrollBar1->width());
-    const int panel = form.Panel1->height();
-    EXPECT_EQ(form.Panel1->geometry(), QRect(0, form.height() - panel, 640, panel));
-    EXPECT_EQ(form.CloseButton->x(), 640 - form.CloseButton->width() - 8);
+    EXPECT_TRUE(controls.scrollBar->isHidden());
+    EXPECT_EQ(form.Layout().Geometry.RightEdge, 639);
+    ShowWithRows(640, 23, form.Layout().Geometry.RowHeight - 1);
+    EXPECT_FALSE(controls.scrollBar->isHidden());
+    EXPECT_EQ(controls.scrollBar->maximum(), 1);
+    EXPECT_EQ(controls.scrollBar->pageStep(), 23);
+    EXPECT_EQ(form.Layout().Geometry.RightEdge, controls.scrollBar->x() - 1);
+    EXPECT_EQ(controls.scrollBar->x(), 640 - controls.scrollBar->width());
+    const int panel = controls.bottomPanel->height();
+    EXPECT_EQ(controls.bottomPanel->geometry(), QRect(0, form.height() - panel, 640, panel));
+    EXPECT_EQ(controls.closeButton->x(), 640 - controls.closeButton->width() - 8);
 }
 
 TEST_F(ViewForm, ScrollingRepaintsFromTheNewTopRow) {
     ShowWithRows(640, 10);
-    ASSERT_EQ(form.ScrollBar1->maximum(), 21 - 10 + 3);
-    form.ScrollBar1->setValue(4);
-    EXPECT_EQ(form.LastScrollPos, 4);
-    EXPECT_EQ(form.Layout.Geometry.TopRow, 4);
+    ASSERT_EQ(controls.scrollBar->maximum(), 21 - 10 + 3);
+    controls.scrollBar->setValue(4);
+    EXPECT_EQ(form.Layout().Geometry.TopRow, 4);
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &end);
-    EXPECT_EQ(form.Layout.Geometry.TopRow, 14);
+    EXPECT_EQ(form.Layout().Geometry.TopRow, 14);
     QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &pageUp);
-    EXPECT_EQ(form.Layout.Geometry.TopRow, 4);
+    EXPECT_EQ(form.Layout().Geometry.TopRow, 4);
     // A resize starts at the top again.
     form.resize(700, form.height());
     form.FormResize();
-    EXPECT_EQ(form.ScrollBar1->value(), 0);
-    EXPECT_EQ(form.Layout.Geometry.TopRow, 0);
+    EXPECT_EQ(controls.scrollBar->value(), 0);
+    EXPECT_EQ(form.Layout().Geometry.TopRow, 0);
 }
 
 TEST_F(ViewForm, NarrowWindowGrowsToItsMinimumWidth) {
     ShowAt(200, 400);
-    const int minimum = form.ScrollBar1->width() + form.TimeLabel->x() + form.TimeLabel->width() +
-                        form.AstLabel->width() + form.CloseButton->width() + 24;
+    const int minimum = controls.scrollBar->width() + controls.dateLabel->x() +
+                        controls.dateLabel->width() + controls.legendLabel->width() +
+                        controls.closeButton->width() + 24;
     EXPECT_EQ(form.width(), minimum);
-    EXPECT_EQ(form.Panel1->width(), minimum);
-    EXPECT_GE(form.AstLabel->x(), form.TimeLabel->x() + form.TimeLabel->width());
+    EXPECT_EQ(controls.bottomPanel->width(), minimum);
+    EXPECT_GE(controls.legendLabel->x(), controls.dateLabel->x() + controls.dateLabel->width());
 }
 
 TEST_F(ViewForm, DateLineOfAResultAndOfAComparison) {
     ShowAt(640, 400);
-    EXPECT_EQ(form.TimeLabel->text(), "Produced 05/03/2024 14:07:09");
+    EXPECT_EQ(controls.dateLabel->text(), "Produced 05/03/2024 14:07:09");
     result.Filter.CompareMode = true;
     result.Header.CompareTime = platform::DateTimeValue(QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
     ShowAt(640, 400);
-    EXPECT_EQ(form.TimeLabel->text(), "Comparing 01/02/2024 to 05/03/2024");
+    EXPECT_EQ(controls.dateLabel->text(), "Comparing 01/02/2024 to 05/03/2024");
 }
 
 TEST_F(ViewForm, SetUpCopiesTheRangeColoursAndUnits) {
     context.DirColor = Qt::red;
     ShowAt(640, 400);
-    EXPECT_EQ(form.Layout.RangeMax, result.Header.GraphMax);
-    EXPECT_EQ(form.Layout.DirBarColor, QColor(Qt::red));
-    EXPECT_EQ(form.Layout.PrintDirBarColor, QColor(Qt::red));
-    EXPECT_EQ(form.Layout.Units.UnitLetter, "K");
-    EXPECT_FALSE(form.Layout.Geometry.FontIsBold);
-    EXPECT_EQ(form.Layout.Geometry.ListCanvas, form.WindowCanvas());
+    EXPECT_EQ(form.Layout().RangeMax, result.Header.GraphMax);
+    EXPECT_EQ(form.Layout().DirBarColor, QColor(Qt::red));
+    EXPECT_EQ(form.Layout().PrintDirBarColor, QColor(Qt::red));
+    EXPECT_EQ(form.Layout().Units.UnitLetter, "K");
+    EXPECT_FALSE(form.Layout().Geometry.FontIsBold);
+    EXPECT_EQ(form.Layout().Geometry.ListCanvas, form.WindowCanvas());
 }
 
 TEST_F(ViewForm, ShownModallyUntilClosedWithTheMainWindowHidden) {
-    form.CloseAfterFirstPaint = true;
+    form.SetCloseAfterFirstPaint(true);
     view::ShowResults(context);
     EXPECT_GE(hidden, 1);
     EXPECT_EQ(shown, 1);

@@ -1,6 +1,5 @@
 #include "print/forms/report_printing.h"
 
-#include <QLabel>
 #include <memory>
 
 #include "platform/drawing/printer.h"
@@ -13,7 +12,7 @@ namespace print {
 void ReportPrinting::PrintReport(bool askOptions) {
     view::ShowResultsContext* shown = window_.Context();
     if (!shown) return;
-    view::ListLayout& layout = window_.Layout;
+    view::ListLayout& layout = window_.Layout();
     const QColor dirColor = layout.DirBarColor;
     const QColor subDirColor = layout.SubDirBarColor;
     platform::Printer& printer = platform::CurrentPrinter();
@@ -30,7 +29,7 @@ void ReportPrinting::PrintReport(bool askOptions) {
     ReportSettings settings;
     settings.Title = shown->PrintTitle.toStdString();
     settings.Font = printer.PaperFont(main_.PrintFontDialog.Font);
-    settings.DateLine = window_.TimeLabel->text().toStdString();
+    settings.DateLine = window_.DateLine().toStdString();
     settings.Pages = Pages;
     PrintListing(layout, printer, settings);
     layout.DirBarColor = dirColor;

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/help_contexts.h"
@@ -32,12 +33,6 @@ namespace {
 constexpr int kScrollBarWidth = 17;
 constexpr int kPanelHeight = 41;
 
-// Mouse events that come up from the bottom panel and its labels belong to them, not to
-// the list; during a column drag the window has the mouse wherever it is.
-bool ForTheList(const ResultsWindow& form, const QMouseEvent* event) {
-    return form.Dragging || !form.childAt(event->position().toPoint());
-}
-
 QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint,
                         const QIcon& glyph, int left) {
     auto* button = new QPushButton(glyph, caption, parent);
@@ -50,14 +45,14 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
 }  // namespace
 
 ResultsWindow::ResultsWindow(const tally::DirectoryResult& result, QWidget* parent)
-    : QDialog(parent), Layout(result) {
+    : QDialog(parent), layout_(result) {
     QuillmereViewForm = this;
     BuildControls();
     FormCreate();
 }
 
 ResultsWindow::~ResultsWindow() {
-    Layout.Geometry.ListCanvas = nullptr;
+    layout_.Geometry.ListCanvas = nullptr;
     if (QuillmereViewForm == this) QuillmereViewForm = nullptr;
 }
 
@@ -76,53 +71,68 @@ void ResultsWindow::BuildControls() {
     platform::SetHelpContext(this, platform::help::kResultsWindow);
     platform::InstallHelpKey(this);
 
-    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
-    ScrollBar1->setGeometry(544, 0, kScrollBarWidth, 225);
-    connect(ScrollBar1, &QScrollBar::valueChanged, this,
+    scrollBar_ = new QScrollBar(Qt::Vertical, this);
+    scrollBar_->setGeometry(544, 0, kScrollBarWidth, 225);
+    connect(scrollBar_, &QScrollBar::valueChanged, this,
             [this](int position) { ScrollBar1Scroll(position); });
 
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(0, 232, 561, kPanelHeight);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setPalette(QApplication::palette());
-    Panel1->setAutoFillBackground(true);
-    TimeLabel = new QLabel(QStringLiteral("TimeLabel"), Panel1);
-    TimeLabel->move(180, 16);
-    TimeLabel->adjustSize();
-    AstLabel = new QLabel(QStringLiteral("* - Including Subdirs"), Panel1);
-    AstLabel->move(344, 16);
-    AstLabel->adjustSize();
-    SaveButton =
-        MakeButton(Panel1, QStringLiteral("&Save"),
+    bottomPanel_ = new QFrame(this);
+    bottomPanel_->setGeometry(0, 232, 561, kPanelHeight);
+    bottomPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    bottomPanel_->setPalette(QApplication::palette());
+    bottomPanel_->setAutoFillBackground(true);
+    dateLabel_ = new QLabel(QStringLiteral("TimeLabel"), bottomPanel_);
+    dateLabel_->move(180, 16);
+    dateLabel_->adjustSize();
+    legendLabel_ = new QLabel(QStringLiteral("* - Including Subdirs"), bottomPanel_);
+    legendLabel_->move(344, 16);
+    legendLabel_->adjustSize();
+    saveButton_ =
+        MakeButton(bottomPanel_, QStringLiteral("&Save"),
                    QStringLiteral("Saves the details shown for later opening or comparison"),
                    platform::GlyphIcon("document-save", QStyle::SP_DialogSaveButton), 8);
-    PrintButton =
-        MakeButton(Panel1, QStringLiteral("&Print"), QStringLiteral("Prints the details shown"),
-                   platform::GlyphIcon("document-print", QStyle::SP_FileIcon), 96);
-    CloseButton = MakeButton(
-        Panel1, QStringLiteral("&Close"), QStringLiteral("Returns to the previous screen"),
+    printButton_ = MakeButton(bottomPanel_, QStringLiteral("&Print"),
+                              QStringLiteral("Prints the details shown"),
+                              platform::GlyphIcon("document-print", QStyle::SP_FileIcon), 96);
+    closeButton_ = MakeButton(
+        bottomPanel_, QStringLiteral("&Close"), QStringLiteral("Returns to the previous screen"),
         platform::GlyphIcon("window-close", QStyle::SP_DialogCloseButton), 480);
-    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(); });
-    connect(PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
-    connect(CloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
-    for (QWidget* w : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(TimeLabel),
-                       static_cast<QWidget*>(SaveButton), static_cast<QWidget*>(PrintButton),
-                       static_cast<QWidget*>(CloseButton)}) {
+    connect(saveButton_, &QPushButton::clicked, this, [this] { SaveButtonClick(); });
+    connect(printButton_, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
+    connect(closeButton_, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
+    for (QWidget* w : {static_cast<QWidget*>(bottomPanel_), static_cast<QWidget*>(dateLabel_),
+                       static_cast<QWidget*>(saveButton_), static_cast<QWidget*>(printButton_),
+                       static_cast<QWidget*>(closeButton_)}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
 
-    SaveDialog1.Title = QStringLiteral("Save Quillmere File");
-    SaveDialog1.Filter = QStringLiteral("Quillmere Files (*.QMF)|*.QMF");
-    SaveDialog1.DefaultExt = QStringLiteral("QMF");
-    SaveDialog1.Options = platform::kOverwritePrompt | platform::kHideReadOnly |
+    saveDialog_.Title = QStringLiteral("Save Quillmere File");
+    saveDialog_.Filter = QStringLiteral("Quillmere Files (*.QMF)|*.QMF");
+    saveDialog_.DefaultExt = QStringLiteral("QMF");
+    saveDialog_.Options = platform::kOverwritePrompt | platform::kHideReadOnly |
                           platform::kShowHelp | platform::kPathMustExist;
-    SaveDialog1.HelpContext = platform::help::kSaveDialog;
+    saveDialog_.HelpContext = platform::help::kSaveDialog;
+    NameControls();
     EnsureImageSize();
 }
 
+// Object names for finding the controls (tests, accessibility): each member's name.
+void ResultsWindow::NameControls() {
+    const std::pair<QObject*, const char*> names[] = {
+        {scrollBar_, "scrollBar"},     {bottomPanel_, "bottomPanel"}, {dateLabel_, "dateLabel"},
+        {legendLabel_, "legendLabel"}, {saveButton_, "saveButton"},   {printButton_, "printButton"},
+        {closeButton_, "closeButton"},
+    };
+    for (const auto& [control, name] : names) control->setObjectName(QLatin1String(name));
+}
+
+QString ResultsWindow::DateLine() const {
+    return dateLabel_->text();
+}
+
 void ResultsWindow::FormCreate() {
-    CommandPrintDone = false;
+    commandPrintDone_ = false;
 }
 
 void ResultsWindow::DisplayResults(ShowResultsContext& context) {
@@ -134,22 +144,22 @@ void ResultsWindow::DisplayResults(ShowResultsContext& context) {
 void ResultsWindow::PrepareResults(ShowResultsContext& c) {
     context_ = &c;
     firstPaintDone_ = false;
-    Layout.Geometry.ListCanvas = canvas_.get();
-    Layout.Geometry.Printing = false;
-    Layout.RangeMax = c.Result.Header.GraphMax;
-    Layout.RangeMin = c.Result.Header.GraphMin;
-    Layout.DirBarColor = Layout.PrintDirBarColor = c.DirColor;
-    Layout.SubDirBarColor = Layout.PrintSubDirBarColor = c.SubDirColor;
-    Layout.Units = c.Units;
+    layout_.Geometry.ListCanvas = canvas_.get();
+    layout_.Geometry.Printing = false;
+    layout_.RangeMax = c.Result.Header.GraphMax;
+    layout_.RangeMin = c.Result.Header.GraphMin;
+    layout_.DirBarColor = layout_.PrintDirBarColor = c.DirColor;
+    layout_.SubDirBarColor = layout_.PrintSubDirBarColor = c.SubDirColor;
+    layout_.Units = c.Units;
     // The rows are measured in bold, the wider of the two weights the list uses.
     platform::CanvasFont font = platform::CanvasFontFrom(c.DirFont);
     canvas_->SetFont(font);
-    Layout.NoteFontWeight(*canvas_);
+    layout_.NoteFontWeight(*canvas_);
     font.Bold = true;
     canvas_->SetFont(font);
-    Layout.SetLayoutFromMetrics(canvas_->GetTextMetrics());
-    TimeLabel->setText(DateLine());
-    TimeLabel->adjustSize();
+    layout_.SetLayoutFromMetrics(canvas_->GetTextMetrics());
+    dateLabel_->setText(FormatDateLine());
+    dateLabel_->adjustSize();
     if (windowState() & Qt::WindowMaximized) {
         FormResize();
     } else {
@@ -158,8 +168,8 @@ void ResultsWindow::PrepareResults(ShowResultsContext& c) {
     platform::SetScreenCursor(platform::CursorKind::Default);
 }
 
-QString ResultsWindow::DateLine() const {
-    const tally::DirectoryResult& r = Layout.Result;
+QString ResultsWindow::FormatDateLine() const {
+    const tally::DirectoryResult& r = layout_.Result;
     const platform::RegionalSettings& regional = platform::Regional();
     const QLocale locale = QLocale::system();
     auto date = [&](double value) {
@@ -175,23 +185,23 @@ QString ResultsWindow::DateLine() const {
 
 void ResultsWindow::FormResize() {
     SetMinimumWidth();
-    Layout.Geometry.TopOffset = 0;
-    Layout.Geometry.FirstRowY = Layout.Geometry.RowHeight;
+    layout_.Geometry.TopOffset = 0;
+    layout_.Geometry.FirstRowY = layout_.Geometry.RowHeight;
     PlaceControls();
     EnsureImageSize();
-    if (!context_ || Layout.Geometry.RowHeight <= 0) return;
+    if (!context_ || layout_.Geometry.RowHeight <= 0) return;
     SetScrollRange();
-    LastScrollPos = 0;
-    Layout.Geometry.RightEdge = ListRightEdge();
-    Layout.LayoutColumns();
-    PaintList(ScrollBar1->value());
+    lastScrollPos_ = 0;
+    layout_.Geometry.RightEdge = ListRightEdge();
+    layout_.LayoutColumns();
+    PaintList(scrollBar_->value());
 }
 
 // A window narrower than its panel needs grows back, and moves left when it would then
 // run past the screen's right edge.
 void ResultsWindow::SetMinimumWidth() {
-    const int minimum = ScrollBar1->width() + TimeLabel->x() + TimeLabel->width() +
-                        AstLabel->width() + CloseButton->width() + 24;
+    const int minimum = scrollBar_->width() + dateLabel_->x() + dateLabel_->width() +
+                        legendLabel_->width() + closeButton_->width() + 24;
     if (width() >= minimum) return;
     resize(minimum, height());
     const QScreen* s = screen();
@@ -201,32 +211,33 @@ void ResultsWindow::SetMinimumWidth() {
 }
 
 void ResultsWindow::PlaceControls() {
-    ScrollBar1->setGeometry(width() - ScrollBar1->width(), 0, ScrollBar1->width(),
-                            std::max(height() - Panel1->height() - 1, 0));
-    Panel1->setGeometry(0, height() - Panel1->height(), width(), Panel1->height());
-    CloseButton->move(Panel1->width() - CloseButton->width() - 8, CloseButton->y());
-    AstLabel->move(CloseButton->x() - AstLabel->width() - 10, AstLabel->y());
+    scrollBar_->setGeometry(width() - scrollBar_->width(), 0, scrollBar_->width(),
+                            std::max(height() - bottomPanel_->height() - 1, 0));
+    bottomPanel_->setGeometry(0, height() - bottomPanel_->height(), width(),
+                              bottomPanel_->height());
+    closeButton_->move(bottomPanel_->width() - closeButton_->width() - 8, closeButton_->y());
+    legendLabel_->move(closeButton_->x() - legendLabel_->width() - 10, legendLabel_->y());
 }
 
 // Every row place (header, rows, blank row, free-space row) can be scrolled to the top
 // but the last page of them.
 void ResultsWindow::SetScrollRange() {
-    const QSignalBlocker quiet(ScrollBar1);
-    const int rows = (height() - Panel1->height()) / Layout.Geometry.RowHeight;
-    const std::int32_t range = tally::ListedCount(Layout.Result) - rows + 3;
-    ScrollBar1->setValue(0);
+    const QSignalBlocker quiet(scrollBar_);
+    const int rows = (height() - bottomPanel_->height()) / layout_.Geometry.RowHeight;
+    const std::int32_t range = tally::ListedCount(layout_.Result) - rows + 3;
+    scrollBar_->setValue(0);
     if (range <= 0) {
-        ScrollBar1->hide();
+        scrollBar_->hide();
         return;
     }
-    ScrollBar1->setRange(0, range);
-    ScrollBar1->setPageStep(std::max(rows, 1));
-    ScrollBar1->setSingleStep(1);
-    ScrollBar1->show();
+    scrollBar_->setRange(0, range);
+    scrollBar_->setPageStep(std::max(rows, 1));
+    scrollBar_->setSingleStep(1);
+    scrollBar_->show();
 }
 
 std::int32_t ResultsWindow::ListRightEdge() const {
-    return ScrollBar1->isHidden() ? width() - 1 : ScrollBar1->x() - 1;
+    return scrollBar_->isHidden() ? width() - 1 : scrollBar_->x() - 1;
 }
 
 void ResultsWindow::EnsureImageSize() {
@@ -234,32 +245,32 @@ void ResultsWindow::EnsureImageSize() {
     const QSize size = QSize(std::max(width(), 1), std::max(height(), 1)) * ratio;
     if (canvas_ && image_.size() == size) return;
     platform::CanvasFont font = canvas_ ? canvas_->Font() : platform::CanvasFontFrom(this->font());
-    const bool listOnWindow = !canvas_ || Layout.Geometry.ListCanvas == canvas_.get();
+    const bool listOnWindow = !canvas_ || layout_.Geometry.ListCanvas == canvas_.get();
     canvas_.reset();
     image_ = QImage(size, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio);
     image_.fill(Qt::white);
     canvas_ = std::make_unique<platform::QtCanvas>(&image_);
     canvas_->SetFont(font);
-    if (listOnWindow) Layout.Geometry.ListCanvas = canvas_.get();
+    if (listOnWindow) layout_.Geometry.ListCanvas = canvas_.get();
 }
 
 void ResultsWindow::PaintList(std::int32_t topRow) {
     // While a print runs the layout fields describe the paper.
-    if (!context_ || Layout.Geometry.Printing) return;
-    Layout.Geometry.PageBottom =
+    if (!context_ || layout_.Geometry.Printing) return;
+    layout_.Geometry.PageBottom =
         frameGeometry().height();  // rows run on under the panel, which hides them
-    Layout.Geometry.RightEdge = ListRightEdge();
-    Layout.Geometry.FirstRowY = Layout.Geometry.RowHeight + Layout.Geometry.TopOffset;
+    layout_.Geometry.RightEdge = ListRightEdge();
+    layout_.Geometry.FirstRowY = layout_.Geometry.RowHeight + layout_.Geometry.TopOffset;
     platform::Canvas& c = *canvas_;
     c.SetPenColor(Qt::white);
     c.SetBrushColor(Qt::white);
     // Up to the right edge of the list, so that nothing is left over right of it when
     // there is no scroll bar.
-    c.Rectangle(0, 0, Layout.Geometry.RightEdge + 1, Panel1->y());
+    c.Rectangle(0, 0, layout_.Geometry.RightEdge + 1, bottomPanel_->y());
     c.SetPenColor(Qt::black);
-    Layout.DrawingPass(topRow);
-    if (Dragging) DrawDragLine(DragLastX);  // a repaint during a drag keeps its line
+    layout_.DrawingPass(topRow);
+    if (dragging_) DrawDragLine(dragLastX_);  // a repaint during a drag keeps its line
     CanvasChanged();
 }
 
@@ -275,10 +286,10 @@ void ResultsWindow::InvalidateList() {
 
 void ResultsWindow::FormPaint() {
     if (!context_) return;
-    if (!CommandPrintDone && context_->CmdPrint) {
-        CommandPrintDone = true;
+    if (!commandPrintDone_ && context_->CmdPrint) {
+        commandPrintDone_ = true;
         firstPaintDone_ = true;
-        QString path = QString::fromUtf8(Layout.Result.Header.ResultPath);
+        QString path = QString::fromUtf8(layout_.Result.Header.ResultPath);
         if (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
         context_->PrintTitle = QStringLiteral("Quillmere - ") + path;
         // Printed from the event loop, not inside this paint.
@@ -288,15 +299,15 @@ void ResultsWindow::FormPaint() {
         });
         return;
     }
-    if (Layout.Geometry.Printing) return;
+    if (layout_.Geometry.Printing) return;
     if (context_->HideMainWindow) context_->HideMainWindow();
     // The image is already current when it was just drawn outside a paint.
-    if (!imageShown_) PaintList(ScrollBar1->value());
+    if (!imageShown_) PaintList(scrollBar_->value());
 }
 
 void ResultsWindow::ScrollBar1Scroll(int position) {
-    if (position == LastScrollPos) return;
-    LastScrollPos = position;
+    if (position == lastScrollPos_) return;
+    lastScrollPos_ = position;
     PaintList(position);
 }
 
@@ -311,10 +322,10 @@ void ResultsWindow::CloseButtonClick() {
 }
 
 void ResultsWindow::SaveButtonClick() {
-    SaveDialog1.InitialDir = results_file::InitialDialogFolder();
-    SaveDialog1.FileName.clear();
-    if (!SaveDialog1.Execute(this)) return;
-    if (context_ && context_->WriteResults) context_->WriteResults(SaveDialog1.FileName);
+    saveDialog_.InitialDir = results_file::InitialDialogFolder();
+    saveDialog_.FileName.clear();
+    if (!saveDialog_.Execute(this)) return;
+    if (context_ && context_->WriteResults) context_->WriteResults(saveDialog_.FileName);
 }
 
 void ResultsWindow::PrintButtonClick() {
@@ -337,40 +348,46 @@ void ResultsWindow::paintEvent(QPaintEvent*) {
     imageShown_ = false;
     painting_ = false;
     QPainter(this).drawImage(0, 0, image_);
-    if (CloseAfterFirstPaint && context_ && !firstPaintDone_) {
+    if (closeAfterFirstPaint_ && context_ && !firstPaintDone_) {
         firstPaintDone_ = true;
         QTimer::singleShot(0, this, [this] { close(); });
     }
 }
 
+// Mouse events that come up from the bottom panel and its labels belong to them, not to
+// the list; during a column drag the window has the mouse wherever it is.
+bool ResultsWindow::ForTheList(const QMouseEvent* event) const {
+    return dragging_ || !childAt(event->position().toPoint());
+}
+
 void ResultsWindow::mousePressEvent(QMouseEvent* event) {
-    if (!ForTheList(*this, event)) return;
+    if (!ForTheList(event)) return;
     const QPoint p = event->position().toPoint();
     FormMouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void ResultsWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (!ForTheList(*this, event)) return;
+    if (!ForTheList(event)) return;
     const QPoint p = event->position().toPoint();
     FormMouseMove(event->modifiers(), p.x(), p.y());
 }
 
 void ResultsWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (!ForTheList(*this, event)) return;
+    if (!ForTheList(event)) return;
     const QPoint p = event->position().toPoint();
     FormMouseUp(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void ResultsWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (ForTheList(*this, event)) FormDblClick();
+    if (ForTheList(event)) FormDblClick();
 }
 
 void ResultsWindow::wheelEvent(QWheelEvent* event) {
-    if (ScrollBar1->isHidden()) return;
+    if (scrollBar_->isHidden()) return;
     wheelRemainder_ += event->angleDelta().y();
     const int notches = wheelRemainder_ / QWheelEvent::DefaultDeltasPerStep;
     wheelRemainder_ -= notches * QWheelEvent::DefaultDeltasPerStep;
-    ScrollBar1->setValue(ScrollBar1->value() - notches * QApplication::wheelScrollLines());
+    scrollBar_->setValue(scrollBar_->value() - notches * QApplication::wheelScrollLines());
 }
 
 void ResultsWindow::keyPressEvent(QKeyEvent* event) {
@@ -398,7 +415,7 @@ void ResultsWindow::keyPressEvent(QKeyEvent* event) {
             QDialog::keyPressEvent(event);
             return;
     }
-    if (!ScrollBar1->isHidden()) ScrollBar1->triggerAction(action);
+    if (!scrollBar_->isHidden()) scrollBar_->triggerAction(action);
 }
 
 bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {

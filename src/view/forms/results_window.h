@@ -33,21 +33,13 @@ public:
     explicit ResultsWindow(const tally::DirectoryResult& result, QWidget* parent = nullptr);
     ~ResultsWindow() override;
 
-    QScrollBar* ScrollBar1;
-    QFrame* Panel1;
-    QLabel* TimeLabel;
-    QLabel* AstLabel;
-    QPushButton* SaveButton;
-    QPushButton* PrintButton;
-    QPushButton* CloseButton;
-    platform::SaveDialog SaveDialog1;
-
-    // Layout fields, display units, graph range and colours of the list.
-    ListLayout Layout;
-    std::int32_t LastScrollPos = 0;
-    bool CommandPrintDone = false;
+    // The list's layout, display units, graph range and colours; the printed report
+    // borrows it.
+    ListLayout& Layout() { return layout_; }
+    // The date line of the bottom panel, as it shows it.
+    QString DateLine() const;
     // Batch runs: the window closes after its first paint.
-    bool CloseAfterFirstPaint = false;
+    void SetCloseAfterFirstPaint(bool close) { closeAfterFirstPaint_ = close; }
     // The printed report, with or without its options dialog; empty until printing is wired.
     std::function<void(bool askOptions)> PrintReport;
 
@@ -81,12 +73,6 @@ public:
     virtual void FormMouseMove(Qt::KeyboardModifiers shift, int x, int y);
     virtual void FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     virtual void FormDblClick();
-    // Column drag state: a divider is being dragged from DragStartX, its line shown at
-    // DragLastX; LastMouseUpX is where any button was last released.
-    bool Dragging = false;
-    std::int32_t DragStartX = 0;
-    std::int32_t DragLastX = 0;
-    std::int32_t LastMouseUpX = 0;
     // Inverts the drag line at x over the window's height; twice restores the list.
     void DrawDragLine(std::int32_t x);
     // The Graph Values dialog; a new range recomputes the scale and repaints the list.
@@ -109,12 +95,35 @@ protected:
 
 private:
     void BuildControls();
+    void NameControls();
     void SetMinimumWidth();
     void PlaceControls();
     void SetScrollRange();
     std::int32_t ListRightEdge() const;
     void EnsureImageSize();
-    QString DateLine() const;
+    bool ForTheList(const QMouseEvent* event) const;
+    QString FormatDateLine() const;
+
+    // Controls.
+    QScrollBar* scrollBar_;
+    QFrame* bottomPanel_;
+    QLabel* dateLabel_;
+    QLabel* legendLabel_;
+    QPushButton* saveButton_;
+    QPushButton* printButton_;
+    QPushButton* closeButton_;
+    platform::SaveDialog saveDialog_;
+
+    ListLayout layout_;
+    std::int32_t lastScrollPos_ = 0;
+    bool commandPrintDone_ = false;
+    bool closeAfterFirstPaint_ = false;
+    // Column drag state: a divider is being dragged from dragStartX_, its line shown at
+    // dragLastX_; lastMouseUpX_ is where any button was last released.
+    bool dragging_ = false;
+    std::int32_t dragStartX_ = 0;
+    std::int32_t dragLastX_ = 0;
+    std::int32_t lastMouseUpX_ = 0;
 
     ShowResultsContext* context_ = nullptr;
     QImage image_;

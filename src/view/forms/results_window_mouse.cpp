@@ -16,45 +16,45 @@ void ShowCursor(platform::CursorKind kind) {
 }  // namespace
 
 void ResultsWindow::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
-    if (button != Qt::LeftButton || !OnColumnDivider(Layout.Geometry.Col, x)) return;
+    if (button != Qt::LeftButton || !OnColumnDivider(layout_.Geometry.Col, x)) return;
     grabMouse();
-    Dragging = true;
-    DragStartX = x;
+    dragging_ = true;
+    dragStartX_ = x;
     DrawDragLine(x);
-    DragLastX = x;
+    dragLastX_ = x;
 }
 
 void ResultsWindow::FormMouseMove(Qt::KeyboardModifiers, int x, int) {
-    if (Dragging) {
-        DrawDragLine(DragLastX);
+    if (dragging_) {
+        DrawDragLine(dragLastX_);
         DrawDragLine(x);
-        DragLastX = x;
+        dragLastX_ = x;
         return;
     }
-    ShowCursor(OnColumnDivider(Layout.Geometry.Col, x) ? platform::CursorKind::SizeHorizontal
-                                                       : platform::CursorKind::Default);
+    ShowCursor(OnColumnDivider(layout_.Geometry.Col, x) ? platform::CursorKind::SizeHorizontal
+                                                        : platform::CursorKind::Default);
 }
 
 void ResultsWindow::FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
-    LastMouseUpX = x;
+    lastMouseUpX_ = x;
     if (button == Qt::RightButton) {
-        if (x > Layout.GraphLeft()) {
+        if (x > layout_.GraphLeft()) {
             // The dialog takes the mouse; a drag under way is dropped where it began.
             CancelColumnDrag();
             OpenGraphValues();
         }
         return;
     }
-    if (button != Qt::LeftButton || !Dragging) return;
+    if (button != Qt::LeftButton || !dragging_) return;
     CancelColumnDrag();
-    if (!DropColumn(Layout.Geometry.Col, DragStartX, x, Layout.Geometry.AvgCharWidth)) return;
-    Layout.EvaluateGraphVisible();
-    Layout.ComputeScale();
+    if (!DropColumn(layout_.Geometry.Col, dragStartX_, x, layout_.Geometry.AvgCharWidth)) return;
+    layout_.EvaluateGraphVisible();
+    layout_.ComputeScale();
     InvalidateList();
 }
 
 void ResultsWindow::FormDblClick() {
-    if (LastMouseUpX > Layout.GraphLeft()) OpenGraphValues();
+    if (lastMouseUpX_ > layout_.GraphLeft()) OpenGraphValues();
 }
 
 void ResultsWindow::DrawDragLine(std::int32_t x) {
@@ -63,23 +63,23 @@ void ResultsWindow::DrawDragLine(std::int32_t x) {
 }
 
 void ResultsWindow::CancelColumnDrag() {
-    if (!Dragging) return;
+    if (!dragging_) return;
     releaseMouse();
-    DrawDragLine(DragLastX);
-    Dragging = false;
+    DrawDragLine(dragLastX_);
+    dragging_ = false;
 }
 
 void ResultsWindow::OpenGraphValues() {
-    GraphValuesDialog dialog(this, Layout.Result.Header.GraphMin, Layout.Result.Header.GraphMax);
-    if (!dialog.ExecuteRange(Layout.RangeMin, Layout.RangeMax)) return;
-    Layout.EvaluateGraphVisible();
-    Layout.ComputeScale();
+    GraphValuesDialog dialog(this, layout_.Result.Header.GraphMin, layout_.Result.Header.GraphMax);
+    if (!dialog.ExecuteRange(layout_.RangeMin, layout_.RangeMax)) return;
+    layout_.EvaluateGraphVisible();
+    layout_.ComputeScale();
     InvalidateList();
 }
 
 void ResultsWindow::leaveEvent(QEvent* event) {
     // The sizing cursor belongs to the dividers; it does not follow the pointer out.
-    if (!Dragging) ShowCursor(platform::CursorKind::Default);
+    if (!dragging_) ShowCursor(platform::CursorKind::Default);
     QDialog::leaveEvent(event);
 }
 
