@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "../testing/find_child.h"
+#include "../testing/recording_owner.h"
 #include "../testing/scripted_messages.h"
 #include "platform/drawing/printer.h"
 #include "platform/widgets/color_edit.h"
@@ -46,12 +47,10 @@ protected:
     ~PrintToPdf() override { platform::SetCurrentPrinter(nullptr); }
 
     void Show() {
-        form.PrepareResults(context);
+        form.PrepareResults(shown, owner);
         form.setWindowState(Qt::WindowNoState);
         form.resize(800, 500);
         form.FormResize();
-        print::InstallPrinting(form, {printFontDialog, printFontOwn, {}});
-        printTitle = QStringLiteral("Quillmere - /data");
     }
 
     // The PDF's text, pages separated by form feeds.
@@ -69,15 +68,11 @@ protected:
     testing_support::ScriptedMessages messages;
     tally::DirectoryResult result;
     view::ResultsWindow form{result};
-    QString printTitle, cmdSaveTo;
-    bool cmdExit = false, cmdPrint = false, cmdNoCancel = false;
-    view::ShowResultsContext context{result,     view::UnitsFromGroups(0, 0),
-                                     Qt::cyan,   Qt::yellow,
-                                     ListFont(), printTitle,
-                                     cmdSaveTo,  cmdExit,
-                                     cmdPrint,   cmdNoCancel};
+    const view::ShownResult shown{.Units = view::UnitsFromGroups(0, 0), .DirFont = ListFont()};
+    testing_support::RecordingOwner owner;
     platform::FontDialog printFontDialog;
     bool printFontOwn = false;
+    print::ReportPrinting printing{form, {printFontDialog, printFontOwn, {}}};
 };
 
 TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
@@ -87,7 +82,7 @@ TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
                                        {0, "gamma", 7, 7000},
                                        {1, "beta", 11, 1100000}});
     Show();
-    form.PrintReport(false);
+    printing.PrintReport(false);
     EXPECT_TRUE(messages.Calls.empty());
     const QString text = PdfText();
     EXPECT_EQ(text.count(QLatin1Char('\f')), 1) << qPrintable(text);
@@ -117,7 +112,7 @@ TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
 TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
     print_testing::BuildFlat(result, 200);
     Show();
-    form.PrintReport(false);
+    printing.PrintReport(false);
     const QString all = PdfText();
     const int pages = int(all.count(QLatin1Char('\f')));
     ASSERT_GE(pages, 2) << qPrintable(all);
@@ -127,12 +122,14 @@ TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
     EXPECT_TRUE(all.contains(QStringLiteral("d199")));
     EXPECT_TRUE(all.contains(QStringLiteral("Free Space")));
 
-    // The dialog: range 2 to 2, landscape, another directory colour.
+    // The dialog: its own title, range 2 to 2, landscape, another directory colour.
     QFile::remove(pdf);
     QTimer::singleShot(0, &form, [] {
         auto* dialog = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         const print_testing::PrintOptionsControls options(*dialog);
+        EXPECT_EQ(options.titleEdit->text(), QStringLiteral("Quillmere - /data"));
+        options.titleEdit->setText(QStringLiteral("Archive listing"));
         options.pageRangeGroup->Button(1)->click();
         options.pageStartEdit->setText(QStringLiteral("2"));
         options.pageEndEdit->setText(QStringLiteral("2"));
@@ -140,10 +137,11 @@ TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
         options.dirColorEdit->SetColor(Qt::red);
         options.printButton->click();
     });
-    form.PrintReport(true);
+    printing.PrintReport(true);
     const QString second = PdfText();
     EXPECT_EQ(second.count(QLatin1Char('\f')), 1);
     EXPECT_TRUE(second.contains(QStringLiteral("Page 2")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Archive listing")));
     EXPECT_FALSE(second.contains(QStringLiteral("/data/")));
     EXPECT_EQ(printer->Orientation(), QPageLayout::Landscape);
     EXPECT_EQ(form.Layout().PrintDirBarColor, QColor(Qt::red));
@@ -158,7 +156,7 @@ TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
         EXPECT_EQ(options.pageStartEdit->text(), QStringLiteral("2"));
         options.cancelButton->click();
     });
-    form.PrintReport(true);
+    printing.PrintReport(true);
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
@@ -169,9 +167,9 @@ TEST_F(PrintToPdf, NoPrinterAndAnUnwritableFileGiveTheErrorAndNothingBreaks) {
     if (nowhere.Device()->outputFormat() != QPrinter::PdfFormat)
         GTEST_SKIP() << "this machine has a printer";
     platform::SetCurrentPrinter(&nowhere);
-    form.PrintReport(false);
+    printing.PrintReport(false);
     nowhere.Device()->setOutputFileName(dir.filePath(QStringLiteral("missing/report.pdf")));
-    form.PrintReport(false);
+    printing.PrintReport(false);
     ASSERT_EQ(messages.Calls.size(), 2u);
     EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Error);
     EXPECT_TRUE(messages.Calls[0].Text.contains(QStringLiteral("no default printer")));
@@ -190,7 +188,7 @@ TEST_F(PrintToPdf, NoPrinterAndAnUnwritableFileGiveTheErrorAndNothingBreaks) {
         options.pageEndEdit->setText(QStringLiteral("9"));
         options.printButton->click();
     });
-    form.PrintReport(true);
+    printing.PrintReport(true);
     EXPECT_EQ(messages.Calls.back().Text, QStringLiteral("Only 1 page, nothing printed."));
     EXPECT_FALSE(QFile::exists(pdf));
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../testing/find_child.h"
+#include "../testing/recording_owner.h"
 #include "platform/drawing/qt_canvas.h"
 #include "platform/screen_cursor.h"
 #include "platform/widgets/system_font.h"
@@ -24,7 +25,6 @@
 #include "results_window_controls.h"
 #include "view/forms/graph_values_dialog.h"
 #include "view/forms/results_window.h"
-#include "view/forms/show_results.h"
 #include "view/range_value.h"
 
 namespace {
@@ -104,7 +104,7 @@ protected:
             root.Children.push_back(
                 view_test::Dir{"dir" + std::to_string(i), 1, 5000.0L * (i + 1), {}});
         view_test::BuildResult(result, root);
-        form.PrepareResults(context);
+        form.PrepareResults(shown, owner);
         form.setWindowState(Qt::WindowNoState);
         form.resize(700, 500);
         form.show();
@@ -137,10 +137,10 @@ protected:
     }
     // The window as shown; the column of pixels at x above the bottom panel.
     QImage Shown() { return form.grab().toImage(); }
-    std::vector<QRgb> Column(const QImage& shown, int x) const {
+    std::vector<QRgb> Column(const QImage& image, int x) const {
         std::vector<QRgb> column;
         for (int y = 0; y < controls.bottomPanel->y(); ++y)
-            column.push_back(shown.pixel(x, y) & 0xFFFFFF);
+            column.push_back(image.pixel(x, y) & 0xFFFFFF);
         return column;
     }
     static std::vector<QRgb> Inverted(std::vector<QRgb> column) {
@@ -168,22 +168,9 @@ protected:
 
     view_test::RegionalScope regional{",", "."};
     tally::DirectoryResult result;
-    QString printTitle, cmdSaveTo;
-    bool cmdExit = false, cmdPrint = false, cmdNoCancel = false;
-    view::ShowResultsContext context{result,
-                                     view::UnitsFromGroups(0, 0),
-                                     Qt::cyan,
-                                     Qt::yellow,
-                                     platform::SystemFont("Arial", 13),
-                                     printTitle,
-                                     cmdSaveTo,
-                                     cmdExit,
-                                     cmdPrint,
-                                     cmdNoCancel,
-                                     {},
-                                     {},
-                                     {},
-                                     {}};
+    const view::ShownResult shown{.Units = view::UnitsFromGroups(0, 0),
+                                  .DirFont = platform::SystemFont("Arial", 13)};
+    testing_support::RecordingOwner owner;
     view::ResultsWindow form{result};
     const view_test::ResultsWindowControls controls{form};
 };

@@ -1,5 +1,6 @@
 // The results window offscreen: the scroll range rule, the list's right edge, the minimum
-// width, scrolling, the date line, and the show-results operation's ways out.
+// width, scrolling, the date line, the modal showing with its owner stepping aside, the
+// print for the command line, and the Save and Print buttons.
 #include "view/forms/results_window.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,12 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "../testing/recording_owner.h"
 #include "platform/clock.h"
 #include "regional_scope.h"
 #include "result_fixture.h"
+#include "results_file/dialog_folder.h"
 #include "results_window_controls.h"
-#include "view/forms/show_results.h"
 
 namespace {
 
@@ -29,22 +31,19 @@ protected:
         view_test::BuildResult(result, root);
         result.Header.ResultTime =
             platform::DateTimeValue(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
-        context.HideMainWindow = [this] { ++hidden; };
-        context.ShowMainWindow = [this] { ++shown; };
-        context.CloseMainWindow = [this] { ++closed; };
-        context.WriteResults = [this](const QString& file) { written << file; };
+        shown.Units = view::UnitsFromGroups(1, 1);
     }
 
     // The window set up for the result at a given client size, not maximised.
     void ShowAt(int width, int height) {
-        form.PrepareResults(context);
+        form.PrepareResults(shown, owner);
         form.setWindowState(Qt::WindowNoState);
         form.resize(width, height);
         form.FormResize();
     }
     // The height at which rows row places fit above the panel, plus extra pixels.
     void ShowWithRows(int width, int rows, int extra = 0) {
-        form.PrepareResults(context);
+        form.PrepareResults(shown, owner);
         ShowAt(width,
                rows * form.Layout().Geometry.RowHeight + controls.bottomPanel->height() + extra);
     }
@@ -53,15 +52,8 @@ protected:
     tally::DirectoryResult result;
     view::ResultsWindow form{result};
     const view_test::ResultsWindowControls controls{form};
-    QString printTitle, cmdSaveTo;
-    bool cmdExit = false, cmdPrint = false, cmdNoCancel = true;
-    view::ShowResultsContext context{result,    view::UnitsFromGroups(1, 1),
-                                     Qt::cyan,  Qt::yellow,
-                                     QFont(),   printTitle,
-                                     cmdSaveTo, cmdExit,
-                                     cmdPrint,  cmdNoCancel};
-    int hidden = 0, shown = 0, closed = 0;
-    QStringList written;
+    view::ShownResult shown;
+    testing_support::RecordingOwner owner;
 };
 
 TEST_F(ViewForm, ScrollBarOnlyWhenTheRowPlacesDoNotFit) {
@@ -118,7 +110,7 @@ TEST_F(ViewForm, DateLineOfAResultAndOfAComparison) {
 }
 
 TEST_F(ViewForm, SetUpCopiesTheRangeColoursAndUnits) {
-    context.DirColor = Qt::red;
+    shown.DirColor = Qt::red;
     ShowAt(640, 400);
     EXPECT_EQ(form.Layout().RangeMax, result.Header.GraphMax);
     EXPECT_EQ(form.Layout().DirBarColor, QColor(Qt::red));
@@ -128,47 +120,53 @@ TEST_F(ViewForm, SetUpCopiesTheRangeColoursAndUnits) {
     EXPECT_EQ(form.Layout().Geometry.ListCanvas, form.WindowCanvas());
 }
 
-TEST_F(ViewForm, ShownModallyUntilClosedWithTheMainWindowHidden) {
+TEST_F(ViewForm, ShownModallyUntilClosedWithTheOwnerSteppingAside) {
     form.SetCloseAfterFirstPaint(true);
-    view::ShowResults(context);
-    EXPECT_GE(hidden, 1);
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(closed, 0);
-    EXPECT_FALSE(cmdNoCancel);
+    form.DisplayResults(shown, owner);
+    EXPECT_GE(owner.Hidden, 1);
+    EXPECT_EQ(owner.Shown, 1);
     EXPECT_FALSE(form.isVisible());
-    cmdExit = true;
-    view::ShowResults(context);
-    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(owner.Prints.empty());
+    EXPECT_TRUE(owner.Saved.empty());
 }
 
-TEST_F(ViewForm, CommandLineSaveWritesWithoutShowing) {
-    cmdSaveTo = "/tmp/x.qmf";
-    cmdExit = true;
-    view::ShowResults(context);
-    EXPECT_EQ(written, QStringList{"/tmp/x.qmf"});
-    EXPECT_TRUE(cmdSaveTo.isEmpty());
-    EXPECT_EQ(closed, 1);
-    EXPECT_EQ(hidden, 0);
+TEST_F(ViewForm, PrintOncePrintsWithoutTheDialogThenClosesAndOnlyOnce) {
+    shown.PrintOnce = true;
+    form.DisplayResults(shown, owner);
+    EXPECT_EQ(owner.Prints, std::vector<bool>{false});
+    EXPECT_EQ(owner.Hidden, 0);  // the list is never painted
+    EXPECT_EQ(owner.Shown, 1);
+    EXPECT_FALSE(form.isVisible());
+    // A later showing that asks again is shown like any other.
+    form.SetCloseAfterFirstPaint(true);
+    form.DisplayResults(shown, owner);
+    EXPECT_EQ(owner.Prints, std::vector<bool>{false});
+    EXPECT_GE(owner.Hidden, 1);
+    EXPECT_EQ(owner.Shown, 2);
 }
 
-TEST_F(ViewForm, NothingToShowShowsNothing) {
-    view_test::BuildResult(result, Dir{"", 0, 0, {}});
-    view::ShowResults(context);
-    result.FreeDirRecords();
-    view::ShowResults(context);
-    EXPECT_EQ(hidden + shown + closed, 0);
-    EXPECT_TRUE(cmdNoCancel);
-}
+TEST_F(ViewForm, SaveAsksForTheFileAndPrintForTheOptionsThenTheOwnerDoesIt) {
+    platform::SaveDialog::ResetScript();
+    ShowAt(640, 400);
+    platform::SaveDialog::ScriptCancel();
+    controls.saveButton->click();
+    platform::SaveDialog::ScriptConfirm("/tmp/kept.QMF");
+    controls.saveButton->click();
+    EXPECT_EQ(owner.Saved, QStringList{"/tmp/kept.QMF"});
+    ASSERT_EQ(platform::SaveDialog::Answered().size(), 2u);
+    const platform::SaveDialog& asked = platform::SaveDialog::Answered()[1];
+    EXPECT_EQ(asked.Title, "Save Quillmere File");
+    EXPECT_EQ(asked.Filter, "Quillmere Files (*.QMF)|*.QMF");
+    EXPECT_EQ(asked.DefaultExt, "QMF");
+    EXPECT_EQ(asked.InitialDir, results_file::InitialDialogFolder());
+    EXPECT_TRUE(asked.FileName.isEmpty());
+    EXPECT_EQ(asked.Options, platform::kOverwritePrompt | platform::kHideReadOnly |
+                                 platform::kShowHelp | platform::kPathMustExist);
+    EXPECT_EQ(asked.HelpContext, 10010);
+    platform::SaveDialog::ResetScript();
 
-TEST_F(ViewForm, CommandLinePrintPrintsOnceThenCloses) {
-    std::vector<bool> prints;
-    form.PrintReport = [&](bool askOptions) { prints.push_back(askOptions); };
-    cmdPrint = true;
-    view::ShowResults(context);
-    EXPECT_EQ(prints, std::vector<bool>{false});
-    EXPECT_EQ(printTitle, "Quillmere - /data");
-    EXPECT_EQ(hidden, 0);  // the list is never painted
-    EXPECT_EQ(shown, 1);
+    controls.printButton->click();
+    EXPECT_EQ(owner.Prints, std::vector<bool>{true});
 }
 
 }  // namespace

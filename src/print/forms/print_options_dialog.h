@@ -26,7 +26,8 @@ class RadioGroup;
 
 namespace print {
 
-// What the dialog uses of the main window; the references outlive the dialog.
+// What the dialog uses of the print under way and of the main window; the references
+// outlive the dialog.
 struct PrintOptionsHost {
     QString& PrintTitle;  // written when Print is pressed
     bool& PrintFontOwn;   // a print font was chosen here

@@ -1,7 +1,5 @@
 #include "print/forms/report_printing.h"
 
-#include <memory>
-
 #include "platform/drawing/printer.h"
 #include "print/forms/print_options_dialog.h"
 #include "print/printed_report.h"
@@ -10,15 +8,14 @@
 namespace print {
 
 void ReportPrinting::PrintReport(bool askOptions) {
-    view::ShowResultsContext* shown = window_.Context();
-    if (!shown) return;
     view::ListLayout& layout = window_.Layout();
     const QColor dirColor = layout.DirBarColor;
     const QColor subDirColor = layout.SubDirBarColor;
     platform::Printer& printer = platform::CurrentPrinter();
+    QString title = PresetTitle(layout.Result.Header.ResultPath);
     if (askOptions) {
         PrintOptionsDialog options(
-            &window_, {shown->PrintTitle, main_.PrintFontOwn, main_.PrintFontDialog, shown->DirFont,
+            &window_, {title, main_.PrintFontOwn, main_.PrintFontDialog, window_.Shown().DirFont,
                        layout.Result.Header.ResultPath, main_.ColorEditDblClick, printer});
         if (!options.ShowPrintOptions(layout.PrintDirBarColor, layout.PrintSubDirBarColor,
                                       Pages.PageStart, Pages.PageEnd))
@@ -27,7 +24,7 @@ void ReportPrinting::PrintReport(bool askOptions) {
         layout.SubDirBarColor = layout.PrintSubDirBarColor;
     }
     ReportSettings settings;
-    settings.Title = shown->PrintTitle.toStdString();
+    settings.Title = title.toStdString();
     settings.Font = printer.PaperFont(main_.PrintFontDialog.Font);
     settings.DateLine = window_.DateLine().toStdString();
     settings.Pages = Pages;
@@ -35,11 +32,6 @@ void ReportPrinting::PrintReport(bool askOptions) {
     layout.DirBarColor = dirColor;
     layout.SubDirBarColor = subDirColor;
     window_.FormResize();  // lays the window out again and repaints it
-}
-
-void InstallPrinting(view::ResultsWindow& window, PrintMainWindow mainWindow) {
-    auto printing = std::make_shared<ReportPrinting>(window, std::move(mainWindow));
-    window.PrintReport = [printing](bool askOptions) { printing->PrintReport(askOptions); };
 }
 
 }  // namespace print

@@ -14,8 +14,7 @@ class ResultsWindow;
 
 namespace print {
 
-// What printing uses of the main window beyond what the results window's showing holds.
-// The references outlive the results window.
+// What printing uses of the main window. The references outlive the ReportPrinting.
 struct PrintMainWindow {
     platform::FontDialog& PrintFontDialog;  // its font is the print font
     bool& PrintFontOwn;
@@ -27,9 +26,10 @@ public:
     ReportPrinting(view::ResultsWindow& window, PrintMainWindow mainWindow)
         : window_(window), main_(std::move(mainWindow)) {}
 
-    // Prints the result the window shows; with askOptions the options dialog comes first,
-    // and a Cancel there prints nothing and changes nothing. The window is laid out again
-    // and repainted afterwards.
+    // Prints the result the window shows. With askOptions the options dialog comes first,
+    // and a Cancel there prints nothing and changes nothing; without it the report has the
+    // title the dialog would have preset. The window is laid out again and repainted
+    // afterwards.
     void PrintReport(bool askOptions);
 
     PageRange Pages;  // the last confirmed range, for the next dialog
@@ -38,8 +38,5 @@ private:
     view::ResultsWindow& window_;
     PrintMainWindow main_;
 };
-
-// Makes the results window print through a ReportPrinting that lives as long as it.
-void InstallPrinting(view::ResultsWindow& window, PrintMainWindow mainWindow);
 
 }  // namespace print

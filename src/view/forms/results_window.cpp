@@ -24,8 +24,6 @@
 #include "results_file/dialog_folder.h"
 #include "tally/roll_up.h"
 
-view::ResultsWindow* QuillmereViewForm = nullptr;
-
 namespace view {
 
 namespace {
@@ -46,14 +44,12 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
 
 ResultsWindow::ResultsWindow(const tally::DirectoryResult& result, QWidget* parent)
     : QDialog(parent), layout_(result) {
-    QuillmereViewForm = this;
     BuildControls();
     FormCreate();
 }
 
 ResultsWindow::~ResultsWindow() {
     layout_.Geometry.ListCanvas = nullptr;
-    if (QuillmereViewForm == this) QuillmereViewForm = nullptr;
 }
 
 void ResultsWindow::BuildControls() {
@@ -135,24 +131,25 @@ void ResultsWindow::FormCreate() {
     commandPrintDone_ = false;
 }
 
-void ResultsWindow::DisplayResults(ShowResultsContext& context) {
-    PrepareResults(context);
+void ResultsWindow::DisplayResults(const ShownResult& shown, ResultsWindowOwner& owner) {
+    PrepareResults(shown, owner);
     exec();
-    context_ = nullptr;
+    owner_ = nullptr;
 }
 
-void ResultsWindow::PrepareResults(ShowResultsContext& c) {
-    context_ = &c;
+void ResultsWindow::PrepareResults(const ShownResult& shown, ResultsWindowOwner& owner) {
+    shown_ = shown;
+    owner_ = &owner;
     firstPaintDone_ = false;
     layout_.Geometry.ListCanvas = canvas_.get();
     layout_.Geometry.Printing = false;
-    layout_.RangeMax = c.Result.Header.GraphMax;
-    layout_.RangeMin = c.Result.Header.GraphMin;
-    layout_.DirBarColor = layout_.PrintDirBarColor = c.DirColor;
-    layout_.SubDirBarColor = layout_.PrintSubDirBarColor = c.SubDirColor;
-    layout_.Units = c.Units;
+    layout_.RangeMax = layout_.Result.Header.GraphMax;
+    layout_.RangeMin = layout_.Result.Header.GraphMin;
+    layout_.DirBarColor = layout_.PrintDirBarColor = shown.DirColor;
+    layout_.SubDirBarColor = layout_.PrintSubDirBarColor = shown.SubDirColor;
+    layout_.Units = shown.Units;
     // The rows are measured in bold, the wider of the two weights the list uses.
-    platform::CanvasFont font = platform::CanvasFontFrom(c.DirFont);
+    platform::CanvasFont font = platform::CanvasFontFrom(shown.DirFont);
     canvas_->SetFont(font);
     layout_.NoteFontWeight(*canvas_);
     font.Bold = true;
@@ -189,7 +186,7 @@ void ResultsWindow::FormResize() {
     layout_.Geometry.FirstRowY = layout_.Geometry.RowHeight;
     PlaceControls();
     EnsureImageSize();
-    if (!context_ || layout_.Geometry.RowHeight <= 0) return;
+    if (!owner_ || layout_.Geometry.RowHeight <= 0) return;
     SetScrollRange();
     lastScrollPos_ = 0;
     layout_.Geometry.RightEdge = ListRightEdge();
@@ -257,7 +254,7 @@ void ResultsWindow::EnsureImageSize() {
 
 void ResultsWindow::PaintList(std::int32_t topRow) {
     // While a print runs the layout fields describe the paper.
-    if (!context_ || layout_.Geometry.Printing) return;
+    if (!owner_ || layout_.Geometry.Printing) return;
     layout_.Geometry.PageBottom =
         frameGeometry().height();  // rows run on under the panel, which hides them
     layout_.Geometry.RightEdge = ListRightEdge();
@@ -285,22 +282,20 @@ void ResultsWindow::InvalidateList() {
 }
 
 void ResultsWindow::FormPaint() {
-    if (!context_) return;
-    if (!commandPrintDone_ && context_->CmdPrint) {
+    if (!owner_) return;
+    // The window prints once in its life, at the first paint that asks for it.
+    if (!commandPrintDone_ && shown_.PrintOnce) {
         commandPrintDone_ = true;
         firstPaintDone_ = true;
-        QString path = QString::fromUtf8(layout_.Result.Header.ResultPath);
-        if (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
-        context_->PrintTitle = QStringLiteral("Quillmere - ") + path;
         // Printed from the event loop, not inside this paint.
         QTimer::singleShot(0, this, [this] {
-            if (PrintReport) PrintReport(false);
+            if (owner_) owner_->PrintResult(false);
             close();
         });
         return;
     }
     if (layout_.Geometry.Printing) return;
-    if (context_->HideMainWindow) context_->HideMainWindow();
+    owner_->HideOwner();
     // The image is already current when it was just drawn outside a paint.
     if (!imageShown_) PaintList(scrollBar_->value());
 }
@@ -314,7 +309,7 @@ void ResultsWindow::ScrollBar1Scroll(int position) {
 void ResultsWindow::FormClose() {
     CancelColumnDrag();
     platform::SetScreenCursor(platform::CursorKind::Default);
-    if (context_ && context_->ShowMainWindow) context_->ShowMainWindow();
+    if (owner_) owner_->ShowOwner();
 }
 
 void ResultsWindow::CloseButtonClick() {
@@ -325,11 +320,11 @@ void ResultsWindow::SaveButtonClick() {
     saveDialog_.InitialDir = results_file::InitialDialogFolder();
     saveDialog_.FileName.clear();
     if (!saveDialog_.Execute(this)) return;
-    if (context_ && context_->WriteResults) context_->WriteResults(saveDialog_.FileName);
+    if (owner_) owner_->SaveResult(saveDialog_.FileName);
 }
 
 void ResultsWindow::PrintButtonClick() {
-    if (PrintReport) PrintReport(true);
+    if (owner_) owner_->PrintResult(true);
 }
 
 void ResultsWindow::Panel1MouseMove() {
@@ -348,7 +343,7 @@ void ResultsWindow::paintEvent(QPaintEvent*) {
     imageShown_ = false;
     painting_ = false;
     QPainter(this).drawImage(0, 0, image_);
-    if (closeAfterFirstPaint_ && context_ && !firstPaintDone_) {
+    if (closeAfterFirstPaint_ && owner_ && !firstPaintDone_) {
         firstPaintDone_ = true;
         QTimer::singleShot(0, this, [this] { close(); });
     }

@@ -2,22 +2,22 @@
 // The results window: the drawn results list with its bar graph, a vertical scroll bar,
 // and a bottom panel with the date line, the legend of the starred columns and the Save,
 // Print and Close buttons. Created once at start and reused for every result; shown
-// maximised and modal while the main window is hidden.
+// maximised and modal while its owner, the main window, is hidden. It reaches its owner
+// only through ResultsWindowOwner.
 //
-// The list is drawn on a backing image through Layout.ListCanvas (the window's canvas);
+// The list is drawn on a backing image through the layout's ListCanvas (the window's canvas);
 // the paint event shows that image. Drawing on the canvas outside a paint event is shown
 // by CanvasChanged().
 
 #include <QDialog>
 #include <QImage>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "platform/drawing/qt_canvas.h"
 #include "platform/widgets/file_dialogs.h"
-#include "view/forms/show_results.h"
 #include "view/list_layout.h"
+#include "view/results_window_owner.h"
 
 class QFrame;
 class QLabel;
@@ -29,7 +29,7 @@ namespace view {
 class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
-    // result: the main window's result, which the window reads for its whole life.
+    // result: the owner's result, which the window reads for its whole life.
     explicit ResultsWindow(const tally::DirectoryResult& result, QWidget* parent = nullptr);
     ~ResultsWindow() override;
 
@@ -40,18 +40,16 @@ public:
     QString DateLine() const;
     // Batch runs: the window closes after its first paint.
     void SetCloseAfterFirstPaint(bool close) { closeAfterFirstPaint_ = close; }
-    // The printed report, with or without its options dialog; empty until printing is wired.
-    std::function<void(bool askOptions)> PrintReport;
-
-    // The main window's part of the showing under way; nullptr while none is.
-    ShowResultsContext* Context() const { return context_; }
+    // The settings of the showing under way, or of the last one.
+    const ShownResult& Shown() const { return shown_; }
     // The canvas of the window's backing image.
     platform::Canvas* WindowCanvas() const { return canvas_.get(); }
 
-    // Set-up and modal show; returns when the window has closed.
-    void DisplayResults(ShowResultsContext& context);
+    // Set-up and modal show of the result with these settings; owner is reached until the
+    // window has closed, when this returns.
+    void DisplayResults(const ShownResult& shown, ResultsWindowOwner& owner);
     // The set-up part of DisplayResults, without the modal show.
-    void PrepareResults(ShowResultsContext& context);
+    void PrepareResults(const ShownResult& shown, ResultsWindowOwner& owner);
     // Repaints the whole list on the backing image, starting with row topRow.
     void PaintList(std::int32_t topRow);
     // Shows what was drawn on WindowCanvas() outside a paint event.
@@ -68,7 +66,7 @@ public:
     void SaveButtonClick();
     void PrintButtonClick();
     void Panel1MouseMove();
-    // Column dividers and the graph range (quillmere_view_mouse.cpp).
+    // Column dividers and the graph range (results_window_mouse.cpp).
     virtual void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     virtual void FormMouseMove(Qt::KeyboardModifiers shift, int x, int y);
     virtual void FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -125,7 +123,8 @@ private:
     std::int32_t dragLastX_ = 0;
     std::int32_t lastMouseUpX_ = 0;
 
-    ShowResultsContext* context_ = nullptr;
+    ShownResult shown_;
+    ResultsWindowOwner* owner_ = nullptr;  // while a showing is under way
     QImage image_;
     std::unique_ptr<platform::QtCanvas> canvas_;
     bool imageShown_ = false;  // the image holds what the next paint is to show
@@ -135,6 +134,3 @@ private:
 };
 
 }  // namespace view
-
-// The one results window.
-extern view::ResultsWindow* QuillmereViewForm;
