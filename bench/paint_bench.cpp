@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     QImage image(1920, 1050, QImage::Format_RGB32);
     platform::QtCanvas canvas(&image);
     view::ListLayout layout(result);
-    layout.ListCanvas = &canvas;
+    layout.Geometry.ListCanvas = &canvas;
     layout.Units = view::UnitsFromGroups(2, 1);
     layout.RangeMin = result.Header.GraphMin;
     layout.RangeMax = result.Header.GraphMax;
@@ -80,16 +80,16 @@ int main(int argc, char** argv) {
     canvas.SetFont(font);
     layout.NoteFontWeight(canvas);
     layout.SetLayoutFromMetrics(canvas.GetTextMetrics());
-    layout.RightEdge = 1919 - 17;
-    layout.TopOffset = 0;
-    layout.FirstRowY = layout.RowHeight;
-    layout.PageBottom = 1050;
+    layout.Geometry.RightEdge = 1919 - 17;
+    layout.Geometry.TopOffset = 0;
+    layout.Geometry.FirstRowY = layout.Geometry.RowHeight;
+    layout.Geometry.PageBottom = 1050;
 
     const double layoutMs = MedianMilliseconds(5, [&] { layout.LayoutColumns(); });
     auto repaint = [&](std::int32_t topRow) {
         canvas.SetPenColor(Qt::white);
         canvas.SetBrushColor(Qt::white);
-        canvas.Rectangle(0, 0, layout.RightEdge + 1, 1009);
+        canvas.Rectangle(0, 0, layout.Geometry.RightEdge + 1, 1009);
         canvas.SetPenColor(Qt::black);
         layout.DrawingPass(topRow);
     };

@@ -4,11 +4,11 @@
 #include "app/batch_mode.h"
 #include "app/main_window.h"
 #include "app/progress_dialog.h"
+#include "app/results_window_host.h"
 #include "platform/drawing/qt_desktop.h"
 #include "platform/message_box.h"
 #include "platform/widgets/qt_message_responder.h"
-#include "print/forms/report_printing.h"
-#include "view/forms/quillmere_view_form.h"
+#include "view/forms/results_window.h"
 
 int main(int argc, char** argv) {
     if (app::PrintInfoText(argc, argv)) return 0;
@@ -24,12 +24,13 @@ int main(int argc, char** argv) {
 
     app::ProgressDialog progressDialog;
     app::MainWindow mainWindow(progressDialog);
-    TQuillmereViewForm viewForm(mainWindow.Result());
-    print::InstallPrinting(
-        viewForm, {mainWindow.PrintFontDialog(), mainWindow.PrintFontOwn(),
-                   [&mainWindow](QObject* sender) { mainWindow.ColorEditDblClick(sender); }});
+    view::ResultsWindow resultsWindow(mainWindow.Result());
+    resultsWindow.SetCloseAfterFirstPaint(batch);
+    app::ResultsWindowHost resultsWindowHost(
+        mainWindow, mainWindow.Result(), resultsWindow,
+        {mainWindow.PrintFontDialog(), mainWindow.PrintFontOwn(),
+         [&mainWindow](QObject* sender) { mainWindow.ColorEditDblClick(sender); }});
     mainWindow.SetCommandLine(QApplication::arguments().mid(1), batch);
-    viewForm.CloseAfterFirstPaint = batch;
     mainWindow.show();
     const int status = QApplication::exec();
 

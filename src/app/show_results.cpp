@@ -1,41 +1,38 @@
-#include "view/forms/show_results.h"
-
 #include <QLabel>
 #include <tuple>
 
 #include "app/main_window.h"
+#include "app/results_window_host.h"
 #include "platform/widgets/color_edit.h"
 #include "results_file/results_file.h"
 
 namespace app {
 
-// Shows the result in the results window, or saves it for the command line.
+// Nothing for an empty table; with -V, saves the result to that file instead of showing it
+// (and ends the run with -X); nothing for a walk whose start directory holds nothing; else
+// shows the result in the results window until it closes, then ends the run with -X and
+// lifts -Z.
 void MainWindow::ShowResults() {
-    QString printTitle;
-    view::ShowResultsContext context{result_,
-                                     CurrentUnits(),
-                                     dirColorEdit_->Color(),
-                                     subDirColorEdit_->Color(),
-                                     dirFontLabel_->font(),
-                                     printTitle,
-                                     command_.SaveTo,
-                                     command_.Exit,
-                                     command_.Print,
-                                     command_.NoCancel};
-    // A save that fails has shown its box; nothing else follows from it.
-    context.WriteResults = [this](const QString& fileName) {
-        std::ignore = results_file::WriteResultsFile(result_, fileName);
-    };
-    context.HideMainWindow = [this] {
-        if (isVisible()) hide();
-    };
-    context.ShowMainWindow = [this] {
-        show();
-        raise();
-        activateWindow();
-    };
-    context.CloseMainWindow = [this] { close(); };
-    view::ShowResults(context);
+    if (result_.Empty()) return;
+    if (!command_.SaveTo.isEmpty()) {
+        // A save that fails has shown its box; nothing else follows from it.
+        std::ignore = results_file::WriteResultsFile(result_, command_.SaveTo);
+        command_.SaveTo.clear();
+        if (command_.Exit) close();
+        return;
+    }
+    if (!result_.Filter.CompareMode && result_.Record(0).TotalSize.IsZero()) return;
+    // The results window is reached through the host main() gave this window as a child; a
+    // main window without one (in tests) shows nothing.
+    if (auto* host = findChild<ResultsWindowHost*>(QString(), Qt::FindDirectChildrenOnly)) {
+        host->DisplayResults({.Units = CurrentUnits(),
+                              .DirColor = dirColorEdit_->Color(),
+                              .SubDirColor = subDirColorEdit_->Color(),
+                              .DirFont = dirFontLabel_->font(),
+                              .PrintOnce = command_.Print});
+    }
+    if (command_.Exit) close();
+    command_.NoCancel = false;
 }
 
 }  // namespace app

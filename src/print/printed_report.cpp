@@ -1,6 +1,5 @@
 #include "print/printed_report.h"
 
-#include <array>
 #include <string_view>
 
 #include "platform/message_box.h"
@@ -11,64 +10,17 @@ namespace print {
 
 namespace {
 
-// The layout fields a print points at the paper, put back when it ends.
-class SavedLayout {
+// Puts back the geometry the layout had, on every way out of a print.
+class KeptGeometry {
 public:
-    explicit SavedLayout(view::ListLayout& layout)
-        : l_(layout),
-          canvas_(layout.ListCanvas),
-          printing_(layout.Printing),
-          fontIsBold_(layout.FontIsBold),
-          avgCharWidth_(layout.AvgCharWidth),
-          rowHeight_(layout.RowHeight),
-          textOffset_(layout.TextOffset),
-          extLeading_(layout.ExtLeading),
-          col_(layout.Col),
-          rightEdge_(layout.RightEdge),
-          topOffset_(layout.TopOffset),
-          firstRowY_(layout.FirstRowY),
-          pageBottom_(layout.PageBottom),
-          topRow_(layout.TopRow),
-          graphVisible_(layout.GraphVisible),
-          scaleStep_(layout.ScaleStep),
-          scaleDecimals_(layout.ScaleDecimals),
-          zeroX_(layout.ZeroX),
-          printTitle_(layout.PrintTitle) {}
-    ~SavedLayout() {
-        l_.ListCanvas = canvas_;
-        l_.Printing = printing_;
-        l_.FontIsBold = fontIsBold_;
-        l_.AvgCharWidth = avgCharWidth_;
-        l_.RowHeight = rowHeight_;
-        l_.TextOffset = textOffset_;
-        l_.ExtLeading = extLeading_;
-        l_.Col = col_;
-        l_.RightEdge = rightEdge_;
-        l_.TopOffset = topOffset_;
-        l_.FirstRowY = firstRowY_;
-        l_.PageBottom = pageBottom_;
-        l_.TopRow = topRow_;
-        l_.GraphVisible = graphVisible_;
-        l_.ScaleStep = scaleStep_;
-        l_.ScaleDecimals = scaleDecimals_;
-        l_.ZeroX = zeroX_;
-        l_.PrintTitle = printTitle_;
-    }
-    SavedLayout(const SavedLayout&) = delete;
-    SavedLayout& operator=(const SavedLayout&) = delete;
+    explicit KeptGeometry(view::ListLayout& layout) : layout_(layout), saved_(layout.Geometry) {}
+    ~KeptGeometry() { layout_.Geometry = saved_; }
+    KeptGeometry(const KeptGeometry&) = delete;
+    KeptGeometry& operator=(const KeptGeometry&) = delete;
 
 private:
-    view::ListLayout& l_;
-    platform::Canvas* canvas_;
-    bool printing_, fontIsBold_;
-    std::int32_t avgCharWidth_, rowHeight_, textOffset_, extLeading_;
-    std::array<std::int32_t, 6> col_;
-    std::int32_t rightEdge_, topOffset_, firstRowY_, pageBottom_, topRow_;
-    bool graphVisible_;
-    tally::SizeValue scaleStep_;
-    std::int16_t scaleDecimals_;
-    std::int32_t zeroX_;
-    std::string printTitle_;
+    view::ListLayout& layout_;
+    const view::ListGeometry saved_;
 };
 
 void Refuse(const QString& text) {
@@ -86,27 +38,27 @@ bool BeforeEnd(const PageRange& pages, std::int32_t page) {
 // The layout of the listing on paper: the font's metrics, the title line's room above
 // the header, and columns too wide for the paper shifted left.
 void LayOutOnPaper(view::ListLayout& l, platform::Canvas& canvas, const ReportSettings& settings) {
-    l.ListCanvas = &canvas;
+    l.Geometry.ListCanvas = &canvas;
     canvas.SetFont(settings.Font);
     l.SetLayoutFromMetrics(canvas.GetTextMetrics());
     l.NoteFontWeight(canvas);
-    l.RightEdge = canvas.ClipBox().Right;
-    l.TopOffset = l.RowHeight * 3 / 2;
-    l.FirstRowY = l.RowHeight + l.TopOffset;
-    l.PrintTitle = settings.Title;
+    l.Geometry.RightEdge = canvas.ClipBox().Right;
+    l.Geometry.TopOffset = l.Geometry.RowHeight * 3 / 2;
+    l.Geometry.FirstRowY = l.Geometry.RowHeight + l.Geometry.TopOffset;
+    l.Geometry.PrintTitle = settings.Title;
     l.LayoutColumns();
-    if (l.Col[5] <= l.RightEdge) return;
+    if (l.Geometry.Col[5] <= l.Geometry.RightEdge) return;
     // The Size* column ends at the right edge, unless that would push the name column's
     // edge off the paper: then it keeps four characters.
-    std::int32_t shift = l.Col[5] - l.RightEdge;
-    if (l.Col[1] - shift < 0) shift = l.Col[1] - 4 * l.AvgCharWidth;
-    for (int k = 1; k <= 5; ++k) l.Col[k] -= shift;
+    std::int32_t shift = l.Geometry.Col[5] - l.Geometry.RightEdge;
+    if (l.Geometry.Col[1] - shift < 0) shift = l.Geometry.Col[1] - 4 * l.Geometry.AvgCharWidth;
+    for (int k = 1; k <= 5; ++k) l.Geometry.Col[k] -= shift;
 }
 
 void DrawFooter(view::ListLayout& l, platform::Canvas& c, const std::string& dateLine,
                 std::int32_t page) {
     const platform::CanvasRect box = c.ClipBox();
-    const std::int32_t top = box.Bottom - l.RowHeight + l.TextOffset;
+    const std::int32_t top = box.Bottom - l.Geometry.RowHeight + l.Geometry.TextOffset;
     const platform::CanvasRect clip{box.Left, top, box.Right, box.Bottom};
     l.SetFontWeight(c, false);
     auto text = [&](unsigned align, int x, std::string_view s) {
@@ -125,14 +77,15 @@ struct PagesDone {
 
 PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer,
                      const ReportSettings& settings, std::int32_t perPage) {
-    platform::Canvas& canvas = *l.ListCanvas;
+    platform::Canvas& canvas = *l.Geometry.ListCanvas;
     const std::int32_t total = tally::ListedCount(l.Result) + 2;  // the blank and free-space rows
     PagesDone done;
     for (std::int32_t rows = 0; rows < total; rows += perPage) {
         const std::int32_t page = ++done.Pages;
-        l.TopRow = rows;
+        l.Geometry.TopRow = rows;
         const bool last = rows + perPage >= total;
-        l.PageBottom = l.FirstRowY + (last ? total - rows : perPage) * l.RowHeight - 1;
+        l.Geometry.PageBottom =
+            l.Geometry.FirstRowY + (last ? total - rows : perPage) * l.Geometry.RowHeight - 1;
         if (!InRange(settings.Pages, page)) continue;
         l.DrawingPass(rows);
         DrawFooter(l, canvas, settings.DateLine, page);
@@ -152,16 +105,17 @@ QString PresetTitle(const std::string& resultPath) {
 }
 
 std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasRect& page) {
-    if (layout.RowHeight <= 0) return 0;
-    return (page.Bottom - (layout.FirstRowY + layout.RowHeight)) / layout.RowHeight;
+    if (layout.Geometry.RowHeight <= 0) return 0;
+    return (page.Bottom - (layout.Geometry.FirstRowY + layout.Geometry.RowHeight)) /
+           layout.Geometry.RowHeight;
 }
 
 void PrintListing(view::ListLayout& layout, platform::Printer& printer,
                   const ReportSettings& settings) {
     const platform::Hourglass hourglass;
     printer.SetTitle(QString::fromUtf8(settings.Title.data(), qsizetype(settings.Title.size())));
-    const SavedLayout saved(layout);
-    layout.Printing = true;
+    const KeptGeometry kept(layout);
+    layout.Geometry.Printing = true;
     if (!printer.BeginDoc()) return;
     platform::Canvas& canvas = printer.GetCanvas();
     LayOutOnPaper(layout, canvas, settings);

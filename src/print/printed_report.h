@@ -29,9 +29,9 @@ struct ReportSettings {
 std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasRect& page);
 
 // Prints the result that layout shows on printer, with the hourglass up and Printing set
-// meanwhile, and leaves every layout field as it found it. Refusals (a printer that cannot
-// start, a page that holds no row, a range after the last page) are shown in message boxes
-// and print nothing.
+// meanwhile, and leaves the layout's geometry as it found it. Refusals (a printer that
+// cannot start, a page that holds no row, a range after the last page) are shown in message
+// boxes and print nothing.
 void PrintListing(view::ListLayout& layout, platform::Printer& printer,
                   const ReportSettings& settings);
 

@@ -58,20 +58,20 @@ std::int32_t TruncToPixels(tally::Extended value) {
 }
 
 void ListLayout::EvaluateGraphVisible() {
-    GraphVisible = GraphLeft() <= RightEdge && RangeMin < RangeMax;
+    Geometry.GraphVisible = GraphLeft() <= Geometry.RightEdge && RangeMin < RangeMax;
 }
 
 void ListLayout::ComputeScale() {
-    SetFontWeight(*ListCanvas, false);
+    SetFontWeight(*Geometry.ListCanvas, false);
     const tally::Extended min = RangeMin.Widen(), max = RangeMax.Widen();
-    const std::int32_t pixels = RightEdge - GraphLeft() + 2;
-    const tally::Extended labelRoom = TextWidth(*ListCanvas, " -500M ");
+    const std::int32_t pixels = Geometry.RightEdge - GraphLeft() + 2;
+    const tally::Extended labelRoom = TextWidth(*Geometry.ListCanvas, " -500M ");
     // Without room the step is meaningless; it is then 1 like any step below one byte.
     const tally::Extended perPixel = pixels > 0 ? (max - min) / pixels : 0;
     tally::Extended step = labelRoom * perPixel;
-    ScaleDecimals = 0;
+    Geometry.ScaleDecimals = 0;
     if (!(step >= 1)) {
-        ScaleStep = tally::kSizeOne;
+        Geometry.ScaleStep = tally::kSizeOne;
         ComputeZeroX();
         return;
     }
@@ -80,7 +80,7 @@ void ListLayout::ComputeScale() {
     const tally::Extended big = std::max(std::fabs(min), max);
     if (big / unit >= 1000 && unit < kGiga) {
         // Four-digit labels: the next larger unit with one decimal instead.
-        ScaleDecimals = 1;
+        Geometry.ScaleDecimals = 1;
         const tally::Extended tenth = big >= 1000 * kMega   ? kGiga / 10
                                       : big >= 1000 * kKilo ? kMega / 10
                                       : big >= 1000         ? kKilo / 10
@@ -88,10 +88,10 @@ void ListLayout::ComputeScale() {
         step = tenth < step ? step * 1024 / 1000 : tenth;
     }
     try {
-        ScaleStep = tally::SizeValue::Narrow(step);
+        Geometry.ScaleStep = tally::SizeValue::Narrow(step);
     } catch (const tally::SizeOverflow&) {
         // A huge range on a narrow graph: any step past the range draws the same scale.
-        ScaleStep = kLargestSize;
+        Geometry.ScaleStep = kLargestSize;
     }
     ComputeZeroX();
 }
@@ -99,18 +99,20 @@ void ListLayout::ComputeScale() {
 void ListLayout::ComputeZeroX() {
     const tally::Extended min = RangeMin.Widen(), max = RangeMax.Widen();
     if (min == 0 || min == max) {
-        ZeroX = GraphLeft() + 1;
+        Geometry.ZeroX = GraphLeft() + 1;
         return;
     }
-    ZeroX = GraphLeft() + 1 + TruncToPixels(-min * (RightEdge - GraphLeft() - 1) / (max - min));
+    Geometry.ZeroX = GraphLeft() + 1 +
+                     TruncToPixels(-min * (Geometry.RightEdge - GraphLeft() - 1) / (max - min));
 }
 
 std::int32_t ListLayout::ValueToX(tally::Extended value) const {
     const tally::Extended min = RangeMin.Widen(), max = RangeMax.Widen();
-    if (value > max) return RightEdge + 100;
+    if (value > max) return Geometry.RightEdge + 100;
     if (value < min) return GraphLeft();
     const std::int32_t x =
-        ZeroX + TruncToPixels(value * (RightEdge - GraphLeft() - 1) / (max - min));
+        Geometry.ZeroX +
+        TruncToPixels(value * (Geometry.RightEdge - GraphLeft() - 1) / (max - min));
     return std::max(x, GraphLeft());
 }
 
@@ -118,51 +120,53 @@ std::string ListLayout::FormatScaleLabel(tally::Extended value) {
     const bool negative = value < 0;
     const tally::Extended magnitude = std::fabs(value);
     // While the labels are still below one unit, 0.2M is written so and not as 204.8K.
-    const tally::Extended t = ScaleDecimals == 1 && LabelsBelowOne ? magnitude * 1000 : magnitude;
+    const tally::Extended t =
+        Geometry.ScaleDecimals == 1 && LabelsBelowOne ? magnitude * 1000 : magnitude;
     std::string text;
     if (t < kKilo) {
-        text = FixedText(magnitude, ScaleDecimals);
+        text = FixedText(magnitude, Geometry.ScaleDecimals);
     } else if (t < kMega) {
-        text = FixedText(magnitude / kKilo, ScaleDecimals) + 'K';
+        text = FixedText(magnitude / kKilo, Geometry.ScaleDecimals) + 'K';
     } else if (t < kGiga) {
-        text = FixedText(magnitude / kMega, ScaleDecimals) + 'M';
+        text = FixedText(magnitude / kMega, Geometry.ScaleDecimals) + 'M';
     } else {
-        text = FixedText(magnitude / kGiga, ScaleDecimals) + 'G';
+        text = FixedText(magnitude / kGiga, Geometry.ScaleDecimals) + 'G';
     }
     if (text[0] != '0') LabelsBelowOne = false;
     return negative ? '-' + text : text;
 }
 
 void ListLayout::DrawTick(std::int32_t x) {
-    ListCanvas->MoveToEx(x, TopOffset + RowHeight);
-    ListCanvas->LineTo(x, TopOffset + RowHeight * 3 / 4);
+    Geometry.ListCanvas->MoveToEx(x, Geometry.TopOffset + Geometry.RowHeight);
+    Geometry.ListCanvas->LineTo(x, Geometry.TopOffset + Geometry.RowHeight * 3 / 4);
 }
 
 void ListLayout::DrawScale() {
-    if (ScaleStep < tally::kSizeOne || !GraphVisible) return;
-    ListCanvas->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
+    if (Geometry.ScaleStep < tally::kSizeOne || !Geometry.GraphVisible) return;
+    Geometry.ListCanvas->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
     DrawScaleSide(true);
     if (RangeMin.IsNegative()) {
         DrawScaleSide(false);
         const std::int32_t x = ValueToX(0);
-        ListCanvas->MoveToEx(x, TopOffset + RowHeight);
-        ListCanvas->LineTo(x, PageBottom);
+        Geometry.ListCanvas->MoveToEx(x, Geometry.TopOffset + Geometry.RowHeight);
+        Geometry.ListCanvas->LineTo(x, Geometry.PageBottom);
     }
 }
 
 // The positive side runs from one step up and has no label at 0; the negative side runs
 // from 0 down and ends at the first label that would reach the graph's left edge.
 void ListLayout::DrawScaleSide(bool positive) {
-    const tally::Extended step = ScaleStep.Widen();
-    const std::int32_t textTop = TopOffset + TextOffset;
-    const platform::CanvasRect clip{GraphLeft() + 1, textTop, RightEdge, TopOffset + RowHeight};
+    const tally::Extended step = Geometry.ScaleStep.Widen();
+    const std::int32_t textTop = Geometry.TopOffset + Geometry.TextOffset;
+    const platform::CanvasRect clip{GraphLeft() + 1, textTop, Geometry.RightEdge,
+                                    Geometry.TopOffset + Geometry.RowHeight};
     LabelsBelowOne = true;
     std::string previous;
     for (tally::Extended value = positive ? step : 0;; value += positive ? step : -step) {
         const std::string label = FormatScaleLabel(value);
         const std::int32_t x = ValueToX(value);
-        if (positive ? x > RightEdge : x <= GraphLeft()) return;
-        const std::int32_t half = TextWidth(*ListCanvas, label) / 2;
+        if (positive ? x > Geometry.RightEdge : x <= GraphLeft()) return;
+        const std::int32_t half = TextWidth(*Geometry.ListCanvas, label) / 2;
         if (!positive && x - half <= GraphLeft()) {
             DrawTick(x);
             return;
@@ -170,10 +174,10 @@ void ListLayout::DrawScaleSide(bool positive) {
         if (label == previous) continue;
         if (positive) {
             if (x - half > GraphLeft())
-                ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
+                Geometry.ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
             if (x > GraphLeft()) DrawTick(x);
-        } else if (x < RightEdge) {
-            ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
+        } else if (x < Geometry.RightEdge) {
+            Geometry.ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
             DrawTick(x);
         }
         previous = label;
@@ -181,20 +185,20 @@ void ListLayout::DrawScaleSide(bool positive) {
 }
 
 void ListLayout::DrawBar(const tally::TDirRecord& r, std::int32_t rowTop, std::int32_t rowBottom) {
-    if (!GraphVisible) return;
-    const std::int32_t barTop = rowTop + ExtLeading / 2 + 1;
-    const std::int32_t barBottom = rowBottom - (ExtLeading / 2 + 1);
+    if (!Geometry.GraphVisible) return;
+    const std::int32_t barTop = rowTop + Geometry.ExtLeading / 2 + 1;
+    const std::int32_t barBottom = rowBottom - (Geometry.ExtLeading / 2 + 1);
     const std::int32_t x0 = ValueToX(0);
-    ListCanvas->SetBrushColor(DirBarColor);
+    Geometry.ListCanvas->SetBrushColor(DirBarColor);
     if (r.TotalSize == r.OwnSize) {
-        ListCanvas->Rectangle(x0, barTop, ValueToX(r.OwnSize.Widen()), barBottom);
+        Geometry.ListCanvas->Rectangle(x0, barTop, ValueToX(r.OwnSize.Widen()), barBottom);
     } else {
         const std::int32_t xo = ValueToX(r.OwnSize.Widen());
-        ListCanvas->Rectangle(x0, barTop, xo, barBottom);
-        ListCanvas->SetBrushColor(SubDirBarColor);
-        ListCanvas->Rectangle(xo, barTop, ValueToX(r.TotalSize.Widen()), barBottom);
+        Geometry.ListCanvas->Rectangle(x0, barTop, xo, barBottom);
+        Geometry.ListCanvas->SetBrushColor(SubDirBarColor);
+        Geometry.ListCanvas->Rectangle(xo, barTop, ValueToX(r.TotalSize.Widen()), barBottom);
     }
-    ListCanvas->SetBrushColor(Qt::white);
+    Geometry.ListCanvas->SetBrushColor(Qt::white);
 }
 
 }  // namespace view

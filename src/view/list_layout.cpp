@@ -7,20 +7,20 @@
 namespace view {
 
 void ListLayout::SetLayoutFromMetrics(const platform::TextMetrics& m) {
-    ExtLeading = m.ExternalLeading;
-    RowHeight = m.Height + m.ExternalLeading;
-    TextOffset = RowHeight / 2 - (m.Ascent / 2 + m.InternalLeading);
-    if (TextOffset > m.ExternalLeading) TextOffset = m.ExternalLeading;
-    if (TextOffset < 0) TextOffset = 0;
-    AvgCharWidth = m.AveCharWidth;
+    Geometry.ExtLeading = m.ExternalLeading;
+    Geometry.RowHeight = m.Height + m.ExternalLeading;
+    Geometry.TextOffset = Geometry.RowHeight / 2 - (m.Ascent / 2 + m.InternalLeading);
+    if (Geometry.TextOffset > m.ExternalLeading) Geometry.TextOffset = m.ExternalLeading;
+    if (Geometry.TextOffset < 0) Geometry.TextOffset = 0;
+    Geometry.AvgCharWidth = m.AveCharWidth;
 }
 
 void ListLayout::NoteFontWeight(platform::Canvas& canvas) {
-    FontIsBold = canvas.Font().Bold;
+    Geometry.FontIsBold = canvas.Font().Bold;
 }
 
 void ListLayout::SetFontWeight(platform::Canvas& canvas, bool normal) {
-    const bool bold = normal == FontIsBold;
+    const bool bold = normal == Geometry.FontIsBold;
     if (canvas.Font().Bold == bold) return;
     platform::CanvasFont font = canvas.Font();
     font.Bold = bold;
@@ -57,19 +57,19 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
 }
 
 void ListLayout::LayoutColumns() {
-    Col[0] = 0;
-    MeasureColumns(*ListCanvas, AvgCharWidth, Col);
-    const std::int32_t measured = Col[1];
+    Geometry.Col[0] = 0;
+    MeasureColumns(*Geometry.ListCanvas, Geometry.AvgCharWidth, Geometry.Col);
+    const std::int32_t measured = Geometry.Col[1];
     auto shiftRight = [this](std::int32_t by) {
-        for (int k = 1; k <= 5; ++k) Col[k] += by;
+        for (int k = 1; k <= 5; ++k) Geometry.Col[k] += by;
     };
     // The graph area starts at three quarters of the width at the latest; only the name
     // column gives way.
-    const std::int32_t limit = RightEdge * 3 / 4;
-    if (Col[5] > limit) shiftRight(limit - Col[5]);
+    const std::int32_t limit = Geometry.RightEdge * 3 / 4;
+    if (Geometry.Col[5] > limit) shiftRight(limit - Geometry.Col[5]);
     // ...but the name column gets back up to its minimum, never more than it measured.
-    const std::int32_t need = (2 * Result.Header.MaxLevel + 6) * AvgCharWidth;
-    const std::int32_t f = std::max(Col[1] - need, Col[1] - measured);
+    const std::int32_t need = (2 * Result.Header.MaxLevel + 6) * Geometry.AvgCharWidth;
+    const std::int32_t f = std::max(Geometry.Col[1] - need, Geometry.Col[1] - measured);
     if (f < 0) shiftRight(-f);
     EvaluateGraphVisible();
     ComputeScale();

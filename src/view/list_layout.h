@@ -3,8 +3,8 @@
 // graph scale), one row per listed directory (its name indented by level with connector
 // lines, four right-aligned figures and a two-colour bar), a blank row and the free-space
 // row. The same object draws the results window and the printed page: the caller fills
-// the layout fields (canvas, right edge, top offset, page bottom, first row) and runs a
-// drawing pass.
+// its geometry (canvas, right edge, top offset, page bottom, first row) and runs a drawing
+// pass.
 
 #include <QColor>
 #include <array>
@@ -22,15 +22,12 @@ namespace view {
 // Level of the free-space pseudo-row.
 inline constexpr std::int16_t kFreeSpaceLevel = -99;
 
-class ListLayout {
-public:
-    explicit ListLayout(const tally::DirectoryResult& result) : Result(result) {}
-
-    const tally::DirectoryResult& Result;  // borrowed; the main window owns it
-
-    // Layout fields, in pixels of ListCanvas.
+// Where and how one drawing of the list goes, in pixels of ListCanvas: the fields a print
+// points at the paper, kept and put back whole.
+struct ListGeometry {
     platform::Canvas* ListCanvas = nullptr;  // not owned
     bool Printing = false;
+    bool FontIsBold = false;  // the directory font's own weight
     std::int32_t AvgCharWidth = 0;
     std::int32_t RowHeight = 0;
     std::int32_t TextOffset = 0;  // from the top of a row to the top of its text
@@ -42,31 +39,39 @@ public:
     std::int32_t TopOffset = 0;  // top of the header row
     std::int32_t FirstRowY = 0;  // TopOffset + RowHeight
     std::int32_t PageBottom = 0;
-    std::int32_t TopRow =
-        0;  // first row drawn at FirstRowY; 32-bit so long listings scroll to the end
+    // The first row drawn at FirstRowY; 32-bit so long listings scroll to the end.
+    std::int32_t TopRow = 0;
+    bool GraphVisible = false;
+    tally::SizeValue ScaleStep;      // value between two scale labels; at least 1 once computed
+    std::int16_t ScaleDecimals = 0;  // 0 or 1
+    std::int32_t ZeroX = 0;
+    std::string PrintTitle;  // UTF-8; drawn above the header when TopOffset > 0 (paper)
+};
+
+class ListLayout {
+public:
+    explicit ListLayout(const tally::DirectoryResult& result) : Result(result) {}
+
+    const tally::DirectoryResult& Result;  // borrowed; the main window owns it
+
+    ListGeometry Geometry;
     // Connector bookkeeping of one drawing pass.
     std::int32_t RowCounter = -1;
     std::int32_t PrevLevel = -1;
     std::vector<std::int32_t> LastRowAtLevel;  // index Level and Level - 1, sized to MaxLevel + 2
-    bool GraphVisible = false;
-    std::string PrintTitle;  // UTF-8; drawn above the header when TopOffset > 0 (paper)
 
     DisplayUnits Units;
-    bool FontIsBold = false;  // the directory font's own weight
 
-    // Graph range, scale and colours.
+    // Graph range and colours.
     tally::SizeValue RangeMin;
     tally::SizeValue RangeMax;
-    tally::SizeValue ScaleStep;      // value between two scale labels; at least 1 once computed
-    std::int16_t ScaleDecimals = 0;  // 0 or 1
-    bool LabelsBelowOne = false;     // every label of this side so far begins with 0
-    std::int32_t ZeroX = 0;
+    bool LabelsBelowOne = false;  // every label of this side so far begins with 0
     QColor DirBarColor = Qt::cyan;
     QColor SubDirBarColor = Qt::yellow;
     QColor PrintDirBarColor = Qt::cyan;
     QColor PrintSubDirBarColor = Qt::yellow;
 
-    std::int32_t GraphLeft() const { return Col[5]; }
+    std::int32_t GraphLeft() const { return Geometry.Col[5]; }
 
     // Font state (list_layout.cpp).
     int TextWidth(platform::Canvas& canvas, std::string_view text) const {
@@ -87,7 +92,7 @@ public:
     void LayoutColumns();
 
     // Drawing (list_drawing.cpp).
-    // One pass: rows from topRow, then the header; the layout fields must be filled.
+    // One pass: rows from topRow, then the header; the geometry must be filled.
     void DrawingPass(std::int32_t topRow);
     void DrawRow(const tally::TDirRecord& r);
     // The blank row, the free-space row, the rules, the title on paper, the column titles

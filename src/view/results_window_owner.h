@@ -15,8 +15,10 @@ struct ShownResult {
     DisplayUnits Units;
     QColor DirColor = Qt::cyan;
     QColor SubDirColor = Qt::yellow;
-    QFont DirFont;           // the list's font
-    bool PrintOnce = false;  // print the result at the first paint (no dialog), then close
+    QFont DirFont;  // the list's font
+    // Print the result at the first paint, without the options dialog, then close; a
+    // window does so for one showing only.
+    bool PrintOnce = false;
 };
 
 class ResultsWindowOwner {
@@ -27,9 +29,9 @@ public:
     virtual void ShowOwner() = 0;  // shown and brought to the front
     // Save: writes the result shown to fileName (a failure shows its own box).
     virtual void SaveResult(const QString& fileName) = 0;
-    // Print: with askOptions the options dialog comes first; title is the report's title
-    // when printing without it.
-    virtual void PrintResult(bool askOptions, const QString& title) = 0;
+    // Print: with askOptions the options dialog comes first; without it the report has the
+    // title the dialog would have preset.
+    virtual void PrintResult(bool askOptions) = 0;
 };
 
 }  // namespace view

@@ -15,15 +15,18 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "../testing/find_child.h"
+#include "../testing/recording_owner.h"
 #include "../testing/scripted_messages.h"
 #include "platform/drawing/printer.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/system_font.h"
-#include "print/forms/print_options_form.h"
+#include "print/forms/print_options_dialog.h"
 #include "print/forms/report_printing.h"
+#include "print_options_controls.h"
 #include "report_fixture.h"
-#include "view/forms/quillmere_view_form.h"
+#include "view/forms/results_window.h"
 
 namespace {
 
@@ -44,12 +47,10 @@ protected:
     ~PrintToPdf() override { platform::SetCurrentPrinter(nullptr); }
 
     void Show() {
-        form.PrepareResults(context);
+        form.PrepareResults(shown, owner);
         form.setWindowState(Qt::WindowNoState);
         form.resize(800, 500);
         form.FormResize();
-        print::InstallPrinting(form, {printFontDialog, printFontOwn, {}});
-        printTitle = QStringLiteral("Quillmere - /data");
     }
 
     // The PDF's text, pages separated by form feeds.
@@ -66,16 +67,12 @@ protected:
     std::unique_ptr<platform::QtPrinter> printer;
     testing_support::ScriptedMessages messages;
     tally::DirectoryResult result;
-    TQuillmereViewForm form{result};
-    QString printTitle, cmdSaveTo;
-    bool cmdExit = false, cmdPrint = false, cmdNoCancel = false;
-    view::ShowResultsContext context{result,     view::UnitsFromGroups(0, 0),
-                                     Qt::cyan,   Qt::yellow,
-                                     ListFont(), printTitle,
-                                     cmdSaveTo,  cmdExit,
-                                     cmdPrint,   cmdNoCancel};
+    view::ResultsWindow form{result};
+    const view::ShownResult shown{.Units = view::UnitsFromGroups(0, 0), .DirFont = ListFont()};
+    testing_support::RecordingOwner owner;
     platform::FontDialog printFontDialog;
     bool printFontOwn = false;
+    print::ReportPrinting printing{form, {printFontDialog, printFontOwn, {}}};
 };
 
 TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
@@ -85,7 +82,7 @@ TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
                                        {0, "gamma", 7, 7000},
                                        {1, "beta", 11, 1100000}});
     Show();
-    form.PrintReport(false);
+    printing.PrintReport(false);
     EXPECT_TRUE(messages.Calls.empty());
     const QString text = PdfText();
     EXPECT_EQ(text.count(QLatin1Char('\f')), 1) << qPrintable(text);
@@ -103,18 +100,19 @@ TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
     const auto footer = *std::find_if(lines.begin(), lines.end(), [](const QString& l) {
         return l.contains(QStringLiteral("Page 1"));
     });
-    EXPECT_TRUE(footer.contains(form.TimeLabel->text())) << qPrintable(footer);
+    EXPECT_TRUE(footer.contains(testing_support::Child<QLabel>(form, "dateLabel")->text()))
+        << qPrintable(footer);
     EXPECT_TRUE(footer.contains(QStringLiteral("* - Including Subdirectories")));
 
-    EXPECT_FALSE(form.Layout.Printing);
-    EXPECT_EQ(form.Layout.ListCanvas, form.WindowCanvas());
-    EXPECT_EQ(form.Layout.TopOffset, 0);
+    EXPECT_FALSE(form.Layout().Geometry.Printing);
+    EXPECT_EQ(form.Layout().Geometry.ListCanvas, form.WindowCanvas());
+    EXPECT_EQ(form.Layout().Geometry.TopOffset, 0);
 }
 
 TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
     print_testing::BuildFlat(result, 200);
     Show();
-    form.PrintReport(false);
+    printing.PrintReport(false);
     const QString all = PdfText();
     const int pages = int(all.count(QLatin1Char('\f')));
     ASSERT_GE(pages, 2) << qPrintable(all);
@@ -124,36 +122,41 @@ TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
     EXPECT_TRUE(all.contains(QStringLiteral("d199")));
     EXPECT_TRUE(all.contains(QStringLiteral("Free Space")));
 
-    // The dialog: range 2 to 2, landscape, another directory colour.
+    // The dialog: its own title, range 2 to 2, landscape, another directory colour.
     QFile::remove(pdf);
     QTimer::singleShot(0, &form, [] {
-        auto* options = qobject_cast<TPrintOptionsForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(options, nullptr);
-        options->PageRangeRadio->Button(1)->click();
-        options->PageStartEdit->setText(QStringLiteral("2"));
-        options->PageEndEdit->setText(QStringLiteral("2"));
-        options->OrientRadio->Button(1)->click();
-        options->DirColor->SetColor(Qt::red);
-        options->PrintButton->click();
+        auto* dialog = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const print_testing::PrintOptionsControls options(*dialog);
+        EXPECT_EQ(options.titleEdit->text(), QStringLiteral("Quillmere - /data"));
+        options.titleEdit->setText(QStringLiteral("Archive listing"));
+        options.pageRangeGroup->Button(1)->click();
+        options.pageStartEdit->setText(QStringLiteral("2"));
+        options.pageEndEdit->setText(QStringLiteral("2"));
+        options.orientationGroup->Button(1)->click();
+        options.dirColorEdit->SetColor(Qt::red);
+        options.printButton->click();
     });
-    form.PrintReport(true);
+    printing.PrintReport(true);
     const QString second = PdfText();
     EXPECT_EQ(second.count(QLatin1Char('\f')), 1);
     EXPECT_TRUE(second.contains(QStringLiteral("Page 2")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Archive listing")));
     EXPECT_FALSE(second.contains(QStringLiteral("/data/")));
     EXPECT_EQ(printer->Orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(form.Layout.PrintDirBarColor, QColor(Qt::red));
-    EXPECT_EQ(form.Layout.DirBarColor, QColor(Qt::cyan)) << "the window keeps its own colours";
+    EXPECT_EQ(form.Layout().PrintDirBarColor, QColor(Qt::red));
+    EXPECT_EQ(form.Layout().DirBarColor, QColor(Qt::cyan)) << "the window keeps its own colours";
 
     // The next dialog remembers the range; Cancel prints nothing.
     QFile::remove(pdf);
     QTimer::singleShot(0, &form, [] {
-        auto* options = qobject_cast<TPrintOptionsForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(options, nullptr);
-        EXPECT_EQ(options->PageStartEdit->text(), QStringLiteral("2"));
-        options->CancelButton->click();
+        auto* dialog = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const print_testing::PrintOptionsControls options(*dialog);
+        EXPECT_EQ(options.pageStartEdit->text(), QStringLiteral("2"));
+        options.cancelButton->click();
     });
-    form.PrintReport(true);
+    printing.PrintReport(true);
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
@@ -164,27 +167,28 @@ TEST_F(PrintToPdf, NoPrinterAndAnUnwritableFileGiveTheErrorAndNothingBreaks) {
     if (nowhere.Device()->outputFormat() != QPrinter::PdfFormat)
         GTEST_SKIP() << "this machine has a printer";
     platform::SetCurrentPrinter(&nowhere);
-    form.PrintReport(false);
+    printing.PrintReport(false);
     nowhere.Device()->setOutputFileName(dir.filePath(QStringLiteral("missing/report.pdf")));
-    form.PrintReport(false);
+    printing.PrintReport(false);
     ASSERT_EQ(messages.Calls.size(), 2u);
     EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Error);
     EXPECT_TRUE(messages.Calls[0].Text.contains(QStringLiteral("no default printer")));
     EXPECT_TRUE(messages.Calls[1].Text.contains(QStringLiteral("missing/report.pdf")));
-    EXPECT_FALSE(form.Layout.Printing);
-    EXPECT_EQ(form.Layout.ListCanvas, form.WindowCanvas());
+    EXPECT_FALSE(form.Layout().Geometry.Printing);
+    EXPECT_EQ(form.Layout().Geometry.ListCanvas, form.WindowCanvas());
 
     // A range after the last page: nothing comes out, not even an empty file.
     platform::SetCurrentPrinter(printer.get());
     QTimer::singleShot(0, &form, [] {
-        auto* options = qobject_cast<TPrintOptionsForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(options, nullptr);
-        options->PageRangeRadio->Button(1)->click();
-        options->PageStartEdit->setText(QStringLiteral("4"));
-        options->PageEndEdit->setText(QStringLiteral("9"));
-        options->PrintButton->click();
+        auto* dialog = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const print_testing::PrintOptionsControls options(*dialog);
+        options.pageRangeGroup->Button(1)->click();
+        options.pageStartEdit->setText(QStringLiteral("4"));
+        options.pageEndEdit->setText(QStringLiteral("9"));
+        options.printButton->click();
     });
-    form.PrintReport(true);
+    printing.PrintReport(true);
     EXPECT_EQ(messages.Calls.back().Text, QStringLiteral("Only 1 page, nothing printed."));
     EXPECT_FALSE(QFile::exists(pdf));
 }

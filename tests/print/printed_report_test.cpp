@@ -30,11 +30,11 @@ class PrintedReportTest : public ::testing::Test {
 protected:
     PrintedReportTest() : layout(result) {
         window.Clip = {0, 0, 640, 480};
-        layout.ListCanvas = &window;
+        layout.Geometry.ListCanvas = &window;
         layout.SetLayoutFromMetrics(window.GetTextMetrics());
-        layout.RightEdge = 639;
-        layout.FirstRowY = kRow;
-        layout.PageBottom = 480;
+        layout.Geometry.RightEdge = 639;
+        layout.Geometry.FirstRowY = kRow;
+        layout.Geometry.PageBottom = 480;
         layout.RangeMin = tally::SizeValue();
         settings.Title = "Quillmere - /data";
         settings.Font = {QStringLiteral("Liberation Sans"), 13};
@@ -197,14 +197,14 @@ TEST_F(PrintedReportTest, PutsTheWindowLayoutBackAndKeepsPrintingSetMeanwhile) {
     print_testing::BuildFlat(result, 3);
     layout.NoteFontWeight(window);
     layout.LayoutColumns();
-    const auto col = layout.Col;
-    const auto rowHeight = layout.RowHeight, avg = layout.AvgCharWidth;
+    const auto col = layout.Geometry.Col;
+    const auto rowHeight = layout.Geometry.RowHeight, avg = layout.Geometry.AvgCharWidth;
     struct WatchingPrinter : RecordingPrinter {
         view::ListLayout* Layout = nullptr;
         bool PrintingSeen = false;
         void EndDoc() override {
-            PrintingSeen =
-                Layout->Printing && Layout->ListCanvas == &Canvas && Layout->TopOffset == 24;
+            PrintingSeen = Layout->Geometry.Printing && Layout->Geometry.ListCanvas == &Canvas &&
+                           Layout->Geometry.TopOffset == 24;
             RecordingPrinter::EndDoc();
         }
     } watching;
@@ -213,19 +213,19 @@ TEST_F(PrintedReportTest, PutsTheWindowLayoutBackAndKeepsPrintingSetMeanwhile) {
     settings.Font.PixelHeight = 40;
     print::PrintListing(layout, watching, settings);
     EXPECT_TRUE(watching.PrintingSeen);
-    EXPECT_FALSE(layout.Printing);
-    EXPECT_EQ(layout.ListCanvas, &window);
-    EXPECT_EQ(layout.Col, col);
-    EXPECT_EQ(layout.RowHeight, rowHeight);
-    EXPECT_EQ(layout.AvgCharWidth, avg);
-    EXPECT_EQ(layout.TopOffset, 0);
-    EXPECT_EQ(layout.FirstRowY, kRow);
-    EXPECT_EQ(layout.RightEdge, 639);
+    EXPECT_FALSE(layout.Geometry.Printing);
+    EXPECT_EQ(layout.Geometry.ListCanvas, &window);
+    EXPECT_EQ(layout.Geometry.Col, col);
+    EXPECT_EQ(layout.Geometry.RowHeight, rowHeight);
+    EXPECT_EQ(layout.Geometry.AvgCharWidth, avg);
+    EXPECT_EQ(layout.Geometry.TopOffset, 0);
+    EXPECT_EQ(layout.Geometry.FirstRowY, kRow);
+    EXPECT_EQ(layout.Geometry.RightEdge, 639);
 
     watching.Refuse = true;
     print::PrintListing(layout, watching, settings);
-    EXPECT_FALSE(layout.Printing);
-    EXPECT_EQ(layout.ListCanvas, &window);
+    EXPECT_FALSE(layout.Geometry.Printing);
+    EXPECT_EQ(layout.Geometry.ListCanvas, &window);
 }
 
 // The x of the column rules (Col[1..5]) of a page.

@@ -13,15 +13,18 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
+#include "../testing/find_child.h"
+#include "../testing/recording_owner.h"
 #include "platform/drawing/qt_canvas.h"
 #include "platform/screen_cursor.h"
 #include "platform/widgets/system_font.h"
 #include "regional_scope.h"
 #include "result_fixture.h"
-#include "view/forms/graph_opt_form.h"
-#include "view/forms/quillmere_view_form.h"
-#include "view/forms/show_results.h"
+#include "results_window_controls.h"
+#include "view/forms/graph_values_dialog.h"
+#include "view/forms/results_window.h"
 #include "view/range_value.h"
 
 namespace {
@@ -101,7 +104,7 @@ protected:
             root.Children.push_back(
                 view_test::Dir{"dir" + std::to_string(i), 1, 5000.0L * (i + 1), {}});
         view_test::BuildResult(result, root);
-        form.PrepareResults(context);
+        form.PrepareResults(shown, owner);
         form.setWindowState(Qt::WindowNoState);
         form.resize(700, 500);
         form.show();
@@ -132,14 +135,28 @@ protected:
                           Qt::NoModifier);
         QCoreApplication::sendEvent(child, &event);
     }
+    // The window as shown; the column of pixels at x above the bottom panel.
+    QImage Shown() { return form.grab().toImage(); }
+    std::vector<QRgb> Column(const QImage& image, int x) const {
+        std::vector<QRgb> column;
+        for (int y = 0; y < controls.bottomPanel->y(); ++y)
+            column.push_back(image.pixel(x, y) & 0xFFFFFF);
+        return column;
+    }
+    static std::vector<QRgb> Inverted(std::vector<QRgb> column) {
+        for (QRgb& pixel : column) pixel = ~pixel & 0xFFFFFF;
+        return column;
+    }
     // Runs action; answer handles a Graph Values dialog opened meanwhile (it must close it).
     // True when one opened.
     bool OpensGraphValues(
         const std::function<void()>& action,
-        const std::function<void(TGraphOptForm&)>& answer = [](TGraphOptForm& d) { d.reject(); }) {
+        const std::function<void(view::GraphValuesDialog&)>& answer =
+            [](view::GraphValuesDialog& d) { d.reject(); }) {
         bool opened = false;
         QTimer::singleShot(0, [&] {
-            if (auto* dialog = qobject_cast<TGraphOptForm*>(QApplication::activeModalWidget())) {
+            if (auto* dialog =
+                    qobject_cast<view::GraphValuesDialog*>(QApplication::activeModalWidget())) {
                 opened = true;
                 answer(*dialog);
             }
@@ -151,28 +168,16 @@ protected:
 
     view_test::RegionalScope regional{",", "."};
     tally::DirectoryResult result;
-    QString printTitle, cmdSaveTo;
-    bool cmdExit = false, cmdPrint = false, cmdNoCancel = false;
-    view::ShowResultsContext context{result,
-                                     view::UnitsFromGroups(0, 0),
-                                     Qt::cyan,
-                                     Qt::yellow,
-                                     platform::SystemFont("Arial", 13),
-                                     printTitle,
-                                     cmdSaveTo,
-                                     cmdExit,
-                                     cmdPrint,
-                                     cmdNoCancel,
-                                     {},
-                                     {},
-                                     {},
-                                     {}};
-    TQuillmereViewForm form{result};
+    const view::ShownResult shown{.Units = view::UnitsFromGroups(0, 0),
+                                  .DirFont = platform::SystemFont("Arial", 13)};
+    testing_support::RecordingOwner owner;
+    view::ResultsWindow form{result};
+    const view_test::ResultsWindowControls controls{form};
 };
 
 TEST_F(ViewMouse, SizingCursorInTheFourPixelsOfEachDivider) {
-    const ColumnPositions col = form.Layout.Col;
-    ASSERT_TRUE(form.Layout.GraphVisible);
+    const ColumnPositions col = form.Layout().Geometry.Col;
+    ASSERT_TRUE(form.Layout().Geometry.GraphVisible);
     for (int i = 1; i <= 5; ++i) {
         ASSERT_GT(col[i] - col[i - 1], 4);
         for (int offset : {-3, -2, 0, 1, 2}) {
@@ -190,88 +195,97 @@ TEST_F(ViewMouse, SizingCursorInTheFourPixelsOfEachDivider) {
 }
 
 TEST_F(ViewMouse, DraggingADividerMovesItAndThoseRightOfIt) {
-    const ColumnPositions col = form.Layout.Col;
+    const ColumnPositions col = form.Layout().Geometry.Col;
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[2]);
-    EXPECT_TRUE(form.Dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), &form);
+    const QImage lineAtStart = Shown();
     Mouse(QEvent::MouseMove, Qt::LeftButton, col[2] + 30);
-    EXPECT_EQ(form.DragLastX, col[2] + 30);
-    EXPECT_EQ(form.Layout.Col, col);  // nothing moves before the drop
+    // The drag line follows the mouse, a repaint keeps it, and nothing moves before the drop.
+    const QImage lineMoved = Shown();
+    EXPECT_EQ(Column(lineMoved, col[2]), Inverted(Column(lineAtStart, col[2])));
+    EXPECT_EQ(Column(lineMoved, col[2] + 30), Inverted(Column(lineAtStart, col[2] + 30)));
+    form.InvalidateList();
+    EXPECT_EQ(Shown(), lineMoved);
+    EXPECT_EQ(form.Layout().Geometry.Col, col);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[2] + 30);
-    EXPECT_FALSE(form.Dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_EQ(form.Layout.Col[1], col[1]);
-    for (int j = 2; j <= 5; ++j) EXPECT_EQ(form.Layout.Col[j], col[j] + 30) << j;
-    EXPECT_EQ(form.Layout.ZeroX, form.Layout.Col[5] + 1);
+    EXPECT_EQ(form.Layout().Geometry.Col[1], col[1]);
+    for (int j = 2; j <= 5; ++j) EXPECT_EQ(form.Layout().Geometry.Col[j], col[j] + 30) << j;
+    EXPECT_EQ(form.Layout().Geometry.ZeroX, form.Layout().Geometry.Col[5] + 1);
 }
 
 TEST_F(ViewMouse, PressesOffADividerAndOtherButtonsStartNoDrag) {
-    const ColumnPositions col = form.Layout.Col;
+    const ColumnPositions col = form.Layout().Geometry.Col;
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[2] - 3);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[2] + 40);
     Mouse(QEvent::MouseButtonPress, Qt::MiddleButton, col[2]);
     Mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, col[2] + 40);
-    EXPECT_FALSE(form.Dragging);
-    EXPECT_EQ(form.Layout.Col, col);
-    Drag(col[1], form.Layout.AvgCharWidth - 1);  // closer than a character to the left edge
-    EXPECT_EQ(form.Layout.Col, col);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(form.Layout().Geometry.Col, col);
+    // Closer than a character to the left edge.
+    Drag(col[1], form.Layout().Geometry.AvgCharWidth - 1);
+    EXPECT_EQ(form.Layout().Geometry.Col, col);
 }
 
 TEST_F(ViewMouse, TheGraphHidesWhileItsLeftEdgeIsPastTheRightEdge) {
-    const std::int32_t graphLeft = form.Layout.GraphLeft();
-    const std::int32_t rightEdge = form.Layout.RightEdge;
+    const std::int32_t graphLeft = form.Layout().GraphLeft();
+    const std::int32_t rightEdge = form.Layout().Geometry.RightEdge;
     Drag(graphLeft, rightEdge + 1);
-    EXPECT_FALSE(form.Layout.GraphVisible);
+    EXPECT_FALSE(form.Layout().Geometry.GraphVisible);
     // One pixel past the edge, under the scroll bar, its zone still reaches the list.
     Drag(rightEdge, graphLeft);
-    EXPECT_TRUE(form.Layout.GraphVisible);
-    EXPECT_EQ(form.Layout.GraphLeft(), graphLeft);
+    EXPECT_TRUE(form.Layout().Geometry.GraphVisible);
+    EXPECT_EQ(form.Layout().GraphLeft(), graphLeft);
 }
 
 TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtTheScrollPosition) {
-    ASSERT_FALSE(form.ScrollBar1->isHidden());
-    form.ScrollBar1->setValue(3);
-    const std::int32_t graphLeft = form.Layout.GraphLeft();
+    ASSERT_FALSE(controls.scrollBar->isHidden());
+    controls.scrollBar->setValue(3);
+    const std::int32_t graphLeft = form.Layout().GraphLeft();
     EXPECT_FALSE(
         OpensGraphValues([&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, graphLeft); }));
-    const SizeValue step = form.Layout.ScaleStep;
-    form.Layout.TopRow = -1;  // no pass since
+    const SizeValue step = form.Layout().Geometry.ScaleStep;
+    form.Layout().Geometry.TopRow = -1;  // no pass since
     QString shownMin, shownMax;
     EXPECT_TRUE(OpensGraphValues(
         [&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, graphLeft + 1, 9999); },
-        [&](TGraphOptForm& d) {
-            shownMin = d.MinEdit->text();
-            shownMax = d.MaxEdit->text();
-            d.MinEdit->setText("-1M");
-            d.MaxEdit->setText("1M");
-            d.OKButton->click();
+        [&](view::GraphValuesDialog& d) {
+            auto* minimum = testing_support::Child<QLineEdit>(d, "minimumEdit");
+            auto* maximum = testing_support::Child<QLineEdit>(d, "maximumEdit");
+            shownMin = minimum->text();
+            shownMax = maximum->text();
+            minimum->setText("-1M");
+            maximum->setText("1M");
+            testing_support::Child<QPushButton>(d, "okButton")->click();
         }));
     EXPECT_EQ(shownMin, "0");
     EXPECT_EQ(shownMax, view::FormatRangeValue(result.Header.GraphMax));
-    EXPECT_EQ(form.Layout.RangeMin, SizeValue::Narrow(-1048576));
-    EXPECT_EQ(form.Layout.RangeMax, SizeValue::Narrow(1048576));
-    EXPECT_NE(form.Layout.ScaleStep, step);
-    EXPECT_GT(form.Layout.ZeroX, graphLeft + 1);  // zero moved into the middle
-    EXPECT_EQ(form.Layout.TopRow, 3);
-    EXPECT_EQ(form.ScrollBar1->value(), 3);
+    EXPECT_EQ(form.Layout().RangeMin, SizeValue::Narrow(-1048576));
+    EXPECT_EQ(form.Layout().RangeMax, SizeValue::Narrow(1048576));
+    EXPECT_NE(form.Layout().Geometry.ScaleStep, step);
+    EXPECT_GT(form.Layout().Geometry.ZeroX, graphLeft + 1);  // zero moved into the middle
+    EXPECT_EQ(form.Layout().Geometry.TopRow, 3);
+    EXPECT_EQ(controls.scrollBar->value(), 3);
     // The main window's range stays for "Revert to Original".
     EXPECT_EQ(result.Header.GraphMin, SizeValue());
 }
 
 TEST_F(ViewMouse, CancelledGraphValuesChangesNothing) {
-    const SizeValue min = form.Layout.RangeMin, max = form.Layout.RangeMax;
+    const SizeValue min = form.Layout().RangeMin, max = form.Layout().RangeMax;
     EXPECT_TRUE(OpensGraphValues(
-        [&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, form.Layout.RightEdge); },
-        [](TGraphOptForm& d) {
-            d.MaxEdit->setText("7G");
-            d.CancelButton->click();
+        [&] {
+            Mouse(QEvent::MouseButtonRelease, Qt::RightButton, form.Layout().Geometry.RightEdge);
+        },
+        [](view::GraphValuesDialog& d) {
+            testing_support::Child<QLineEdit>(d, "maximumEdit")->setText("7G");
+            testing_support::Child<QPushButton>(d, "cancelButton")->click();
         }));
-    EXPECT_EQ(form.Layout.RangeMin, min);
-    EXPECT_EQ(form.Layout.RangeMax, max);
+    EXPECT_EQ(form.Layout().RangeMin, min);
+    EXPECT_EQ(form.Layout().RangeMax, max);
 }
 
 TEST_F(ViewMouse, DoubleClickOpensGraphValuesAfterAReleaseInTheGraph) {
-    const std::int32_t graphLeft = form.Layout.GraphLeft();
+    const std::int32_t graphLeft = form.Layout().GraphLeft();
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, graphLeft);
     EXPECT_FALSE(OpensGraphValues([&] { form.FormDblClick(); }));
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, graphLeft + 1);
@@ -280,28 +294,27 @@ TEST_F(ViewMouse, DoubleClickOpensGraphValuesAfterAReleaseInTheGraph) {
 }
 
 TEST_F(ViewMouse, ARightReleaseDuringADragEndsItWithoutADrop) {
-    const ColumnPositions col = form.Layout.Col;
+    const ColumnPositions col = form.Layout().Geometry.Col;
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[5]);
     Mouse(QEvent::MouseMove, Qt::LeftButton, col[5] + 50);
     EXPECT_TRUE(
         OpensGraphValues([&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, col[5] + 50); }));
-    EXPECT_FALSE(form.Dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[5] + 50);
-    EXPECT_EQ(form.Layout.Col, col);
+    EXPECT_EQ(form.Layout().Geometry.Col, col);
 }
 
 TEST_F(ViewMouse, ThePanelKeepsItsMouseEventsButADragCarriesOnOverIt) {
-    const ColumnPositions col = form.Layout.Col;
-    const int panelY = form.AstLabel->mapTo(&form, QPoint(0, 2)).y();
+    const ColumnPositions col = form.Layout().Geometry.Col;
+    const int panelY = controls.legendLabel->mapTo(&form, QPoint(0, 2)).y();
     Mouse(QEvent::MouseMove, Qt::NoButton, col[3]);
     ASSERT_EQ(platform::ScreenCursor(), CursorKind::SizeHorizontal);
     MouseOnPanel(QEvent::MouseMove, Qt::NoButton, col[3], panelY);
     EXPECT_EQ(platform::ScreenCursor(), CursorKind::Default);
     MouseOnPanel(QEvent::MouseButtonPress, Qt::LeftButton, col[3], panelY);
-    EXPECT_FALSE(form.Dragging);
-    const int onLabel = form.AstLabel->mapTo(&form, QPoint(2, 2)).x();
-    ASSERT_GT(onLabel, form.Layout.GraphLeft());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    const int onLabel = controls.legendLabel->mapTo(&form, QPoint(2, 2)).x();
+    ASSERT_GT(onLabel, form.Layout().GraphLeft());
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, onLabel);
     EXPECT_FALSE(OpensGraphValues([&] {
         MouseOnPanel(QEvent::MouseButtonRelease, Qt::RightButton, onLabel, panelY);
@@ -310,14 +323,13 @@ TEST_F(ViewMouse, ThePanelKeepsItsMouseEventsButADragCarriesOnOverIt) {
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[3]);
     Mouse(QEvent::MouseMove, Qt::LeftButton, col[3] + 20, panelY);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[3] + 20, panelY);
-    EXPECT_EQ(form.Layout.Col[3], col[3] + 20);
+    EXPECT_EQ(form.Layout().Geometry.Col[3], col[3] + 20);
 }
 
 TEST_F(ViewMouse, ClosingDuringADragReleasesTheMouse) {
-    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, form.Layout.Col[4]);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, form.Layout().Geometry.Col[4]);
     ASSERT_EQ(QWidget::mouseGrabber(), &form);
-    form.CloseButton->click();
-    EXPECT_FALSE(form.Dragging);
+    controls.closeButton->click();
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 

@@ -28,7 +28,7 @@ protected:
     std::vector<Line> Connectors() const {
         std::vector<Line> out;
         for (const auto& l : canvas.Lines)
-            if (l.X1 < layout.Col[1] && l.X2 <= layout.Col[1])
+            if (l.X1 < layout.Geometry.Col[1] && l.X2 <= layout.Geometry.Col[1])
                 out.push_back({l.X1, l.Y1, l.X2, l.Y2});
         return out;
     }
@@ -38,7 +38,7 @@ TEST_F(ListDrawing, RootOnlyResult) {
     view_test::BuildResult(result, Dir{"", 2, 3000, {}}, "/data/", -4096);
     Draw(799, 599);
     // Size* is as wide as the free-space figure "-4,096".
-    ASSERT_EQ(layout.Col, (std::array<std::int32_t, 6>{0, 70, 117, 172, 214, 263}));
+    ASSERT_EQ(layout.Geometry.Col, (std::array<std::int32_t, 6>{0, 70, 117, 172, 214, 263}));
 
     // Row 0 at FirstRowY: the start path as it is, then the four figures right-aligned.
     const auto& rows = canvas.Texts;
@@ -135,7 +135,7 @@ TEST_F(TreeDrawing, ConnectorsFromTheParentsBottomOrThePreviousSiblingsMiddle) {
     // Names indented by level, cut at the name column.
     const platform::RecordedText* a1x = FindText("A1x");
     EXPECT_EQ(a1x->X, 42);
-    EXPECT_EQ(a1x->Rect, (platform::CanvasRect{42, 64, layout.Col[1], 80}));
+    EXPECT_EQ(a1x->Rect, (platform::CanvasRect{42, 64, layout.Geometry.Col[1], 80}));
 }
 
 TEST_F(TreeDrawing, RowsAboveTopRowAreCountedNotDrawn) {
@@ -174,7 +174,7 @@ TEST_F(TreeDrawing, RowsAreCutAtPageBottom) {
 
 TEST_F(TreeDrawing, ConnectorsBeyondTheNameColumnAreNotDrawn) {
     LayOut(799);
-    layout.Col[1] = 20;
+    layout.Geometry.Col[1] = 20;
     DrawLaidOut(599);
     // A1 (x 17) keeps its line, its tick cut at the column edge; A1x (x 31) has none.
     const std::vector<Line> lines = Connectors();

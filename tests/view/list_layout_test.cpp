@@ -19,10 +19,10 @@ TEST(SetLayoutFromMetrics, RowHeightAndTextOffset) {
     view::ListLayout layout(result);
     for (const auto& c : cases) {
         layout.SetLayoutFromMetrics(c.metrics);
-        EXPECT_EQ(layout.RowHeight, c.rowHeight);
-        EXPECT_EQ(layout.TextOffset, c.textOffset);
-        EXPECT_EQ(layout.ExtLeading, c.metrics.ExternalLeading);
-        EXPECT_EQ(layout.AvgCharWidth, c.metrics.AveCharWidth);
+        EXPECT_EQ(layout.Geometry.RowHeight, c.rowHeight);
+        EXPECT_EQ(layout.Geometry.TextOffset, c.textOffset);
+        EXPECT_EQ(layout.Geometry.ExtLeading, c.metrics.ExternalLeading);
+        EXPECT_EQ(layout.Geometry.AvgCharWidth, c.metrics.AveCharWidth);
     }
 }
 
@@ -40,41 +40,41 @@ TEST_F(ColumnLayout, MeasuredWidthsWithAGapLeftOfEveryNumberColumn) {
     LayOut(799);
     // Name: the indented child (26 x 7 + 14); Files and Files* and Size*: their bold titles;
     // Size: "3,000".
-    EXPECT_EQ(layout.Col, (std::array<std::int32_t, 6>{0, 196, 243, 298, 340, 387}));
-    EXPECT_TRUE(layout.GraphVisible);
+    EXPECT_EQ(layout.Geometry.Col, (std::array<std::int32_t, 6>{0, 196, 243, 298, 340, 387}));
+    EXPECT_TRUE(layout.Geometry.GraphVisible);
 }
 
 TEST_F(ColumnLayout, GraphStartsAtThreeQuartersOnlyTheNameColumnGivesWay) {
     LayOut(400);
-    EXPECT_EQ(layout.Col, (std::array<std::int32_t, 6>{0, 109, 156, 211, 253, 300}));
-    EXPECT_TRUE(layout.GraphVisible);
+    EXPECT_EQ(layout.Geometry.Col, (std::array<std::int32_t, 6>{0, 109, 156, 211, 253, 300}));
+    EXPECT_TRUE(layout.Geometry.GraphVisible);
 }
 
 TEST_F(ColumnLayout, NarrowWindowKeepsTheNameMinimumAndHidesTheGraph) {
     LayOut(200);
     // (2 x MaxLevel 2 + 6) x 7 = 70 for the names; the graph would start beyond the edge.
-    EXPECT_EQ(layout.Col, (std::array<std::int32_t, 6>{0, 70, 117, 172, 214, 261}));
-    EXPECT_FALSE(layout.GraphVisible);
+    EXPECT_EQ(layout.Geometry.Col, (std::array<std::int32_t, 6>{0, 70, 117, 172, 214, 261}));
+    EXPECT_FALSE(layout.Geometry.GraphVisible);
 }
 
 TEST_F(ListLayoutTest, NameMinimumWithMaxLevelOneIsEightCharacters) {
     view_test::BuildResult(result, Dir{"", 2, 3000, {}});
     LayOut(200);
-    EXPECT_EQ(layout.Col[1], 8 * 7);
-    EXPECT_EQ(layout.Col[5], 247);
+    EXPECT_EQ(layout.Geometry.Col[1], 8 * 7);
+    EXPECT_EQ(layout.Geometry.Col[5], 247);
 }
 
 TEST_F(ListLayoutTest, NameMinimumNeverExceedsTheMeasuredWidth) {
     // Measured 70 ("Free Space"), minimum (2 x 3 + 6) x 7 = 84: the name column keeps 70.
     view_test::BuildResult(result, Dir{"", 1, 10, {Dir{"a", 1, 10, {Dir{"b", 1, 10, {}}}}}});
     LayOut(100);
-    EXPECT_EQ(layout.Col[1], 70);
+    EXPECT_EQ(layout.Geometry.Col[1], 70);
 }
 
 TEST_F(ListLayoutTest, ResultPathIsMeasuredAsItIs) {
     view_test::BuildResult(result, Dir{"", 1, 10, {}}, "/home/someone/Projects/");  // 23 characters
     LayOut(2000);
-    EXPECT_EQ(layout.Col[1], 23 * 7);
+    EXPECT_EQ(layout.Geometry.Col[1], 23 * 7);
 }
 
 TEST_F(ListLayoutTest, FilteredOutRecordsAreNotMeasured) {
@@ -83,15 +83,15 @@ TEST_F(ListLayoutTest, FilteredOutRecordsAreNotMeasured) {
         result,
         Dir{"", 1, 1000, {Dir{"tiny-but-very-long-name", 1, 10, {}}, Dir{"big", 1, 900, {}}}});
     LayOut(2000);
-    EXPECT_EQ(layout.Col[1], 70);
+    EXPECT_EQ(layout.Geometry.Col[1], 70);
 }
 
 TEST_F(ListLayoutTest, EmptyRangeHidesTheGraphWithAStepOfOne) {
     view_test::BuildResult(result, Dir{"", 0, 0, {}});
     LayOut(799);
-    EXPECT_FALSE(layout.GraphVisible);
-    EXPECT_EQ(layout.ScaleStep, tally::kSizeOne);
-    EXPECT_EQ(layout.ZeroX, layout.Col[5] + 1);
+    EXPECT_FALSE(layout.Geometry.GraphVisible);
+    EXPECT_EQ(layout.Geometry.ScaleStep, tally::kSizeOne);
+    EXPECT_EQ(layout.Geometry.ZeroX, layout.Geometry.Col[5] + 1);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class ListTest : public ::testing::Test {
 protected:
     ListTest() {
         canvas.SetFont({"Test", 13, false, false, false});
-        layout.ListCanvas = &canvas;
+        layout.Geometry.ListCanvas = &canvas;
         layout.NoteFontWeight(canvas);
         layout.SetLayoutFromMetrics(canvas.GetTextMetrics());
         layout.Units = view::UnitsFromGroups(0, 0);
@@ -29,15 +29,15 @@ protected:
         DrawLaidOut(pageBottom, topRow);
     }
     void LayOut(std::int32_t rightEdge) {
-        layout.RightEdge = rightEdge;
-        layout.TopOffset = 0;
-        layout.FirstRowY = layout.RowHeight;
+        layout.Geometry.RightEdge = rightEdge;
+        layout.Geometry.TopOffset = 0;
+        layout.Geometry.FirstRowY = layout.Geometry.RowHeight;
         layout.RangeMin = result.Header.GraphMin;
         layout.RangeMax = result.Header.GraphMax;
         layout.LayoutColumns();
     }
     void DrawLaidOut(std::int32_t pageBottom, std::int32_t topRow = 0) {
-        layout.PageBottom = pageBottom;
+        layout.Geometry.PageBottom = pageBottom;
         canvas.ClearRecord();
         layout.DrawingPass(topRow);
     }

@@ -1,25 +1,21 @@
 #include "print/forms/report_printing.h"
 
-#include <QLabel>
-#include <memory>
-
 #include "platform/drawing/printer.h"
-#include "print/forms/print_options_form.h"
+#include "print/forms/print_options_dialog.h"
 #include "print/printed_report.h"
-#include "view/forms/quillmere_view_form.h"
+#include "view/forms/results_window.h"
 
 namespace print {
 
 void ReportPrinting::PrintReport(bool askOptions) {
-    view::ShowResultsContext* shown = window_.Context();
-    if (!shown) return;
-    view::ListLayout& layout = window_.Layout;
+    view::ListLayout& layout = window_.Layout();
     const QColor dirColor = layout.DirBarColor;
     const QColor subDirColor = layout.SubDirBarColor;
     platform::Printer& printer = platform::CurrentPrinter();
+    QString title = PresetTitle(layout.Result.Header.ResultPath);
     if (askOptions) {
-        TPrintOptionsForm options(
-            &window_, {shown->PrintTitle, main_.PrintFontOwn, main_.PrintFontDialog, shown->DirFont,
+        PrintOptionsDialog options(
+            &window_, {title, main_.PrintFontOwn, main_.PrintFontDialog, window_.Shown().DirFont,
                        layout.Result.Header.ResultPath, main_.ColorEditDblClick, printer});
         if (!options.ShowPrintOptions(layout.PrintDirBarColor, layout.PrintSubDirBarColor,
                                       Pages.PageStart, Pages.PageEnd))
@@ -28,19 +24,14 @@ void ReportPrinting::PrintReport(bool askOptions) {
         layout.SubDirBarColor = layout.PrintSubDirBarColor;
     }
     ReportSettings settings;
-    settings.Title = shown->PrintTitle.toStdString();
+    settings.Title = title.toStdString();
     settings.Font = printer.PaperFont(main_.PrintFontDialog.Font);
-    settings.DateLine = window_.TimeLabel->text().toStdString();
+    settings.DateLine = window_.DateLine().toStdString();
     settings.Pages = Pages;
     PrintListing(layout, printer, settings);
     layout.DirBarColor = dirColor;
     layout.SubDirBarColor = subDirColor;
     window_.FormResize();  // lays the window out again and repaints it
-}
-
-void InstallPrinting(TQuillmereViewForm& window, PrintMainWindow mainWindow) {
-    auto printing = std::make_shared<ReportPrinting>(window, std::move(mainWindow));
-    window.PrintReport = [printing](bool askOptions) { printing->PrintReport(askOptions); };
 }
 
 }  // namespace print

@@ -8,12 +8,13 @@
 #include "platform/widgets/font_dialog.h"
 #include "print/page_range.h"
 
-class TQuillmereViewForm;
+namespace view {
+class ResultsWindow;
+}  // namespace view
 
 namespace print {
 
-// What printing uses of the main window beyond what the results window's showing holds.
-// The references outlive the results window.
+// What printing uses of the main window. The references outlive the ReportPrinting.
 struct PrintMainWindow {
     platform::FontDialog& PrintFontDialog;  // its font is the print font
     bool& PrintFontOwn;
@@ -22,22 +23,20 @@ struct PrintMainWindow {
 
 class ReportPrinting {
 public:
-    ReportPrinting(TQuillmereViewForm& window, PrintMainWindow mainWindow)
+    ReportPrinting(view::ResultsWindow& window, PrintMainWindow mainWindow)
         : window_(window), main_(std::move(mainWindow)) {}
 
-    // Prints the result the window shows; with askOptions the options dialog comes first,
-    // and a Cancel there prints nothing and changes nothing. The window is laid out again
-    // and repainted afterwards.
+    // Prints the result the window shows. With askOptions the options dialog comes first,
+    // and a Cancel there prints nothing and changes nothing; without it the report has the
+    // title the dialog would have preset. The window is laid out again and repainted
+    // afterwards.
     void PrintReport(bool askOptions);
 
     PageRange Pages;  // the last confirmed range, for the next dialog
 
 private:
-    TQuillmereViewForm& window_;
+    view::ResultsWindow& window_;
     PrintMainWindow main_;
 };
-
-// Makes the results window print through a ReportPrinting that lives as long as it.
-void InstallPrinting(TQuillmereViewForm& window, PrintMainWindow mainWindow);
 
 }  // namespace print

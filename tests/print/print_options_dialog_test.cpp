@@ -1,6 +1,6 @@
-// The print options dialog offscreen: presets, the checks of Print, the orientation kept
+// The Printer Options dialog offscreen: presets, the checks of Print, the orientation kept
 // or restored, the font and colour choices, and the page edits' key filter.
-#include "print/forms/print_options_form.h"
+#include "print/forms/print_options_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +17,21 @@
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
 #include "print/page_range.h"
+#include "print_options_controls.h"
 #include "recording_printer.h"
 
 namespace {
 
-class PrintOptionsFormTest : public ::testing::Test {
+class PrintOptionsDialogTest : public ::testing::Test {
 protected:
-    PrintOptionsFormTest() {
+    PrintOptionsDialogTest() {
         platform::FontDialog::ResetScript();
         platform::PrinterSetupDialog::ResetScript();
         printFontDialog.Font = QFont(QStringLiteral("Liberation Serif"));
         printFontDialog.Font.setPixelSize(20);
         directoryFont.setPixelSize(11);
     }
-    ~PrintOptionsFormTest() override {
+    ~PrintOptionsDialogTest() override {
         platform::FontDialog::ResetScript();
         platform::PrinterSetupDialog::ResetScript();
     }
@@ -49,7 +50,7 @@ protected:
     }
 
     // Shows the dialog and runs actions on it while it is up; actions must end it.
-    bool Run(TPrintOptionsForm& form, const std::function<void()>& actions) {
+    bool Run(print::PrintOptionsDialog& form, const std::function<void()>& actions) {
         QTimer::singleShot(0, &form, [&] {
             actions();
             if (form.isVisible()) form.reject();  // a failed expectation must not hang the test
@@ -68,26 +69,27 @@ protected:
     std::int16_t pageStart = 1, pageEnd = print::kAllPages;
 };
 
-TEST_F(PrintOptionsFormTest, PresetsFromTheResultThePrinterAndThePreviousChoice) {
+TEST_F(PrintOptionsDialogTest, PresetsFromTheResultThePrinterAndThePreviousChoice) {
     printer.Orient = QPageLayout::Landscape;
     pageStart = 2;
     pageEnd = 3;
     dir = Qt::red;
-    TPrintOptionsForm form(nullptr, Host(printer));
+    print::PrintOptionsDialog form(nullptr, Host(printer));
+    const print_testing::PrintOptionsControls controls(form);
     Run(form, [&] {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Printer Options"));
         const QPoint centre = form.screen()->availableGeometry().center();
         EXPECT_LE((form.frameGeometry().center() - centre).manhattanLength(), 10);
-        EXPECT_EQ(form.PrintTitleEdit->text(), QStringLiteral("Quillmere - /home/me"));
-        EXPECT_FALSE(form.PrintTitleEdit->isReadOnly());
-        EXPECT_EQ(form.OrientRadio->ItemIndex(), 1);
-        EXPECT_EQ(form.PageRangeRadio->ItemIndex(), 1);
-        EXPECT_TRUE(form.PageStartEdit->isEnabled());
-        EXPECT_EQ(form.PageStartEdit->text(), QStringLiteral("2"));
-        EXPECT_EQ(form.PageEndEdit->text(), QStringLiteral("3"));
-        EXPECT_EQ(form.DirColor->Color(), QColor(Qt::red));
-        EXPECT_EQ(form.SubDirColor->Color(), QColor(Qt::yellow));
-        EXPECT_EQ(form.DirFontLabel->font().family(), QStringLiteral("Liberation Sans"));
+        EXPECT_EQ(controls.titleEdit->text(), QStringLiteral("Quillmere - /home/me"));
+        EXPECT_FALSE(controls.titleEdit->isReadOnly());
+        EXPECT_EQ(controls.orientationGroup->ItemIndex(), 1);
+        EXPECT_EQ(controls.pageRangeGroup->ItemIndex(), 1);
+        EXPECT_TRUE(controls.pageStartEdit->isEnabled());
+        EXPECT_EQ(controls.pageStartEdit->text(), QStringLiteral("2"));
+        EXPECT_EQ(controls.pageEndEdit->text(), QStringLiteral("3"));
+        EXPECT_EQ(controls.dirColorEdit->Color(), QColor(Qt::red));
+        EXPECT_EQ(controls.subDirColorEdit->Color(), QColor(Qt::yellow));
+        EXPECT_EQ(controls.fontLabel->font().family(), QStringLiteral("Liberation Sans"));
         form.CancelButtonClick();
     });
 
@@ -97,19 +99,20 @@ TEST_F(PrintOptionsFormTest, PresetsFromTheResultThePrinterAndThePreviousChoice)
     pageEnd = print::kAllPages;
     printFontOwn = true;
     resultPath = "/";
-    TPrintOptionsForm again(nullptr, Host(printer));
+    print::PrintOptionsDialog again(nullptr, Host(printer));
+    const print_testing::PrintOptionsControls againControls(again);
     Run(again, [&] {
-        EXPECT_EQ(again.PrintTitleEdit->text(), QStringLiteral("Quillmere - /"));
-        EXPECT_EQ(again.PageRangeRadio->ItemIndex(), 0);
-        EXPECT_FALSE(again.PageStartEdit->isEnabled());
-        EXPECT_FALSE(again.PageEndEdit->isEnabled());
-        EXPECT_EQ(again.DirFontLabel->font().family(), QStringLiteral("Liberation Serif"));
+        EXPECT_EQ(againControls.titleEdit->text(), QStringLiteral("Quillmere - /"));
+        EXPECT_EQ(againControls.pageRangeGroup->ItemIndex(), 0);
+        EXPECT_FALSE(againControls.pageStartEdit->isEnabled());
+        EXPECT_FALSE(againControls.pageEndEdit->isEnabled());
+        EXPECT_EQ(againControls.fontLabel->font().family(), QStringLiteral("Liberation Serif"));
         again.CancelButtonClick();
     });
     EXPECT_EQ(pageStart, 5);
 }
 
-TEST_F(PrintOptionsFormTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
+TEST_F(PrintOptionsDialogTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
     struct Case {
         QString Start, End;
         QString Message;  // empty: the dialog closes with Print
@@ -130,14 +133,15 @@ TEST_F(PrintOptionsFormTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
         messages.Calls.clear();
         pageStart = 1;
         pageEnd = print::kAllPages;
-        TPrintOptionsForm form(nullptr, Host(printer));
+        print::PrintOptionsDialog form(nullptr, Host(printer));
+        const print_testing::PrintOptionsControls controls(form);
         bool stayedOpen = false;
         const bool printed = Run(form, [&] {
-            form.PrintTitleEdit->setText(QStringLiteral("My report"));
-            form.PageRangeRadio->Button(1)->click();
-            form.PageStartEdit->setText(c.Start);
-            form.PageEndEdit->setText(c.End);
-            form.PrintButton->click();
+            controls.titleEdit->setText(QStringLiteral("My report"));
+            controls.pageRangeGroup->Button(1)->click();
+            controls.pageStartEdit->setText(c.Start);
+            controls.pageEndEdit->setText(c.End);
+            controls.printButton->click();
             stayedOpen = form.isVisible();
         });
         EXPECT_EQ(printTitle, QStringLiteral("My report")) << "taken before the checks";
@@ -158,16 +162,17 @@ TEST_F(PrintOptionsFormTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
     }
 }
 
-TEST_F(PrintOptionsFormTest, AllPrintsEverythingWithTheChosenOrientationAndColours) {
+TEST_F(PrintOptionsDialogTest, AllPrintsEverythingWithTheChosenOrientationAndColours) {
     pageStart = 2;
     pageEnd = 3;
-    TPrintOptionsForm form(nullptr, Host(printer));
+    print::PrintOptionsDialog form(nullptr, Host(printer));
+    const print_testing::PrintOptionsControls controls(form);
     const bool printed = Run(form, [&] {
-        form.PageRangeRadio->Button(0)->click();
-        EXPECT_FALSE(form.PageStartEdit->isEnabled());
-        form.OrientRadio->Button(1)->click();
-        emit form.SubDirColor->DoubleClicked();
-        form.PrintButton->click();
+        controls.pageRangeGroup->Button(0)->click();
+        EXPECT_FALSE(controls.pageStartEdit->isEnabled());
+        controls.orientationGroup->Button(1)->click();
+        emit controls.subDirColorEdit->DoubleClicked();
+        controls.printButton->click();
     });
     EXPECT_TRUE(printed);
     EXPECT_EQ(pageStart, 1);
@@ -177,57 +182,61 @@ TEST_F(PrintOptionsFormTest, AllPrintsEverythingWithTheChosenOrientationAndColou
     EXPECT_EQ(subDir, QColor(Qt::darkGreen));
 }
 
-TEST_F(PrintOptionsFormTest, CancelPutsBackTheOrientationUnlessTheSetupChangedIt) {
+TEST_F(PrintOptionsDialogTest, CancelPutsBackTheOrientationUnlessTheSetupChangedIt) {
     printer.Orient = QPageLayout::Portrait;
     {
-        TPrintOptionsForm form(nullptr, Host(printer));
+        print::PrintOptionsDialog form(nullptr, Host(printer));
+        const print_testing::PrintOptionsControls controls(form);
         EXPECT_FALSE(Run(form, [&] {
-            form.OrientRadio->Button(1)->click();
-            form.SetupButton->click();  // applies Landscape; the set-up dialog is cancelled
+            controls.orientationGroup->Button(1)->click();
+            controls.setupButton->click();  // applies Landscape; the set-up dialog is cancelled
             EXPECT_EQ(printer.Orient, QPageLayout::Landscape);
-            form.CancelButton->click();
+            controls.cancelButton->click();
         }));
         EXPECT_EQ(printer.Orient, QPageLayout::Portrait);
     }
     platform::QtPrinter qtPrinter;
     qtPrinter.SetOrientation(QPageLayout::Portrait);
     platform::PrinterSetupDialog::ScriptConfirm(QPageLayout::Landscape);
-    TPrintOptionsForm form(nullptr, Host(qtPrinter));
+    print::PrintOptionsDialog form(nullptr, Host(qtPrinter));
+    const print_testing::PrintOptionsControls controls(form);
     EXPECT_FALSE(Run(form, [&] {
-        form.SetupButton->click();
-        EXPECT_EQ(form.OrientRadio->ItemIndex(), 1);
-        form.OrientRadio->Button(0)->click();
-        form.CancelButton->click();
+        controls.setupButton->click();
+        EXPECT_EQ(controls.orientationGroup->ItemIndex(), 1);
+        controls.orientationGroup->Button(0)->click();
+        controls.cancelButton->click();
     }));
     EXPECT_EQ(qtPrinter.Orientation(), QPageLayout::Landscape);
     ASSERT_FALSE(platform::PrinterSetupDialog::Answered().empty());
     EXPECT_EQ(platform::PrinterSetupDialog::Answered().back().HelpContext, 10011);
 }
 
-TEST_F(PrintOptionsFormTest, ChosenPrintFontIsShownAndKept) {
+TEST_F(PrintOptionsDialogTest, ChosenPrintFontIsShownAndKept) {
     QFont chosen(QStringLiteral("Liberation Mono"));
     chosen.setPixelSize(15);
     platform::FontDialog::ScriptCancel();
     platform::FontDialog::ScriptConfirm(chosen);
-    TPrintOptionsForm form(nullptr, Host(printer));
+    print::PrintOptionsDialog form(nullptr, Host(printer));
+    const print_testing::PrintOptionsControls controls(form);
     Run(form, [&] {
-        form.ChangeFontButton->click();
+        controls.changeFontButton->click();
         EXPECT_FALSE(printFontOwn);
-        EXPECT_EQ(form.DirFontLabel->font().family(), QStringLiteral("Liberation Sans"));
-        form.ChangeFontButton->click();
-        form.CancelButton->click();
+        EXPECT_EQ(controls.fontLabel->font().family(), QStringLiteral("Liberation Sans"));
+        controls.changeFontButton->click();
+        controls.cancelButton->click();
     });
     EXPECT_TRUE(printFontOwn);
     EXPECT_EQ(printFontDialog.Font.family(), QStringLiteral("Liberation Mono"));
-    EXPECT_EQ(form.DirFontLabel->font().family(), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(controls.fontLabel->font().family(), QStringLiteral("Liberation Mono"));
 }
 
-TEST_F(PrintOptionsFormTest, PageEditsTakeOnlyDigits) {
-    TPrintOptionsForm form(nullptr, Host(printer));
-    form.PageStartEdit->setEnabled(true);
+TEST_F(PrintOptionsDialogTest, PageEditsTakeOnlyDigits) {
+    print::PrintOptionsDialog form(nullptr, Host(printer));
+    const print_testing::PrintOptionsControls controls(form);
+    controls.pageStartEdit->setEnabled(true);
     auto type = [&](int key, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(form.PageStartEdit, &press);
+        QApplication::sendEvent(controls.pageStartEdit, &press);
     };
     type(Qt::Key_1, "1");
     type(Qt::Key_A, "a");
@@ -235,12 +244,12 @@ TEST_F(PrintOptionsFormTest, PageEditsTakeOnlyDigits) {
     type(Qt::Key_Minus, "-");
     type(Qt::Key_unknown, QStringLiteral("\U0001F600"));
     type(Qt::Key_2, "2");
-    EXPECT_EQ(form.PageStartEdit->text(), QStringLiteral("12"));
+    EXPECT_EQ(controls.pageStartEdit->text(), QStringLiteral("12"));
     type(Qt::Key_Backspace, "\b");
-    EXPECT_EQ(form.PageStartEdit->text(), QStringLiteral("1"));
-    form.PageStartEdit->setCursorPosition(0);
+    EXPECT_EQ(controls.pageStartEdit->text(), QStringLiteral("1"));
+    controls.pageStartEdit->setCursorPosition(0);
     type(Qt::Key_Delete, "\x7f");
-    EXPECT_TRUE(form.PageStartEdit->text().isEmpty());
+    EXPECT_TRUE(controls.pageStartEdit->text().isEmpty());
 }
 
 }  // namespace

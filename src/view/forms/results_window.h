@@ -2,62 +2,54 @@
 // The results window: the drawn results list with its bar graph, a vertical scroll bar,
 // and a bottom panel with the date line, the legend of the starred columns and the Save,
 // Print and Close buttons. Created once at start and reused for every result; shown
-// maximised and modal while the main window is hidden.
+// maximised and modal while its owner, the main window, is hidden. It reaches its owner
+// only through ResultsWindowOwner.
 //
-// The list is drawn on a backing image through Layout.ListCanvas (the window's canvas);
+// The list is drawn on a backing image through the layout's ListCanvas (the window's canvas);
 // the paint event shows that image. Drawing on the canvas outside a paint event is shown
 // by CanvasChanged().
 
 #include <QDialog>
 #include <QImage>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "platform/drawing/qt_canvas.h"
 #include "platform/widgets/file_dialogs.h"
-#include "view/forms/show_results.h"
 #include "view/list_layout.h"
+#include "view/results_window_owner.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollBar;
 
-class TQuillmereViewForm : public QDialog {
+namespace view {
+
+class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
-    // result: the main window's result, which the window reads for its whole life.
-    explicit TQuillmereViewForm(const tally::DirectoryResult& result, QWidget* parent = nullptr);
-    ~TQuillmereViewForm() override;
+    // result: the owner's result, which the window reads for its whole life.
+    explicit ResultsWindow(const tally::DirectoryResult& result, QWidget* parent = nullptr);
+    ~ResultsWindow() override;
 
-    QScrollBar* ScrollBar1;
-    QFrame* Panel1;
-    QLabel* TimeLabel;
-    QLabel* AstLabel;
-    QPushButton* SaveButton;
-    QPushButton* PrintButton;
-    QPushButton* CloseButton;
-    platform::SaveDialog SaveDialog1;
-
-    // Layout fields, display units, graph range and colours of the list.
-    view::ListLayout Layout;
-    std::int32_t LastScrollPos = 0;
-    bool CommandPrintDone = false;
+    // The list's layout, display units, graph range and colours; the printed report
+    // borrows it.
+    ListLayout& Layout() { return layout_; }
+    // The date line of the bottom panel, as it shows it.
+    QString DateLine() const;
     // Batch runs: the window closes after its first paint.
-    bool CloseAfterFirstPaint = false;
-    // The printed report, with or without its options dialog; empty until printing is wired.
-    std::function<void(bool askOptions)> PrintReport;
-
-    // The main window's part of the showing under way; nullptr while none is.
-    view::ShowResultsContext* Context() const { return context_; }
+    void SetCloseAfterFirstPaint(bool close) { closeAfterFirstPaint_ = close; }
+    // The settings of the showing under way, or of the last one.
+    const ShownResult& Shown() const { return shown_; }
     // The canvas of the window's backing image.
     platform::Canvas* WindowCanvas() const { return canvas_.get(); }
 
-    // Set-up and modal show; returns when the window has closed.
-    void DisplayResults(view::ShowResultsContext& context);
+    // Set-up and modal show of the result with these settings; owner is reached until the
+    // window has closed, when this returns.
+    void DisplayResults(const ShownResult& shown, ResultsWindowOwner& owner);
     // The set-up part of DisplayResults, without the modal show.
-    void PrepareResults(view::ShowResultsContext& context);
+    void PrepareResults(const ShownResult& shown, ResultsWindowOwner& owner);
     // Repaints the whole list on the backing image, starting with row topRow.
     void PaintList(std::int32_t topRow);
     // Shows what was drawn on WindowCanvas() outside a paint event.
@@ -74,17 +66,11 @@ public:
     void SaveButtonClick();
     void PrintButtonClick();
     void Panel1MouseMove();
-    // Column dividers and the graph range (quillmere_view_mouse.cpp).
+    // Column dividers and the graph range (results_window_mouse.cpp).
     virtual void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     virtual void FormMouseMove(Qt::KeyboardModifiers shift, int x, int y);
     virtual void FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     virtual void FormDblClick();
-    // Column drag state: a divider is being dragged from DragStartX, its line shown at
-    // DragLastX; LastMouseUpX is where any button was last released.
-    bool Dragging = false;
-    std::int32_t DragStartX = 0;
-    std::int32_t DragLastX = 0;
-    std::int32_t LastMouseUpX = 0;
     // Inverts the drag line at x over the window's height; twice restores the list.
     void DrawDragLine(std::int32_t x);
     // The Graph Values dialog; a new range recomputes the scale and repaints the list.
@@ -107,14 +93,38 @@ protected:
 
 private:
     void BuildControls();
+    void NameControls();
     void SetMinimumWidth();
     void PlaceControls();
     void SetScrollRange();
     std::int32_t ListRightEdge() const;
     void EnsureImageSize();
-    QString DateLine() const;
+    bool ForTheList(const QMouseEvent* event) const;
+    QString FormatDateLine() const;
 
-    view::ShowResultsContext* context_ = nullptr;
+    // Controls.
+    QScrollBar* scrollBar_;
+    QFrame* bottomPanel_;
+    QLabel* dateLabel_;
+    QLabel* legendLabel_;
+    QPushButton* saveButton_;
+    QPushButton* printButton_;
+    QPushButton* closeButton_;
+    platform::SaveDialog saveDialog_;
+
+    ListLayout layout_;
+    std::int32_t lastScrollPos_ = 0;
+    bool commandPrintDone_ = false;
+    bool closeAfterFirstPaint_ = false;
+    // Column drag state: a divider is being dragged from dragStartX_, its line shown at
+    // dragLastX_; lastMouseUpX_ is where any button was last released.
+    bool dragging_ = false;
+    std::int32_t dragStartX_ = 0;
+    std::int32_t dragLastX_ = 0;
+    std::int32_t lastMouseUpX_ = 0;
+
+    ShownResult shown_;
+    ResultsWindowOwner* owner_ = nullptr;  // while a showing is under way
     QImage image_;
     std::unique_ptr<platform::QtCanvas> canvas_;
     bool imageShown_ = false;  // the image holds what the next paint is to show
@@ -123,5 +133,4 @@ private:
     int wheelRemainder_ = 0;
 };
 
-// The one results window.
-extern TQuillmereViewForm* QuillmereViewForm;
+}  // namespace view

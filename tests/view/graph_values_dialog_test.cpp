@@ -1,6 +1,6 @@
 // The Graph Values dialog: range texts, the checks of OK with their messages, upper-case
 // typing, Revert, Enter and Escape.
-#include "view/forms/graph_opt_form.h"
+#include "view/forms/graph_values_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "../testing/find_child.h"
 #include "../testing/scripted_messages.h"
 #include "platform/widgets/help_context.h"
 #include "regional_scope.h"
@@ -31,14 +32,33 @@ SizeValue Size(Extended v) {
     return SizeValue::Narrow(v);
 }
 
+// A Graph Values dialog and its controls, found by name.
+struct GraphValues {
+    GraphValues(SizeValue originalMin = {}, SizeValue originalMax = {})
+        : dialog(nullptr, originalMin, originalMax) {}
+    template <class Control>
+    Control* Find(const char* name) const {
+        return testing_support::Child<Control>(dialog, name);
+    }
+
+    view::GraphValuesDialog dialog;
+    QLabel* titleLabel = Find<QLabel>("titleLabel");
+    QLabel* minimumLabel = Find<QLabel>("minimumLabel");
+    QLabel* maximumLabel = Find<QLabel>("maximumLabel");
+    QLineEdit* minimumEdit = Find<QLineEdit>("minimumEdit");
+    QLineEdit* maximumEdit = Find<QLineEdit>("maximumEdit");
+    QPushButton* revertButton = Find<QPushButton>("revertButton");
+    QPushButton* okButton = Find<QPushButton>("okButton");
+    QPushButton* cancelButton = Find<QPushButton>("cancelButton");
+};
+
 // Shows the dialog on [min, max], runs act while it is up; ExecuteRange's answer.
-bool Execute(TGraphOptForm& form, SizeValue& min, SizeValue& max,
-             const std::function<void()>& act) {
-    QTimer::singleShot(0, &form, [&] {
-        EXPECT_TRUE(form.isVisible());
+bool Execute(GraphValues& form, SizeValue& min, SizeValue& max, const std::function<void()>& act) {
+    QTimer::singleShot(0, &form.dialog, [&] {
+        EXPECT_TRUE(form.dialog.isVisible());
         act();
     });
-    return form.ExecuteRange(min, max);
+    return form.dialog.ExecuteRange(min, max);
 }
 
 void Type(QWidget* target, const QString& keys) {
@@ -133,52 +153,52 @@ TEST(CheckRange, EqualEndsAtTheTopOfTheSizeRangeWidenDownward) {
     EXPECT_EQ(min, Size(1.7e38L - 1.7e35L));
 }
 
-TEST(GraphOptForm, CaptionSizeControlsAndHelp) {
-    TGraphOptForm form(nullptr, SizeValue(), SizeValue());
-    EXPECT_EQ(form.windowTitle(), "Graph Values");
-    EXPECT_EQ(form.size(), QSize(241, 193));
-    EXPECT_EQ(form.font().pixelSize(), 13);
-    EXPECT_EQ(form.Label1->text(), "Graph Values");
-    EXPECT_TRUE(form.Label1->font().bold());
-    EXPECT_EQ(form.Label1->font().pixelSize(), 19);
-    EXPECT_EQ(form.Label2->text(), "Minimum Value");
-    EXPECT_EQ(form.Label3->text(), "Maximum Value");
-    EXPECT_EQ(platform::HelpContextOf(&form), 10012);
-    EXPECT_EQ(platform::HelpContextOf(form.MinEdit), 10003);
-    EXPECT_EQ(platform::HelpContextOf(form.MaxEdit), 10003);
-    EXPECT_EQ(form.BitBtn1->text(), "&Revert to Original");
-    EXPECT_EQ(form.BitBtn1->toolTip(), "Reverts to the original graph values used");
-    EXPECT_EQ(form.OKButton->text(), "OK");
-    EXPECT_EQ(form.OKButton->toolTip(), "Use the details entered");
-    EXPECT_TRUE(form.OKButton->isDefault());
-    EXPECT_EQ(form.CancelButton->text(), "Cancel");
-    EXPECT_EQ(form.CancelButton->toolTip(), "Return without changing");
+TEST(GraphValuesDialog, CaptionSizeControlsAndHelp) {
+    GraphValues form;
+    EXPECT_EQ(form.dialog.windowTitle(), "Graph Values");
+    EXPECT_EQ(form.dialog.size(), QSize(241, 193));
+    EXPECT_EQ(form.dialog.font().pixelSize(), 13);
+    EXPECT_EQ(form.titleLabel->text(), "Graph Values");
+    EXPECT_TRUE(form.titleLabel->font().bold());
+    EXPECT_EQ(form.titleLabel->font().pixelSize(), 19);
+    EXPECT_EQ(form.minimumLabel->text(), "Minimum Value");
+    EXPECT_EQ(form.maximumLabel->text(), "Maximum Value");
+    EXPECT_EQ(platform::HelpContextOf(&form.dialog), 10012);
+    EXPECT_EQ(platform::HelpContextOf(form.minimumEdit), 10003);
+    EXPECT_EQ(platform::HelpContextOf(form.maximumEdit), 10003);
+    EXPECT_EQ(form.revertButton->text(), "&Revert to Original");
+    EXPECT_EQ(form.revertButton->toolTip(), "Reverts to the original graph values used");
+    EXPECT_EQ(form.okButton->text(), "OK");
+    EXPECT_EQ(form.okButton->toolTip(), "Use the details entered");
+    EXPECT_TRUE(form.okButton->isDefault());
+    EXPECT_EQ(form.cancelButton->text(), "Cancel");
+    EXPECT_EQ(form.cancelButton->toolTip(), "Return without changing");
     // Top to bottom: title, minimum, maximum, revert, then OK beside Cancel.
-    EXPECT_LT(form.Label1->geometry().bottom(), form.MinEdit->y());
-    EXPECT_EQ(form.Label2->y(), form.MinEdit->y());
-    EXPECT_LT(form.Label2->geometry().right(), form.MinEdit->x());
-    EXPECT_LT(form.MinEdit->geometry().bottom(), form.MaxEdit->y());
-    EXPECT_LT(form.MaxEdit->geometry().bottom(), form.BitBtn1->y());
-    EXPECT_LT(form.BitBtn1->geometry().bottom(), form.OKButton->y());
-    EXPECT_EQ(form.OKButton->y(), form.CancelButton->y());
-    EXPECT_LT(form.OKButton->geometry().right(), form.CancelButton->x());
+    EXPECT_LT(form.titleLabel->geometry().bottom(), form.minimumEdit->y());
+    EXPECT_EQ(form.minimumLabel->y(), form.minimumEdit->y());
+    EXPECT_LT(form.minimumLabel->geometry().right(), form.minimumEdit->x());
+    EXPECT_LT(form.minimumEdit->geometry().bottom(), form.maximumEdit->y());
+    EXPECT_LT(form.maximumEdit->geometry().bottom(), form.revertButton->y());
+    EXPECT_LT(form.revertButton->geometry().bottom(), form.okButton->y());
+    EXPECT_EQ(form.okButton->y(), form.cancelButton->y());
+    EXPECT_LT(form.okButton->geometry().right(), form.cancelButton->x());
     for (QWidget* w :
-         std::initializer_list<QWidget*>{form.Label1, form.MinEdit, form.MaxEdit, form.BitBtn1,
-                                         form.OKButton, form.CancelButton})
-        EXPECT_TRUE(form.rect().contains(w->geometry()));
+         std::initializer_list<QWidget*>{form.titleLabel, form.minimumEdit, form.maximumEdit,
+                                         form.revertButton, form.okButton, form.cancelButton})
+        EXPECT_TRUE(form.dialog.rect().contains(w->geometry()));
 }
 
-TEST(GraphOptForm, TypedLettersBecomeCapitals) {
-    TGraphOptForm form(nullptr, SizeValue(), SizeValue());
-    form.MinEdit->clear();
-    Type(form.MinEdit, "1.5m");
-    EXPECT_EQ(form.MinEdit->text(), "1.5M");
-    form.MaxEdit->clear();
-    Type(form.MaxEdit, "2 gB-z9");
-    EXPECT_EQ(form.MaxEdit->text(), "2 GB-Z9");
+TEST(GraphValuesDialog, TypedLettersBecomeCapitals) {
+    GraphValues form;
+    form.minimumEdit->clear();
+    Type(form.minimumEdit, "1.5m");
+    EXPECT_EQ(form.minimumEdit->text(), "1.5M");
+    form.maximumEdit->clear();
+    Type(form.maximumEdit, "2 gB-z9");
+    EXPECT_EQ(form.maximumEdit->text(), "2 GB-Z9");
 }
 
-TEST(GraphOptForm, RejectedTextsWarnAndKeepTheDialogOpen) {
+TEST(GraphValuesDialog, RejectedTextsWarnAndKeepTheDialogOpen) {
     view_test::RegionalScope regional(",", ".");
     const struct {
         const char *minText, *maxText, *message;
@@ -190,45 +210,45 @@ TEST(GraphOptForm, RejectedTextsWarnAndKeepTheDialogOpen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         testing_support::ScriptedMessages messages;
-        TGraphOptForm form(nullptr, SizeValue(), SizeValue());
-        form.show();
-        form.MinEdit->setText(c.minText);
-        form.MaxEdit->setText(c.maxText);
-        form.OKButton->click();
+        GraphValues form;
+        form.dialog.show();
+        form.minimumEdit->setText(c.minText);
+        form.maximumEdit->setText(c.maxText);
+        form.okButton->click();
         ASSERT_EQ(messages.Calls.size(), 1u);
         EXPECT_EQ(messages.Calls[0].Text, c.message);
         EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Warning);
         EXPECT_EQ(messages.Calls[0].Buttons, platform::MsgButtons::Ok);
         EXPECT_EQ(messages.Calls[0].HelpContext, 0);
-        EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.MinEdit->text(), c.minText);
-        EXPECT_EQ(form.MaxEdit->text(), c.maxText);
+        EXPECT_TRUE(form.dialog.isVisible());
+        EXPECT_EQ(form.minimumEdit->text(), c.minText);
+        EXPECT_EQ(form.maximumEdit->text(), c.maxText);
     }
 }
 
-TEST(GraphOptForm, EnterAcceptsTheEnteredRangeEscapeKeepsTheOld) {
+TEST(GraphValuesDialog, EnterAcceptsTheEnteredRangeEscapeKeepsTheOld) {
     view_test::RegionalScope regional(",", ".");
     testing_support::ScriptedMessages messages;
     SizeValue min = Size(kM), max = Size(2 * kM);
     {
-        TGraphOptForm form(nullptr, SizeValue(), SizeValue());
+        GraphValues form;
         EXPECT_TRUE(Execute(form, min, max, [&] {
-            EXPECT_EQ(form.MinEdit->text(), "1.00M");
-            EXPECT_EQ(form.MaxEdit->text(), "2.00M");
-            form.MinEdit->setText("");
-            form.MaxEdit->setText("512K");
-            form.MinEdit->setFocus();
-            Press(form.MinEdit, Qt::Key_Return);
+            EXPECT_EQ(form.minimumEdit->text(), "1.00M");
+            EXPECT_EQ(form.maximumEdit->text(), "2.00M");
+            form.minimumEdit->setText("");
+            form.maximumEdit->setText("512K");
+            form.minimumEdit->setFocus();
+            Press(form.minimumEdit, Qt::Key_Return);
         }));
     }
     EXPECT_EQ(min, SizeValue());
     EXPECT_EQ(max, Size(512 * kK));
     {
-        TGraphOptForm form(nullptr, SizeValue(), SizeValue());
+        GraphValues form;
         EXPECT_FALSE(Execute(form, min, max, [&] {
-            form.MaxEdit->setText("9G");
-            form.MaxEdit->setFocus();
-            Press(form.MaxEdit, Qt::Key_Escape);
+            form.maximumEdit->setText("9G");
+            form.maximumEdit->setFocus();
+            Press(form.maximumEdit, Qt::Key_Escape);
         }));
     }
     EXPECT_EQ(min, SizeValue());
@@ -236,38 +256,38 @@ TEST(GraphOptForm, EnterAcceptsTheEnteredRangeEscapeKeepsTheOld) {
     EXPECT_TRUE(messages.Calls.empty());
 }
 
-TEST(GraphOptForm, EqualEndsAreWidenedAndShownSoNextTime) {
+TEST(GraphValuesDialog, EqualEndsAreWidenedAndShownSoNextTime) {
     view_test::RegionalScope regional(",", ".");
     SizeValue min, max = Size(kM);
     {
-        TGraphOptForm form(nullptr, SizeValue(), SizeValue());
+        GraphValues form;
         EXPECT_TRUE(Execute(form, min, max, [&] {
-            form.MinEdit->setText("10M");
-            form.MaxEdit->setText("10M");
-            form.OKButton->click();
+            form.minimumEdit->setText("10M");
+            form.maximumEdit->setText("10M");
+            form.okButton->click();
         }));
     }
     EXPECT_EQ(min, Size(10 * kM));
     EXPECT_EQ(max, Size(10 * kM + 10485.76L));
-    TGraphOptForm again(nullptr, SizeValue(), SizeValue());
+    GraphValues again;
     EXPECT_FALSE(Execute(again, min, max, [&] {
-        EXPECT_EQ(again.MinEdit->text(), "10.00M");
-        EXPECT_EQ(again.MaxEdit->text(), "10.01M");
-        again.CancelButton->click();
+        EXPECT_EQ(again.minimumEdit->text(), "10.00M");
+        EXPECT_EQ(again.maximumEdit->text(), "10.01M");
+        again.cancelButton->click();
     }));
 }
 
-TEST(GraphOptForm, RevertShowsTheOriginalRangeAndCancelKeepsTheRangeInForce) {
+TEST(GraphValuesDialog, RevertShowsTheOriginalRangeAndCancelKeepsTheRangeInForce) {
     view_test::RegionalScope regional(",", ".");
     SizeValue min = Size(kM), max = Size(2 * kM);
-    TGraphOptForm form(nullptr, Size(-3 * kM), Size(5 * kG));
+    GraphValues form(Size(-3 * kM), Size(5 * kG));
     EXPECT_FALSE(Execute(form, min, max, [&] {
-        form.MinEdit->setText("7");
-        form.BitBtn1->click();
-        EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.MinEdit->text(), "-3.00M");
-        EXPECT_EQ(form.MaxEdit->text(), "5.000G");
-        form.CancelButton->click();
+        form.minimumEdit->setText("7");
+        form.revertButton->click();
+        EXPECT_TRUE(form.dialog.isVisible());
+        EXPECT_EQ(form.minimumEdit->text(), "-3.00M");
+        EXPECT_EQ(form.maximumEdit->text(), "5.000G");
+        form.cancelButton->click();
     }));
     EXPECT_EQ(min, Size(kM));
     EXPECT_EQ(max, Size(2 * kM));

@@ -1,11 +1,13 @@
-#include "view/forms/graph_opt_form.h"
+#include "view/forms/graph_values_dialog.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
+#include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/system_font.h"
@@ -32,7 +34,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, int top) {
 QLineEdit* MakeEdit(QWidget* parent, int top) {
     auto* edit = new QLineEdit(parent);
     edit->setGeometry(kEditLeft, top, kEditWidth, kRowHeight);
-    platform::SetHelpContext(edit, 10003);
+    platform::SetHelpContext(edit, platform::help::kValueFields);
     return edit;
 }
 
@@ -46,8 +48,10 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
 
 }  // namespace
 
-TGraphOptForm::TGraphOptForm(QWidget* owner, tally::SizeValue originalMin,
-                             tally::SizeValue originalMax)
+namespace view {
+
+GraphValuesDialog::GraphValuesDialog(QWidget* owner, tally::SizeValue originalMin,
+                                     tally::SizeValue originalMax)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       originalMin_(originalMin),
@@ -55,81 +59,93 @@ TGraphOptForm::TGraphOptForm(QWidget* owner, tally::SizeValue originalMin,
     setWindowTitle(QStringLiteral("Graph Values"));
     setFont(platform::SystemFont(QStringLiteral("System"), 13));
     setFixedSize(kClientWidth, kClientHeight);
-    platform::SetHelpContext(this, 10012);
+    platform::SetHelpContext(this, platform::help::kGraphValues);
     platform::InstallHelpKey(this);
 
-    Label1 = new QLabel(QStringLiteral("Graph Values"), this);
-    Label1->setFont(platform::SystemFont(QStringLiteral("Arial"), 19, true));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(0, 8, kClientWidth, 28);
-    Label2 = MakeLabel(this, QStringLiteral("Minimum Value"), 48);
-    MinEdit = MakeEdit(this, 48);
-    Label3 = MakeLabel(this, QStringLiteral("Maximum Value"), 82);
-    MaxEdit = MakeEdit(this, 82);
+    titleLabel_ = new QLabel(QStringLiteral("Graph Values"), this);
+    titleLabel_->setFont(platform::SystemFont(QStringLiteral("Arial"), 19, true));
+    titleLabel_->setAlignment(Qt::AlignCenter);
+    titleLabel_->setGeometry(0, 8, kClientWidth, 28);
+    minimumLabel_ = MakeLabel(this, QStringLiteral("Minimum Value"), 48);
+    minimumEdit_ = MakeEdit(this, 48);
+    maximumLabel_ = MakeLabel(this, QStringLiteral("Maximum Value"), 82);
+    maximumEdit_ = MakeEdit(this, 82);
     const int revertWidth = 145;
-    BitBtn1 = MakeButton(this, QStringLiteral("&Revert to Original"),
-                         QStringLiteral("Reverts to the original graph values used"),
-                         (kClientWidth - revertWidth) / 2, 118, revertWidth);
+    revertButton_ = MakeButton(this, QStringLiteral("&Revert to Original"),
+                               QStringLiteral("Reverts to the original graph values used"),
+                               (kClientWidth - revertWidth) / 2, 118, revertWidth);
     const int pairLeft = (kClientWidth - 2 * kButtonWidth - 16) / 2;
-    OKButton = MakeButton(this, QStringLiteral("OK"), QStringLiteral("Use the details entered"),
-                          pairLeft, 156, kButtonWidth);
-    CancelButton =
+    okButton_ = MakeButton(this, QStringLiteral("OK"), QStringLiteral("Use the details entered"),
+                           pairLeft, 156, kButtonWidth);
+    cancelButton_ =
         MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("Return without changing"),
                    pairLeft + kButtonWidth + 16, 156, kButtonWidth);
-    OKButton->setDefault(true);
+    okButton_->setDefault(true);
+    NameControls();
 
-    for (QLineEdit* edit : {MinEdit, MaxEdit}) edit->installEventFilter(this);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+    for (QLineEdit* edit : {minimumEdit_, maximumEdit_}) edit->installEventFilter(this);
+    connect(revertButton_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(okButton_, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
 }
 
-bool TGraphOptForm::ExecuteRange(tally::SizeValue& min, tally::SizeValue& max) {
+// Object names for finding the controls (tests, accessibility): each member's name.
+void GraphValuesDialog::NameControls() {
+    const std::pair<QObject*, const char*> names[] = {
+        {titleLabel_, "titleLabel"},   {minimumLabel_, "minimumLabel"},
+        {minimumEdit_, "minimumEdit"}, {maximumLabel_, "maximumLabel"},
+        {maximumEdit_, "maximumEdit"}, {revertButton_, "revertButton"},
+        {okButton_, "okButton"},       {cancelButton_, "cancelButton"},
+    };
+    for (const auto& [control, name] : names) control->setObjectName(QLatin1String(name));
+}
+
+bool GraphValuesDialog::ExecuteRange(tally::SizeValue& min, tally::SizeValue& max) {
     ShowRange(min, max);
     platform::CentreOnScreen(this);
     if (exec() != QDialog::Accepted) return false;
-    min = EnteredMin;
-    max = EnteredMax;
+    min = enteredMin_;
+    max = enteredMax_;
     return true;
 }
 
-void TGraphOptForm::ShowRange(tally::SizeValue min, tally::SizeValue max) {
-    MinEdit->setText(view::FormatRangeValue(min));
-    MaxEdit->setText(view::FormatRangeValue(max));
+void GraphValuesDialog::ShowRange(tally::SizeValue min, tally::SizeValue max) {
+    minimumEdit_->setText(FormatRangeValue(min));
+    maximumEdit_->setText(FormatRangeValue(max));
 }
 
-void TGraphOptForm::OKButtonClick() {
+void GraphValuesDialog::OKButtonClick() {
     QString message;
-    switch (view::CheckRange(MinEdit->text(), MaxEdit->text(), EnteredMin, EnteredMax)) {
-        case view::RangeCheck::Accepted:
+    switch (CheckRange(minimumEdit_->text(), maximumEdit_->text(), enteredMin_, enteredMax_)) {
+        case RangeCheck::Accepted:
             accept();
             return;
-        case view::RangeCheck::InvalidMinimum:
+        case RangeCheck::InvalidMinimum:
             message = QStringLiteral("Invalid Minimum Value entered");
             break;
-        case view::RangeCheck::InvalidMaximum:
+        case RangeCheck::InvalidMaximum:
             message = QStringLiteral("Invalid Maximum Value entered");
             break;
-        case view::RangeCheck::MinimumAboveMaximum:
+        case RangeCheck::MinimumAboveMaximum:
             message = QStringLiteral("Minimum Value must not be higher than Maximum Value");
             break;
     }
     platform::MessageDlg(message, platform::MsgKind::Warning, platform::MsgButtons::Ok);
 }
 
-void TGraphOptForm::CancelButtonClick() {
+void GraphValuesDialog::CancelButtonClick() {
     reject();
 }
 
-void TGraphOptForm::BitBtn1Click() {
+void GraphValuesDialog::BitBtn1Click() {
     ShowRange(originalMin_, originalMax_);
 }
 
-void TGraphOptForm::EditKeyPress(QChar& key) {
+void GraphValuesDialog::EditKeyPress(QChar& key) {
     if (key >= QLatin1Char('a') && key <= QLatin1Char('z')) key = key.toUpper();
 }
 
-bool TGraphOptForm::eventFilter(QObject* watched, QEvent* event) {
+bool GraphValuesDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->text().size() != 1) return false;
@@ -141,3 +157,5 @@ bool TGraphOptForm::eventFilter(QObject* watched, QEvent* event) {
     QCoreApplication::sendEvent(watched, &typed);
     return true;
 }
+
+}  // namespace view

@@ -26,7 +26,8 @@ class RadioGroup;
 
 namespace print {
 
-// What the dialog uses of the main window; the references outlive the dialog.
+// What the dialog uses of the print under way and of the main window; the references
+// outlive the dialog.
 struct PrintOptionsHost {
     QString& PrintTitle;  // written when Print is pressed
     bool& PrintFontOwn;   // a print font was chosen here
@@ -37,31 +38,10 @@ struct PrintOptionsHost {
     platform::Printer& Printer;
 };
 
-}  // namespace print
-
-class TPrintOptionsForm : public QDialog {
+class PrintOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    TPrintOptionsForm(QWidget* owner, print::PrintOptionsHost host);
-
-    QLabel* Label2;
-    QLineEdit* PrintTitleEdit;
-    platform::RadioGroup* OrientRadio;
-    platform::RadioGroup* PageRangeRadio;
-    QLineEdit* PageStartEdit;
-    QLabel* Label1;
-    QLineEdit* PageEndEdit;
-    QLabel* Label6;
-    QLabel* Label7;
-    platform::ColorEdit* DirColor;
-    QLabel* Label8;
-    platform::ColorEdit* SubDirColor;
-    QPushButton* ChangeFontButton;
-    QLabel* DirFontLabel;
-    QPushButton* SetupButton;
-    QPushButton* PrintButton;
-    QPushButton* CancelButton;
-    platform::PrinterSetupDialog PrinterSetupDialog1;
+    PrintOptionsDialog(QWidget* owner, PrintOptionsHost host);
 
     // Presets the dialog and shows it modally. True when Print was pressed and its checks
     // passed: the four values then hold the choices and the printer has the orientation
@@ -86,10 +66,33 @@ protected:
 
 private:
     void BuildControls();
+    void NameControls();
     void ConnectHandlers();
     QPageLayout::Orientation ChosenOrientation() const;
     void ShowOrientation(QPageLayout::Orientation orientation);
 
-    print::PrintOptionsHost host_;
+    PrintOptionsHost host_;
     QPageLayout::Orientation restoreOrientation_ = QPageLayout::Portrait;
+
+    // Controls.
+    QLabel* titleLabel_;
+    QLineEdit* titleEdit_;
+    platform::RadioGroup* orientationGroup_;
+    platform::RadioGroup* pageRangeGroup_;
+    QLineEdit* pageStartEdit_;
+    QLabel* pageToLabel_;
+    QLineEdit* pageEndEdit_;
+    QLabel* graphLabel_;
+    QLabel* dirColorLabel_;
+    platform::ColorEdit* dirColorEdit_;
+    QLabel* subDirColorLabel_;
+    platform::ColorEdit* subDirColorEdit_;
+    QLabel* fontLabel_;  // shows the print font
+    QPushButton* changeFontButton_;
+    QPushButton* setupButton_;
+    QPushButton* printButton_;
+    QPushButton* cancelButton_;
+    platform::PrinterSetupDialog printerSetupDialog_;
 };
+
+}  // namespace print

@@ -11,24 +11,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TGraphOptForm : public QDialog {
+namespace view {
+
+class GraphValuesDialog : public QDialog {
     Q_OBJECT
 public:
     // originalMin, originalMax: the range the roll-up computed, for "Revert to Original".
-    TGraphOptForm(QWidget* owner, tally::SizeValue originalMin, tally::SizeValue originalMax);
-
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLineEdit* MinEdit;
-    QLineEdit* MaxEdit;
-    QPushButton* BitBtn1;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-
-    // The range accepted by OK.
-    tally::SizeValue EnteredMin;
-    tally::SizeValue EnteredMax;
+    GraphValuesDialog(QWidget* owner, tally::SizeValue originalMin, tally::SizeValue originalMax);
 
     // Shows min and max and the dialog; true, and both replaced by the entered range, when
     // it closes with OK; false, both unchanged, otherwise.
@@ -36,6 +25,7 @@ public:
 
     void OKButtonClick();
     void CancelButtonClick();
+    // "Revert to Original".
     void BitBtn1Click();
     // Typed letters a to z become capitals.
     void EditKeyPress(QChar& key);
@@ -44,8 +34,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void NameControls();
     void ShowRange(tally::SizeValue min, tally::SizeValue max);
+
+    QLabel* titleLabel_;
+    QLabel* minimumLabel_;
+    QLabel* maximumLabel_;
+    QLineEdit* minimumEdit_;
+    QLineEdit* maximumEdit_;
+    QPushButton* revertButton_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 
     tally::SizeValue originalMin_;
     tally::SizeValue originalMax_;
+    // The range accepted by OK.
+    tally::SizeValue enteredMin_;
+    tally::SizeValue enteredMax_;
 };
+
+}  // namespace view

@@ -1,0 +1,43 @@
+#pragma once
+// The main window's side of the results window: it steps aside while a result is shown,
+// and saves and prints the result for the window.
+
+#include <QObject>
+#include <QString>
+
+#include "print/forms/report_printing.h"
+#include "tally/dir_table.h"
+#include "view/results_window_owner.h"
+
+class QWidget;
+namespace view {
+class ResultsWindow;
+}  // namespace view
+
+namespace app {
+
+// main() makes it a child of the main window, where the window's ShowResults finds it.
+class ResultsWindowHost : public QObject, public view::ResultsWindowOwner {
+    Q_OBJECT
+public:
+    // owner: the main window, whose result the results window shows. The owner, the result
+    // and the window outlive the host.
+    ResultsWindowHost(QWidget& owner, const tally::DirectoryResult& result,
+                      view::ResultsWindow& window, print::PrintMainWindow printing);
+
+    // Shows the result in the results window until it closes.
+    void DisplayResults(const view::ShownResult& shown);
+
+    void HideOwner() override;
+    void ShowOwner() override;
+    void SaveResult(const QString& fileName) override;
+    void PrintResult(bool askOptions) override;
+
+private:
+    QWidget& owner_;
+    const tally::DirectoryResult& result_;
+    view::ResultsWindow& window_;
+    print::ReportPrinting printing_;
+};
+
+}  // namespace app

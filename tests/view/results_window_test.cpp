@@ -1,0 +1,172 @@
+// The results window offscreen: the scroll range rule, the list's right edge, the minimum
+// width, scrolling, the date line, the modal showing with its owner stepping aside, the
+// print for the command line, and the Save and Print buttons.
+#include "view/forms/results_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "../testing/recording_owner.h"
+#include "platform/clock.h"
+#include "regional_scope.h"
+#include "result_fixture.h"
+#include "results_file/dialog_folder.h"
+#include "results_window_controls.h"
+
+namespace {
+
+using view_test::Dir;
+
+class ViewForm : public ::testing::Test {
+protected:
+    ViewForm() {
+        Dir root{"", 1, 1000, {}};
+        for (int i = 0; i < 20; ++i)
+            root.Children.push_back(Dir{"dir" + std::to_string(i), 1, 100.0L * (i + 1), {}});
+        view_test::BuildResult(result, root);
+        result.Header.ResultTime =
+            platform::DateTimeValue(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        shown.Units = view::UnitsFromGroups(1, 1);
+    }
+
+    // The window set up for the result at a given client size, not maximised.
+    void ShowAt(int width, int height) {
+        form.PrepareResults(shown, owner);
+        form.setWindowState(Qt::WindowNoState);
+        form.resize(width, height);
+        form.FormResize();
+    }
+    // The height at which rows row places fit above the panel, plus extra pixels.
+    void ShowWithRows(int width, int rows, int extra = 0) {
+        form.PrepareResults(shown, owner);
+        ShowAt(width,
+               rows * form.Layout().Geometry.RowHeight + controls.bottomPanel->height() + extra);
+    }
+
+    view_test::RegionalScope regional{",", "."};
+    tally::DirectoryResult result;
+    view::ResultsWindow form{result};
+    const view_test::ResultsWindowControls controls{form};
+    view::ShownResult shown;
+    testing_support::RecordingOwner owner;
+};
+
+TEST_F(ViewForm, ScrollBarOnlyWhenTheRowPlacesDoNotFit) {
+    // 21 directories: 24 row places with the header, the blank and the free-space row.
+    ShowWithRows(640, 24);
+    EXPECT_TRUE(controls.scrollBar->isHidden());
+    EXPECT_EQ(form.Layout().Geometry.RightEdge, 639);
+    ShowWithRows(640, 23, form.Layout().Geometry.RowHeight - 1);
+    EXPECT_FALSE(controls.scrollBar->isHidden());
+    EXPECT_EQ(controls.scrollBar->maximum(), 1);
+    EXPECT_EQ(controls.scrollBar->pageStep(), 23);
+    EXPECT_EQ(form.Layout().Geometry.RightEdge, controls.scrollBar->x() - 1);
+    EXPECT_EQ(controls.scrollBar->x(), 640 - controls.scrollBar->width());
+    const int panel = controls.bottomPanel->height();
+    EXPECT_EQ(controls.bottomPanel->geometry(), QRect(0, form.height() - panel, 640, panel));
+    EXPECT_EQ(controls.closeButton->x(), 640 - controls.closeButton->width() - 8);
+}
+
+TEST_F(ViewForm, ScrollingRepaintsFromTheNewTopRow) {
+    ShowWithRows(640, 10);
+    ASSERT_EQ(controls.scrollBar->maximum(), 21 - 10 + 3);
+    controls.scrollBar->setValue(4);
+    EXPECT_EQ(form.Layout().Geometry.TopRow, 4);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &end);
+    EXPECT_EQ(form.Layout().Geometry.TopRow, 14);
+    QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &pageUp);
+    EXPECT_EQ(form.Layout().Geometry.TopRow, 4);
+    // A resize starts at the top again.
+    form.resize(700, form.height());
+    form.FormResize();
+    EXPECT_EQ(controls.scrollBar->value(), 0);
+    EXPECT_EQ(form.Layout().Geometry.TopRow, 0);
+}
+
+TEST_F(ViewForm, NarrowWindowGrowsToItsMinimumWidth) {
+    ShowAt(200, 400);
+    const int minimum = controls.scrollBar->width() + controls.dateLabel->x() +
+                        controls.dateLabel->width() + controls.legendLabel->width() +
+                        controls.closeButton->width() + 24;
+    EXPECT_EQ(form.width(), minimum);
+    EXPECT_EQ(controls.bottomPanel->width(), minimum);
+    EXPECT_GE(controls.legendLabel->x(), controls.dateLabel->x() + controls.dateLabel->width());
+}
+
+TEST_F(ViewForm, DateLineOfAResultAndOfAComparison) {
+    ShowAt(640, 400);
+    EXPECT_EQ(controls.dateLabel->text(), "Produced 05/03/2024 14:07:09");
+    result.Filter.CompareMode = true;
+    result.Header.CompareTime = platform::DateTimeValue(QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
+    ShowAt(640, 400);
+    EXPECT_EQ(controls.dateLabel->text(), "Comparing 01/02/2024 to 05/03/2024");
+}
+
+TEST_F(ViewForm, SetUpCopiesTheRangeColoursAndUnits) {
+    shown.DirColor = Qt::red;
+    ShowAt(640, 400);
+    EXPECT_EQ(form.Layout().RangeMax, result.Header.GraphMax);
+    EXPECT_EQ(form.Layout().DirBarColor, QColor(Qt::red));
+    EXPECT_EQ(form.Layout().PrintDirBarColor, QColor(Qt::red));
+    EXPECT_EQ(form.Layout().Units.UnitLetter, "K");
+    EXPECT_FALSE(form.Layout().Geometry.FontIsBold);
+    EXPECT_EQ(form.Layout().Geometry.ListCanvas, form.WindowCanvas());
+}
+
+TEST_F(ViewForm, ShownModallyUntilClosedWithTheOwnerSteppingAside) {
+    form.SetCloseAfterFirstPaint(true);
+    form.DisplayResults(shown, owner);
+    EXPECT_GE(owner.Hidden, 1);
+    EXPECT_EQ(owner.Shown, 1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(owner.Prints.empty());
+    EXPECT_TRUE(owner.Saved.empty());
+}
+
+TEST_F(ViewForm, PrintOncePrintsWithoutTheDialogThenClosesAndOnlyOnce) {
+    shown.PrintOnce = true;
+    form.DisplayResults(shown, owner);
+    EXPECT_EQ(owner.Prints, std::vector<bool>{false});
+    EXPECT_EQ(owner.Hidden, 0);  // the list is never painted
+    EXPECT_EQ(owner.Shown, 1);
+    EXPECT_FALSE(form.isVisible());
+    // A later showing that asks again is shown like any other.
+    form.SetCloseAfterFirstPaint(true);
+    form.DisplayResults(shown, owner);
+    EXPECT_EQ(owner.Prints, std::vector<bool>{false});
+    EXPECT_GE(owner.Hidden, 1);
+    EXPECT_EQ(owner.Shown, 2);
+}
+
+TEST_F(ViewForm, SaveAsksForTheFileAndPrintForTheOptionsThenTheOwnerDoesIt) {
+    platform::SaveDialog::ResetScript();
+    ShowAt(640, 400);
+    platform::SaveDialog::ScriptCancel();
+    controls.saveButton->click();
+    platform::SaveDialog::ScriptConfirm("/tmp/kept.QMF");
+    controls.saveButton->click();
+    EXPECT_EQ(owner.Saved, QStringList{"/tmp/kept.QMF"});
+    ASSERT_EQ(platform::SaveDialog::Answered().size(), 2u);
+    const platform::SaveDialog& asked = platform::SaveDialog::Answered()[1];
+    EXPECT_EQ(asked.Title, "Save Quillmere File");
+    EXPECT_EQ(asked.Filter, "Quillmere Files (*.QMF)|*.QMF");
+    EXPECT_EQ(asked.DefaultExt, "QMF");
+    EXPECT_EQ(asked.InitialDir, results_file::InitialDialogFolder());
+    EXPECT_TRUE(asked.FileName.isEmpty());
+    EXPECT_EQ(asked.Options, platform::kOverwritePrompt | platform::kHideReadOnly |
+                                 platform::kShowHelp | platform::kPathMustExist);
+    EXPECT_EQ(asked.HelpContext, 10010);
+    platform::SaveDialog::ResetScript();
+
+    controls.printButton->click();
+    EXPECT_EQ(owner.Prints, std::vector<bool>{true});
+}
+
+}  // namespace
