@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         mainWindow, mainWindow.Result(), resultsWindow,
         {mainWindow.PrintFontDialog(), mainWindow.PrintFontOwn(),
          [&mainWindow](QObject* sender) { mainWindow.ColorEditDblClick(sender); }});
+    mainWindow.SetResultsHost(&resultsWindowHost);
     mainWindow.SetCommandLine(QApplication::arguments().mid(1), batch);
     mainWindow.show();
     const int status = QApplication::exec();

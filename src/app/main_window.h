@@ -31,6 +31,7 @@ namespace app {
 
 class DirectoryList;
 class ProgressDialog;
+class ResultsWindowHost;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     void SetCommandLine(const QStringList& arguments, bool batch);
 
     const tally::DirectoryResult& Result() const { return result_; }
+    // Where results are shown; until given, a result is saved with -V or else not shown.
+    void SetResultsHost(ResultsWindowHost* host) { resultsHost_ = host; }
 
     // Handlers.
     void FormCreate();
@@ -124,6 +127,7 @@ private:
     void ShowDirectoryLabel();
 
     ProgressDialog& progress_;
+    ResultsWindowHost* resultsHost_ = nullptr;
     tally::DirectoryResult result_;
 
     // The command line: given by main(), then what its switches ask for while it runs.

@@ -10,11 +10,7 @@ namespace app {
 
 ResultsWindowHost::ResultsWindowHost(QWidget& owner, const tally::DirectoryResult& result,
                                      view::ResultsWindow& window, print::PrintMainWindow printing)
-    : QObject(&owner),
-      owner_(owner),
-      result_(result),
-      window_(window),
-      printing_(window, std::move(printing)) {}
+    : owner_(owner), result_(result), window_(window), printing_(window, std::move(printing)) {}
 
 void ResultsWindowHost::DisplayResults(const view::ShownResult& shown) {
     window_.DisplayResults(shown, *this);

@@ -2,7 +2,6 @@
 // The main window's side of the results window: it steps aside while a result is shown,
 // and saves and prints the result for the window.
 
-#include <QObject>
 #include <QString>
 
 #include "print/forms/report_printing.h"
@@ -16,9 +15,8 @@ class ResultsWindow;
 
 namespace app {
 
-// main() makes it a child of the main window, where the window's ShowResults finds it.
-class ResultsWindowHost : public QObject, public view::ResultsWindowOwner {
-    Q_OBJECT
+// main() makes it and hands it to the main window (MainWindow::SetResultsHost).
+class ResultsWindowHost : public view::ResultsWindowOwner {
 public:
     // owner: the main window, whose result the results window shows. The owner, the result
     // and the window outlive the host.

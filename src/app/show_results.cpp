@@ -22,14 +22,13 @@ void MainWindow::ShowResults() {
         return;
     }
     if (!result_.Filter.CompareMode && result_.Record(0).TotalSize.IsZero()) return;
-    // The results window is reached through the host main() gave this window as a child; a
-    // main window without one (in tests) shows nothing.
-    if (auto* host = findChild<ResultsWindowHost*>(QString(), Qt::FindDirectChildrenOnly)) {
-        host->DisplayResults({.Units = CurrentUnits(),
-                              .DirColor = dirColorEdit_->Color(),
-                              .SubDirColor = subDirColorEdit_->Color(),
-                              .DirFont = dirFontLabel_->font(),
-                              .PrintOnce = command_.Print});
+    // A main window without a results window (in tests) shows nothing.
+    if (resultsHost_) {
+        resultsHost_->DisplayResults({.Units = CurrentUnits(),
+                                      .DirColor = dirColorEdit_->Color(),
+                                      .SubDirColor = subDirColorEdit_->Color(),
+                                      .DirFont = dirFontLabel_->font(),
+                                      .PrintOnce = command_.Print});
     }
     if (command_.Exit) close();
     command_.NoCancel = false;

@@ -44,6 +44,7 @@ protected:
         results.SetCloseAfterFirstPaint(true);
         form.installEventFilter(&events);
         results.installEventFilter(&events);
+        form.SetResultsHost(&host);
     }
     ~ShowResultsTest() override { QGuiApplication::setQuitOnLastWindowClosed(true); }
 
