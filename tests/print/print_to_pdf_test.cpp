@@ -77,10 +77,10 @@ protected:
 
 TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
     // Stored breadth-first: the row walk shows alpha, its child beta, then gamma.
-    print_testing::BuildTable(result, {{-1, "", 3, 3000},
-                                       {0, "alpha", 5, 50000},
-                                       {0, "gamma", 7, 7000},
-                                       {1, "beta", 11, 1100000}});
+    print_testing::BuildResult(result, {{-1, "", 3, 3000},
+                                        {0, "alpha", 5, 50000},
+                                        {0, "gamma", 7, 7000},
+                                        {1, "beta", 11, 1100000}});
     Show();
     printing.PrintReport(false);
     EXPECT_TRUE(messages.Calls.empty());

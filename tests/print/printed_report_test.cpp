@@ -239,7 +239,7 @@ std::vector<int> ColumnRules(const RecordedPage& page) {
 TEST_F(PrintedReportTest, ColumnsTooWideForThePaperAreShiftedLeft) {
     // A deep tree whose widest name text is "Free Space" (70 pixels): on narrow paper the
     // name column gets back those 70 pixels before the paper's own shift.
-    print_testing::BuildTable(
+    print_testing::BuildResult(
         result, {{-1, "", 1, 1e12L}, {0, "a", 2, 1e12L}, {1, "b", 3, 1e12L}, {2, "c", 4, 1e12L}});
     printer.Canvas.Clip = {0, 0, 2000, BottomFor(10)};
     print::PrintListing(layout, printer, settings);

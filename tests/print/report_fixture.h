@@ -5,21 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "../testing/table_builder.h"
 #include "tally/dir_table.h"
 
 namespace print_testing {
 
-struct FixtureDir {
-    std::int32_t Parent;  // -1 for the start directory
-    std::string Name;
-    std::int32_t OwnFiles = 0;
-    long double OwnSize = 0;
-};
+using FixtureDir = testing_support::TableDir;
 
 // Fills r from directories in breadth-first order (the children of one parent next to
 // each other, after it), sets the header and rolls the table up.
-void BuildTable(tally::DirectoryResult& r, const std::vector<FixtureDir>& dirs,
-                const std::string& path = "/data/", long double freeSpace = 5e8L);
+void BuildResult(tally::DirectoryResult& r, const std::vector<FixtureDir>& dirs,
+                 const std::string& path = "/data/", long double freeSpace = 5e8L);
 
 // The start directory and n - 1 subdirectories "d1" ... below it: n listed rows.
 void BuildFlat(tally::DirectoryResult& r, int n);
