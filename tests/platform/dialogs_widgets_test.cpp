@@ -6,6 +6,7 @@
 #include "platform/widgets/color_dialog.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/font_dialog.h"
+#include "platform/widgets/printer_setup_dialog.h"
 
 namespace {
 
@@ -86,3 +87,23 @@ TEST(FontDialog, ChosenFontIsPixelSizedWithinTheLimits) {
 }
 
 }  // namespace
+
+TEST(PrinterSetupDialog, FileNamesFromTitlesHoldNoPathAndNoControlCharacters) {
+    const struct {
+        const char* title;
+        const char* name;
+    } cases[] = {
+        {"Quillmere - /usr", "Quillmere - usr"},
+        {"Quillmere - /home/me/My Files", "Quillmere - home_me_My Files"},
+        {"Quillmere - /", "Quillmere"},
+        {"Report\tof\nMonday", "Report_of_Monday"},
+        {"..hidden/", "hidden"},
+        {"", "Quillmere"},
+        {"Plain title", "Plain title"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::FileNameFromTitle(QString::fromUtf8(c.title)),
+                  QString::fromUtf8(c.name))
+            << c.title;
+    }
+}

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -83,6 +84,16 @@ TEST_F(ViewForm, ScrollingRepaintsFromTheNewTopRow) {
     QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &pageUp);
     EXPECT_EQ(form.Layout().Geometry.TopRow, 4);
+    // Up and Down move one row, also when a button of the panel has the focus.
+    for (QWidget* focus : {static_cast<QWidget*>(controls.saveButton),
+                           static_cast<QWidget*>(controls.closeButton)}) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &down);
+    }
+    EXPECT_EQ(form.Layout().Geometry.TopRow, 6);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(controls.printButton, &up);
+    EXPECT_EQ(form.Layout().Geometry.TopRow, 5);
     // A resize starts at the top again.
     form.resize(700, form.height());
     form.FormResize();
@@ -118,6 +129,18 @@ TEST_F(ViewForm, SetUpCopiesTheRangeColoursAndUnits) {
     EXPECT_EQ(form.Layout().Units.UnitLetter, "K");
     EXPECT_FALSE(form.Layout().Geometry.FontIsBold);
     EXPECT_EQ(form.Layout().Geometry.ListCanvas, form.WindowCanvas());
+}
+
+TEST_F(ViewForm, WithoutAWindowManagerTheMaximisedWindowTakesTheScreen) {
+    form.PrepareResults(shown, owner);  // asks to be maximised
+    form.show();
+    form.resize(561, 273);  // where a display without a window manager leaves it
+    form.FillScreenUnlessMaximised();
+    EXPECT_EQ(form.geometry(), form.screen()->availableGeometry());
+    form.resize(700, 300);  // the user's own size afterwards stays
+    form.FillScreenUnlessMaximised();
+    EXPECT_EQ(form.size(), QSize(700, 300));
+    form.hide();
 }
 
 TEST_F(ViewForm, ShownModallyUntilClosedWithTheOwnerSteppingAside) {

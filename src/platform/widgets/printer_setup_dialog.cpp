@@ -7,11 +7,35 @@
 
 namespace platform {
 
+QString FileNameFromTitle(const QString& title) {
+    QString name;
+    for (const QChar c : title) {
+        const bool allowed = c != QLatin1Char('/') && c.isPrint();
+        const QChar put = allowed ? c : QLatin1Char('_');
+        if (put == QLatin1Char('_') &&
+            (name.isEmpty() || name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('_'))))
+            continue;
+        if (put == QLatin1Char(' ') && name.endsWith(QLatin1Char('_'))) name.chop(1);
+        name += put;
+    }
+    while (name.endsWith(QLatin1Char('_')) || name.endsWith(QLatin1Char(' ')) ||
+           name.endsWith(QLatin1Char('-')))
+        name.chop(1);
+    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(' ')))
+        name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("Quillmere") : name;
+}
+
 DialogAnswer<QPageLayout::Orientation> PrinterSetupDialog::Show(QWidget* parent) const {
     if (!Printer) return {};
+    // Qt's dialog proposes a file named after the job: the title would make a path of it.
+    const QString jobName = Printer->docName();
+    Printer->setDocName(FileNameFromTitle(FileTitle));
     QPrintDialog dialog(Printer, parent);
     if (HelpContext != 0) AddHelpButton(dialog, HelpContext);
-    if (dialog.exec() != QDialog::Accepted) return {};
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    Printer->setDocName(jobName);
+    if (!confirmed) return {};
     return {true, Printer->pageLayout().orientation()};
 }
 

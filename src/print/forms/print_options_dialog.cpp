@@ -241,6 +241,7 @@ void PrintOptionsDialog::SetupButtonClick() {
     printer.SetOrientation(ChosenOrientation());
     const QPageLayout::Orientation before = printer.Orientation();
     printerSetupDialog_.Printer = printer.Device();
+    printerSetupDialog_.FileTitle = titleEdit_->text();
     printerSetupDialog_.Execute(this);
     if (printer.Orientation() != before) restoreOrientation_ = printer.Orientation();
     ShowOrientation(printer.Orientation());

@@ -157,6 +157,7 @@ void ResultsWindow::PrepareResults(const ShownResult& shown, ResultsWindowOwner&
     layout_.SetLayoutFromMetrics(canvas_->GetTextMetrics());
     dateLabel_->setText(FormatDateLine());
     dateLabel_->adjustSize();
+    maximiseAsked_ = true;
     if (windowState() & Qt::WindowMaximized) {
         FormResize();
     } else {
@@ -385,9 +386,31 @@ void ResultsWindow::wheelEvent(QWheelEvent* event) {
     scrollBar_->setValue(scrollBar_->value() - notches * QApplication::wheelScrollLines());
 }
 
+void ResultsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Time for a window manager to answer the request to maximise.
+    constexpr int kMaximiseWaitMs = 300;
+    QTimer::singleShot(kMaximiseWaitMs, this, [this] { FillScreenUnlessMaximised(); });
+}
+
+void ResultsWindow::FillScreenUnlessMaximised() {
+    const QScreen* s = screen();
+    if (!maximiseAsked_ || !isVisible() || !s) return;
+    maximiseAsked_ = false;  // the user's own sizing afterwards stays
+    const QRect area = s->availableGeometry();
+    if (frameGeometry().width() * 10 >= area.width() * 9) return;  // maximised already
+    setGeometry(area);
+}
+
 void ResultsWindow::keyPressEvent(QKeyEvent* event) {
+    if (!ScrollByKey(event->key())) QDialog::keyPressEvent(event);
+}
+
+// Page Up/Down, Up/Down (one row), Home and End scroll the list wherever the focus is: the
+// panel's buttons would take Up and Down for themselves. False for any other key.
+bool ResultsWindow::ScrollByKey(int key) {
     QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
-    switch (event->key()) {
+    switch (key) {
         case Qt::Key_PageUp:
             action = QAbstractSlider::SliderPageStepSub;
             break;
@@ -407,14 +430,17 @@ void ResultsWindow::keyPressEvent(QKeyEvent* event) {
             action = QAbstractSlider::SliderToMaximum;
             break;
         default:
-            QDialog::keyPressEvent(event);
-            return;
+            return false;
     }
     if (!scrollBar_->isHidden()) scrollBar_->triggerAction(action);
+    return true;
 }
 
 bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) Panel1MouseMove();
+    if (event->type() == QEvent::KeyPress && ScrollByKey(static_cast<QKeyEvent*>(event)->key())) {
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

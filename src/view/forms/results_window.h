@@ -59,6 +59,9 @@ public:
 
     void FormCreate();
     void FormResize();
+    // A window manager maximises the window as it is shown; without one (a bare X server, a
+    // kiosk session) nothing does, and the window takes the screen's free area itself.
+    void FillScreenUnlessMaximised();
     void FormPaint();
     void FormClose();
     void ScrollBar1Scroll(int position);
@@ -88,10 +91,12 @@ protected:
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
+    bool ScrollByKey(int key);
     void BuildControls();
     void NameControls();
     void SetMinimumWidth();
@@ -130,6 +135,7 @@ private:
     bool imageShown_ = false;  // the image holds what the next paint is to show
     bool painting_ = false;
     bool firstPaintDone_ = false;
+    bool maximiseAsked_ = false;  // shown maximised: the screen is filled if nothing did
     int wheelRemainder_ = 0;
 };
 
