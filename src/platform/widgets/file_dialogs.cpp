@@ -1,7 +1,9 @@
 #include "platform/widgets/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QRegularExpression>
+#include <QTreeView>
 
 #include "platform/widgets/help_context.h"
 
@@ -25,6 +27,22 @@ namespace {
 
 constexpr QSize kRoomyDialog(780, 480);
 
+// Sizes, types and dates shown whole; the name takes what is left.
+void WidenDetailColumns(QFileDialog& dialog) {
+    auto* details = dialog.findChild<QTreeView*>();
+    if (!details) return;
+    QHeaderView* header = details->header();
+    const QFontMetrics metrics = details->fontMetrics();
+    const int size = metrics.horizontalAdvance(QStringLiteral("000.00 KiB")) + 24;
+    const int type = metrics.horizontalAdvance(QStringLiteral("Folder File")) + 24;
+    const int date = metrics.horizontalAdvance(QStringLiteral("22/12/2026 00:00:00 PM")) + 24;
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->resizeSection(1, size);
+    header->resizeSection(2, type);
+    header->resizeSection(3, date);
+}
+
 DialogAnswer<QString> ShowFileDialog(const FileDialogProperties& p, QFileDialog::AcceptMode mode,
                                      QWidget* parent) {
     QFileDialog dialog(parent, p.Title, p.InitialDir);
@@ -42,6 +60,7 @@ DialogAnswer<QString> ShowFileDialog(const FileDialogProperties& p, QFileDialog:
     if (p.Options & kShowHelp) AddHelpButton(dialog, p.HelpContext);
     // Room for the name, size, type and date columns of the detail view.
     dialog.resize(dialog.size().expandedTo(kRoomyDialog));
+    WidenDetailColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return {true, dialog.selectedFiles().first()};
 }
