@@ -5,6 +5,7 @@
 #include "platform/message_box.h"
 #include "platform/screen_cursor.h"
 #include "tally/roll_up.h"
+#include "tally/row_walk.h"
 
 namespace print {
 
@@ -78,7 +79,10 @@ struct PagesDone {
 PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer,
                      const ReportSettings& settings, std::int32_t perPage) {
     platform::Canvas& canvas = *l.Geometry.ListCanvas;
-    const std::int32_t total = tally::ListedCount(l.Result) + 2;  // the blank and free-space rows
+    const std::int32_t listed = tally::ListedCount(l.Result);
+    const std::int32_t total = listed + 2;  // the blank and free-space rows
+    // One walk over the rows for the whole report: each page takes up where the last ended.
+    tally::ListedRows walk(l.Result);
     PagesDone done;
     for (std::int32_t rows = 0; rows < total; rows += perPage) {
         const std::int32_t page = ++done.Pages;
@@ -86,8 +90,11 @@ PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer,
         const bool last = rows + perPage >= total;
         l.Geometry.PageBottom =
             l.Geometry.FirstRowY + (last ? total - rows : perPage) * l.Geometry.RowHeight - 1;
-        if (!InRange(settings.Pages, page)) continue;
-        l.DrawingPass(rows);
+        if (!InRange(settings.Pages, page)) {
+            for (std::int32_t k = rows; k < std::min(rows + perPage, listed); ++k) walk.Next();
+            continue;
+        }
+        l.DrawPage(walk, listed);
         DrawFooter(l, canvas, settings.DateLine, page);
         done.Drawn = true;
         if (!last && BeforeEnd(settings.Pages, page)) printer.NewPage();

@@ -1,43 +1,44 @@
 #pragma once
-// The display order of the rows: a depth-first pre-order walk over the child ranges,
-// calling back for every listed record (every record when no filter is active).
+// The display order of the rows: a depth-first pre-order walk over the child ranges that
+// yields every listed record (every record when no filter is active).
 
-#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "tally/roll_up.h"
 
 namespace tally {
 
-// callback(const TDirRecord&) for each listed row; none for an empty table. The walk's
-// working arrays are its own, so any number of walks may run over one table.
+// The walk as a cursor, so that it can stop and go on later (a printed page resumes where
+// the page before it ended) and pass over a record's descendants. A copy goes on from the
+// same place on its own. MaxLevel must be the deepest Level of the table.
+class ListedRows {
+public:
+    explicit ListedRows(const DirectoryResult& r);
+    // The next listed record in display order; nullptr once every one has been given.
+    const TDirRecord* Next();
+    // The descendants of the record Next gave last are passed over.
+    void SkipBelow() { skipBelow_ = true; }
+
+private:
+    void Step();
+
+    const DirectoryResult* r_;
+    bool all_;
+    // Per level: the record visited at that level and the last record of its range.
+    std::vector<std::int32_t> current_;
+    std::vector<std::int32_t> last_;
+    std::int32_t at_ = 0;
+    bool visited_ = false;  // at_ was given (or passed); Next steps on first
+    bool skipBelow_ = false;
+    bool done_;
+};
+
+// callback(const TDirRecord&) for each listed row; none for an empty table.
 template <class Callback>
 void ForEachListedRow(const DirectoryResult& r, Callback&& callback) {
-    if (r.Empty()) return;
-    // Per level: the record being visited and the last record of its range. MaxLevel must be
-    // the deepest Level of the table; at least 256 levels are room in any case.
-    const auto levels = static_cast<std::size_t>(std::max<int>(r.Header.MaxLevel, 256)) + 2;
-    std::vector<std::int32_t> current(levels);
-    std::vector<std::int32_t> last(levels);
-    const bool all = !FilterActive(r.Filter);
-    std::int32_t i = 0;
-    for (;;) {
-        const TDirRecord& rec = r.Record(i);
-        if (rec.Listed == 1 || all) callback(rec);
-        current[rec.Level] = i;
-        if (rec.LastChild >= rec.FirstChild) {
-            last[rec.Level + 1] = rec.LastChild;
-            i = rec.FirstChild;
-            continue;
-        }
-        int d = rec.Level;
-        while (d > 0) {
-            i = current[d] + 1;
-            if (i <= last[d]) break;
-            --d;
-        }
-        if (d == 0) return;
-    }
+    ListedRows rows(r);
+    while (const TDirRecord* rec = rows.Next()) callback(*rec);
 }
 
 }  // namespace tally

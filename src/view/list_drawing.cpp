@@ -21,7 +21,7 @@ tally::TDirRecord FreeSpaceRecord(const tally::DirectoryResult& result) {
 
 }  // namespace
 
-void ListLayout::DrawingPass(std::int32_t topRow) {
+void ListLayout::StartPass(std::int32_t topRow) {
     PrevLevel = -1;
     LastRowAtLevel.assign(static_cast<std::size_t>(std::max<int>(Result.Header.MaxLevel, 1)) + 2,
                           0);
@@ -30,7 +30,33 @@ void ListLayout::DrawingPass(std::int32_t topRow) {
     Geometry.ListCanvas->SetPenColor(Qt::black);
     Geometry.ListCanvas->SetBrushColor(Qt::white);
     SetFontWeight(*Geometry.ListCanvas, true);
+}
+
+void ListLayout::DrawingPass(std::int32_t topRow) {
+    StartPass(topRow);
     tally::ForEachListedRow(Result, [this](const tally::TDirRecord& r) { DrawRow(r); });
+    DrawHeader();
+}
+
+void ListLayout::DrawPage(tally::ListedRows& rows, std::int32_t listedRows) {
+    StartPass(Geometry.TopRow);
+    RowCounter = Geometry.TopRow - 1;  // the rows before the page are not noted by a pass
+    auto nextRowTop = [this] {
+        return (RowCounter + 1 - Geometry.TopRow) * Geometry.RowHeight + Geometry.FirstRowY;
+    };
+    while (RowCounter + 1 < listedRows && nextRowTop() <= Geometry.PageBottom) {
+        DrawRow(*rows.Next());
+    }
+    // Of the rows below the page only those draw whose connector starts on it: the next
+    // row at each level of the last row's ancestors. Each one's descendants start below
+    // it, and once a child of the start directory is passed nothing more can reach up.
+    tally::ListedRows below = rows;
+    while (const tally::TDirRecord* r = below.Next()) {
+        DrawRow(*r);
+        below.SkipBelow();
+        if (r->Level <= 2) break;
+    }
+    RowCounter = listedRows - 1;
     DrawHeader();
 }
 

@@ -17,6 +17,10 @@
 #include "tally/dir_table.h"
 #include "view/display_units.h"
 
+namespace tally {
+class ListedRows;
+}
+
 namespace view {
 
 // Level of the free-space pseudo-row.
@@ -94,6 +98,10 @@ public:
     // Drawing (list_drawing.cpp).
     // One pass: rows from topRow, then the header; the geometry must be filled.
     void DrawingPass(std::int32_t topRow);
+    // The same pass for a printed page at TopRow, with rows taking up where the page before
+    // ended (at row TopRow of listedRows); rows is left at the next page's first row.
+    // Linear in the rows of the page and the depth of the tree, not in the rows before it.
+    void DrawPage(tally::ListedRows& rows, std::int32_t listedRows);
     void DrawRow(const tally::TDirRecord& r);
     // The blank row, the free-space row, the rules, the title on paper, the column titles
     // and the scale.
@@ -124,6 +132,7 @@ private:
     void NoteRow(const tally::TDirRecord& r);
     void DrawTick(std::int32_t x);
     void DrawScaleSide(bool positive);
+    void StartPass(std::int32_t topRow);
 };
 
 }  // namespace view

@@ -1,8 +1,11 @@
 // Drawing the list: row texts and their cells, the free-space row, the rules, connector
 // lines and their bookkeeping across TopRow and PageBottom.
+#include <random>
 #include <set>
+#include <sstream>
 
 #include "list_test_support.h"
+#include "tally/row_walk.h"
 
 namespace {
 
@@ -190,6 +193,72 @@ TEST_F(TreeDrawing, DeeperThanMaxLevelStaysInsideTheBookkeeping) {
     Draw(799, 599);
     EXPECT_GE(layout.LastRowAtLevel.size(), 5u);
     EXPECT_EQ(Connectors().size(), 10u);
+}
+
+// Everything a pass drew, in order, as text.
+std::string Drawn(const platform::RecordingCanvas& c) {
+    std::ostringstream out;
+    for (const auto& t : c.Texts) {
+        out << "T " << t.X << ' ' << t.Y << ' ' << t.Align << ' ' << t.Options << ' ' << t.Rect.Left
+            << ' ' << t.Rect.Top << ' ' << t.Rect.Right << ' ' << t.Rect.Bottom << ' ' << t.Text
+            << ' ' << t.Font.Bold << t.Font.Underline << ' ' << t.Background.name().toStdString()
+            << '\n';
+    }
+    for (const auto& l : c.Lines) {
+        out << "L " << l.X1 << ' ' << l.Y1 << ' ' << l.X2 << ' ' << l.Y2 << ' '
+            << l.Pen.name().toStdString() << ' ' << l.Mode << '\n';
+    }
+    for (const auto& r : c.Rectangles) {
+        out << "R " << r.Left << ' ' << r.Top << ' ' << r.Right << ' ' << r.Bottom << ' '
+            << r.Brush.name().toStdString() << '\n';
+    }
+    return out.str();
+}
+
+Dir RandomTree(std::mt19937& rng, int depth) {
+    Dir d;
+    d.Name = std::to_string(rng() % 1000);
+    d.OwnFiles = static_cast<std::int32_t>(rng() % 5);
+    d.OwnSize = static_cast<long double>(rng() % 100000);
+    const int children = depth > 0 ? static_cast<int>(rng() % 5) : 0;
+    for (int i = 0; i < children; ++i) d.Children.push_back(RandomTree(rng, depth - 1 - rng() % 2));
+    return d;
+}
+
+TEST_F(ListDrawing, APrintedPageTakingUpTheWalkDrawsWhatAWholePassDraws) {
+    std::mt19937 rng(99);
+    for (int tree = 0; tree < 40; ++tree) {
+        view_test::BuildResult(result, RandomTree(rng, 2 + tree % 6));
+        // Some results with a filter, so that rows are left out.
+        result.Filter.ListThreshold =
+            tally::SizeValue::Narrow(tree % 3 == 0 ? 0 : static_cast<long double>(rng() % 150000));
+        for (std::int32_t i = 0; i <= result.LastIndex(); ++i) result.Record(i).Listed = 0;
+        tally::ResetTotals(result);
+        result.Header.GraphMax = result.Header.GraphMin = {};
+        tally::RollUp(result);
+        LayOut(799);
+        const std::int32_t listed = tally::ListedCount(result);
+        const std::int32_t total = listed + 2;
+        for (const std::int32_t perPage : {1, 2, 3, 5, 8, 21}) {
+            SCOPED_TRACE(std::to_string(tree) + " tree, " + std::to_string(perPage) + " a page");
+            tally::ListedRows walk(result);
+            for (std::int32_t rows = 0; rows < total; rows += perPage) {
+                const bool last = rows + perPage >= total;
+                const std::int32_t bottom =
+                    layout.Geometry.FirstRowY +
+                    (last ? total - rows : perPage) * layout.Geometry.RowHeight - 1;
+                layout.Geometry.PageBottom = bottom;
+                canvas.ClearRecord();
+                layout.DrawingPass(rows);
+                const std::string whole = Drawn(canvas);
+                layout.Geometry.TopRow = rows;
+                layout.Geometry.PageBottom = bottom;
+                canvas.ClearRecord();
+                layout.DrawPage(walk, listed);
+                ASSERT_EQ(Drawn(canvas), whole) << "page at row " << rows;
+            }
+        }
+    }
 }
 
 }  // namespace
