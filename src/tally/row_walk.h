@@ -34,6 +34,37 @@ private:
     bool done_;
 };
 
+// Inline: the walk is the inner loop of every drawing pass.
+inline const TDirRecord* ListedRows::Next() {
+    while (!done_) {
+        if (visited_) Step();
+        if (done_) break;
+        const TDirRecord& rec = r_->Record(at_);
+        current_[rec.Level] = at_;
+        visited_ = true;
+        if (rec.Listed == 1 || all_) return &rec;
+    }
+    return nullptr;
+}
+
+// From the record at at_ to the next in pre-order: its first child, else the next record
+// of the nearest range that has one left.
+inline void ListedRows::Step() {
+    const TDirRecord& rec = r_->Record(at_);
+    const bool below = !skipBelow_ && rec.LastChild >= rec.FirstChild;
+    skipBelow_ = false;
+    if (below) {
+        last_[rec.Level + 1] = rec.LastChild;
+        at_ = rec.FirstChild;
+        return;
+    }
+    for (int d = rec.Level; d > 0; --d) {
+        at_ = current_[d] + 1;
+        if (at_ <= last_[d]) return;
+    }
+    done_ = true;
+}
+
 // callback(const TDirRecord&) for each listed row; none for an empty table.
 template <class Callback>
 void ForEachListedRow(const DirectoryResult& r, Callback&& callback) {

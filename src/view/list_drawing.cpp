@@ -33,9 +33,12 @@ void ListLayout::StartPass(std::int32_t topRow) {
 }
 
 void ListLayout::DrawingPass(std::int32_t topRow) {
-    StartPass(topRow);
-    tally::ForEachListedRow(Result, [this](const tally::TDirRecord& r) { DrawRow(r); });
-    DrawHeader();
+    // The rows above topRow are neither drawn nor noted: passed over.
+    tally::ListedRows rows(Result);
+    std::int32_t passed = 0;
+    while (passed < topRow && rows.Next()) ++passed;
+    Geometry.TopRow = topRow;
+    DrawPage(rows, tally::ListedCount(Result));
 }
 
 void ListLayout::DrawPage(tally::ListedRows& rows, std::int32_t listedRows) {

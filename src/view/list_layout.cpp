@@ -6,6 +6,46 @@
 
 namespace view {
 
+namespace {
+
+// The largest and the smallest value of each figure column (files, files*, size, size*),
+// gathered in the fields of two records.
+struct FigureRange {
+    tally::TDirRecord Largest{};
+    tally::TDirRecord Smallest{};
+    bool Any = false;
+
+    void Add(const tally::TDirRecord& r) {
+        if (!Any) {
+            Largest = Smallest = r;
+            Any = true;
+            return;
+        }
+        Largest.OwnFiles = std::max(Largest.OwnFiles, r.OwnFiles);
+        Largest.TotalFiles = std::max(Largest.TotalFiles, r.TotalFiles);
+        Largest.OwnSize = std::max(Largest.OwnSize, r.OwnSize);
+        Largest.TotalSize = std::max(Largest.TotalSize, r.TotalSize);
+        Smallest.OwnFiles = std::min(Smallest.OwnFiles, r.OwnFiles);
+        Smallest.TotalFiles = std::min(Smallest.TotalFiles, r.TotalFiles);
+        Smallest.OwnSize = std::min(Smallest.OwnSize, r.OwnSize);
+        Smallest.TotalSize = std::min(Smallest.TotalSize, r.TotalSize);
+    }
+    // Every size below 10^14 bytes: written out in full in any unit (in exponent form the
+    // width of a figure no longer follows from its number of digits).
+    bool InFixedNotation() const {
+        const tally::Extended bound = 1e14L;
+        for (const tally::TDirRecord* r : {&Largest, &Smallest}) {
+            for (const tally::SizeValue v : {r->OwnSize, r->TotalSize}) {
+                const tally::Extended x = v.Widen();
+                if (x >= bound || x <= -bound) return false;
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
 void ListLayout::SetLayoutFromMetrics(const platform::TextMetrics& m) {
     Geometry.ExtLeading = m.ExternalLeading;
     Geometry.RowHeight = m.Height + m.ExternalLeading;
@@ -43,15 +83,32 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
     col[5] = TextWidth(canvas, "Size*");
     SetFontWeight(canvas, true);
     widen(5, FormatSize(Units, Result.Header.FreeSpace, true));
-    const bool all = !tally::FilterActive(Result.Filter);
-    for (std::int32_t i = 0; i <= Result.LastIndex(); ++i) {
-        const tally::TDirRecord& r = Result.Record(i);
-        if (!all && r.Listed == 0) continue;
-        col[1] = std::max(col[1], TextWidth(canvas, r.Name.View()) + (r.Level - 1) * 2 * gap);
+    auto widenFigures = [&](const tally::TDirRecord& r) {
         widen(2, FormatSize(Units, tally::SizeValue::FromInt32(r.OwnFiles), false));
         widen(3, FormatSize(Units, tally::SizeValue::FromInt32(r.TotalFiles), false));
         widen(4, FormatSize(Units, r.OwnSize, true));
         widen(5, FormatSize(Units, r.TotalSize, true));
+    };
+    const bool all = !tally::FilterActive(Result.Filter);
+    FigureRange range;
+    for (std::int32_t i = 0; i <= Result.LastIndex(); ++i) {
+        const tally::TDirRecord& r = Result.Record(i);
+        if (!all && r.Listed == 0) continue;
+        col[1] = std::max(col[1], TextWidth(canvas, r.Name.View()) + (r.Level - 1) * 2 * gap);
+        range.Add(r);
+    }
+    // The widest figure of a column is its largest or its most negative one, when digits
+    // are equally wide and numbers are written out in full; otherwise every one is measured.
+    if (!range.Any) {
+        // No row: the column titles alone.
+    } else if (canvas.DigitsTabular() && range.InFixedNotation()) {
+        widenFigures(range.Largest);
+        widenFigures(range.Smallest);
+    } else {
+        for (std::int32_t i = 0; i <= Result.LastIndex(); ++i) {
+            const tally::TDirRecord& r = Result.Record(i);
+            if (all || r.Listed != 0) widenFigures(r);
+        }
     }
     for (int k = 2; k <= 5; ++k) col[k] = col[k - 1] + gap + col[k];
 }

@@ -98,9 +98,9 @@ public:
     // Drawing (list_drawing.cpp).
     // One pass: rows from topRow, then the header; the geometry must be filled.
     void DrawingPass(std::int32_t topRow);
-    // The same pass for a printed page at TopRow, with rows taking up where the page before
-    // ended (at row TopRow of listedRows); rows is left at the next page's first row.
-    // Linear in the rows of the page and the depth of the tree, not in the rows before it.
+    // The same pass for a page at TopRow, with rows taking up where the page before ended
+    // (at row TopRow of the listedRows); rows is left at the next page's first row. Linear in
+    // the rows of the page and the depth of the tree, not in the rows before or after it.
     void DrawPage(tally::ListedRows& rows, std::int32_t listedRows);
     void DrawRow(const tally::TDirRecord& r);
     // The blank row, the free-space row, the rules, the title on paper, the column titles

@@ -27,6 +27,19 @@ std::ostream& operator<<(std::ostream& os, const Line& l) {
 
 class ListDrawing : public view_test::ListTest {
 protected:
+    // A drawing pass that goes through every row, before and after the page too.
+    void WholePass(std::int32_t topRow) {
+        layout.PrevLevel = -1;
+        layout.LastRowAtLevel.assign(
+            static_cast<std::size_t>(std::max<int>(result.Header.MaxLevel, 1)) + 2, 0);
+        layout.RowCounter = -1;
+        layout.Geometry.TopRow = topRow;
+        canvas.SetPenColor(Qt::black);
+        canvas.SetBrushColor(Qt::white);
+        layout.SetFontWeight(canvas, true);
+        tally::ForEachListedRow(result, [this](const tally::TDirRecord& r) { layout.DrawRow(r); });
+        layout.DrawHeader();
+    }
     // Lines left of the name column's right edge: the connectors.
     std::vector<Line> Connectors() const {
         std::vector<Line> out;
@@ -225,7 +238,7 @@ Dir RandomTree(std::mt19937& rng, int depth) {
     return d;
 }
 
-TEST_F(ListDrawing, APrintedPageTakingUpTheWalkDrawsWhatAWholePassDraws) {
+TEST_F(ListDrawing, APageTakingUpTheWalkDrawsWhatAWholePassDraws) {
     std::mt19937 rng(99);
     for (int tree = 0; tree < 40; ++tree) {
         view_test::BuildResult(result, RandomTree(rng, 2 + tree % 6));
@@ -249,13 +262,16 @@ TEST_F(ListDrawing, APrintedPageTakingUpTheWalkDrawsWhatAWholePassDraws) {
                     (last ? total - rows : perPage) * layout.Geometry.RowHeight - 1;
                 layout.Geometry.PageBottom = bottom;
                 canvas.ClearRecord();
-                layout.DrawingPass(rows);
+                WholePass(rows);
                 const std::string whole = Drawn(canvas);
                 layout.Geometry.TopRow = rows;
                 layout.Geometry.PageBottom = bottom;
                 canvas.ClearRecord();
                 layout.DrawPage(walk, listed);
                 ASSERT_EQ(Drawn(canvas), whole) << "page at row " << rows;
+                canvas.ClearRecord();
+                layout.DrawingPass(rows);  // the window's pass, from the first row
+                ASSERT_EQ(Drawn(canvas), whole) << "window at row " << rows;
             }
         }
     }

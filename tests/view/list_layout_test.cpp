@@ -1,6 +1,12 @@
 // Row metrics and the column layout: measured widths, the three-quarters rule, the name
 // column minimum and the graph's room.
+#include <QImage>
+#include <random>
+
 #include "list_test_support.h"
+#include "platform/drawing/qt_canvas.h"
+#include "platform/widgets/system_font.h"
+#include "tally/row_walk.h"
 
 namespace {
 
@@ -92,6 +98,60 @@ TEST_F(ListLayoutTest, EmptyRangeHidesTheGraphWithAStepOfOne) {
     EXPECT_FALSE(layout.Geometry.GraphVisible);
     EXPECT_EQ(layout.Geometry.ScaleStep, tally::kSizeOne);
     EXPECT_EQ(layout.Geometry.ZeroX, layout.Geometry.Col[5] + 1);
+}
+
+// The column widths by measuring every figure of every listed row, in the canvas's figure
+// font: what the layout must give, however it gets there.
+std::array<std::int32_t, 6> EveryFigureMeasured(view::ListLayout& layout, platform::Canvas& c,
+                                                std::int32_t gap) {
+    std::array<std::int32_t, 6> col{};
+    layout.MeasureColumns(c, gap, col);  // the titles, names and the free space as it does
+    for (int k = 5; k >= 2; --k) col[k] -= col[k - 1] + gap;
+    layout.SetFontWeight(c, true);
+    tally::ForEachListedRow(layout.Result, [&](const tally::TDirRecord& r) {
+        const view::DisplayUnits& u = layout.Units;
+        auto widen = [&](int k, const std::string& text) {
+            col[k] = std::max(col[k], c.TextWidth(text));
+        };
+        widen(2, view::FormatSize(u, tally::SizeValue::FromInt32(r.OwnFiles), false));
+        widen(3, view::FormatSize(u, tally::SizeValue::FromInt32(r.TotalFiles), false));
+        widen(4, view::FormatSize(u, r.OwnSize, true));
+        widen(5, view::FormatSize(u, r.TotalSize, true));
+    });
+    for (int k = 2; k <= 5; ++k) col[k] = col[k - 1] + gap + col[k];
+    return col;
+}
+
+Dir RandomSizes(std::mt19937_64& rng, int depth, bool signs) {
+    Dir d;
+    d.Name = std::to_string(rng() % 100);
+    const auto scale = static_cast<long double>(1ULL << (rng() % 48));
+    d.OwnSize = static_cast<long double>(rng() % 1000) * scale;
+    if (signs && rng() % 2) d.OwnSize = -d.OwnSize;
+    d.OwnFiles = static_cast<std::int32_t>(rng() % 100000) - (signs ? 50000 : 0);
+    for (int i = 0; depth > 0 && i < static_cast<int>(rng() % 4); ++i)
+        d.Children.push_back(RandomSizes(rng, depth - 1, signs));
+    return d;
+}
+
+TEST_F(ListLayoutTest, ColumnsAreAsWideAsTheWidestFigureOfEveryRow) {
+    QImage image(10, 10, QImage::Format_RGB32);
+    platform::QtCanvas qt(&image);
+    qt.SetFont(platform::CanvasFontFrom(platform::SystemFont(QStringLiteral("Arial"), 13)));
+    std::mt19937_64 rng(5);
+    for (int tree = 0; tree < 60; ++tree) {
+        view_test::BuildResult(result, RandomSizes(rng, 4, tree % 2 == 1));
+        result.Filter.CompareMode = tree % 2 == 1;  // changes may be negative
+        layout.Units = view::UnitsFromGroups(tree % 4, tree % 3);
+        for (platform::Canvas* c :
+             {static_cast<platform::Canvas*>(&canvas), static_cast<platform::Canvas*>(&qt)}) {
+            ASSERT_TRUE(c->DigitsTabular());
+            layout.NoteFontWeight(*c);
+            std::array<std::int32_t, 6> col{};
+            layout.MeasureColumns(*c, 7, col);
+            EXPECT_EQ(col, EveryFigureMeasured(layout, *c, 7)) << tree;
+        }
+    }
 }
 
 }  // namespace

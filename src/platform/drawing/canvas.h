@@ -64,6 +64,10 @@ public:
     virtual TextMetrics GetTextMetrics() = 0;
     // Width in pixels of UTF-8 text in the current font.
     virtual int TextWidth(std::string_view utf8) = 0;
+    // True when, in the current font, a text's width follows from its characters' widths
+    // alone and the ten digits are equally wide: then of two numbers written alike, the one
+    // with more digits is the wider, and numbers with as many digits are equally wide.
+    virtual bool DigitsTabular() = 0;
 
     virtual void SetTextAlign(unsigned align) = 0;
     virtual unsigned GetTextAlign() const = 0;

@@ -44,6 +44,7 @@ public:
     const CanvasFont& Font() const override { return Current().Font(); }
     TextMetrics GetTextMetrics() override { return Current().GetTextMetrics(); }
     int TextWidth(std::string_view utf8) override { return Current().TextWidth(utf8); }
+    bool DigitsTabular() override { return Current().DigitsTabular(); }
     void SetTextAlign(unsigned align) override { Current().SetTextAlign(align); }
     unsigned GetTextAlign() const override { return Current().GetTextAlign(); }
     void ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect,

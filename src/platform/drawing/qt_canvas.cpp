@@ -107,6 +107,11 @@ int QtCanvas::TextWidth(std::string_view utf8) {
     return static_cast<int>(std::lround(width));
 }
 
+bool QtCanvas::DigitsTabular() {
+    const qreal* digits = advances_->Ascii + '0';
+    return std::all_of(digits, digits + 10, [&](qreal a) { return a == digits[0]; });
+}
+
 void QtCanvas::ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect,
                           std::string_view utf8) {
     const QRect box = ToQRect(rect);

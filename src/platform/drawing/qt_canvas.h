@@ -36,6 +36,7 @@ public:
     const CanvasFont& Font() const override { return font_; }
     TextMetrics GetTextMetrics() override;
     int TextWidth(std::string_view utf8) override;
+    bool DigitsTabular() override;
     void SetTextAlign(unsigned align) override { align_ = align; }
     unsigned GetTextAlign() const override { return align_; }
     void ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect,

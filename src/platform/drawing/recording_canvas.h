@@ -52,6 +52,8 @@ public:
     const CanvasFont& Font() const override { return font_; }
     TextMetrics GetTextMetrics() override;
     int TextWidth(std::string_view utf8) override;
+    // Every character is as wide as any other unless particular texts are given widths.
+    bool DigitsTabular() override { return Widths.empty(); }
     void SetTextAlign(unsigned align) override { align_ = align; }
     unsigned GetTextAlign() const override { return align_; }
     void ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect,
