@@ -55,7 +55,7 @@ bool ByteReader::Refill() {
     return !ended_;
 }
 
-bool ByteReader::Bytes(void* to, std::size_t n) {
+bool ByteReader::BytesAcross(void* to, std::size_t n) {
     auto* out = static_cast<char*>(to);
     delivered_ = 0;
     while (delivered_ < n) {

@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -48,7 +49,14 @@ class ByteReader {
 public:
     explicit ByteReader(QIODevice& device) : device_(device) {}
 
-    bool Bytes(void* to, std::size_t n);
+    bool Bytes(void* to, std::size_t n) {
+        // Most fields lie whole in the buffer: copied here, inline.
+        if (buffer_.size() - at_ < n) return BytesAcross(to, n);
+        std::memcpy(to, buffer_.data() + at_, n);
+        at_ += n;
+        delivered_ = n;
+        return true;
+    }
     bool Bytes(std::string& to, std::size_t n);
     bool Byte(char& c) { return Bytes(&c, 1); }
     bool Int16(std::int16_t& v) { return Le(v); }
@@ -69,6 +77,8 @@ private:
         return true;
     }
     bool Refill();
+    // Bytes for a field that runs past what is buffered.
+    bool BytesAcross(void* to, std::size_t n);
 
     QIODevice& device_;
     std::string buffer_;
