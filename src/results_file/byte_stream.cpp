@@ -10,12 +10,6 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 }
 
-void ByteWriter::Bytes(std::string_view bytes) {
-    if (failed_) return;
-    buffer_.append(bytes);
-    if (buffer_.size() >= kChunk) Drain();
-}
-
 void ByteWriter::Size(tally::SizeValue v) {
     Bytes({reinterpret_cast<const char*>(v.Bytes.data()), v.Bytes.size()});
 }

@@ -19,7 +19,11 @@ class ByteWriter {
 public:
     explicit ByteWriter(QIODevice& device) : device_(device) {}
 
-    void Bytes(std::string_view bytes);
+    void Bytes(std::string_view bytes) {
+        if (failed_) return;
+        buffer_.append(bytes);
+        if (buffer_.size() >= kDrainAt) Drain();
+    }
     void Byte(char c) { Bytes({&c, 1}); }
     void Int16(std::int16_t v) { Le(static_cast<std::uint16_t>(v)); }
     void UInt16(std::uint16_t v) { Le(v); }
@@ -37,6 +41,8 @@ private:
         Bytes({b, sizeof(U)});
     }
     void Drain();
+
+    static constexpr std::size_t kDrainAt = 64 * 1024;  // bytes gathered before a write
 
     QIODevice& device_;
     std::string buffer_;
