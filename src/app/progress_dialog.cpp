@@ -14,6 +14,16 @@ namespace app {
 
 void ProgressLabel::SetCaption(std::string_view text) {
     caption_.assign(text);
+    directory_.reset();
+    Post();
+}
+
+void ProgressLabel::SetCaption(const tally::DirectoryCaption& caption) {
+    directory_ = caption;
+    Post();
+}
+
+void ProgressLabel::Post() {
     if (posted_) return;
     posted_ = true;
     QMetaObject::invokeMethod(
@@ -27,6 +37,7 @@ void ProgressLabel::RepaintNow() {
 
 void ProgressLabel::Show() {
     posted_ = false;
+    if (directory_) caption_ = directory_->Text();
     label_->setText(QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size())));
 }
 
