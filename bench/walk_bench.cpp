@@ -18,11 +18,13 @@ namespace {
 class SilentLabel : public tally::WalkProgress {
 public:
     void SetCaption(std::string_view text) override { caption_.assign(text); }
+    void SetCaption(const tally::DirectoryCaption& caption) override { directory_ = caption; }
     void RepaintNow() override {}
     bool CancelRequested() const override { return false; }
 
 private:
     std::string caption_;
+    tally::DirectoryCaption directory_;
 };
 
 }  // namespace

@@ -1,27 +1,51 @@
 #include "app/directory_list.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QStyle>
+#include <QStyledItemDelegate>
+
+#include "app/directory_list_model.h"
 
 namespace app {
 
 namespace {
-constexpr int kPathRole = Qt::UserRole;
-}
 
-DirectoryList::DirectoryList(QWidget* parent) : QTreeWidget(parent) {
-    setHeaderHidden(true);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setIndentation(12);
-    setUniformRowHeights(true);
-    // Every line is always open; the indentation alone shows the levels.
-    setStyleSheet(QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
-    connect(this, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* item) { SetDirectory(item->data(0, kPathRole).toString()); });
+constexpr int kIndentation = 12;  // pixels per level
+
+// Draws a line indented by its level, as a tree draws nested lines.
+class IndentedLines : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + Indent(index));
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(Indent(index), 0);
+    }
+
+private:
+    static int Indent(const QModelIndex& index) {
+        return kIndentation * index.data(DirectoryListModel::kLevelRole).toInt();
+    }
+};
+
+}  // namespace
+
+DirectoryList::DirectoryList(QWidget* parent)
+    : QListView(parent),
+      model_(new DirectoryListModel(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                    style()->standardIcon(QStyle::SP_DirClosedIcon), this)) {
+    setModel(model_);
+    setItemDelegate(new IndentedLines(this));
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(this, &QListView::activated, this, [this](const QModelIndex& index) {
+        SetDirectory(index.data(DirectoryListModel::kPathRole).toString());
+    });
 }
 
 bool DirectoryList::SetDirectory(const QString& path) {
@@ -30,38 +54,21 @@ bool DirectoryList::SetDirectory(const QString& path) {
     const QString clean = QDir::cleanPath(info.absoluteFilePath());
     if (clean == directory_) return true;
     directory_ = clean;
-    Fill();
+    model_->SetDirectory(clean);
+    setCurrentIndex(model_->index(model_->CurrentRow()));
+    if (isVisible()) ShowSubdirectories();
     emit Changed();
     return true;
 }
 
-void DirectoryList::Fill() {
-    clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+void DirectoryList::showEvent(QShowEvent* event) {
+    QListView::showEvent(event);
+    if (!model_->Listed()) ShowSubdirectories();
+}
 
-    auto* current = new QTreeWidgetItem(this, QStringList(QStringLiteral("/")));
-    current->setIcon(0, open);
-    current->setData(0, kPathRole, QStringLiteral("/"));
-    QString path;
-    for (const QString& part : directory_.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        path += QLatin1Char('/') + part;
-        current = new QTreeWidgetItem(current, QStringList(part));
-        current->setIcon(0, open);
-        current->setData(0, kPathRole, path);
-    }
-
-    const QDir dir(directory_);
-    const QStringList children = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                                               QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : children) {
-        auto* child = new QTreeWidgetItem(current, QStringList(name));
-        child->setIcon(0, closed);
-        child->setData(0, kPathRole, dir.filePath(name));
-    }
-    expandAll();
-    setCurrentItem(current);
-    scrollToItem(current, QAbstractItemView::PositionAtCenter);
+void DirectoryList::ShowSubdirectories() {
+    model_->ListSubdirectories();
+    scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 }  // namespace app

@@ -2,14 +2,17 @@
 // The directory list: the path from "/" down to the current directory, one indented line per
 // level (open folders), then the subdirectories of the current directory (closed folders).
 // Activating a line (double click or Enter) makes it the current directory, so the user goes
-// up by activating an ancestor and down by activating a subdirectory.
+// up by activating an ancestor and down by activating a subdirectory. The subdirectories
+// are read when the list is first shown with that directory, never while it is hidden.
 
+#include <QListView>
 #include <QString>
-#include <QTreeWidget>
 
 namespace app {
 
-class DirectoryList : public QTreeWidget {
+class DirectoryListModel;
+
+class DirectoryList : public QListView {
     Q_OBJECT
 public:
     explicit DirectoryList(QWidget* parent = nullptr);
@@ -23,9 +26,13 @@ public:
 signals:
     void Changed();
 
-private:
-    void Fill();
+protected:
+    void showEvent(QShowEvent* event) override;
 
+private:
+    void ShowSubdirectories();
+
+    DirectoryListModel* model_;
     QString directory_;
 };
 

@@ -52,6 +52,8 @@ MainWindow::~MainWindow() {
 void MainWindow::SetCommandLine(const QStringList& arguments, bool batch) {
     arguments_ = arguments;
     batch_ = batch;
+    // A batch run shows nothing to anyone: its directory list is never filled.
+    directoryList_->setHidden(batch);
 }
 
 QString MainWindow::CurrentDirectory() const {

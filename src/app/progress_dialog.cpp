@@ -15,6 +15,16 @@ namespace app {
 
 void ProgressLabel::SetCaption(std::string_view text) {
     caption_.assign(text);
+    directory_.reset();
+    Post();
+}
+
+void ProgressLabel::SetCaption(const tally::DirectoryCaption& caption) {
+    directory_ = caption;
+    Post();
+}
+
+void ProgressLabel::Post() {
     if (posted_) return;
     posted_ = true;
     QMetaObject::invokeMethod(
@@ -29,6 +39,7 @@ void ProgressLabel::RepaintNow() {
 // Long paths lose their middle, not their end, so that every directory's caption differs.
 void ProgressLabel::Show() {
     posted_ = false;
+    if (directory_) caption_ = directory_->Text();
     const QString caption =
         QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size()));
     label_->setText(label_->fontMetrics().elidedText(caption, Qt::ElideMiddle, label_->width()));

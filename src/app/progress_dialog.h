@@ -17,21 +17,25 @@ class QPushButton;
 namespace app {
 
 // The walk's progress on the dialog: captions are stored cheaply and reach the QLabel when
-// events are next handled, or at once on RepaintNow; the dialog's Cancel is the request.
+// events are next handled, or at once on RepaintNow (a directory's text is made then); the
+// dialog's Cancel is the request.
 class ProgressLabel : public tally::WalkProgress {
 public:
     ProgressLabel(QLabel* label, const bool& cancelRequested)
         : label_(label), cancelRequested_(cancelRequested) {}
     void SetCaption(std::string_view text) override;
+    void SetCaption(const tally::DirectoryCaption& caption) override;
     void RepaintNow() override;
     bool CancelRequested() const override { return cancelRequested_; }
 
 private:
+    void Post();
     void Show();
 
     QLabel* label_;
     const bool& cancelRequested_;
     std::string caption_;
+    std::optional<tally::DirectoryCaption> directory_;  // shown instead of caption_
     bool posted_ = false;
 };
 

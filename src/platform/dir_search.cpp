@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -26,35 +28,54 @@ struct RawEntryHead {
 };
 constexpr std::size_t kNameOffset = offsetof(RawEntryHead, Type) + 1;
 
+// Set once openat2 is found missing, or by UseLegacyOpens.
+std::atomic<bool> legacyOpens{false};
+
 bool IsDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// open(O_PATH) of a path of any length: one longer than PATH_MAX is opened piece by piece
-// relative to the piece before. A symbolic link at its end is not followed.
-int OpenPathOnly(const char* path) {
-    const int flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
-    const int fd = ::open(path, flags);
-    if (fd >= 0 || errno != ENAMETOOLONG) return fd;
-    int dirFd = AT_FDCWD;
-    std::string_view rest(path);
-    while (rest.size() >= PATH_MAX) {
-        const auto slash = rest.substr(0, PATH_MAX - 1).rfind('/');
-        if (slash == std::string_view::npos) break;
-        const std::string piece(rest.substr(0, slash + 1));
-        const int next = ::openat(dirFd, piece.c_str(), flags | O_DIRECTORY);
-        if (dirFd != AT_FDCWD) ::close(dirFd);
-        if (next < 0) return -1;
-        dirFd = next;
-        rest.remove_prefix(slash + 1);
+// The kernel refuses a symbolic link anywhere, a mount crossing (and so an automount) and
+// an escape from parent; -1 with errno ENOSYS where it has no openat2.
+int OpenBeneath(int parent, const char* name) {
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_BENEATH;
+    return static_cast<int>(::syscall(SYS_openat2, parent, name, &how, sizeof how));
+}
+
+// Whether fd is a directory on the mount of the directory parent: by mount ID where statx
+// gives one, else by device (a bind mount of the same file system is then not seen).
+bool DirectoryOnMountOf(int fd, int parent) {
+    constexpr unsigned kMask = STATX_TYPE | STATX_MNT_ID;
+    struct statx child {};
+    struct statx above {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, kMask, &child) != 0 ||
+        !S_ISDIR(child.stx_mode) || ::statx(parent, "", AT_EMPTY_PATH, kMask, &above) != 0) {
+        return false;
     }
-    const std::string last(rest.empty() ? std::string_view(".") : rest);
-    const int result = ::openat(dirFd, last.c_str(), flags);
-    if (dirFd != AT_FDCWD) ::close(dirFd);
-    return result;
+    if (child.stx_mask & above.stx_mask & STATX_MNT_ID) return child.stx_mnt_id == above.stx_mnt_id;
+    return child.stx_dev_major == above.stx_dev_major && child.stx_dev_minor == above.stx_dev_minor;
+}
+
+// Without openat2: a path-only descriptor of the entry itself (a link is not followed, and
+// no automount is triggered), checked, then the directory opened through it.
+int OpenLegacy(int parent, const char* name) {
+    const int pathFd = ::openat(parent, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (pathFd < 0) return -1;
+    int fd = -1;
+    if (DirectoryOnMountOf(pathFd, parent)) {
+        fd = ::openat(pathFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    ::close(pathFd);
+    return fd;
 }
 
 }  // namespace
+
+void UseLegacyOpens(bool legacy) {
+    legacyOpens = legacy;
+}
 
 DirSearch::DirSearch() : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
@@ -64,38 +85,31 @@ DirSearch::~DirSearch() {
 
 bool DirSearch::OpenStart(std::string_view path) {
     Close();
-    path_ = path;
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return false;
-    }
-    return Adopt(fd, st.st_dev);
+    name_ = path;
+    return Adopt(::open(name_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-bool DirSearch::OpenBelow(std::string_view path, std::uint64_t device) {
+bool DirSearch::OpenBelow(int parent, std::string_view name) {
     Close();
-    // A trailing "/" would make the lookup follow a link and trigger an automount.
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    path_ = path;
-    // A path-only descriptor first: it reads the device without entering a mount point.
-    const int pathFd = OpenPathOnly(path_.c_str());
-    if (pathFd < 0) return false;
-    struct stat st {};
-    int fd = -1;
-    if (::fstat(pathFd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == device) {
-        fd = ::openat(pathFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    name_ = name;
+    if (!legacyOpens.load(std::memory_order_relaxed)) {
+        const int fd = OpenBeneath(parent, name_.c_str());
+        if (fd >= 0 || errno != ENOSYS) return Adopt(fd);
+        legacyOpens = true;
     }
-    ::close(pathFd);
-    return Adopt(fd, st.st_dev);
+    return Adopt(OpenLegacy(parent, name_.c_str()));
 }
 
-bool DirSearch::Adopt(int fd, std::uint64_t device) {
-    if (fd < 0) return false;
+bool DirSearch::Adopt(int fd) {
     fd_ = fd;
-    device_ = device;
-    return true;
+    return fd >= 0;
+}
+
+int DirSearch::Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    pos_ = end_ = 0;
+    return fd;
 }
 
 void DirSearch::Close() {
@@ -113,16 +127,24 @@ bool DirSearch::Refill() {
     return true;
 }
 
-bool DirSearch::Next(DirEntry& entry) {
+const char* DirSearch::NextName(unsigned char& type) {
     for (;;) {
-        if (pos_ >= end_ && !Refill()) return false;
+        if (pos_ >= end_ && !Refill()) return nullptr;
         RawEntryHead head;
         std::memcpy(&head, buffer_.get() + pos_, sizeof head);
         const char* name = buffer_.get() + pos_ + kNameOffset;
         pos_ += head.Length;
         if (IsDotOrDotDot(name)) continue;
+        type = head.Type;
+        return name;
+    }
+}
+
+bool DirSearch::Next(DirEntry& entry) {
+    unsigned char type = DT_UNKNOWN;
+    while (const char* name = NextName(type)) {
         entry.Name = std::string_view(name);
-        entry.IsDirectory = head.Type == DT_DIR;
+        entry.IsDirectory = type == DT_DIR;
         entry.Size = 0;
         if (entry.IsDirectory) return true;
         struct stat st {};
@@ -134,6 +156,21 @@ bool DirSearch::Next(DirEntry& entry) {
         }
         return true;
     }
+    return false;
+}
+
+bool DirSearch::NextDirectory(std::string_view& name) {
+    unsigned char type = DT_UNKNOWN;
+    while (const char* next = NextName(type)) {
+        struct stat st {};
+        if (type == DT_DIR ||
+            ((type == DT_LNK || type == DT_UNKNOWN) &&
+             ::fstatat(fd_, next, &st, AT_NO_AUTOMOUNT) == 0 && S_ISDIR(st.st_mode))) {
+            name = next;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace platform

@@ -28,28 +28,40 @@ public:
 
     // Opens the start directory of a walk (a symbolic link to it is followed). False when
     // it cannot be read: it then has no entries.
-    bool OpenStart(std::string_view path);
-    // Opens a directory found by a walk (a trailing "/" is allowed): a symbolic link at its
-    // end is not followed, and a directory on another file system than `device` is not
-    // opened (no automount is triggered). False when it is not opened: it then has no
-    // entries. Paths longer than PATH_MAX are opened too.
-    bool OpenBelow(std::string_view path, std::uint64_t device);
-    // st_dev of the directory last opened.
-    std::uint64_t Device() const { return device_; }
+    [[nodiscard]] bool OpenStart(std::string_view path);
+    // Opens the entry `name` of the directory open at descriptor `parent`, one component
+    // and relative to it, so the cost does not grow with the depth. Not opened: a symbolic
+    // link (also one swapped in since the parent was read), anything but a directory, and
+    // a directory on which anything is mounted (another file system or a bind mount of
+    // the same one); no automount is triggered. False when it is not opened: it then has
+    // no entries.
+    [[nodiscard]] bool OpenBelow(int parent, std::string_view name);
+    // Hands the open directory's descriptor to the caller, who closes it; nothing is open
+    // afterwards. -1 when nothing is open.
+    [[nodiscard]] int Release();
     // The next entry; false at the end, on a read error or when nothing is open.
     bool Next(DirEntry& entry);
+    // For showing a directory's subdirectories: the name of the next entry that is a
+    // directory or a symbolic link to one, told by the entry's type alone (only a link or
+    // an entry of unknown type is looked up). False as Next is.
+    bool NextDirectory(std::string_view& name);
     void Close();
 
 private:
     bool Refill();
-    bool Adopt(int fd, std::uint64_t device);
+    // The next raw entry but "." and ".."; nullptr as Next is false.
+    const char* NextName(unsigned char& type);
+    bool Adopt(int fd);
 
     int fd_ = -1;
-    std::uint64_t device_ = 0;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    std::string path_;  // NUL-ended copy of the path being opened
+    std::string name_;  // NUL-ended copy of the name or path being opened
 };
+
+// Opens as on a kernel without openat2 (O_NOFOLLOW and a mount check by statx) while
+// `legacy` is true; for testing that way on any kernel. Every DirSearch is affected.
+void UseLegacyOpens(bool legacy);
 
 }  // namespace platform

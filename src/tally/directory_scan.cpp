@@ -15,6 +15,15 @@ void DirectoryScan::AddSubdirectory(std::string_view name) {
     ends_.push_back(static_cast<std::uint32_t>(names_.size()));
 }
 
+void DirectoryScan::Clear() {
+    End = ScanEnd::Complete;
+    OwnFiles = 0;
+    OwnSize = SizeValue();
+    Descriptor = -1;
+    names_.clear();
+    ends_.clear();
+}
+
 SizeValue Rounded(std::int64_t size, SizeValue cluster) {
     SizeValue f = SizeValue::Narrow(static_cast<Extended>(size));
     const Extended c = cluster.Widen();
@@ -26,11 +35,11 @@ SizeValue Rounded(std::int64_t size, SizeValue cluster) {
     return f;
 }
 
-void ReadDirectory(platform::DirSearch& search, const std::string& path, bool start,
-                   std::uint64_t device, SizeValue cluster, DirectoryScan& scan,
+void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, SizeValue cluster,
+                   DescriptorBudget& budget, DirectoryScan& scan,
                    const std::function<bool()>& stopPoll) {
-    const bool opened = start ? search.OpenStart(path) : search.OpenBelow(path, device);
-    scan.Device = search.Device();
+    const bool opened =
+        place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name);
     platform::DirEntry entry;
     try {
         while (opened && search.Next(entry)) {
@@ -51,7 +60,11 @@ void ReadDirectory(platform::DirSearch& search, const std::string& path, bool st
     } catch (const std::bad_alloc&) {
         scan.End = ScanEnd::NoMemory;
     }
-    search.Close();
+    if (scan.End == ScanEnd::Complete && scan.Subdirectories() > 0 && budget.Take()) {
+        scan.Descriptor = search.Release();
+    } else {
+        search.Close();
+    }
 }
 
 }  // namespace tally

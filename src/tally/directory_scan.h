@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dir_search.h"
+#include "tally/descriptor_budget.h"
 #include "tally/size_value.h"
 
 namespace tally {
@@ -22,17 +23,29 @@ enum class ScanEnd {
     NoMemory,
 };
 
+// Where a directory of the walk is opened: the start directory by its path, any other by
+// its name below the open descriptor of its parent (-1 when that could not be opened).
+struct DirectoryPlace {
+    bool Start = false;
+    int Parent = -1;
+    std::string_view Name;  // the path of the start directory
+};
+
 struct DirectoryScan {
     ScanEnd End = ScanEnd::Complete;
-    std::uint64_t Device = 0;  // st_dev of the directory, when it was opened
     std::int32_t OwnFiles = 0;
     // Every file rounded up to the cluster, every subdirectory entry one cluster, added in
     // search order (the order matters: a size value keeps 40 bits).
     SizeValue OwnSize;
+    // The directory, still open, when it has subdirectories and the budget allowed keeping
+    // it (one descriptor of the budget, which whoever closes it gives back); else -1.
+    int Descriptor = -1;
 
     std::size_t Subdirectories() const { return ends_.size(); }
     std::string_view Subdirectory(std::size_t k) const;
     void AddSubdirectory(std::string_view name);
+    // Empty again, keeping the memory of the names for the next directory.
+    void Clear();
 
 private:
     std::string names_;                // the names one after another
@@ -42,11 +55,11 @@ private:
 // A file's size rounded up to a whole number of clusters (unchanged for cluster 0).
 SizeValue Rounded(std::int64_t size, SizeValue cluster);
 
-// Reads the directory at path with search into scan (which starts empty). start: the walk's
-// start directory, opened as DirSearch::OpenStart does; else opened only on `device`.
+// Reads the directory at place with search into scan (which starts empty) and keeps it
+// open in scan.Descriptor when it has subdirectories and budget has a descriptor left.
 // stopPoll is called before each entry; when it returns true the reading ends, Stopped.
-void ReadDirectory(platform::DirSearch& search, const std::string& path, bool start,
-                   std::uint64_t device, SizeValue cluster, DirectoryScan& scan,
+void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, SizeValue cluster,
+                   DescriptorBudget& budget, DirectoryScan& scan,
                    const std::function<bool()>& stopPoll);
 
 }  // namespace tally

@@ -3,18 +3,16 @@
 #include <QFile>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <new>
-#include <system_error>
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/dir_search.h"
 #include "platform/drives.h"
 #include "platform/message_box.h"
 #include "platform/message_pump.h"
 #include "platform/processors.h"
 #include "tally/directory_scan.h"
+#include "tally/parent_descriptors.h"
 #include "tally/roll_up.h"
 #include "tally/scan_ahead.h"
 #include "tally/sort_dirs.h"
@@ -69,9 +67,6 @@ Outcome StopWithError(const char* text) {
     return Outcome::Failed;
 }
 
-// Directories queued ahead of the one being taken into the table, at most: enough to keep
-// every scan thread busy, few enough to keep what they have read small.
-constexpr std::size_t kScanWindow = 1024;
 // Scan threads: one per usable processor and two more, which keep the processors busy while
 // threads wait for each other (far fewer thread switches on two processors); beyond a limit
 // more threads only cost memory.
@@ -80,7 +75,7 @@ constexpr int kMostScanThreads = 64;
 
 // One walk: the table is the queue, every directory appends its subdirectories at the end.
 // Directories are read on this thread or by scan-ahead workers, and taken into the table
-// here, in table order, either way.
+// here, in table order, either way. Each is opened below its parent's descriptor.
 class TreeWalk {
 public:
     TreeWalk(DirectoryResult& r, SizeValue cluster, WalkProgress& progress)
@@ -88,13 +83,11 @@ public:
     Outcome ScanTree(const std::string& path, int scanThreads);
 
 private:
-    // The Read functions return false when the walk stopped; outcome_ then tells why.
-    bool ReadHere();
-    bool ReadAhead(ScanAhead& ahead);
-    void QueueAhead(ScanAhead& ahead, std::int32_t taken);
+    // False when the walk stopped; outcome_ then tells why.
+    bool Read(ScanAhead& ahead, ParentDescriptors& parents);
+    void QueueAhead(ScanAhead& ahead, ParentDescriptors& parents);
     bool Poll();
-    void BuildPath(std::int32_t i);
-    void StartDirectory(TDirRecord& rec, const std::string& path);
+    void StartDirectory(std::int32_t index, TDirRecord& rec);
     bool TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
     void ShowDisplayNames();
     bool Fail(const char* text);
@@ -103,11 +96,8 @@ private:
     const SizeValue cluster_;
     WalkProgress& progress_;
     Outcome outcome_ = Outcome::Done;
-    std::uint64_t device_ = 0;  // the start directory's file system
-    std::string start_;         // ResultPath
-    std::string path_;          // the directory being scanned or queued, ending in "/"
-    std::string caption_;
-    std::vector<std::int32_t> chain_;
+    std::string start_;            // ResultPath
+    std::int32_t lastQueued_ = 0;  // the last record queued for reading
 };
 
 Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
@@ -123,16 +113,11 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
     if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(kNoMemory);
     h.FreeSpace = FreeSpaceOf(start_);
 
-    std::unique_ptr<ScanAhead> ahead;
-    if (scanThreads > 0) {
-        try {
-            ahead = std::make_unique<ScanAhead>(scanThreads, cluster_);
-        } catch (const std::system_error&) {
-            // No thread can be started: this one reads.
-        }
+    {
+        ParentDescriptors parents(r_);
+        ScanAhead ahead(scanThreads, cluster_, parents.Budget());
+        if (!Read(ahead, parents)) return outcome_;
     }
-    if (!(ahead ? ReadAhead(*ahead) : ReadHere())) return outcome_;
-    ahead.reset();
     ShowDisplayNames();
     progress_.SetCaption("Totalling Subdirectories");
     progress_.RepaintNow();
@@ -140,49 +125,31 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
     return Outcome::Done;
 }
 
-// Reads every directory on this thread. False when the walk was stopped.
-bool TreeWalk::ReadHere() {
-    platform::DirSearch search;
-    const std::function<bool()> poll = [this] { return Poll(); };
-    DirectoryScan scan;
-    for (std::int32_t i = 0;; ++i) {
-        if (Poll()) return false;
-        BuildPath(i);
-        TDirRecord& rec = r_.Record(i);
-        StartDirectory(rec, path_);
-        scan = DirectoryScan();
-        ReadDirectory(search, path_, i == 0, device_, cluster_, scan, poll);
-        if (i == 0) device_ = scan.Device;
-        if (!TakeScan(i, rec, scan)) return false;
-        if (i == r_.LastIndex()) return true;
-    }
-}
-
-// Takes every directory from the workers, in table order, and keeps them queued ahead.
+// Takes every directory into the table, in table order, and keeps the next ones queued.
 // False when the walk was stopped.
-bool TreeWalk::ReadAhead(ScanAhead& ahead) {
-    ahead.Queue(start_, true, 0);
+bool TreeWalk::Read(ScanAhead& ahead, ParentDescriptors& parents) {
+    const std::function<bool()> poll = [this] { return Poll(); };
+    ahead.Queue({true, -1, start_});
     for (std::int32_t i = 0;; ++i) {
         if (Poll()) return false;
         TDirRecord& rec = r_.Record(i);
-        StartDirectory(rec, ahead.OldestPath());
-        const DirectoryScan* scan = ahead.WaitOldest([this] { return Poll(); });
-        if (!scan) return false;
-        if (i == 0) device_ = scan->Device;
-        if (!TakeScan(i, rec, *scan)) return false;
+        StartDirectory(i, rec);
+        const DirectoryScan* scan = ahead.WaitOldest(poll);
+        if (!scan || !TakeScan(i, rec, *scan)) return false;
+        parents.Keep(i, scan->Descriptor, rec.LastChild >= rec.FirstChild);
         ahead.DropOldest();
-        QueueAhead(ahead, i);
+        if (i > 0 && r_.Record(rec.Parent).LastChild == i) parents.Forget(rec.Parent);
+        QueueAhead(ahead, parents);
         if (i == r_.LastIndex()) return true;
     }
 }
 
-// Queues the records after `taken` up to the window (all of them exist: each was appended
-// by a directory taken before).
-void TreeWalk::QueueAhead(ScanAhead& ahead, std::int32_t taken) {
-    for (auto next = static_cast<std::int32_t>(taken + 1 + ahead.Queued());
-         next <= r_.LastIndex() && ahead.Queued() < kScanWindow; ++next) {
-        BuildPath(next);
-        ahead.Queue(path_, false, device_);
+// Queues the records after the last one queued while there is room (all of them exist:
+// each was appended by a directory taken before).
+void TreeWalk::QueueAhead(ScanAhead& ahead, ParentDescriptors& parents) {
+    while (lastQueued_ < r_.LastIndex() && ahead.Room() > 0) {
+        const TDirRecord& rec = r_.Record(++lastQueued_);
+        ahead.Queue({false, parents.Of(rec.Parent), rec.Name.View()});
     }
 }
 
@@ -199,21 +166,8 @@ bool TreeWalk::Fail(const char* text) {
     return false;
 }
 
-// The path of record i from the on-disk names of its ancestors.
-void TreeWalk::BuildPath(std::int32_t i) {
-    chain_.clear();
-    for (std::int32_t j = i; j != 0; j = r_.Record(j).Parent) chain_.push_back(j);
-    path_ = start_;
-    for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
-        path_ += r_.Record(*it).Name.View();
-        path_ += '/';
-    }
-}
-
-void TreeWalk::StartDirectory(TDirRecord& rec, const std::string& path) {
-    caption_ = "Totalling ";
-    caption_ += path;
-    progress_.SetCaption(caption_);
+void TreeWalk::StartDirectory(std::int32_t index, TDirRecord& rec) {
+    progress_.SetCaption(DirectoryCaption{&r_, index});
     if (rec.Level > r_.Header.MaxLevel) r_.Header.MaxLevel = rec.Level;
     rec.OwnFiles = 0;
     rec.OwnSize = SizeValue();
@@ -265,6 +219,17 @@ void TreeWalk::ShowDisplayNames() {
 
 }  // namespace
 
+std::string DirectoryCaption::Text() const {
+    std::vector<std::int32_t> chain;
+    for (std::int32_t j = Index; j > 0; j = Table->Record(j).Parent) chain.push_back(j);
+    std::string text = "Totalling " + Table->Header.ResultPath;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        text += Table->Record(*it).Name.View();
+        text += '/';
+    }
+    return text;
+}
+
 TDirRecord* AddDirRecord(DirectoryResult& r, std::int32_t parent, std::int16_t level,
                          std::string_view name) {
     TDirRecord* rec = r.GetDirRecord(r.LastIndex() + 1);
@@ -311,7 +276,7 @@ Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue 
         // Totals beyond a size value (a huge cluster size).
         outcome = StopWithError(kOverflow);
     }
-    progress.SetCaption({});
+    progress.SetCaption(std::string_view());
     progress.RepaintNow();
     return outcome;
 }

@@ -13,6 +13,16 @@
 
 namespace tally {
 
+// The caption of a directory being totalled: "Totalling " and its path, made from the
+// table only when it is shown (a path costs as much as it is long, and few are shown).
+// The record must be in the table, its names still as on disk: the text can be made until
+// the walk's next caption.
+struct DirectoryCaption {
+    const DirectoryResult* Table = nullptr;
+    std::int32_t Index = 0;
+    std::string Text() const;
+};
+
 // What the walk tells the one who shows its progress, and asks of them. SetCaption is
 // called for every directory and must be cheap; RepaintNow shows the caption at once.
 // CancelRequested is polled between entries, while the walk lets events through (so a
@@ -21,6 +31,7 @@ class WalkProgress {
 public:
     virtual ~WalkProgress() = default;
     virtual void SetCaption(std::string_view text) = 0;
+    virtual void SetCaption(const DirectoryCaption& caption) = 0;
     virtual void RepaintNow() = 0;
     virtual bool CancelRequested() const = 0;
 };

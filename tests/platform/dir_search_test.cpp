@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../testing/bind_mount.h"
 #include "../testing/fixture_files.h"
 
 namespace {
@@ -32,6 +33,27 @@ std::map<std::string, Seen> ReadAll(platform::DirSearch& search) {
 }
 
 using testing_support::MakeFile;
+
+// An open directory for a test, closed at the end of the scope.
+struct Descriptor {
+    explicit Descriptor(int fd) : Fd(fd) {}
+    explicit Descriptor(const std::string& path)
+        : Fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~Descriptor() {
+        if (Fd >= 0) ::close(Fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Fd;
+};
+
+// Opens as on a kernel without openat2 while it lives, when legacy is true.
+struct LegacyOpens {
+    explicit LegacyOpens(bool legacy) { platform::UseLegacyOpens(legacy); }
+    ~LegacyOpens() { platform::UseLegacyOpens(false); }
+    LegacyOpens(const LegacyOpens&) = delete;
+    LegacyOpens& operator=(const LegacyOpens&) = delete;
+};
 
 class DirSearchTest : public ::testing::Test {
 protected:
@@ -56,7 +78,7 @@ TEST_F(DirSearchTest, EveryEntryWithItsSizeAndNoLinkFollowed) {
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
 
     platform::DirSearch search;
-    ASSERT_TRUE(search.OpenStart(Path().c_str()));
+    ASSERT_TRUE(search.OpenStart(Path()));
     const std::map<std::string, Seen> expected = {
         {"sub", {true, 0}},
         {"one", {false, 1}},
@@ -69,10 +91,6 @@ TEST_F(DirSearchTest, EveryEntryWithItsSizeAndNoLinkFollowed) {
     };
     EXPECT_EQ(ReadAll(search), expected);
     EXPECT_FALSE(search.Next(*std::make_unique<platform::DirEntry>()));  // stays at the end
-
-    struct stat st {};
-    ASSERT_EQ(::stat(Path().c_str(), &st), 0);
-    EXPECT_EQ(search.Device(), st.st_dev);
 }
 
 TEST_F(DirSearchTest, ManyEntriesAcrossSeveralReads) {
@@ -84,7 +102,7 @@ TEST_F(DirSearchTest, ManyEntriesAcrossSeveralReads) {
         expected[name] = {false, i};
     }
     platform::DirSearch search;
-    ASSERT_TRUE(search.OpenStart(Path().c_str()));
+    ASSERT_TRUE(search.OpenStart(Path()));
     EXPECT_EQ(ReadAll(search), expected);
 }
 
@@ -93,49 +111,90 @@ TEST_F(DirSearchTest, WhatIsNotOpenedHasNoEntries) {
     MakeFile(Path("real/f"), 1);
     MakeFile(Path("file"), 1);
     ASSERT_EQ(::symlink("real", Path("link").c_str()), 0);
+    ASSERT_EQ(::symlink("/", Path("root").c_str()), 0);
+    const Descriptor parent(Path());
     platform::DirSearch search;
-    ASSERT_TRUE(search.OpenStart(Path().c_str()));
-    const auto device = search.Device();
     platform::DirEntry e;
 
     // A link to a directory is followed only as the start of a walk.
-    EXPECT_TRUE(search.OpenStart(Path("link").c_str()));
+    ASSERT_TRUE(search.OpenStart(Path("link")));
     EXPECT_EQ(ReadAll(search).size(), 1u);
-    EXPECT_FALSE(search.OpenBelow(Path("link"), device));
-    EXPECT_FALSE(search.Next(e));
-    EXPECT_FALSE(search.OpenBelow(Path("link") + "/", device));
-    EXPECT_TRUE(search.OpenBelow(Path("real") + "/", device));
-
-    EXPECT_TRUE(search.OpenBelow(Path("real").c_str(), device));
-    EXPECT_EQ(ReadAll(search).size(), 1u);
-    EXPECT_FALSE(search.OpenBelow(Path("real").c_str(), device + 1));  // another file system
-    EXPECT_FALSE(search.Next(e));
-    EXPECT_FALSE(search.OpenBelow(Path("file").c_str(), device));
-    EXPECT_FALSE(search.OpenStart(Path("missing").c_str()));
+    for (const bool legacy : {false, true}) {
+        const LegacyOpens opens(legacy);
+        for (const char* name : {"link", "root", "file", "missing"}) {
+            EXPECT_FALSE(search.OpenBelow(parent.Fd, name)) << name << ", legacy " << legacy;
+            EXPECT_FALSE(search.Next(e));
+        }
+        EXPECT_TRUE(search.OpenBelow(parent.Fd, "real"));
+        EXPECT_EQ(ReadAll(search), (std::map<std::string, Seen>{{"f", {false, 1}}}));
+    }
+    EXPECT_FALSE(search.OpenBelow(-1, "real"));
+    EXPECT_FALSE(search.OpenStart(Path("missing")));
     EXPECT_FALSE(search.Next(e));
 }
 
-TEST_F(DirSearchTest, APathLongerThanPathMax) {
+TEST_F(DirSearchTest, ADirectorySwappedForALinkAfterItWasListedIsNotOpened) {
+    ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
+    MakeFile(Path("sub/f"), 1);
+    for (const bool legacy : {false, true}) {
+        const LegacyOpens opens(legacy);
+        platform::DirSearch search;
+        ASSERT_TRUE(search.OpenStart(Path()));
+        platform::DirEntry e;
+        ASSERT_TRUE(search.Next(e));
+        ASSERT_EQ(e.Name, "sub");
+        ASSERT_TRUE(e.IsDirectory);
+        const Descriptor parent(search.Release());
+        // Between the listing and the opening, "sub" becomes a link to "/".
+        ASSERT_EQ(::rename(Path("sub").c_str(), Path("moved").c_str()), 0);
+        ASSERT_EQ(::symlink("/", Path("sub").c_str()), 0);
+        EXPECT_FALSE(search.OpenBelow(parent.Fd, "sub")) << "legacy " << legacy;
+        EXPECT_FALSE(search.Next(e));
+        ASSERT_EQ(::unlink(Path("sub").c_str()), 0);
+        ASSERT_EQ(::rename(Path("moved").c_str(), Path("sub").c_str()), 0);
+    }
+}
+
+TEST_F(DirSearchTest, AMountPointIsNotOpened) {
+    ASSERT_EQ(::mkdir(Path("bound").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(Path("plain").c_str(), 0755), 0);
+    MakeFile(Path("plain/f"), 1);
+    const testing_support::BindMount mount(Path("plain"), Path("bound"));
+    if (!mount.Mounted()) GTEST_SKIP() << "bind mounts need root";
+    const Descriptor parent(Path());
+    platform::DirSearch search;
+    for (const bool legacy : {false, true}) {
+        const LegacyOpens opens(legacy);
+        EXPECT_FALSE(search.OpenBelow(parent.Fd, "bound")) << "legacy " << legacy;
+        EXPECT_TRUE(search.OpenBelow(parent.Fd, "plain"));
+        EXPECT_EQ(ReadAll(search).size(), 1u);
+    }
+}
+
+TEST_F(DirSearchTest, AChainLongerThanPathMaxOneComponentAtATime) {
     // 20 levels of 250-byte names: about 5,000 bytes of path.
     std::vector<int> fds{::open(Path().c_str(), O_DIRECTORY | O_RDONLY)};
     std::vector<std::string> names;
-    std::string path = Path();
+    std::size_t pathSize = Path().size();
     for (int level = 0; level < 20 && fds.back() >= 0; ++level) {
         names.emplace_back(250, static_cast<char>('a' + level));
         ASSERT_EQ(::mkdirat(fds.back(), names.back().c_str(), 0755), 0);
         fds.push_back(::openat(fds.back(), names.back().c_str(), O_DIRECTORY | O_RDONLY));
-        path += "/" + names.back();
+        pathSize += 1 + names.back().size();
     }
     ASSERT_GE(fds.back(), 0);
     const int file = ::openat(fds.back(), "deep", O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(file, 0);
     EXPECT_EQ(::write(file, "abc", 3), 3);
     ::close(file);
-    ASSERT_GT(path.size(), std::size_t{PATH_MAX});
+    ASSERT_GT(pathSize, std::size_t{PATH_MAX});
 
     platform::DirSearch search;
-    ASSERT_TRUE(search.OpenStart(Path().c_str()));
-    ASSERT_TRUE(search.OpenBelow(path.c_str(), search.Device()));
+    ASSERT_TRUE(search.OpenStart(Path()));
+    for (const std::string& name : names) {
+        const Descriptor parent(search.Release());
+        ASSERT_TRUE(search.OpenBelow(parent.Fd, name));
+    }
     EXPECT_EQ(ReadAll(search), (std::map<std::string, Seen>{{"deep", {false, 3}}}));
 
     // QTemporaryDir cannot remove a path this long: take it down from the bottom.

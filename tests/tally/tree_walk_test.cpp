@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <set>
 
+#include "../testing/bind_mount.h"
 #include "../testing/fixture_files.h"
 #include "../testing/permission_override.h"
 #include "../testing/recording_progress.h"
@@ -417,6 +419,9 @@ TEST_F(TreeWalkTest, ScanThreadsGiveTheTableOfTheSingleThreadedWalk) {
     MakeDir(Path("WINDOWS/SYSTEM.OLD"));
     MakeFile(Path("WINDOWS/SYSTEM.OLD/big"), (off_t{5} << 30) + 3);
     MakeDir(Path("\xff odd"));
+    ASSERT_EQ(::symlink("/", Path("to-root").c_str()), 0);
+    MakeDir(Path("bound"));
+    const testing_support::BindMount mount(Path("wide"), Path("bound"));  // when root
 
     const testing_support::WithoutPermissionOverride asUser;
     for (const long double cluster : {0.0L, 4096.0L}) {
@@ -481,4 +486,125 @@ TEST(DefaultScanThreads, NoneOnOneProcessorAndTwoMoreThanTheProcessorsOtherwise)
     ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);  // as under taskset -c N
     EXPECT_EQ(tally::DefaultScanThreads(), 0);
     ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+}
+
+namespace {
+
+// A chain of `levels` directories "d" below dir, each with a file of one byte, made one
+// component at a time (its paths can be longer than any path the system takes).
+void MakeChain(const std::string& dir, int levels) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < levels && fd >= 0; ++level) {
+        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        const int file = ::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::write(file, "x", 1), 1);
+        ::close(file);
+    }
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+}
+
+// Takes the chain down from the bottom: QTemporaryDir cannot remove paths this long.
+void RemoveChain(const std::string& dir, int levels) {
+    std::vector<int> fds{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    for (int level = 0; level < levels && fds.back() >= 0; ++level)
+        fds.push_back(::openat(fds.back(), "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (std::size_t k = fds.size(); k-- > 1;) {
+        ::unlinkat(fds[k], "f", 0);
+        ::close(fds[k]);
+        ::unlinkat(fds[k - 1], "d", AT_REMOVEDIR);
+    }
+    ::close(fds[0]);
+}
+
+}  // namespace
+
+TEST_F(TreeWalkTest, AChainDeeperThanPathMaxWalksExactly) {
+    constexpr int kLevels = 2500;  // over 5,000 bytes of path at the bottom
+    MakeChain(Path(), kLevels);
+    for (const int threads : {0, 4}) {
+        Walk(4096, 0, {}, threads);
+        ASSERT_EQ(outcome_, tally::Outcome::Done);
+        ASSERT_EQ(r_.LastIndex(), kLevels);
+        EXPECT_EQ(r_.Header.MaxLevel, kLevels + 1);
+        for (std::int32_t i = 1; i <= kLevels; ++i) {
+            const TDirRecord& rec = r_.Record(i);
+            ASSERT_EQ(rec.Level, i + 1);
+            ASSERT_EQ(rec.OwnFiles, 1) << i;
+            ASSERT_EQ(rec.TotalFiles, kLevels - i + 1) << i;
+            ASSERT_EQ(rec.OwnSize.Widen(), i < kLevels ? 2 * 4096 : 4096) << i;
+        }
+        EXPECT_EQ(r_.Record(0).TotalFiles, kLevels);
+        EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 2.0L * 4096 * kLevels);
+    }
+    EXPECT_TRUE(messages_.Calls.empty());
+    RemoveChain(Path(), kLevels);
+}
+
+TEST_F(TreeWalkTest, ABindMountInsideTheTreeIsADirectoryNotEntered) {
+    MakeDir(Path("plain"));
+    MakeFile(Path("plain/f"), 100);
+    MakeDir(Path("plain/inner"));
+    MakeDir(Path("bound"));
+    const testing_support::BindMount mount(Path("plain"), Path("bound"));
+    if (!mount.Mounted()) GTEST_SKIP() << "bind mounts need root";
+    for (const int threads : {0, 4}) {
+        Walk(4096, 0, {}, threads);
+        EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "bound", "plain", "plain/inner"}));
+        EXPECT_EQ(At("bound").OwnFiles, 0);
+        EXPECT_LT(At("bound").LastChild, At("bound").FirstChild);
+        EXPECT_EQ(r_.Record(0).OwnSize.Widen(), 2 * 4096);  // its cluster is counted
+        EXPECT_EQ(r_.Record(0).TotalFiles, 1);
+    }
+}
+
+TEST_F(TreeWalkTest, ADirectorySwappedForALinkToRootWhileTheWalkRunsIsNotFollowed) {
+    MakeDir(Path("a"));
+    MakeDir(Path("a/sub"));
+    MakeFile(Path("a/f"), 5);
+    MakeDir(Path("b"));
+    // The walk on its own thread has listed the start but not opened "a" when a's caption
+    // comes: "a" becomes a link to "/" then.
+    label_.OnCaption = [&](std::string_view text) {
+        if (text != "Totalling " + Path("a/")) return;
+        ASSERT_EQ(::rename(Path("a").c_str(), Path("moved").c_str()), 0);
+        ASSERT_EQ(::symlink("/", Path("a").c_str()), 0);
+    };
+    Walk(0, 0, {}, 0);
+    ASSERT_EQ(outcome_, tally::Outcome::Done);
+    EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "a", "b"}));
+    EXPECT_EQ(At("a").OwnFiles, 0);
+    EXPECT_EQ(r_.Record(0).TotalFiles, 0);
+}
+
+TEST_F(TreeWalkTest, UnderAFewOpenFilesDirectoriesAreOpenedAgainForTheSameTable) {
+    // 30 directories of 3 with 2 each: far more directories to open below than a walk may
+    // keep open under the limit below.
+    for (int i = 0; i < 30; ++i) {
+        const std::string a = std::to_string(i) + "a";
+        MakeDir(Path(a));
+        for (int j = 0; j < 3; ++j) {
+            const std::string b = a + "/b" + std::to_string(j);
+            MakeDir(Path(b));
+            MakeFile(Path(b + "/f"), i * 10 + j);
+            for (int k = 0; k < 2; ++k) MakeDir(Path(b + "/c" + std::to_string(k)));
+        }
+    }
+    Walk(4096, -1, {}, 0);
+    const Strings expected = TableLines(r_);
+    ASSERT_EQ(expected.size(), 1u + 1 + 30 + 90 + 180);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = 136;  // a budget of the fewest descriptors kept
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    for (const int threads : {0, 3}) {
+        Walk(4096, -1, {}, threads);
+        EXPECT_EQ(TableLines(r_), expected) << threads << " threads";
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
 }

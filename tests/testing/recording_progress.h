@@ -1,5 +1,6 @@
 #pragma once
-// The walk's progress for tests: records every caption and stops the walk when told to.
+// The walk's progress for tests: records every caption (a directory's as its text) and
+// stops the walk when told to.
 
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@ public:
         Captions.emplace_back(text);
         if (OnCaption) OnCaption(text);
     }
+    void SetCaption(const tally::DirectoryCaption& caption) override { SetCaption(caption.Text()); }
     void RepaintNow() override {}
     bool CancelRequested() const override { return Cancel; }
 

@@ -1,0 +1,110 @@
+#include "app/directory_list.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+
+#include "../testing/fixture_files.h"
+#include "app/directory_list_model.h"
+
+namespace {
+
+using app::DirectoryListModel;
+using testing_support::MakeDir;
+using testing_support::MakeFile;
+
+struct Line {
+    QString Text;
+    int Level;
+    QString Path;
+    bool operator==(const Line&) const = default;
+};
+
+std::vector<Line> Lines(const app::DirectoryList& list) {
+    std::vector<Line> lines;
+    const QAbstractItemModel* model = list.model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        lines.push_back({index.data().toString(),
+                         index.data(DirectoryListModel::kLevelRole).toInt(),
+                         index.data(DirectoryListModel::kPathRole).toString()});
+    }
+    return lines;
+}
+
+class DirectoryListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp_.isValid());
+        root_ = QDir::cleanPath(tmp_.path());
+        for (const char* d : {"beta", "Alpha", "gamma", ".hidden", "alpha2", "_under"})
+            MakeDir(Path(d));
+        MakeFile(Path("file"), 1);
+        ASSERT_EQ(::symlink("gamma", Path("link-to-dir").c_str()), 0);
+        ASSERT_EQ(::symlink("file", Path("link-to-file").c_str()), 0);
+        ASSERT_EQ(::symlink("nowhere", Path("broken").c_str()), 0);
+        ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    }
+    std::string Path(const char* name) const { return (root_ + "/" + name).toStdString(); }
+    std::vector<Line> Expected() const {
+        std::vector<Line> lines{{"/", 0, "/"}};
+        QString path;
+        for (const QString& part : root_.split('/', Qt::SkipEmptyParts)) {
+            path += "/" + part;
+            lines.push_back({part, static_cast<int>(lines.size()), path});
+        }
+        const int level = static_cast<int>(lines.size());
+        for (const char* name :
+             {".hidden", "_under", "Alpha", "alpha2", "beta", "gamma", "link-to-dir"})
+            lines.push_back({name, level, root_ + "/" + name});
+        return lines;
+    }
+
+    QTemporaryDir tmp_;
+    QString root_;
+};
+
+}  // namespace
+
+TEST_F(DirectoryListTest, ThePathDownToTheDirectoryThenItsSubdirectoriesByName) {
+    app::DirectoryList list;
+    ASSERT_TRUE(list.SetDirectory(root_ + "/beta/.."));
+    EXPECT_EQ(list.Directory(), root_);
+    list.show();
+    EXPECT_EQ(Lines(list), Expected());
+    EXPECT_EQ(list.currentIndex().data(DirectoryListModel::kPathRole).toString(), root_);
+    const QModelIndex first = list.model()->index(0, 0);
+    EXPECT_FALSE(first.data(Qt::DecorationRole).value<QIcon>().isNull());
+}
+
+TEST_F(DirectoryListTest, SubdirectoriesAreReadOnlyOnceTheListIsShown) {
+    app::DirectoryList list;
+    ASSERT_TRUE(list.SetDirectory(root_));
+    const auto ancestors = Expected().size() - 7;
+    EXPECT_EQ(static_cast<std::size_t>(list.model()->rowCount()), ancestors);
+    EXPECT_FALSE(list.SetDirectory(root_ + "/file"));
+    EXPECT_FALSE(list.SetDirectory(QString()));
+    EXPECT_EQ(list.Directory(), root_);
+    list.show();
+    EXPECT_EQ(static_cast<std::size_t>(list.model()->rowCount()), ancestors + 7);
+    list.hide();
+    ASSERT_TRUE(list.SetDirectory(root_ + "/beta"));
+    EXPECT_EQ(static_cast<std::size_t>(list.model()->rowCount()), ancestors + 1);
+}
+
+TEST_F(DirectoryListTest, ActivatingALineMakesItTheDirectory) {
+    app::DirectoryList list;
+    ASSERT_TRUE(list.SetDirectory(root_));
+    list.show();
+    int changes = 0;
+    QObject::connect(&list, &app::DirectoryList::Changed, [&] { ++changes; });
+    const int betaRow = static_cast<int>(Expected().size()) - 3;
+    emit list.activated(list.model()->index(betaRow, 0));
+    EXPECT_EQ(list.Directory(), root_ + "/beta");
+    EXPECT_EQ(Lines(list).back(), (Line{"beta", betaRow - 4, root_ + "/beta"}));
+    emit list.activated(list.model()->index(0, 0));
+    EXPECT_EQ(list.Directory(), "/");
+    EXPECT_EQ(changes, 2);
+}
