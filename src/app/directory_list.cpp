@@ -43,9 +43,40 @@ DirectoryList::DirectoryList(QWidget* parent)
     setItemDelegate(new IndentedLines(this));
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Activating the current directory reads it again: what was made or removed shows.
     connect(this, &QListView::activated, this, [this](const QModelIndex& index) {
-        SetDirectory(index.data(DirectoryListModel::kPathRole).toString());
+        const QString path = index.data(DirectoryListModel::kPathRole).toString();
+        if (QDir::cleanPath(path) == directory_) {
+            Relist();
+        } else {
+            SetDirectory(path);
+        }
     });
+    constexpr int kQuietMs = 200;
+    relistSoon_.setSingleShot(true);
+    relistSoon_.setInterval(kQuietMs);
+    connect(&relistSoon_, &QTimer::timeout, this, [this] { Refresh(); });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        changed_ = true;
+        relistSoon_.start();
+    });
+}
+
+void DirectoryList::Refresh() {
+    if (changed_) Relist();
+}
+
+void DirectoryList::Relist() {
+    changed_ = watcher_.directories().isEmpty();
+    model_->Unlist();
+    if (isVisible()) ShowSubdirectories();
+}
+
+// A directory that cannot be watched (some network file systems) counts as changed at
+// every refresh.
+void DirectoryList::Watch() {
+    if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+    changed_ = !watcher_.addPath(directory_);
 }
 
 bool DirectoryList::SetDirectory(const QString& path) {
@@ -54,6 +85,7 @@ bool DirectoryList::SetDirectory(const QString& path) {
     const QString clean = QDir::cleanPath(info.absoluteFilePath());
     if (clean == directory_) return true;
     directory_ = clean;
+    Watch();
     model_->SetDirectory(clean);
     setCurrentIndex(model_->index(model_->CurrentRow()));
     if (isVisible()) ShowSubdirectories();

@@ -5,8 +5,10 @@
 // up by activating an ancestor and down by activating a subdirectory. The subdirectories
 // are read when the list is first shown with that directory, never while it is hidden.
 
+#include <QFileSystemWatcher>
 #include <QListView>
 #include <QString>
+#include <QTimer>
 
 namespace app {
 
@@ -22,6 +24,10 @@ public:
     // Makes path the current directory and emits Changed when it differs; false, with
     // nothing changed, when path is not a directory.
     bool SetDirectory(const QString& path);
+    // Reads the subdirectories anew when they may have changed since they were read: the
+    // directory was seen to change, or cannot be watched. Now while the list is shown,
+    // else when it is shown next.
+    void Refresh();
 
 signals:
     void Changed();
@@ -31,9 +37,14 @@ protected:
 
 private:
     void ShowSubdirectories();
+    void Relist();
+    void Watch();
 
     DirectoryListModel* model_;
     QString directory_;
+    QFileSystemWatcher watcher_;
+    bool changed_ = false;  // the directory changed (or cannot be watched) since it was read
+    QTimer relistSoon_;     // a burst of changes is read once
 };
 
 }  // namespace app

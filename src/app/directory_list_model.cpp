@@ -50,6 +50,16 @@ void DirectoryListModel::SetDirectory(const QString& directory) {
     endResetModel();
 }
 
+void DirectoryListModel::Unlist() {
+    listed_ = false;
+    if (starts_.empty()) return;
+    const int first = static_cast<int>(ancestors_.size());
+    beginRemoveRows({}, first, first + static_cast<int>(starts_.size()) - 1);
+    names_ = {};
+    starts_ = {};
+    endRemoveRows();
+}
+
 void DirectoryListModel::ListSubdirectories() {
     if (listed_) return;
     listed_ = true;

@@ -26,6 +26,8 @@ public:
     void SetDirectory(const QString& directory);
     // Reads the subdirectories of the directory, once after each SetDirectory.
     void ListSubdirectories();
+    // Forgets the subdirectories read, so that the next ListSubdirectories reads them anew.
+    void Unlist();
     bool Listed() const { return listed_; }
     // The row of the current directory.
     int CurrentRow() const { return static_cast<int>(ancestors_.size()) - 1; }

@@ -121,6 +121,12 @@ void MainWindow::paintEvent(QPaintEvent*) {
     FormPaint();
 }
 
+// Back in the window, the user sees the directory list as the disk has it now.
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) directoryList_->Refresh();
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!placed_) {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "../testing/fixture_files.h"
 #include "app/directory_list_model.h"
@@ -107,4 +109,24 @@ TEST_F(DirectoryListTest, ActivatingALineMakesItTheDirectory) {
     emit list.activated(list.model()->index(0, 0));
     EXPECT_EQ(list.Directory(), "/");
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(DirectoryListTest, ChangesMadeFromOutsideShowOnActivationAndWhenWatched) {
+    app::DirectoryList list;
+    ASSERT_TRUE(list.SetDirectory(root_));
+    list.show();
+    const std::size_t before = Lines(list).size();
+    MakeDir(Path("made-outside"));
+    // Activating the directory itself reads it again, at once.
+    emit list.activated(list.model()->index(static_cast<int>(before) - 8, 0));
+    EXPECT_EQ(Lines(list).size(), before + 1);
+    // The watcher sees a removal; the list reads it once the changes are quiet.
+    ASSERT_EQ(::rmdir(Path("made-outside").c_str()), 0);
+    for (int i = 0; i < 50 && Lines(list).size() != before; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(Lines(list).size(), before);
+    list.Refresh();  // nothing changed since: nothing read again
+    EXPECT_EQ(Lines(list).size(), before);
 }
