@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusFrame>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -41,6 +42,8 @@ DirectoryList::DirectoryList(QWidget* parent)
                                     style()->standardIcon(QStyle::SP_DirClosedIcon), this)) {
     setModel(model_);
     setItemDelegate(new IndentedLines(this));
+    // The frame the style draws round the list has no mark of the focus: a focus frame does.
+    (new QFocusFrame(this))->setWidget(this);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Activating the current directory reads it again: what was made or removed shows.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -242,6 +243,12 @@ TEST_F(MainWindowTest, TabGoesAlongTheButtonRow) {
         } while (at->focusPolicy() == Qt::NoFocus);
         EXPECT_EQ(at, Button(next)) << next;
     }
+}
+
+TEST_F(MainWindowTest, TheDirectoryListShowsWhenItHasTheFocus) {
+    const QList<QFocusFrame*> frames = form.findChildren<QFocusFrame*>();
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(frames[0]->widget(), List());
 }
 
 TEST_F(MainWindowTest, ACancelPressedWhileTheWalkEndsShowsNoResult) {
