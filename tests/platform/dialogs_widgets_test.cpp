@@ -1,11 +1,13 @@
 // The dialog wrappers: system filters in Qt's form, scripted answers, font sizes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScreen>
 
 #include "platform/widgets/color_dialog.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/font_dialog.h"
+#include "platform/widgets/glyph_icon.h"
 #include "platform/widgets/printer_setup_dialog.h"
 
 namespace {
@@ -105,5 +107,21 @@ TEST(PrinterSetupDialog, FileNamesFromTitlesHoldNoPathAndNoControlCharacters) {
         EXPECT_EQ(platform::FileNameFromTitle(QString::fromUtf8(c.title)),
                   QString::fromUtf8(c.name))
             << c.title;
+    }
+}
+
+TEST(GlyphIcon, SharpAtTwiceThePixelsWhereQtHasNoArtForIt) {
+    for (const QStyle::StandardPixmap glyph : {QStyle::SP_ComputerIcon, QStyle::SP_DriveHDIcon}) {
+        const QIcon icon = platform::GlyphIcon("no-such-theme-icon", glyph);
+        const QPixmap twice = icon.pixmap(QSize(16, 16), 2.0);
+        EXPECT_EQ(twice.size(), QSize(32, 32)) << glyph;  // drawn for the ratio, not enlarged
+        EXPECT_EQ(twice.devicePixelRatio(), 2.0);
+        // At the ratio Qt's art was made for, it is Qt's art.
+        const QImage once = icon.pixmap(QSize(16, 16), 1.0).toImage();
+        const QImage standard =
+            QApplication::style()->standardIcon(glyph).pixmap(QSize(16, 16), 1.0).toImage();
+        EXPECT_EQ(once.convertToFormat(QImage::Format_ARGB32),
+                  standard.convertToFormat(QImage::Format_ARGB32))
+            << glyph;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Button glyphs: the desktop's icon theme, with Qt's standard icons where the theme has none.
+// Button glyphs: the desktop's icon theme, with Qt's standard icons where the theme has none,
+// sharp at any device pixel ratio.
 
 #include <QIcon>
 #include <QStyle>
