@@ -22,8 +22,9 @@ using Token = JsonPull::Token;
 constexpr std::int32_t kNone = ExportTree::kNone;
 // The walk gives no record to the subdirectories of a directory at this level.
 constexpr std::int16_t kDeepestLevel = std::numeric_limits<std::int16_t>::max();
-// 31 December 9999, 23:59:59 UTC: later times are no date of a result.
-constexpr std::int64_t kLastSecond = 253402300799;
+// 30 December 9999, 00:00 UTC: a later time may lie past the year 9999 in local time, which
+// is no date of a result.
+constexpr std::int64_t kLastSecond = 253402128000;
 
 bool IsJsonBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';

@@ -26,7 +26,6 @@ public:
     void AddSubdirectoryEntry(std::int32_t dir, tally::SizeValue cluster);
 
     std::int16_t Level(std::int32_t dir) const { return dirs_[dir].Level; }
-    bool Empty() const { return dirs_.empty(); }
 
     // Appends every directory to the emptied table r with its level, child range, own
     // values and name in display form, totals equal to the own values and Listed 0, ready
