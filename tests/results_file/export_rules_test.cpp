@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <random>
 
 #include "../testing/export_tools.h"
 #include "../testing/scripted_messages.h"
@@ -14,6 +15,7 @@
 #include "result_fixture.h"
 #include "results_file/results_file.h"
 #include "tally/roll_up.h"
+#include "tally/row_walk.h"
 
 namespace {
 
@@ -207,6 +209,39 @@ TEST_F(ExportRules, DamagedAndUnsupportedExportsSayWhatIsWrong) {
             EXPECT_EQ(r_.Record(0).TotalFiles, c.files);  // rolled up
         }
     }
+}
+
+TEST_F(ExportRules, EveryRandomlyDamagedCopyIsRefusedOrReadAsATree) {
+    std::mt19937 rng(20261222);
+    const QString file = dir_.filePath("damaged");
+    int read = 0;
+    for (int n = 0; n < 3000; ++n) {
+        SCOPED_TRACE(n);
+        QByteArray bytes = QByteArray::fromStdString(kExport);
+        const unsigned kind = rng() % 3;  // 0 cut, 1 flips, 2 both
+        if (kind != 1) bytes.truncate(static_cast<qsizetype>(rng() % bytes.size()));
+        if (kind != 0) {
+            for (unsigned k = 1 + rng() % 4; k > 0 && !bytes.isEmpty(); --k)
+                bytes[rng() % bytes.size()] ^= static_cast<char>(1 + rng() % 255);
+        }
+        results_testing::WriteBytes(file, bytes);
+        messages_.Calls.clear();
+        const Outcome outcome = Read(file, 4096);
+        ASSERT_LE(messages_.Calls.size(), 1u);
+        ASSERT_EQ(outcome, r_.Empty() ? Outcome::Failed : Outcome::Done);
+        if (r_.Empty()) continue;
+        ++read;
+        // Every record is one row, met once, and the totals are the own values summed.
+        std::int32_t rows = 0, files = 0;
+        tally::ForEachListedRow(r_, [&](const tally::TDirRecord& rec) {
+            ++rows;
+            files += rec.OwnFiles;
+        });
+        ASSERT_EQ(rows, r_.LastIndex() + 1);
+        ASSERT_EQ(r_.Record(0).TotalFiles, files);
+    }
+    EXPECT_GT(read, 100);  // both outcomes were met
+    EXPECT_LT(read, 3000);
 }
 
 }  // namespace
