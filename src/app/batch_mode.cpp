@@ -37,8 +37,9 @@ QString UsageText() {
     return QStringLiteral(
         "Usage: quillmere [SWITCH]... [PATH]\n"
         "Shows where the space on a drive goes. PATH is a directory to total (\"/\" or any mount\n"
-        "point totals a whole drive) or a results file ending in \".qmf\" to open; arguments that\n"
-        "are not switches are joined with one space into PATH.\n"
+        "point totals a whole drive), a results file ending in \".qmf\" to open, or an export of\n"
+        "ncdu or gdu (ncdu -o, gdu -o; plain or gzip-compressed, any name) to open; arguments\n"
+        "that are not switches are joined with one space into PATH. -C takes exports too.\n"
         "\n"
         "Switches begin with \"-\" (an argument beginning with \"/\" is a path); the letter may "
         "be\n"
@@ -77,6 +78,8 @@ QString UsageText() {
         "  quillmere /tmp/home.qmf -V/tmp/copy.qmf -X               open and save again\n"
         "  quillmere -C/tmp/old.qmf -C/tmp/new.qmf -V/tmp/diff.qmf -X   compare two files\n"
         "  quillmere -C/tmp/old.qmf -V/tmp/diff.qmf -X              compare a file with the disk\n"
+        "  quillmere -L4096 -C/var/du/mon.json -C/var/du/tue.json.gz -V/tmp/grew.qmf -X\n"
+        "                                                        compare two ncdu exports\n"
         "  QUILLMERE_PRINT_TO=/tmp/r.pdf quillmere -K -2 -P -X /home/me   print to a PDF\n");
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "results_file/export_reader.h"
+
 namespace app {
 
 namespace {
@@ -103,6 +105,7 @@ PathKind KindOfPath(const QString& path) {
     if (path.size() > 4 && path.right(4).compare(QLatin1String(".QMF"), Qt::CaseInsensitive) == 0)
         return PathKind::ResultsFile;
     if (!path.isEmpty() && QFileInfo(path).isDir()) return PathKind::Directory;
+    if (results_file::IsDiskUsageExport(path)) return PathKind::ResultsFile;
     return PathKind::Nothing;
 }
 

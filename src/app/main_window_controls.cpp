@@ -177,7 +177,8 @@ void MainWindow::NameControls() {
 
 void MainWindow::BuildDialogs() {
     openDialog_.Title = QStringLiteral("Open Quillmere File");
-    openDialog_.Filter = QStringLiteral("Directory Files (*.QMF)|*.QMF");
+    openDialog_.Filter = QStringLiteral(
+        "Directory Files (*.QMF)|*.QMF|Disk usage exports (*.json *.json.gz)|*.json;*.json.gz");
     openDialog_.DefaultExt = QStringLiteral("QMF");
     openDialog_.Options = platform::kHideReadOnly | platform::kShowHelp;
     openDialog_.HelpContext = platform::help::kOpenDialog;

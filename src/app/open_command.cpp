@@ -5,6 +5,7 @@
 #include "platform/screen_cursor.h"
 #include "platform/widgets/radio_group.h"
 #include "results_file/dialog_folder.h"
+#include "results_file/export_reader.h"
 #include "results_file/results_file.h"
 #include "tally/parse_size.h"
 #include "tally/sort_dirs.h"
@@ -28,7 +29,13 @@ void MainWindow::OpenResultsFile(const QString& name) {
     } else {
         openDialog_.FileName = name;
     }
-    if (results_file::ReadResultsFile(result_, openDialog_.FileName) != tally::Outcome::Done)
+    // An export is read as a walk with the cluster size of the field would have made it.
+    tally::SizeValue cluster;
+    if (results_file::IsDiskUsageExport(openDialog_.FileName) &&
+        !tally::ParseSizeField(clusterSizeEdit_->text(), tally::SizeField::Cluster, cluster))
+        return;
+    if (results_file::ReadResultsFile(result_, openDialog_.FileName, cluster) !=
+        tally::Outcome::Done)
         return;
     {
         platform::Hourglass busy;

@@ -41,7 +41,8 @@ QString Capitals(const std::string& path) {
 
 // The later result from a second file.
 tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& request,
-                         const CompareHooks& hooks, const std::string& earlierPath) {
+                         const CompareHooks& hooks, const std::string& earlierPath,
+                         tally::SizeValue cluster) {
     std::optional<QString> name = request.File2;
     if (!request.FromCommandLine) {
         SetScreenCursor(CursorKind::Default);
@@ -49,7 +50,8 @@ tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& reques
     }
     if (!name) return tally::Outcome::Cancelled;
     SetScreenCursor(CursorKind::Hourglass);
-    if (const tally::Outcome read = ReadResultsFile(r, *name); read != tally::Outcome::Done) {
+    if (const tally::Outcome read = ReadResultsFile(r, *name, cluster);
+        read != tally::Outcome::Done) {
         return read;
     }
     const std::string& laterPath = r.Header.ResultPath;
@@ -113,7 +115,8 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
                                               : QString());
     }
     if (!first) return tally::Outcome::Cancelled;
-    if (const tally::Outcome read = ReadResultsFile(r, *first); read != tally::Outcome::Done) {
+    if (const tally::Outcome read = ReadResultsFile(r, *first, cluster);
+        read != tally::Outcome::Done) {
         return read;
     }
     tally::ResultHeader& h = r.Header;
@@ -136,8 +139,8 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
     h.CompareTime = h.ResultTime;
     h.CompareFree = h.FreeSpace;
 
-    const tally::Outcome later =
-        twoFiles ? ReadLater(r, request, hooks, earlierPath) : WalkLater(r, cluster, hooks);
+    const tally::Outcome later = twoFiles ? ReadLater(r, request, hooks, earlierPath, cluster)
+                                          : WalkLater(r, cluster, hooks);
     if (later != tally::Outcome::Done) return later;
     filter.CompareMode = true;
     tally::Outcome built = MergeCompareTemp(r, temps);

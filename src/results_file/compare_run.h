@@ -25,6 +25,7 @@ struct CompareRequest {
     bool IncludeDecrease = true;
     QString IncreaseText = QStringLiteral("0");  // "Only List Increases Over"
     QString DecreaseText = QStringLiteral("0");  // "Only List Decreases Over"
+    // The walk's cluster size, and the one disk usage exports are read with.
     QString ClusterText = QStringLiteral("0");
     std::optional<tally::SortKey> Sort = tally::SortKey::Name;  // none: left in name order
 };

@@ -13,6 +13,7 @@
 #include "platform/screen_cursor.h"
 #include "results_file/byte_stream.h"
 #include "results_file/child_ranges.h"
+#include "results_file/export_reader.h"
 #include "tally/roll_up.h"
 
 namespace results_file {
@@ -38,6 +39,12 @@ tally::Outcome Warn(const QString& text) {
 tally::Outcome Fail(const QString& text) {
     platform::MessageDlg(text, platform::MsgKind::Error, platform::MsgButtons::Ok);
     return tally::Outcome::Failed;
+}
+// A file cut short: what was read is still shown.
+void ShowCutShort(std::int32_t readAfterFirst) {
+    platform::MessageDlg(QStringLiteral("File may be corrupt, ") + QString::number(readAfterFirst) +
+                             QStringLiteral(" directories read."),
+                         platform::MsgKind::Error, platform::MsgButtons::Ok);
 }
 
 // ---- writing
@@ -163,6 +170,46 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
     return BodyRead::Complete;
 }
 
+static_assert(tally::kMaxRecords == 2048256, "a message below names the table's capacity");
+
+// Reads the export open in file and says how that ended.
+tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::SizeValue cluster) {
+    ExportRead read;
+    {
+        platform::Hourglass busy;
+        read = ReadExport(r, file, cluster);
+        file.close();
+    }
+    switch (read.End) {
+        case ExportEnd::Complete:
+            return tally::Outcome::Done;
+        case ExportEnd::CutShort:
+            ShowCutShort(r.LastIndex());
+            return tally::Outcome::Done;
+        case ExportEnd::NotExport:
+            return Warn(QStringLiteral(
+                "File is neither a Quillmere saved file nor a disk usage export of ncdu or gdu."));
+        case ExportEnd::OtherVersion:
+            return Warn(QStringLiteral("This disk usage export is of format version ") +
+                        QString::number(read.Version) +
+                        QStringLiteral(". Only version 1 can be read."));
+        case ExportEnd::Empty:
+            return Warn(QStringLiteral("The disk usage export holds no directory."));
+        case ExportEnd::Damaged:
+            return Warn(kDamaged);
+        case ExportEnd::TableFull:
+            return Fail(
+                QStringLiteral("The directory table is full: more than 2,048,256 "
+                               "directories. The export cannot be read."));
+        case ExportEnd::NoMemory:
+            return Fail(QStringLiteral(
+                "There is not enough memory for the directory table. The export cannot be read."));
+        case ExportEnd::Overflow:
+            return Fail(QStringLiteral("Floating point overflow. The export cannot be read."));
+    }
+    return Warn(kDamaged);
+}
+
 }  // namespace
 
 tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName) {
@@ -185,7 +232,8 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
     return written ? tally::Outcome::Done : Fail(failure);
 }
 
-tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName) {
+tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName,
+                               tally::SizeValue cluster) {
     r.FreeDirRecords();
     QFile file;
     switch (platform::OpenRegularForReading(fileName, file)) {
@@ -201,6 +249,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
     r.Header.NameWidth = 0;
     r.Header.GraphMax = {};
     r.Header.GraphMin = {};
+    if (StartsLikeExport(file.peek(kExportHeadBytes))) return ReadExportFile(r, file, cluster);
     ByteReader in(file);
     std::string magic;
     in.Bytes(magic, kMagic.size());
@@ -225,13 +274,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
         }
     }
     if (!usable) return Warn(kDamaged);
-    if (body == BodyRead::CutShort) {
-        // What was read is still shown.
-        platform::MessageDlg(QStringLiteral("File may be corrupt, ") +
-                                 QString::number(readAfterFirst) +
-                                 QStringLiteral(" directories read."),
-                             platform::MsgKind::Error, platform::MsgButtons::Ok);
-    }
+    if (body == BodyRead::CutShort) ShowCutShort(readAfterFirst);
     return tally::Outcome::Done;
 }
 

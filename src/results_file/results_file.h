@@ -18,6 +18,10 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
 // MaxLevel) from fileName and rolls it up with r.Filter. Done: the table holds what was
 // read (a file cut short gives what it holds, after a box that says so). Failed: the
 // table is empty, after the box that said why. Sorting and showing are the caller's.
-tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName);
+// A disk usage export of ncdu or gdu (told by its first bytes, see export_reader.h) is
+// read as a walk of its tree with cluster would have made it; cluster plays no part in
+// reading a results file.
+tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName,
+                               tally::SizeValue cluster = {});
 
 }  // namespace results_file

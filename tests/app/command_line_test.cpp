@@ -48,6 +48,17 @@ TEST(CommandLinePath, ResultsFilesByTheirEndingDirectoriesByWhatExists) {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Dir With Space")));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("old.QMF")));
+    // Disk usage exports are told by their first bytes, whatever their names.
+    const std::pair<const char*, QByteArray> files[] = {
+        {"nightly", " \n[1,2,{}"},
+        {"home.json.gz", "\x1f\x8b\x08"},
+        {"notes.json", "{\"a\":1}"},
+    };
+    for (const auto& [name, bytes] : files) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
     const struct {
         QString path;
         app::PathKind kind;
@@ -62,6 +73,9 @@ TEST(CommandLinePath, ResultsFilesByTheirEndingDirectoriesByWhatExists) {
         {dir.filePath("old.QMF"), app::PathKind::ResultsFile},
         {dir.filePath("missing"), app::PathKind::Nothing},
         {"", app::PathKind::Nothing},
+        {dir.filePath("nightly"), app::PathKind::ResultsFile},
+        {dir.filePath("home.json.gz"), app::PathKind::ResultsFile},
+        {dir.filePath("notes.json"), app::PathKind::Nothing},
     };
     for (const auto& c : cases) EXPECT_EQ(app::KindOfPath(c.path), c.kind) << c.path.toStdString();
 }
@@ -314,6 +328,25 @@ TEST_F(CommandLineTest, ResultsFilesAreOpenedByName) {
         EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Error);
     }
     ASSERT_TRUE(QDir::setCurrent(home));
+}
+
+TEST_F(CommandLineTest, AnExportIsOpenedWithTheClusterSizeOfTheSwitches) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString exported = dir.filePath(QStringLiteral("last night"));
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"([1,2,{"timestamp":1700000000},[{"name":"/srv"},{"name":"f","asize":10},)"
+               R"([{"name":"sub"},{"name":"g","asize":5000}]]])");
+    file.close();
+    const QString saved = dir.filePath(QStringLiteral("saved.qmf"));
+    Run({"-L4096", "-V" + saved, exported});
+    EXPECT_TRUE(messages.Calls.empty());
+    EXPECT_EQ(form.Result().Header.ResultPath, "/srv/");
+    ASSERT_EQ(form.Result().LastIndex(), 1);
+    EXPECT_EQ(form.Result().Record(0).OwnSize, tally::SizeValue::Narrow(2 * 4096));
+    EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(4 * 4096));
+    EXPECT_TRUE(QFile::exists(saved));
 }
 
 TEST_F(CommandLineTest, AutoDetectSwitchDetectsAtOnce) {

@@ -53,7 +53,9 @@ TEST_F(ResultsCommands, OpenReadsSortsAndShowsTheChosenFile) {
     ASSERT_EQ(OpenDialog::Answered().size(), 1u);
     const OpenDialog& asked = OpenDialog::Answered()[0];
     EXPECT_EQ(asked.Title, "Open Quillmere File");
-    EXPECT_EQ(asked.Filter, "Directory Files (*.QMF)|*.QMF");
+    EXPECT_EQ(
+        asked.Filter,
+        "Directory Files (*.QMF)|*.QMF|Disk usage exports (*.json *.json.gz)|*.json;*.json.gz");
     EXPECT_EQ(asked.DefaultExt, "QMF");
     EXPECT_EQ(asked.InitialDir, results_file::InitialDialogFolder());
     EXPECT_TRUE(asked.FileName.isEmpty());
@@ -79,6 +81,60 @@ TEST_F(ResultsCommands, OpenKeepsTheResultOnCancelAndOnABadFilter) {
     EXPECT_EQ(messages.Texts(), std::vector<QString>{"Invalid Filter Value - 10KK"});
     EXPECT_EQ(form.Result().LastIndex(), 2);
     EXPECT_EQ(form.Result().Filter.ListThreshold, tally::kSizeKilo);
+}
+
+TEST_F(ResultsCommands, OpenAndBothCompareButtonsReadExportsWithTheClusterField) {
+    QTemporaryDir tree;
+    ASSERT_TRUE(QDir(tree.path()).mkpath("sub"));
+    QFile f(tree.filePath("sub/file"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(300, 'x'));
+    f.close();
+    // Exports of the tree before the file grew to 300 bytes, and before it shrank again.
+    const auto exportOf = [&](const char* name, int size) {
+        const QString file = dir_.filePath(QLatin1String(name));
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("[1,2,{},[{\"name\":\"" + QFile::encodeName(tree.path()) +
+                  "\"},[{\"name\":\"sub\"},{\"name\":\"file\",\"asize\":" +
+                  QByteArray::number(size) + "}]]]");
+        return file;
+    };
+    const QString earlier = exportOf("earlier", 100);
+    const QString later = exportOf("later.json", 9000);
+    RunCommandLine({"-Z", "-V" + dir_.filePath("shown.QMF")});
+
+    Edit("clusterSizeEdit")->setText("4K");
+    OpenDialog::ScriptConfirm(earlier);
+    form.OpenButtonClick();
+    ASSERT_EQ(form.Result().LastIndex(), 1);
+    EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(2 * 4096));
+
+    OpenDialog::ScriptConfirm(earlier);
+    OpenDialog::ScriptConfirm(later);
+    Button("compareFilesButton")->click();
+    EXPECT_TRUE(form.Result().Filter.CompareMode);
+    EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(8192));
+
+    Edit("clusterSizeEdit")->setText("0");
+    OpenDialog::ScriptConfirm(earlier);
+    Button("compareButton")->click();  // with the present state of the tree
+    EXPECT_TRUE(form.Result().Filter.CompareMode);
+    ASSERT_EQ(form.Result().LastIndex(), 1);
+    EXPECT_EQ(form.Result().Record(1).TotalSize, tally::SizeValue::Narrow(200));
+    EXPECT_TRUE(messages.Calls.empty());
+
+    // A cluster field that is no size stops the reading of an export only.
+    Edit("clusterSizeEdit")->setText("4Q");
+    OpenDialog::ScriptConfirm(later);
+    form.OpenButtonClick();
+    EXPECT_EQ(messages.Texts(), std::vector<QString>{"Invalid Cluster Value - 4Q"});
+    ASSERT_EQ(form.Result().LastIndex(), 1);  // the former result is kept
+    EXPECT_EQ(form.Result().Record(1).TotalSize, tally::SizeValue::Narrow(200));
+    messages.Calls.clear();
+    form.OpenResultsFile(Save("r.QMF", "/data/", 900));
+    EXPECT_EQ(form.Result().LastIndex(), 2);
+    EXPECT_TRUE(messages.Calls.empty());
 }
 
 TEST_F(ResultsCommands, CompareTwoFilesRetitlesTheOpenDialogAndPutsItBack) {

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "../testing/export_tools.h"
 #include "quillmere_process.h"
 #include "results_file/results_file.h"
 #include "tally/dir_table.h"
@@ -146,6 +147,59 @@ TEST_F(BatchRunTest, CompareAFileWithTheDisk) {
     ExpectComparisonOfTheChange(File("diff.qmf"));
 }
 
+TEST_F(BatchRunTest, NcduExportsAreReadAsResultsFilesWhateverTheirNames) {
+    const QString older = File("last-night");
+    testing_support::MakeExport(testing_support::ExportTool::Ncdu, Bytes(tree), older);
+    const QString walked = File("walk.qmf");
+    SaveWalk(walked);
+    ExpectEnded(RunQuillmere({"-L4096", older, "-V" + File("read.qmf"), "-X"}), 0);
+    // The records of the walk, byte for byte; only the header's time and free space differ.
+    EXPECT_EQ(Contents(File("read.qmf")).mid(22), Contents(walked).mid(22));
+
+    ChangeTree();
+    const QString newer = File("today.json");
+    testing_support::MakeExport(testing_support::ExportTool::Ncdu, Bytes(tree), newer);
+    testing_support::Gzip(newer);
+    ExpectEnded(
+        RunQuillmere({"-L4096", "-C" + older, "-C" + newer + ".gz", "-V" + File("diff.qmf"), "-X"}),
+        0);
+    ExpectComparisonOfTheChange(File("diff.qmf"));
+}
+
+TEST_F(BatchRunTest, DamagedExportsEndTheRunWithAMessage) {
+    const struct {
+        QByteArray bytes;
+        const char* message;
+        bool saved;  // what was read is saved all the same
+    } cases[] = {
+        {R"([1,2,{},[{"name":"/srv"},[{"name":"a"},{"name":"f","as)",
+         "Error: File may be corrupt, 1 directories read.\n", true},
+        {R"([2,0,{},[{"name":"/srv"}]])",
+         "Warning: This disk usage export is of format version 2. Only version 1 can be read.\n",
+         false},
+        {"[1,2,{}]", "Warning: The disk usage export holds no directory.\n", false},
+        {"[no JSON", "Warning: File is neither a Quillmere saved file nor a disk usage export",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const QString exported = File("export");
+        QFile file(exported);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const QString out = File("out.qmf");
+        QFile::remove(out);
+        for (const QStringList& arguments : {QStringList{exported}, {"-C" + exported}}) {
+            const RunOutcome run = RunQuillmere(arguments + QStringList{"-V" + out, "-X"});
+            ExpectEnded(run, 1);
+            EXPECT_TRUE(run.Err.startsWith(QLatin1String(c.message))) << run.Err.toStdString();
+        }
+        EXPECT_EQ(QFileInfo::exists(out), c.saved);
+        EXPECT_EQ(Contents(exported), c.bytes);
+    }
+}
+
 TEST_F(BatchRunTest, PrintToAPdf) {
     const QString pdf = File("r.pdf");
     QProcessEnvironment extra;
@@ -231,6 +285,8 @@ TEST(BatchInfoTexts, HelpAndVersionNeedNoDisplay) {
                                 "quillmere /tmp/home.qmf -V/tmp/copy.qmf -X",
                                 "quillmere -C/tmp/old.qmf -C/tmp/new.qmf -V/tmp/diff.qmf -X",
                                 "quillmere -C/tmp/old.qmf -V/tmp/diff.qmf -X",
+                                "quillmere -L4096 -C/var/du/mon.json -C/var/du/tue.json.gz "
+                                "-V/tmp/grew.qmf -X",
                                 "QUILLMERE_PRINT_TO=/tmp/r.pdf quillmere -K -2 -P -X /home/me"})
         EXPECT_TRUE(help.Out.contains(QLatin1String(example))) << example;
 

@@ -30,6 +30,27 @@ std::vector<std::string> ListedRows(tally::DirectoryResult& r) {
 }
 
 namespace {
+std::string Number(tally::SizeValue v) {
+    return std::to_string(static_cast<long long>(v.Widen()));
+}
+}  // namespace
+
+std::vector<std::string> RecordLines(const tally::DirectoryResult& r) {
+    const tally::ResultHeader& h = r.Header;
+    std::vector<std::string> lines{h.ResultPath + " levels " + std::to_string(h.MaxLevel) +
+                                   " width " + std::to_string(h.NameWidth) + " graph " +
+                                   Number(h.GraphMin) + ".." + Number(h.GraphMax)};
+    std::int32_t i = 0;
+    for (const RawRecord& rec : RawOf(r).Records) {
+        lines.push_back(std::to_string(i++) + ": level " + std::to_string(rec.Level) +
+                        " children " + std::to_string(rec.FirstChild) + "-" +
+                        std::to_string(rec.LastChild) + " files " + std::to_string(rec.OwnFiles) +
+                        " size " + Number(rec.OwnSize) + " " + rec.Name);
+    }
+    return lines;
+}
+
+namespace {
 template <class T>
 void Put(QByteArray& out, T v) {
     for (std::size_t i = 0; i < sizeof(T); ++i) out.append(static_cast<char>(v >> (8 * i)));

@@ -24,6 +24,10 @@ void BuildResult(tally::DirectoryResult& r, const std::vector<Dir>& depthFirst,
 // Every listed row in display order as "name level ownFiles/totalFiles ownSize/totalSize".
 std::vector<std::string> ListedRows(tally::DirectoryResult& r);
 
+// Every record in table order as the results file stores it, after a first line with the
+// start path and what the roll-up made of the table (levels, name width, graph range).
+std::vector<std::string> RecordLines(const tally::DirectoryResult& r);
+
 struct RawRecord {
     std::int16_t Level = 1;
     std::int32_t FirstChild = 1;

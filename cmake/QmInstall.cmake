@@ -1,0 +1,35 @@
+# Installing the program as a Linux program (cmake --install BUILD --prefix P) and packing
+# it as a Debian package (cpack -G DEB in BUILD): the program, its launcher, icon,
+# AppStream metainfo, the MIME type of results files and the man page.
+include(GNUInstallDirs)
+
+install(TARGETS quillmere RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(qm_data ${CMAKE_SOURCE_DIR}/data)
+install(FILES ${qm_data}/quillmere.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${qm_data}/quillmere.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${qm_data}/org.quillmere.quillmere.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${qm_data}/quillmere-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME quillmere.xml)
+install(FILES ${qm_data}/quillmere.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillmere)
+set(CPACK_PACKAGE_VENDOR "The Quillmere developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "disk usage viewer that compares results over time")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Quillmere developers")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Quillmere walks a directory tree, totals every directory's files and bytes (rounded up
+to a cluster size) and draws the result as a table with tree lines and bars. Results can
+be saved, compared with the disk or with each other, and printed; the JSON exports of ncdu
+and gdu are read as results too. A batch mode drives it from the command line.")
+# The libraries come from what the program links; its windows and the printed
+# report need a font, which no library brings (Arial's metrics, as the program asks).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+include(CPack)

@@ -1,0 +1,49 @@
+#pragma once
+// Reading the JSON exports of ncdu and gdu ("ncdu -o FILE", "gdu -o FILE"; major version
+// 1, plain or gzip-compressed) into the table that Quillmere's own walk makes of the same
+// tree with the same cluster size. An export is told by its content, not by its name.
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <cstdint>
+
+#include "tally/dir_table.h"
+
+namespace results_file {
+
+// How many bytes of a file StartsLikeExport looks at, at most.
+inline constexpr qint64 kExportHeadBytes = 4096;
+
+// True for the first bytes of an export: "[" after JSON blanks, or the gzip magic.
+bool StartsLikeExport(const QByteArray& head);
+// True when path is a regular file that starts like an export (nothing that is no regular
+// file is opened).
+bool IsDiskUsageExport(const QString& path);
+
+enum class ExportEnd {
+    Complete,      // the table holds the whole export
+    CutShort,      // the text broke off after the start directory: the table holds what was read
+    NotExport,     // not JSON, or JSON of another layout
+    OtherVersion,  // a major version other than 1
+    Empty,         // no start directory
+    Damaged,       // cut short before the start directory
+    TableFull,     // more directories than the table holds
+    NoMemory,
+    Overflow,  // a total beyond a size value (a huge cluster size)
+};
+
+struct ExportRead {
+    ExportEnd End = ExportEnd::Complete;
+    std::int64_t Version = 1;  // the major version, for OtherVersion
+};
+
+// Fills the emptied table and the header from the export that file is open on: the start
+// directory's path as ResultPath, the export's time as ResultTime (local time), FreeSpace
+// unknown (-1); every entry that is not a directory one file of its "asize" rounded up to
+// cluster, every subdirectory entry one cluster, a directory on another file system a
+// record that is not entered; then the roll-up with r.Filter. Complete and CutShort leave
+// the table filled; every other end leaves it empty. Shows no message.
+ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::SizeValue cluster);
+
+}  // namespace results_file

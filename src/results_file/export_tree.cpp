@@ -1,0 +1,70 @@
+#include "results_file/export_tree.h"
+
+#include <algorithm>
+
+#include "tally/directory_scan.h"
+#include "tally/tree_walk.h"
+
+namespace results_file {
+
+namespace {
+constexpr std::size_t kLongestName = 255;
+}
+
+std::int32_t ExportTree::AddDirectory(std::int32_t parent, std::string_view name) {
+    if (dirs_.size() >= static_cast<std::size_t>(tally::kMaxRecords)) return kNone;
+    const auto index = static_cast<std::int32_t>(dirs_.size());
+    Dir d;
+    name = name.substr(0, kLongestName);
+    d.NameBegin = static_cast<std::uint32_t>(names_.size());
+    d.NameSize = static_cast<std::uint8_t>(name.size());
+    names_ += name;
+    if (parent != kNone) {
+        Dir& p = dirs_[parent];
+        d.Level = static_cast<std::int16_t>(p.Level + 1);
+        if (p.FirstChild == kNone) {
+            p.FirstChild = index;
+        } else {
+            dirs_[p.LastChild].NextSibling = index;
+        }
+        p.LastChild = index;
+    }
+    dirs_.push_back(d);
+    return index;
+}
+
+void ExportTree::AddFile(std::int32_t dir, std::int64_t size, tally::SizeValue cluster) {
+    Dir& d = dirs_[dir];
+    d.OwnFiles += 1;
+    d.OwnSize += tally::Rounded(size, cluster);
+}
+
+void ExportTree::AddSubdirectoryEntry(std::int32_t dir, tally::SizeValue cluster) {
+    dirs_[dir].OwnSize += cluster;
+}
+
+bool ExportTree::FillTable(tally::DirectoryResult& r) const {
+    if (dirs_.empty() || !tally::AddDirRecord(r, -1, 1, {})) return false;
+    // The table is the queue, as in the walk: each directory appends its subdirectories.
+    std::vector<std::int32_t> order{0};
+    order.reserve(dirs_.size());
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
+        const Dir& d = dirs_[order[i]];
+        tally::TDirRecord& rec = r.Record(i);
+        rec.FirstChild = r.LastIndex() + 1;
+        for (std::int32_t c = d.FirstChild; c != kNone; c = dirs_[c].NextSibling) {
+            const Dir& child = dirs_[c];
+            if (!tally::AddDirRecord(r, i, child.Level, tally::DisplayName(NameOf(child))))
+                return false;
+            order.push_back(c);
+        }
+        rec.LastChild = r.LastIndex();
+        rec.OwnFiles = rec.TotalFiles = d.OwnFiles;
+        rec.OwnSize = rec.TotalSize = d.OwnSize;
+        rec.Listed = 0;
+        r.Header.MaxLevel = std::max(r.Header.MaxLevel, rec.Level);
+    }
+    return true;
+}
+
+}  // namespace results_file

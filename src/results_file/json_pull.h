@@ -1,0 +1,78 @@
+#pragma once
+// A pull reader of JSON text: one token at a time, holding only the token being read, so
+// that a text far larger than memory can be read. Strings are bytes: escapes are resolved
+// (\u escapes to UTF-8) and every other byte is kept as it is, UTF-8 or not.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "results_file/export_input.h"
+
+namespace results_file {
+
+class JsonPull {
+public:
+    enum class Token {
+        BeginArray,
+        EndArray,
+        BeginObject,
+        EndObject,
+        Key,  // a member's name; its value is the next token
+        String,
+        Number,
+        True,
+        False,
+        Null,
+        End,    // the text ended after one whole value
+        Error,  // not JSON from here on, or cut short; every later call returns Error
+    };
+
+    explicit JsonPull(ExportInput& input);
+
+    Token Next();
+    // Key and String: the bytes of the string; Number: the number as written.
+    const std::string& Text() const { return text_; }
+    // The Number just read as a whole number from 0 to 2^63 - 1; nullopt for any other.
+    std::optional<std::int64_t> Count() const;
+    // After Error: the text ended (or could no longer be read) before it was complete.
+    bool CutShort() const { return cutShort_; }
+    // Reads past the rest of the value that begins with first, the token just returned
+    // (nothing more for a scalar). False when an Error came instead.
+    bool Skip(Token first);
+
+private:
+    // What may come next: Done after the whole value, Failed after an Error.
+    enum class Expect { Value, ValueOrEnd, KeyOrEnd, CommaOrEnd, Done, Failed };
+
+    bool More();
+    int Peek();
+    bool SkipBlanks();
+    Token Fail(bool cutShort);
+    bool Broke(bool cutShort);
+    Token Finished(Token token);
+    Token Open(char bracket);
+    Token Close();
+    Token ReadKey();
+    Token ReadValue();
+    bool ReadString();
+    bool ReadEscape();
+    bool ReadUnicodeEscape();
+    bool ReadHex4(std::uint32_t& unit);
+    bool ReadDigits();
+    bool ReadNumber();
+    Token ReadWord(const char* word, Token token);
+    void AppendUtf8(std::uint32_t code);
+
+    ExportInput& input_;
+    std::vector<char> buffer_;
+    const char* at_ = nullptr;
+    const char* end_ = nullptr;
+    std::string open_;  // the brackets of the arrays and objects open, innermost last
+    Expect expect_ = Expect::Value;
+    std::string text_;
+    bool cutShort_ = false;
+};
+
+}  // namespace results_file
