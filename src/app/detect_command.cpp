@@ -2,6 +2,7 @@
 
 #include "app/directory_list.h"
 #include "app/main_window.h"
+#include "platform/drives.h"
 #include "platform/widgets/radio_group.h"
 #include "tally/cluster_detect.h"
 
@@ -12,8 +13,14 @@ void MainWindow::DetectButtonClick() {
 }
 
 void MainWindow::DetectClusterSize(bool interactive) {
-    const auto text = tally::DetectClusterSize(directoryList_->Directory(),
-                                               detectMethodGroup_->ItemIndex(), interactive);
+    // A drive that does not answer would hold the window for as long as it stays silent.
+    const QString directory = directoryList_->Directory();
+    if (platform::AskDirectory(directory) == platform::DirectoryAnswer::Silent) {
+        if (interactive) ShowDriveNotAnswering(CurrentDrive());
+        return;
+    }
+    const auto text =
+        tally::DetectClusterSize(directory, detectMethodGroup_->ItemIndex(), interactive);
     if (text) clusterSizeEdit_->setText(*text);
 }
 

@@ -7,6 +7,8 @@
 #include <QStyledItemDelegate>
 
 #include "app/directory_list_model.h"
+#include "platform/drives.h"
+#include "platform/message_box.h"
 
 namespace app {
 
@@ -49,6 +51,13 @@ DirectoryList::DirectoryList(QWidget* parent)
     // Activating the current directory reads it again: what was made or removed shows.
     connect(this, &QListView::activated, this, [this](const QModelIndex& index) {
         const QString path = index.data(DirectoryListModel::kPathRole).toString();
+        // A directory whose file system does not answer (a stale mount) is not gone into.
+        if (platform::AskDirectory(path) == platform::DirectoryAnswer::Silent) {
+            platform::MessageDlg(
+                QStringLiteral("Cannot Access Drive ") + platform::DriveOf(path) + QLatin1Char('.'),
+                platform::MsgKind::Error, platform::MsgButtons::Ok);
+            return;
+        }
         if (QDir::cleanPath(path) == directory_) {
             Relist();
         } else {

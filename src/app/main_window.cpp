@@ -1,7 +1,5 @@
 #include "app/main_window.h"
 
-#include <dirent.h>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -25,16 +23,6 @@
 #include "tally/parse_size.h"
 
 namespace app {
-
-namespace {
-// Whether the directory can be listed (a drive that is not ready cannot).
-bool CanReadDirectory(const QString& path) {
-    DIR* dir = ::opendir(QFile::encodeName(path).constData());
-    if (!dir) return false;
-    ::closedir(dir);
-    return true;
-}
-}  // namespace
 
 MainWindow::MainWindow(ProgressDialog& progress, QWidget* parent)
     : QWidget(parent), progress_(progress) {
@@ -188,9 +176,9 @@ bool MainWindow::SetDirectory(const QString& path) {
 void MainWindow::DriveComboBox1Click(int index) {
     driveChanging_ = true;
     const QString drive = driveBox_->itemData(index).toString();
-    if (!CanReadDirectory(platform::DriveRoot(drive))) {
-        platform::MessageDlg(QStringLiteral("Cannot Access Drive ") + drive + QLatin1Char('.'),
-                             platform::MsgKind::Error, platform::MsgButtons::Ok);
+    // A drive that is not ready, or does not answer, cannot be listed.
+    if (platform::AskDirectory(platform::DriveRoot(drive)) != platform::DirectoryAnswer::Readable) {
+        ShowDriveNotAnswering(drive);
         SelectDriveItem(currentDrive_);
         driveChanging_ = false;
         return;
@@ -206,6 +194,11 @@ void MainWindow::DriveComboBox1Click(int index) {
     currentDrive_ = drive;
     SelectDriveItem(drive);
     DriveComboBox1Change();
+}
+
+void MainWindow::ShowDriveNotAnswering(const QString& drive) {
+    platform::MessageDlg(QStringLiteral("Cannot Access Drive ") + drive + QLatin1Char('.'),
+                         platform::MsgKind::Error, platform::MsgButtons::Ok);
 }
 
 void MainWindow::DriveComboBox1Change() {

@@ -125,6 +125,8 @@ private:
     void RunCommandPath(const QString& path);
     void WalkCommandPath(const QString& path);
     void SelectDriveItem(const QString& mountPoint);
+    // The message of a drive that is not ready or does not answer.
+    void ShowDriveNotAnswering(const QString& drive);
     void ShowDirectoryLabel();
 
     ProgressDialog& progress_;

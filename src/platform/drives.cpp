@@ -1,17 +1,27 @@
 #include "platform/drives.h"
 
+#include <dirent.h>
+#include <stdlib.h>
 #include <sys/statvfs.h>
 
 #include <QDir>
-#include <QFileInfo>
-#include <QStorageInfo>
+#include <QFile>
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
 namespace {
+
+// How long a file system may take to answer before it counts as not answering.
+constexpr auto kAnswerWithin = std::chrono::seconds(2);
 
 // File systems that hold no files of the user's: kernel interfaces and mount helpers.
 bool IsPseudoFileSystem(const QByteArray& type) {
@@ -25,41 +35,139 @@ bool IsPseudoFileSystem(const QByteArray& type) {
     return std::find(kPseudo.begin(), kPseudo.end(), t) != kPseudo.end();
 }
 
-bool Statvfs(const QString& path, struct statvfs& st) {
-    return ::statvfs(QFile::encodeName(path).constData(), &st) == 0;
+bool IsUnder(const QString& folder, const QString& path) {
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+// Mounts on the system's own folders are no drives of the user's.
+bool OnSystemFolder(const QString& mountPoint) {
+    for (const char* folder : {"/dev", "/proc", "/sys", "/var/run", "/var/lock"})
+        if (IsUnder(QLatin1String(folder), mountPoint)) return true;
+    return false;
+}
+
+// A mountinfo field with its octal escapes (\040 for a blank, ...) turned back.
+QByteArray Unescaped(const QByteArray& field) {
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out += static_cast<char>(code);
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+struct Mount {
+    QString Point;
+    QByteArray Type;
+    QByteArray Source;
+};
+
+// Every mount, in the order the kernel lists them (a later one covers an earlier one).
+std::vector<Mount> Mounts() {
+    std::vector<Mount> mounts;
+    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    if (!info.open(QIODevice::ReadOnly)) return mounts;
+    for (const QByteArray& line : info.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 0 || dash + 2 >= fields.size()) continue;
+        mounts.push_back(
+            {QFile::decodeName(Unescaped(fields[4])), fields[dash + 1], fields[dash + 2]});
+    }
+    return mounts;
+}
+
+// Runs work on a thread of its own and waits for it at most the time limit: nullopt when it
+// has not answered by then (its thread is left to end, or to hang, alone).
+template <class Result, class Work>
+std::optional<Result> Within(Work work) {
+    auto answer = std::make_shared<std::promise<Result>>();
+    std::future<Result> future = answer->get_future();
+    try {
+        std::thread([work, answer] { answer->set_value(work()); }).detach();
+    } catch (const std::system_error&) {
+        return work();  // no thread to be had: asked here
+    }
+    if (future.wait_for(kAnswerWithin) != std::future_status::ready) return std::nullopt;
+    return future.get();
+}
+
+std::optional<struct statvfs> Statvfs(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    return Within<std::optional<struct statvfs>>([name]() -> std::optional<struct statvfs> {
+               struct statvfs st {};
+               if (::statvfs(name.constData(), &st) != 0) return std::nullopt;
+               return st;
+           })
+        .value_or(std::nullopt);
+}
+
+// The path with every link resolved, as far as the file systems answer; else the path.
+QString Resolved(const QString& path) {
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(QDir(path).absolutePath()));
+    const std::optional<QByteArray> real = Within<QByteArray>([name] {
+        std::unique_ptr<char, decltype(&::free)> resolved(::realpath(name.constData(), nullptr),
+                                                          &::free);
+        return resolved ? QByteArray(resolved.get()) : QByteArray();
+    });
+    return real && !real->isEmpty() ? QFile::decodeName(*real) : QFile::decodeName(name);
 }
 
 }  // namespace
 
 std::vector<Drive> MountedDrives() {
     std::vector<Drive> drives;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || IsPseudoFileSystem(volume.fileSystemType())) continue;
-        drives.push_back({volume.rootPath(), QString::fromLocal8Bit(volume.device()),
-                          QString::fromLatin1(volume.fileSystemType())});
+    for (const Mount& m : Mounts()) {
+        if (IsPseudoFileSystem(m.Type) || OnSystemFolder(m.Point)) continue;
+        drives.push_back({m.Point, QString::fromLocal8Bit(m.Source), QString::fromLatin1(m.Type)});
     }
     return drives;
 }
 
 QString DriveOf(const QString& path) {
-    const QStorageInfo volume(path);
-    return volume.isValid() ? volume.rootPath() : QString();
+    if (path.isEmpty()) return {};
+    const QString real = Resolved(path);
+    QString best;
+    for (const Mount& m : Mounts()) {
+        const bool holds = m.Point == QLatin1String("/") || IsUnder(m.Point, real);
+        if (holds && m.Point.size() >= best.size()) best = m.Point;
+    }
+    return best;
 }
 
 QString DriveRoot(const QString& mountPoint) {
     return mountPoint.endsWith(QLatin1Char('/')) ? mountPoint : mountPoint + QLatin1Char('/');
 }
 
+DirectoryAnswer AskDirectory(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const std::optional<bool> readable = Within<bool>([name] {
+        DIR* dir = ::opendir(name.constData());
+        if (!dir) return false;
+        ::closedir(dir);
+        return true;
+    });
+    if (!readable) return DirectoryAnswer::Silent;
+    return *readable ? DirectoryAnswer::Readable : DirectoryAnswer::Unreadable;
+}
+
 std::int64_t FreeBytes(const QString& path) {
-    struct statvfs st {};
-    if (!Statvfs(path, st)) return -1;
-    return static_cast<std::int64_t>(st.f_bavail) * static_cast<std::int64_t>(st.f_frsize);
+    const std::optional<struct statvfs> st = Statvfs(path);
+    if (!st) return -1;
+    return static_cast<std::int64_t>(st->f_bavail) * static_cast<std::int64_t>(st->f_frsize);
 }
 
 std::int64_t ClusterBytes(const QString& path) {
-    struct statvfs st {};
-    if (!Statvfs(path, st)) return -1;
-    return static_cast<std::int64_t>(st.f_frsize);
+    const std::optional<struct statvfs> st = Statvfs(path);
+    return st ? static_cast<std::int64_t>(st->f_frsize) : -1;
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
-// Drives: a drive is a mounted file system, named by its mount point. Free space and
-// the allocation unit come from statvfs in 64 bits.
+// Drives: a drive is a mounted file system, named by its mount point. The list of drives
+// comes from /proc/self/mountinfo and touches none of them; only the drive in use is asked
+// for its free space and allocation unit (statvfs, in 64 bits). Every question to a file
+// system is asked off the caller's thread with a time limit, so that one whose server has
+// gone away (a stale network or FUSE mount) cannot hang the program.
 
 #include <QString>
 #include <cstdint>
@@ -14,15 +17,21 @@ struct Drive {
     QString FileSystemType;
 };
 
-// Mounted file systems, pseudo file systems (proc, sysfs, cgroup, ...) left out.
+// Mounted file systems, pseudo file systems (proc, sysfs, cgroup, ...) and those mounted on
+// /dev, /proc, /sys, /var/run and /var/lock left out.
 std::vector<Drive> MountedDrives();
 // The mount point of the file system that holds path ("" when none is found).
 QString DriveOf(const QString& path);
 // The drive's root: its mount point with a trailing "/".
 QString DriveRoot(const QString& mountPoint);
-// f_bavail * f_frsize of the file system holding path; -1 when it cannot be asked.
+// Whether the directory at path can be listed: Readable, Unreadable (it cannot, at once),
+// or Silent (its file system did not answer within the time limit).
+enum class DirectoryAnswer { Readable, Unreadable, Silent };
+DirectoryAnswer AskDirectory(const QString& path);
+// f_bavail * f_frsize of the file system holding path; -1 when it cannot be asked or does
+// not answer within the time limit.
 std::int64_t FreeBytes(const QString& path);
-// f_frsize (sectors per cluster * bytes per sector); -1 when it cannot be asked.
+// f_frsize (sectors per cluster * bytes per sector); -1 likewise.
 std::int64_t ClusterBytes(const QString& path);
 
 }  // namespace platform
