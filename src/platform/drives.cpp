@@ -1,20 +1,22 @@
 #include "platform/drives.h"
 
-#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <future>
-#include <memory>
 #include <optional>
 #include <string_view>
-#include <system_error>
-#include <thread>
+#include <type_traits>
 
 namespace platform {
 
@@ -85,40 +87,80 @@ std::vector<Mount> Mounts() {
     return mounts;
 }
 
-// Runs work on a thread of its own and waits for it at most the time limit: nullopt when it
-// has not answered by then (its thread is left to end, or to hang, alone).
-template <class Result, class Work>
-std::optional<Result> Within(Work work) {
-    auto answer = std::make_shared<std::promise<Result>>();
-    std::future<Result> future = answer->get_future();
-    try {
-        std::thread([work, answer] { answer->set_value(work()); }).detach();
-    } catch (const std::system_error&) {
-        return work();  // no thread to be had: asked here
+// Asks question in a child process and waits for its answer at most the time limit:
+// nullopt when none came by then. A question that never returns leaves a child stuck in
+// the kernel, not a thread of this process, which would keep the process from ending. The
+// child makes system calls only (the rules for a child of a threaded process).
+template <class Answer>
+std::optional<Answer> AskedApart(Answer (*question)(const char*), const QByteArray& path) {
+    static_assert(std::is_trivially_copyable_v<Answer>);
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const Answer answer = question(path.constData());
+        const ssize_t written = ::write(pipeFds[1], &answer, sizeof answer);
+        ::_exit(written == static_cast<ssize_t>(sizeof answer) ? 0 : 1);
     }
-    if (future.wait_for(kAnswerWithin) != std::future_status::ready) return std::nullopt;
-    return future.get();
+    ::close(pipeFds[1]);
+    Answer answer{};
+    bool answered = false;
+    if (child > 0) {
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(kAnswerWithin);
+        answered =
+            ::poll(&ready, 1, static_cast<int>(limit.count())) == 1 &&
+            ::read(pipeFds[0], &answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
+        if (!answered) ::kill(child, SIGKILL);
+        // A child stuck in the kernel is reaped by whoever outlives it.
+        if (answered) ::waitpid(child, nullptr, 0);
+    }
+    ::close(pipeFds[0]);
+    if (!answered) return std::nullopt;
+    return answer;
+}
+
+struct VolumeAnswer {
+    bool Known;
+    struct statvfs Volume;
+};
+
+VolumeAnswer AskVolume(const char* path) {
+    VolumeAnswer a{};
+    a.Known = ::statvfs(path, &a.Volume) == 0;
+    return a;
 }
 
 std::optional<struct statvfs> Statvfs(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    return Within<std::optional<struct statvfs>>([name]() -> std::optional<struct statvfs> {
-               struct statvfs st {};
-               if (::statvfs(name.constData(), &st) != 0) return std::nullopt;
-               return st;
-           })
-        .value_or(std::nullopt);
+    const std::optional<VolumeAnswer> a = AskedApart(AskVolume, QFile::encodeName(path));
+    if (!a || !a->Known) return std::nullopt;
+    return a->Volume;
+}
+
+struct RealPathAnswer {
+    bool Known;
+    char Path[PATH_MAX];
+};
+
+RealPathAnswer AskRealPath(const char* path) {
+    RealPathAnswer a{};
+    a.Known = ::realpath(path, a.Path) != nullptr;
+    return a;
 }
 
 // The path with every link resolved, as far as the file systems answer; else the path.
 QString Resolved(const QString& path) {
     const QByteArray name = QFile::encodeName(QDir::cleanPath(QDir(path).absolutePath()));
-    const std::optional<QByteArray> real = Within<QByteArray>([name] {
-        std::unique_ptr<char, decltype(&::free)> resolved(::realpath(name.constData(), nullptr),
-                                                          &::free);
-        return resolved ? QByteArray(resolved.get()) : QByteArray();
-    });
-    return real && !real->isEmpty() ? QFile::decodeName(*real) : QFile::decodeName(name);
+    const std::optional<RealPathAnswer> real = AskedApart(AskRealPath, name);
+    return real && real->Known ? QFile::decodeName(real->Path) : QFile::decodeName(name);
+}
+
+// 1 when the directory can be listed, 0 when it cannot.
+int AskListable(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    ::close(fd);
+    return 1;
 }
 
 }  // namespace
@@ -148,15 +190,9 @@ QString DriveRoot(const QString& mountPoint) {
 }
 
 DirectoryAnswer AskDirectory(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const std::optional<bool> readable = Within<bool>([name] {
-        DIR* dir = ::opendir(name.constData());
-        if (!dir) return false;
-        ::closedir(dir);
-        return true;
-    });
-    if (!readable) return DirectoryAnswer::Silent;
-    return *readable ? DirectoryAnswer::Readable : DirectoryAnswer::Unreadable;
+    const std::optional<int> listable = AskedApart(AskListable, QFile::encodeName(path));
+    if (!listable) return DirectoryAnswer::Silent;
+    return *listable ? DirectoryAnswer::Readable : DirectoryAnswer::Unreadable;
 }
 
 std::int64_t FreeBytes(const QString& path) {
