@@ -119,7 +119,7 @@ tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& t
         if (!rec) {
             const bool full = r.Full();
             r.FreeDirRecords();
-            return Fail(full ? "The directory table is full: more than 2,048,256 directories. "
+            return Fail(full ? "The directory table is full: more than 2,147,483,647 directories. "
                                "The comparison has been stopped."
                              : "There is not enough memory for the directory table. The "
                                "comparison has been stopped.");

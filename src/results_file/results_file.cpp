@@ -170,7 +170,7 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
     return BodyRead::Complete;
 }
 
-static_assert(tally::kMaxRecords == 2048256, "a message below names the table's capacity");
+static_assert(tally::kMaxRecords == 2147483647, "a message below names the table's capacity");
 
 // Reads the export open in file and says how that ended.
 tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::SizeValue cluster) {
@@ -199,7 +199,7 @@ tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::Siz
             return Warn(kDamaged);
         case ExportEnd::TableFull:
             return Fail(
-                QStringLiteral("The directory table is full: more than 2,048,256 "
+                QStringLiteral("The directory table is full: more than 2,147,483,647 "
                                "directories. The export cannot be read."));
         case ExportEnd::NoMemory:
             return Fail(QStringLiteral(

@@ -29,4 +29,7 @@ struct TDirRecord {
     DirName Name;  // empty for the root record, whose path is ResultPath
 };
 
+// What a directory costs in memory besides its name's bytes (kept in the table's name store).
+static_assert(sizeof(TDirRecord) <= 56, "a record of the table grew");
+
 }  // namespace tally

@@ -31,9 +31,9 @@ void NameStore::Clear() {
 TDirRecord* DirectoryResult::GetDirRecord(std::int32_t index) {
     if (index != count_ || Full()) return nullptr;
     if (index % kRecordsPerBlock == 0) {
-        auto& block = blocks_[index / kRecordsPerBlock];
+        // The index may move as it grows; the blocks it points to do not.
         try {
-            block = std::make_unique_for_overwrite<TDirRecord[]>(kRecordsPerBlock);
+            blocks_.push_back(std::make_unique_for_overwrite<TDirRecord[]>(kRecordsPerBlock));
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
@@ -43,7 +43,8 @@ TDirRecord* DirectoryResult::GetDirRecord(std::int32_t index) {
 }
 
 void DirectoryResult::FreeDirRecords() {
-    for (int b = 0; b * kRecordsPerBlock < count_; ++b) blocks_[b].reset();
+    blocks_.clear();
+    blocks_.shrink_to_fit();
     names_.Clear();
     count_ = 0;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The one result the program holds: the directory table, the header of the result and the
 // listing filter it is shown with. Records live in blocks of 256 that never move once
-// allocated, so a reference to a record stays valid while further records are appended.
+// allocated, so a reference to a record stays valid while further records are appended; the
+// index of the blocks grows as the table does, as far as memory and the 32-bit indices of
+// results files allow.
 
-#include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,8 +17,7 @@
 namespace tally {
 
 inline constexpr int kRecordsPerBlock = 256;
-inline constexpr int kMaxBlocks = 8001;
-inline constexpr std::int32_t kMaxRecords = kRecordsPerBlock * kMaxBlocks;  // 2,048,256
+inline constexpr std::int32_t kMaxRecords = std::numeric_limits<std::int32_t>::max();
 
 // Append-only storage for names; chunks never move, so DirName pointers stay valid.
 class NameStore {
@@ -52,15 +53,23 @@ struct ListingFilter {
 
 class DirectoryResult {
 public:
+    // A table of at most capacity records (tests make small ones).
+    explicit DirectoryResult(std::int32_t capacity = kMaxRecords) : capacity_(capacity) {}
+    // One owner: a result is lent, never copied.
+    DirectoryResult(const DirectoryResult&) = delete;
+    DirectoryResult& operator=(const DirectoryResult&) = delete;
+    DirectoryResult(DirectoryResult&&) = default;
+    DirectoryResult& operator=(DirectoryResult&&) = default;
+
     // The index of the last record; -1 for an empty table.
     std::int32_t LastIndex() const { return count_ - 1; }
     bool Empty() const { return count_ == 0; }
-    // True when no record can be appended because the table holds kMaxRecords.
-    bool Full() const { return count_ >= kMaxRecords; }
+    // True when no record can be appended because the table holds its capacity.
+    bool Full() const { return count_ >= capacity_; }
 
     // Appends record index, which must be LastIndex() + 1 (a new block at every multiple of
     // 256), and returns it uninitialised. nullptr, and nothing appended, for any other
-    // index, a full table or no memory for a block.
+    // index, a full table or no memory for a block or the block index.
     TDirRecord* GetDirRecord(std::int32_t index);
     // An existing record, 0 <= i <= LastIndex().
     TDirRecord& Record(std::int32_t i) { return blocks_[i >> 8][i & 0xFF]; }
@@ -74,8 +83,9 @@ public:
     ListingFilter Filter;
 
 private:
-    std::array<std::unique_ptr<TDirRecord[]>, kMaxBlocks> blocks_;
+    std::vector<std::unique_ptr<TDirRecord[]>> blocks_;
     std::int32_t count_ = 0;
+    std::int32_t capacity_;
     NameStore names_;
 };
 

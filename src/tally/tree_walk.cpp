@@ -21,9 +21,9 @@ namespace tally {
 
 namespace {
 
-static_assert(kMaxRecords == 2048256, "the message below names the table's capacity");
+static_assert(kMaxRecords == 2147483647, "the message below names the table's capacity");
 constexpr const char* kTableFull =
-    "The directory table is full: more than 2,048,256 directories. The walk has been stopped.";
+    "The directory table is full: more than 2,147,483,647 directories. The walk has been stopped.";
 constexpr const char* kNoMemory =
     "There is not enough memory for the directory table. The walk has been stopped.";
 constexpr const char* kOverflow = "Floating point overflow. The walk has been stopped.";

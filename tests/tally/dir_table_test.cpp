@@ -44,11 +44,16 @@ TEST(DirTable, FreeAndReuse) {
 }
 
 TEST(DirTable, StopsAtItsCapacity) {
-    DirectoryResult r;
-    for (std::int32_t i = 0; i < tally::kMaxRecords; ++i) ASSERT_NE(r.GetDirRecord(i), nullptr);
+    // The table grows past the 2,048,256 records its index once had room for.
+    DirectoryResult big;
+    for (std::int32_t i = 0; i < 2100000; ++i) ASSERT_NE(big.GetDirRecord(i), nullptr);
+    EXPECT_FALSE(big.Full());
+    // A table of smaller capacity (the largest is the results file's 2^31 - 1) stops there.
+    DirectoryResult r(1000);
+    for (std::int32_t i = 0; i < 1000; ++i) ASSERT_NE(r.GetDirRecord(i), nullptr);
     EXPECT_TRUE(r.Full());
-    EXPECT_EQ(r.GetDirRecord(tally::kMaxRecords), nullptr);
-    EXPECT_EQ(r.LastIndex(), tally::kMaxRecords - 1);
+    EXPECT_EQ(r.GetDirRecord(1000), nullptr);
+    EXPECT_EQ(r.LastIndex(), 999);
 }
 
 TEST(DirTable, NamesKeepUpTo255Bytes) {
