@@ -11,15 +11,9 @@
 
 namespace print_testing {
 
-struct PrintOptionsControls {
-    explicit PrintOptionsControls(const QWidget& shown) : dialog(shown) {}
+struct PrintOptionsControls : testing_support::ControlsOf {
+    explicit PrintOptionsControls(const QWidget& shown) : ControlsOf(shown) {}
 
-    template <class Control>
-    Control* Find(const char* name) const {
-        return testing_support::Child<Control>(dialog, name);
-    }
-
-    const QWidget& dialog;  // first: the controls below are found in it
     QLineEdit* titleEdit = Find<QLineEdit>("titleEdit");
     platform::RadioGroup* orientationGroup = Find<platform::RadioGroup>("orientationGroup");
     platform::RadioGroup* pageRangeGroup = Find<platform::RadioGroup>("pageRangeGroup");

@@ -16,4 +16,19 @@ Control* Child(const QObject& window, const char* name) {
     return control;
 }
 
+// Base of a test's table of one window's controls: the members of the table are initialised
+// with Find, which looks in the window given here.
+class ControlsOf {
+public:
+    explicit ControlsOf(const QObject& window) : window_(window) {}
+
+    template <class Control>
+    Control* Find(const char* name) const {
+        return Child<Control>(window_, name);
+    }
+
+private:
+    const QObject& window_;
+};
+
 }  // namespace testing_support

@@ -10,15 +10,9 @@
 
 namespace view_test {
 
-struct ResultsWindowControls {
-    explicit ResultsWindowControls(const QWidget& shown) : window(shown) {}
+struct ResultsWindowControls : testing_support::ControlsOf {
+    explicit ResultsWindowControls(const QWidget& shown) : ControlsOf(shown) {}
 
-    template <class Control>
-    Control* Find(const char* name) const {
-        return testing_support::Child<Control>(window, name);
-    }
-
-    const QWidget& window;  // first: the controls below are found in it
     QScrollBar* scrollBar = Find<QScrollBar>("scrollBar");
     QFrame* bottomPanel = Find<QFrame>("bottomPanel");
     QLabel* dateLabel = Find<QLabel>("dateLabel");
