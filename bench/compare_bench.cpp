@@ -1,11 +1,17 @@
-// Compares two results of about a million directories each, as "Compare 2 Saved Files"
-// does, and prints how long saving, opening and comparing took:  compare_bench [COUNT]
-// The later result has every 50th directory renamed and every size changed.
+// Times the paths of a large result in one process and gives the peak memory of each:
+//   compare_bench [COUNT] [KEEP_DIR]
+// A breadth-first table of COUNT directories (default 1,000,000) is sorted, saved, opened,
+// compared with itself and with a later result (every 50th directory renamed, every size
+// changed), as "Compare 2 Saved Files" does. KEEP_DIR, when given, keeps the saved file
+// there (earlier.QMF), so that a whole run of the program can open and show it.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -18,12 +24,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+// A line of /proc/self/status in kB ("VmHWM", "VmRSS").
+long StatusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    }
+    return 0;
+}
+
+// Lets the next peak be measured from here: the peak falls back to what is resident now.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // A breadth-first table of `count` directories, 100 subdirectories to a directory,
-// rolled up and sorted by size as a walk leaves it.
+// rolled up as a walk leaves it.
 void BuildResult(tally::DirectoryResult& r, std::int32_t count, bool later) {
     std::mt19937 rng(later ? 2 : 1);
     std::mt19937 names(3);  // the same names in both results
@@ -49,7 +65,29 @@ void BuildResult(tally::DirectoryResult& r, std::int32_t count, bool later) {
     }
     tally::ResetTotals(r);
     tally::RollUp(r);
-    tally::SortDirs(r, tally::SortKey::Size);
+}
+
+// The bytes the table's name store holds for the names: a length byte and the bytes.
+double NameBytes(const tally::DirectoryResult& r) {
+    double bytes = 0;
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
+        const std::size_t n = r.Record(i).Name.View().size();
+        if (n > 0) bytes += static_cast<double>(n) + 1;
+    }
+    return bytes;
+}
+
+// Runs one path, prints its time and peak memory; false when the path failed.
+bool Stage(const char* what, std::int32_t count, long baseKb, const std::function<bool()>& run) {
+    ResetPeak();
+    const auto start = Clock::now();
+    const bool done = run();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const long peakKb = StatusKb("VmHWM");
+    std::printf("  %-28s %8.2f s %10.1f MB %8.1f B/record\n", what, seconds, peakKb / 1024.0,
+                (peakKb - baseKb) * 1024.0 / count);
+    if (!done) std::fprintf(stderr, "compare_bench: %s failed\n", what);
+    return done;
 }
 
 }  // namespace
@@ -57,40 +95,51 @@ void BuildResult(tally::DirectoryResult& r, std::int32_t count, bool later) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::int32_t count = argc > 1 ? std::stoi(argv[1]) : 1000000;
-    QTemporaryDir dir;
-    const QString earlier = dir.filePath("earlier.QMF");
-    const QString later = dir.filePath("later.QMF");
+    QTemporaryDir temporary;
+    const QDir dir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path());
+    const QString earlier = dir.filePath(QStringLiteral("earlier.QMF"));
+    const QString later = dir.filePath(QStringLiteral("later.QMF"));
+    const long baseKb = StatusKb("VmRSS");  // the process before any table
 
     tally::DirectoryResult r;
-    BuildResult(r, count, false);
-    auto start = Clock::now();
-    const bool saved = results_file::WriteResultsFile(r, earlier) == tally::Outcome::Done;
-    const double save = SecondsSince(start);
     BuildResult(r, count, true);
     const bool savedLater = results_file::WriteResultsFile(r, later) == tally::Outcome::Done;
+    BuildResult(r, count, false);
+    const double names = NameBytes(r);
+    std::printf("%d directories; names %.1f B/record; the process before the table %.1f MB\n",
+                count, names / count, baseKb / 1024.0);
+    std::printf("  %-28s %10s %13s %17s\n", "path", "time", "peak", "peak - before");
+    std::printf("  %-28s %10s %13.1f MB %8.1f B/record\n", "built (rolled up)", "-",
+                StatusKb("VmRSS") / 1024.0, (StatusKb("VmRSS") - baseKb) * 1024.0 / count);
 
-    start = Clock::now();
-    const bool opened = results_file::ReadResultsFile(r, earlier) == tally::Outcome::Done;
-    const double open = SecondsSince(start);
-    if (!saved || !savedLater || !opened) {
-        std::fprintf(stderr, "compare_bench: a results file could not be saved or opened\n");
-        return 1;
-    }
-
-    results_file::CompareRequest request;
-    request.FromCommandLine = true;
-    request.File1 = earlier;
-    request.File2 = later;
-    start = Clock::now();
-    const bool compared = results_file::RunComparison(r, request, {}) == tally::Outcome::Done;
-    const double compare = SecondsSince(start);
-    if (!compared) {
-        std::fprintf(stderr, "compare_bench: the comparison stopped\n");
-        return 1;
-    }
-    std::printf("directories per result %d, in the comparison %d (%d listed)\n", count,
+    const auto compare = [&](const QString& file2) {
+        results_file::CompareRequest request;
+        request.FromCommandLine = true;
+        request.File1 = earlier;
+        request.File2 = file2;
+        request.Sort = tally::SortKey::Size;
+        return results_file::RunComparison(r, request, {}) == tally::Outcome::Done;
+    };
+    const bool done =
+        savedLater &&
+        Stage("sort by size", count, baseKb,
+              [&] {
+                  tally::SortDirs(r, tally::SortKey::Size);
+                  return true;
+              }) &&
+        Stage("save", count, baseKb,
+              [&] { return results_file::WriteResultsFile(r, earlier) == tally::Outcome::Done; }) &&
+        Stage("open", count, baseKb,
+              [&] { return results_file::ReadResultsFile(r, earlier) == tally::Outcome::Done; }) &&
+        Stage("sort by name", count, baseKb,
+              [&] {
+                  tally::SortDirs(r, tally::SortKey::Name);
+                  return true;
+              }) &&
+        Stage("compare with itself", count, baseKb, [&] { return compare(earlier); }) &&
+        Stage("compare with the later", count, baseKb, [&] { return compare(later); });
+    if (!done) return 1;
+    std::printf("  in the comparison with the later result %d directories (%d listed)\n",
                 r.LastIndex() + 1, tally::ListedCount(r));
-    std::printf("save %.2f s, open %.2f s, compare (two opens, merge, rebuild, sort) %.2f s\n",
-                save, open, compare);
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "results_file/comparison.h"
 
-#include <utility>
 #include <vector>
 
 #include "platform/message_box.h"
@@ -152,35 +151,39 @@ void DeleteCompareTemps(CompareTemps& temps) {
 }
 
 void PlaceChildRanges(tally::DirectoryResult& r) {
-    const auto n = static_cast<std::size_t>(r.LastIndex() + 1);
-    // Children per parent, then the next free position of each parent's range.
-    std::vector<std::int32_t> next(n, 0);
-    for (std::size_t m = 1; m < n; ++m) ++next[r.Record(m).Parent];
+    // The records themselves hold the working figures, so that a table of tens of millions
+    // of records needs no second table of indices: TotalFiles counts a parent's children,
+    // then is the next free position of its range; Parent becomes the record's final index.
+    const std::int32_t last = r.LastIndex();
+    for (std::int32_t k = 0; k <= last; ++k) r.Record(k).TotalFiles = 0;
+    for (std::int32_t m = 1; m <= last; ++m) ++r.Record(r.Record(m).Parent).TotalFiles;
     std::int32_t counter = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::int32_t children = next[k];
-        next[k] = counter + 1;
+    for (std::int32_t k = 0; k <= last; ++k) {
+        tally::TDirRecord& parent = r.Record(k);
+        const std::int32_t children = parent.TotalFiles;
+        parent.TotalFiles = counter + 1;
         if (children > 0) {
-            tally::TDirRecord& parent = r.Record(k);
             parent.FirstChild = counter + 1;
             parent.LastChild = counter + children;
         }
         counter += children;
     }
-    std::vector<std::int32_t> position(n, 0);
-    for (std::size_t m = 1; m < n; ++m) position[m] = next[r.Record(m).Parent]++;
+    for (std::int32_t m = 1; m <= last; ++m) {
+        tally::TDirRecord& rec = r.Record(m);
+        rec.Parent = r.Record(rec.Parent).TotalFiles++;
+    }
+    r.Record(0).Parent = 0;
     // Each exchange puts one record at its final place.
-    for (std::int32_t i = 1; i <= r.LastIndex(); ++i) {
-        while (position[i] != i) {
-            const std::int32_t t = position[i];
-            if (position[t] == t) {
+    for (std::int32_t i = 1; i <= last; ++i) {
+        while (r.Record(i).Parent != i) {
+            const std::int32_t t = r.Record(i).Parent;
+            if (r.Record(t).Parent == t) {
                 platform::MessageDlg(
                     QStringLiteral("Internal Error - duplicate sort order ") + QString::number(t),
                     platform::MsgKind::Error, platform::MsgButtons::Ok);
                 return;
             }
             tally::SwapDirRecords(r.Record(i), r.Record(t));
-            std::swap(position[i], position[t]);
         }
     }
 }

@@ -8,28 +8,33 @@
 
 namespace tally {
 
-// A directory name: up to 255 bytes kept in the table's name store (never moved while
-// the table lives), or static text for records built on the spot.
+// A directory name: up to 255 bytes kept in the table's name store (never moved while the
+// table lives) as a length byte followed by the bytes, so a record holds one pointer.
 struct DirName {
-    char* Data = nullptr;
-    std::uint8_t Size = 0;
-    std::string_view View() const { return {Data, Size}; }
+    unsigned char* Stored = nullptr;  // nullptr: the empty name
+    std::string_view View() const {
+        if (!Stored) return {};
+        return {reinterpret_cast<const char*>(Stored + 1), Stored[0]};
+    }
+    // The bytes of a stored name, for rewriting them in place.
+    char* Bytes() const { return reinterpret_cast<char*>(Stored + 1); }
 };
 
+// The fields are ordered for the least padding; results files store them in their own order.
 struct TDirRecord {
     std::int32_t Parent;      // -1 for the root record
-    std::int16_t Level;       // 1 for the start directory
     std::int32_t FirstChild;  // LastChild < FirstChild: no subdirectories
     std::int32_t LastChild;
     std::int32_t OwnFiles;
     std::int32_t TotalFiles;
     SizeValue OwnSize;
     SizeValue TotalSize;
+    std::int16_t Level;  // 1 for the start directory
     std::uint8_t Listed;
     DirName Name;  // empty for the root record, whose path is ResultPath
 };
 
-// What a directory costs in memory besides its name's bytes (kept in the table's name store).
-static_assert(sizeof(TDirRecord) <= 56, "a record of the table grew");
+// What a directory costs in memory besides its name (kept in the table's name store).
+static_assert(sizeof(TDirRecord) <= 48, "a record of the table grew");
 
 }  // namespace tally

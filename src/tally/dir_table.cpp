@@ -13,14 +13,15 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 DirName NameStore::Add(std::string_view name) {
     const auto size = std::min<std::size_t>(name.size(), 255);
     if (size == 0) return {};
-    if (chunks_.empty() || used_ + size > kChunkSize) {
-        chunks_.push_back(std::make_unique_for_overwrite<char[]>(kChunkSize));
+    if (chunks_.empty() || used_ + 1 + size > kChunkSize) {
+        chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(kChunkSize));
         used_ = 0;
     }
-    char* at = chunks_.back().get() + used_;
-    std::memcpy(at, name.data(), size);
-    used_ += size;
-    return {at, static_cast<std::uint8_t>(size)};
+    unsigned char* at = chunks_.back().get() + used_;
+    at[0] = static_cast<unsigned char>(size);
+    std::memcpy(at + 1, name.data(), size);
+    used_ += 1 + size;
+    return {at};
 }
 
 void NameStore::Clear() {

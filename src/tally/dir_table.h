@@ -26,7 +26,7 @@ public:
     void Clear();
 
 private:
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::vector<std::unique_ptr<unsigned char[]>> chunks_;
     std::size_t used_ = 0;  // bytes used in the last chunk
 };
 

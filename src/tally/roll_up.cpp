@@ -17,7 +17,7 @@ std::int32_t AddCount(std::int32_t a, std::int32_t b) {
 }  // namespace
 
 void WidenNameWidth(ResultHeader& h, const TDirRecord& rec) {
-    const int w = rec.Name.Size + 2 * (rec.Level - 1);
+    const int w = static_cast<int>(rec.Name.View().size()) + 2 * (rec.Level - 1);
     if (w > h.NameWidth) h.NameWidth = static_cast<std::int16_t>(std::min<int>(w, INT16_MAX));
 }
 

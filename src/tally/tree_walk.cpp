@@ -212,8 +212,8 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
 // saved in their display form.
 void TreeWalk::ShowDisplayNames() {
     for (std::int32_t i = 1; i <= r_.LastIndex(); ++i) {
-        DirName& name = r_.Record(i).Name;
-        MakeDisplayName(name.Data, name.Size);
+        const DirName& name = r_.Record(i).Name;
+        if (name.Stored) MakeDisplayName(name.Bytes(), name.View().size());
     }
 }
 

@@ -7,7 +7,10 @@ namespace view {
 
 namespace {
 
-char kFreeSpaceName[] = "Free Space";
+// Stored as the name store keeps names: the length byte, then the bytes.
+unsigned char kFreeSpaceName[] =
+    "\x0A"
+    "Free Space";
 
 tally::TDirRecord FreeSpaceRecord(const tally::DirectoryResult& result) {
     tally::TDirRecord r{};
@@ -15,7 +18,7 @@ tally::TDirRecord FreeSpaceRecord(const tally::DirectoryResult& result) {
     r.OwnFiles = r.TotalFiles = -1;
     r.OwnSize = tally::kSizeMinusOne;
     r.TotalSize = result.Header.FreeSpace;
-    r.Name = {kFreeSpaceName, sizeof kFreeSpaceName - 1};
+    r.Name = {kFreeSpaceName};
     return r;
 }
 

@@ -65,7 +65,15 @@ TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
     r_.Header.ResultTime = 738000.25;
     r_.Header.FreeSpace = tally::kSizeMinusOne;
     tally::TDirRecord& root = *r_.GetDirRecord(0);
-    root = {-1, 1, 1, 0, 3, 3, tally::kSizeKilo, tally::kSizeKilo, 1, {}};
+    root = {.Parent = -1,
+            .FirstChild = 1,
+            .LastChild = 0,
+            .OwnFiles = 3,
+            .TotalFiles = 3,
+            .OwnSize = tally::kSizeKilo,
+            .TotalSize = tally::kSizeKilo,
+            .Level = 1,
+            .Listed = 1};
     ASSERT_EQ(WriteResultsFile(r_, Path("one.QMF")), Outcome::Done);
     const QByteArray expected = QByteArray::fromHex(
         "514d463136303032"  // QMF16002

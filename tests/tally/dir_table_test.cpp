@@ -66,8 +66,8 @@ TEST(DirTable, NamesKeepUpTo255Bytes) {
     EXPECT_EQ(a.Name.View(), longName.substr(0, 255));
     EXPECT_TRUE(b.Name.View().empty());
     // Many names: earlier ones stay where they are.
-    const char* at = a.Name.Data;
+    const unsigned char* at = a.Name.Stored;
     for (int i = 2; i < 2000; ++i) r.SetName(*r.GetDirRecord(i), std::string(200, 'y'));
-    EXPECT_EQ(a.Name.Data, at);
+    EXPECT_EQ(a.Name.Stored, at);
     EXPECT_EQ(a.Name.View(), longName.substr(0, 255));
 }
