@@ -1,6 +1,6 @@
 # Installing the program as a Linux program (cmake --install BUILD --prefix P) and packing
 # it as a Debian package (cpack -G DEB in BUILD): the program, its launcher, icon,
-# AppStream metainfo, the MIME type of results files and the man page.
+# AppStream metainfo, the MIME type of results files, the man page and the user manual.
 include(GNUInstallDirs)
 
 install(TARGETS quillmere RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -13,6 +13,7 @@ install(FILES ${qm_data}/org.quillmere.quillmere.metainfo.xml
 install(FILES ${qm_data}/quillmere-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME quillmere.xml)
 install(FILES ${qm_data}/quillmere.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/doc/manual/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmere)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmere)

@@ -6,7 +6,9 @@
 #include "app/progress_dialog.h"
 #include "app/results_window_host.h"
 #include "platform/drawing/qt_desktop.h"
+#include "platform/manual.h"
 #include "platform/message_box.h"
+#include "platform/widgets/help_window.h"
 #include "platform/widgets/qt_message_responder.h"
 #include "view/forms/results_window.h"
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
     platform::QtMessageResponder desktopBoxes;
     if (!batch) platform::SetMessageResponder(&desktopBoxes);
 
+    platform::HelpWindow helpWindow;
+    platform::SetManualViewer([&helpWindow](const QUrl& url) { helpWindow.ShowAt(url); });
     app::ProgressDialog progressDialog;
     app::MainWindow mainWindow(progressDialog);
     view::ResultsWindow resultsWindow(mainWindow.Result());
@@ -36,6 +40,7 @@ int main(int argc, char** argv) {
     const int status = QApplication::exec();
 
     platform::SetMessageResponder(nullptr);
+    platform::SetManualViewer({});
     if (batch && platform::DefaultBatchResponder().WarningOrErrorShown()) return 1;
     return status;
 }

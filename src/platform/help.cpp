@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "platform/manual.h"
 #include "platform/message_box.h"
 
 namespace platform {
@@ -47,16 +48,36 @@ QUrl HelpUrl(const QString& existingFile, int context) {
     return url;
 }
 
+namespace {
+const HelpOpener& Opener() {
+    return opener ? opener : desktopOpener;
+}
+
+// The program's manual, in the browser when the user prefers it, else in the help window.
+bool ShowManual(int context) {
+    const QUrl url = ManualUrl(context);
+    return (ManualInBrowser() && OpenManualInBrowser(url)) || ViewManual(url);
+}
+}  // namespace
+
+bool OpenManualInBrowser(const QUrl& url) {
+    const QUrl onDisk = ManualUrlOnDisk(url);
+    return !onDisk.isEmpty() && Opener() && Opener()(onDisk);
+}
+
 void ShowHelp(int context) {
     const QString file = ExistingHelpFile();
     if (file.isEmpty()) {
-        MessageDlg(QStringLiteral("The help file %1 was not found.").arg(HelpFile()),
-                   MsgKind::Information, MsgButtons::Ok);
+        if (!ManualExists()) {
+            MessageDlg(QStringLiteral("The help file %1 was not found.").arg(HelpFile()),
+                       MsgKind::Information, MsgButtons::Ok);
+        } else if (!ShowManual(context)) {
+            MessageDlg(QStringLiteral("The help file %1 could not be opened.").arg(Manual()),
+                       MsgKind::Information, MsgButtons::Ok);
+        }
         return;
     }
-    const QUrl url = HelpUrl(file, context);
-    const HelpOpener& openWith = opener ? opener : desktopOpener;
-    const bool opened = openWith && openWith(url);
+    const bool opened = Opener() && Opener()(HelpUrl(file, context));
     if (!opened)
         MessageDlg(QStringLiteral("The help file %1 could not be opened.").arg(file),
                    MsgKind::Information, MsgButtons::Ok);

@@ -1,6 +1,7 @@
 #pragma once
-// The help call: opens the program's help file at a context number with the desktop's
-// opener, or says in an information box that there is no help file.
+// The help call: opens a help file put beside the program at a context number with the
+// desktop's opener; without one, the program's own manual at the context's section (see
+// manual.h); an information box when neither is there.
 
 #include <QString>
 #include <QUrl>
@@ -17,9 +18,11 @@ QString ExistingHelpFile();
 // What the opener is given: the existing help file, with the context as the fragment of
 // an HTML help ("QUILLMER.html#10003"); context 0 opens the file at its start.
 QUrl HelpUrl(const QString& existingFile, int context);
-// Opens the help at context; an information box when the help file is missing or the
-// desktop cannot open it.
+// Opens the help at context; an information box when there is no help or it cannot be
+// opened.
 void ShowHelp(int context);
+// Opens a url of the program's manual in the desktop's browser; false when it could not.
+bool OpenManualInBrowser(const QUrl& url);
 
 // An opener returns false when the file could not be opened.
 using HelpOpener = std::function<bool(const QUrl&)>;

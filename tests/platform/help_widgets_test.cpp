@@ -1,5 +1,5 @@
-// The help call and help contexts: which file opens at which context, and the box when
-// there is no help file.
+// The help call and help contexts: which file opens at which context, the manual when no
+// help file is beside the program, and the box when there is neither.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +16,7 @@
 
 #include "../testing/scripted_messages.h"
 #include "platform/help.h"
+#include "platform/manual.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/qt_message_responder.h"
 
@@ -33,22 +34,30 @@ protected:
         platform::SetHelpFile(dir.filePath(QStringLiteral("QUILLMER.HLP")));
         platform::SetHelpOpener([this](const QUrl& url) {
             opened.push_back(url);
-            return true;
+            return browserWorks;
         });
+        platform::SetManual(dir.filePath(QStringLiteral("manual.html")));  // made by a test
+        platform::SetManualViewer([this](const QUrl& url) { viewed.push_back(url); });
     }
     void TearDown() override {
         platform::SetHelpOpener({});
         platform::SetHelpFile({});
+        platform::SetManual({});
+        platform::SetManualViewer({});
+        platform::SetManualInBrowser(false);
     }
 
     QTemporaryDir dir;
-    std::vector<QUrl> opened;
+    bool browserWorks = true;
+    std::vector<QUrl> opened;  // by the desktop's opener
+    std::vector<QUrl> viewed;  // in the help window
     testing_support::ScriptedMessages messages;
 };
 
-TEST_F(HelpTest, MissingHelpFileGivesAnInformationBox) {
+TEST_F(HelpTest, NoHelpFileAndNoManualGiveAnInformationBox) {
     platform::ShowHelp(10001);
     EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(viewed.empty());
     ASSERT_EQ(messages.Calls.size(), 1u);
     EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Information);
     EXPECT_EQ(messages.Calls[0].Text,
@@ -73,6 +82,38 @@ TEST_F(HelpTest, TheHelpFileItselfComesFirst) {
     platform::ShowHelp(10005);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toLocalFile(), dir.filePath(QStringLiteral("QUILLMER.HLP")));
+}
+
+TEST_F(HelpTest, ManualOpensAtTheContextInTheHelpWindowOrThePreferredBrowser) {
+    const QString manual = dir.filePath(QStringLiteral("manual.html"));
+    Touch(manual);
+    platform::ShowHelp(10006);
+    ASSERT_EQ(viewed.size(), 1u);
+    EXPECT_EQ(viewed[0].toLocalFile(), manual);
+    EXPECT_EQ(viewed[0].fragment(), QStringLiteral("10006"));
+    EXPECT_TRUE(opened.empty());
+
+    platform::SetManualInBrowser(true);
+    EXPECT_TRUE(platform::ManualInBrowser());
+    platform::ShowHelp(10011);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toLocalFile(), manual);
+    EXPECT_EQ(opened[0].fragment(), QStringLiteral("10011"));
+    // No browser: the help window after all.
+    browserWorks = false;
+    platform::ShowHelp(10012);
+    ASSERT_EQ(viewed.size(), 2u);
+    EXPECT_EQ(viewed[1].fragment(), QStringLiteral("10012"));
+    EXPECT_TRUE(messages.Calls.empty());
+}
+
+TEST_F(HelpTest, AHelpFileBesideTheProgramWinsOverTheManual) {
+    Touch(dir.filePath(QStringLiteral("manual.html")));
+    Touch(dir.filePath(QStringLiteral("QUILLMER.html")));
+    platform::ShowHelp(10002);
+    EXPECT_TRUE(viewed.empty());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toLocalFile(), dir.filePath(QStringLiteral("QUILLMER.html")));
 }
 
 TEST(HelpContext, FieldThenPageThenWindow) {

@@ -1,0 +1,98 @@
+#include "platform/manual.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <utility>
+
+namespace platform {
+
+namespace {
+QString manual;
+ManualViewer viewer;
+
+constexpr const char* kInBrowserKey = "help/manualInBrowser";
+
+bool InResources(const QString& path) {
+    return path.startsWith(QLatin1Char(':'));
+}
+
+QSettings Settings() {
+    return QSettings(QStringLiteral("quillmere"), QStringLiteral("quillmere"));
+}
+
+// Copies every file of the resource folder `from` into `to`, replacing older copies.
+bool CopyResourceFolder(const QString& from, const QString& to) {
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = to + file.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).path())) return false;
+        QFile::remove(target);
+        if (!QFile::copy(file, target)) return false;
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                          QFile::ReadOther);
+    }
+    return true;
+}
+}  // namespace
+
+void SetManual(const QString& path) {
+    manual = path;
+}
+
+QString Manual() {
+    return manual.isEmpty() ? QStringLiteral(":/manual/quillmere.html") : manual;
+}
+
+bool ManualExists() {
+    return QFileInfo(Manual()).isFile();
+}
+
+QUrl ManualUrl(int context) {
+    const QString path = Manual();
+    QUrl url = InResources(path) ? QUrl(QStringLiteral("qrc") + path)
+                                 : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    if (context != 0) url.setFragment(QString::number(context));
+    return url;
+}
+
+QUrl ManualContentsUrl() {
+    QUrl url = ManualUrl(0);
+    url.setFragment(QStringLiteral("contents"));
+    return url;
+}
+
+void SetManualViewer(ManualViewer v) {
+    viewer = std::move(v);
+}
+
+bool ViewManual(const QUrl& url) {
+    if (!viewer) return false;
+    viewer(url);
+    return true;
+}
+
+bool ManualInBrowser() {
+    return Settings().value(QLatin1String(kInBrowserKey), false).toBool();
+}
+
+void SetManualInBrowser(bool inBrowser) {
+    Settings().setValue(QLatin1String(kInBrowserKey), inBrowser);
+}
+
+QUrl ManualUrlOnDisk(const QUrl& url) {
+    if (url.scheme() != QLatin1String("qrc")) return url;
+    const QString folder = QFileInfo(QLatin1Char(':') + url.path()).path();
+    const QString cache =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/manual");
+    if (!CopyResourceFolder(folder, cache)) return {};
+    QUrl onDisk = QUrl::fromLocalFile(cache + url.path().mid(folder.size() - 1));
+    onDisk.setFragment(url.fragment());
+    return onDisk;
+}
+
+}  // namespace platform

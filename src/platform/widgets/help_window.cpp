@@ -1,0 +1,135 @@
+#include "platform/widgets/help_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/help.h"
+#include "platform/manual.h"
+#include "platform/message_box.h"
+
+namespace platform {
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("helpWindow"));
+    setWindowTitle(QStringLiteral("Quillmere Help"));
+    resize(1000, 720);
+    auto* bar = new QHBoxLayout;
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("helpBrowser"));
+    browser_->setOpenExternalLinks(true);
+    layout->addWidget(browser_, 1);
+
+    auto add = [this, bar](const char* text, const char* name, const QString& tip) {
+        QToolButton* b = AddButton(text, name, tip);
+        bar->addWidget(b);
+        return b;
+    };
+    backButton_ = add("&Back", "backButton", QStringLiteral("Back to the page before (Alt+Left)"));
+    forwardButton_ = add("&Forward", "forwardButton", QStringLiteral("Forward again (Alt+Right)"));
+    contentsButton_ = add("&Contents", "contentsButton", QStringLiteral("The table of contents"));
+    findEdit_ = new QLineEdit(this);
+    findEdit_->setObjectName(QStringLiteral("findEdit"));
+    findEdit_->setPlaceholderText(QStringLiteral("Find in this page (Ctrl+F)"));
+    findEdit_->setClearButtonEnabled(true);
+    bar->addWidget(findEdit_, 1);
+    findPreviousButton_ = add("&Previous", "findPreviousButton",
+                              QStringLiteral("Find the text before (Shift+F3)"));
+    findNextButton_ = add("&Next", "findNextButton", QStringLiteral("Find the text after (F3)"));
+    findStatus_ = new QLabel(this);
+    findStatus_->setObjectName(QStringLiteral("findStatus"));
+    bar->addWidget(findStatus_);
+    browserButton_ = add("Open in &Browser", "browserButton",
+                         QStringLiteral("This page in the desktop's web browser"));
+    alwaysBrowserCheck_ = new QCheckBox(QStringLiteral("&Always"), this);
+    alwaysBrowserCheck_->setObjectName(QStringLiteral("alwaysBrowserCheck"));
+    alwaysBrowserCheck_->setToolTip(QStringLiteral("Open help in the web browser from now on"));
+    alwaysBrowserCheck_->setChecked(ManualInBrowser());
+    bar->addWidget(alwaysBrowserCheck_);
+
+    backButton_->setEnabled(false);
+    forwardButton_->setEnabled(false);
+    connect(browser_, &QTextBrowser::backwardAvailable, backButton_, &QWidget::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forwardButton_, &QWidget::setEnabled);
+    connect(backButton_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forwardButton_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
+    connect(contentsButton_, &QToolButton::clicked, this,
+            [this] { browser_->setSource(ManualContentsUrl()); });
+    connect(findEdit_, &QLineEdit::returnPressed, this, [this] { Find(false); });
+    connect(findEdit_, &QLineEdit::textChanged, findStatus_, &QLabel::clear);
+    connect(findNextButton_, &QToolButton::clicked, this, [this] { Find(false); });
+    connect(findPreviousButton_, &QToolButton::clicked, this, [this] { Find(true); });
+    connect(browserButton_, &QToolButton::clicked, this, &HelpWindow::OpenInBrowser);
+    connect(alwaysBrowserCheck_, &QCheckBox::toggled, this, &SetManualInBrowser);
+
+    auto key = [this](QKeySequence sequence, auto slot) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
+    };
+    key(QKeySequence::Back, [this] { browser_->backward(); });
+    key(QKeySequence::Forward, [this] { browser_->forward(); });
+    key(QKeySequence::Find, [this] { findEdit_->setFocus(Qt::ShortcutFocusReason); });
+    key(QKeySequence::FindNext, [this] { Find(false); });
+    key(QKeySequence::FindPrevious, [this] { Find(true); });
+    key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+}
+
+QToolButton* HelpWindow::AddButton(const char* text, const char* name, const QString& tip) {
+    auto* b = new QToolButton(this);
+    b->setText(QString::fromLatin1(text));
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    return b;
+}
+
+void HelpWindow::ShowAt(const QUrl& url) {
+    // A modal dialog blocks every window but its own; the help then waits on top of it.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality wanted = modal && modal != this ? Qt::ApplicationModal
+                                                             : Qt::NonModal;
+    if (isVisible() && windowModality() != wanted) hide();
+    setWindowModality(wanted);
+    if (browser_->source() == url) {
+        browser_->scrollToAnchor(url.fragment());
+    } else {
+        browser_->setSource(url);
+    }
+    show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        raise();
+        activateWindow();
+    }
+}
+
+QUrl HelpWindow::Source() const {
+    return browser_->source();
+}
+
+void HelpWindow::Find(bool backward) {
+    const QString text = findEdit_->text();
+    if (text.isEmpty()) return;
+    const QTextDocument::FindFlags flags =
+        backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    bool found = browser_->find(text, flags);
+    if (!found) {
+        browser_->moveCursor(backward ? QTextCursor::End : QTextCursor::Start);
+        found = browser_->find(text, flags);
+    }
+    findStatus_->setText(found ? QString() : QStringLiteral("Not found"));
+}
+
+void HelpWindow::OpenInBrowser() {
+    if (!OpenManualInBrowser(browser_->source()))
+        MessageDlg(QStringLiteral("The web browser could not be started."), MsgKind::Information,
+                   MsgButtons::Ok);
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// The help window: the program's manual in a text browser, with back and forward, the
+// table of contents, a search within the page and the way out to the desktop's browser.
+// One window serves every help call; over a modal dialog it is modal itself, so it can be
+// read and closed while the dialog waits.
+
+#include <QUrl>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTextBrowser;
+class QToolButton;
+
+namespace platform {
+
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+
+    // Opens url (the manual at a section) and brings the window to the front.
+    void ShowAt(const QUrl& url);
+    QUrl Source() const;
+
+private:
+    QToolButton* AddButton(const char* text, const char* name, const QString& tip);
+    // Looks for the search text from the cursor on, starting over at the other end once.
+    void Find(bool backward);
+    void OpenInBrowser();
+
+    QTextBrowser* browser_;
+    QToolButton* backButton_;
+    QToolButton* forwardButton_;
+    QToolButton* contentsButton_;
+    QLineEdit* findEdit_;
+    QToolButton* findPreviousButton_;
+    QToolButton* findNextButton_;
+    QLabel* findStatus_;
+    QToolButton* browserButton_;
+    QCheckBox* alwaysBrowserCheck_;
+};
+
+}  // namespace platform

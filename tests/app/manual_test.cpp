@@ -1,0 +1,150 @@
+// The manual built into the program: every help context opens its own section in the help
+// window, every link and picture of the manual resolves, and a browser gets a copy on disk.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <map>
+
+#include "../testing/find_child.h"
+#include "../testing/scripted_messages.h"
+#include "platform/help.h"
+#include "platform/help_contexts.h"
+#include "platform/manual.h"
+#include "platform/widgets/help_window.h"
+
+namespace {
+
+namespace help = platform::help;
+
+// Every anchor name of the manual as the help window reads it.
+QSet<QString> Anchors(const QTextDocument& document) {
+    QSet<QString> names;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            for (const QString& name : it.fragment().charFormat().anchorNames()) names << name;
+        }
+    }
+    return names;
+}
+
+QString ManualText() {
+    QFile file(platform::Manual());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "no manual among the resources";
+    return QString::fromUtf8(file.readAll());
+}
+
+class ManualTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetHelpFile(QStringLiteral("/nonexistent/QUILLMER.HLP"));
+        platform::SetManualViewer([this](const QUrl& url) { window.ShowAt(url); });
+        window.resize(1000, 700);
+    }
+    void TearDown() override {
+        platform::SetManualViewer({});
+        platform::SetHelpFile({});
+    }
+
+    platform::HelpWindow window;
+    testing_support::ScriptedMessages messages;
+};
+
+TEST_F(ManualTest, EveryHelpContextOpensItsOwnSection) {
+    const int contexts[] = {help::kMainWindow,   help::kOptions1,     help::kValueFields,
+                            help::kOptions2,     help::kCompare,      help::kResultsWindow,
+                            help::kFontDialog,   help::kColorDialog,  help::kOpenDialog,
+                            help::kSaveDialog,   help::kPrintOptions, help::kGraphValues,
+                            help::kExplorerLink, help::kSetup};
+    auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
+    ASSERT_TRUE(browser);
+    std::map<int, int> contextAt;  // scroll position -> context shown there
+    for (const int context : contexts) {
+        platform::ShowHelp(context);
+        const QString anchor = QString::number(context);
+        EXPECT_EQ(window.Source().fragment(), anchor);
+        EXPECT_TRUE(Anchors(*browser->document()).contains(anchor)) << context;
+        const int at = browser->verticalScrollBar()->value();
+        EXPECT_TRUE(contextAt.emplace(at, context).second)
+            << context << " opens where " << contextAt[at] << " does";
+    }
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(messages.Calls.empty());
+}
+
+TEST_F(ManualTest, GoesBackAndForwardAndFindsTextInThePage) {
+    platform::ShowHelp(help::kMainWindow);
+    platform::ShowHelp(help::kPrintOptions);
+    auto* back = testing_support::Child<QToolButton>(window, "backButton");
+    auto* forward = testing_support::Child<QToolButton>(window, "forwardButton");
+    auto* contents = testing_support::Child<QToolButton>(window, "contentsButton");
+    auto* find = testing_support::Child<QLineEdit>(window, "findEdit");
+    auto* next = testing_support::Child<QToolButton>(window, "findNextButton");
+    auto* status = testing_support::Child<QLabel>(window, "findStatus");
+    auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
+    ASSERT_TRUE(back && forward && contents && find && next && status && browser);
+    ASSERT_TRUE(back->isEnabled());
+    back->click();
+    EXPECT_EQ(window.Source().fragment(), QStringLiteral("10001"));
+    ASSERT_TRUE(forward->isEnabled());
+    forward->click();
+    EXPECT_EQ(window.Source().fragment(), QStringLiteral("10011"));
+    contents->click();
+    EXPECT_EQ(window.Source().fragment(), QStringLiteral("contents"));
+
+    find->setText(QStringLiteral("cluster size"));
+    next->click();
+    EXPECT_EQ(browser->textCursor().selectedText().toLower(), QStringLiteral("cluster size"));
+    EXPECT_TRUE(status->text().isEmpty());
+    find->setText(QStringLiteral("no such words in the manual"));
+    next->click();
+    EXPECT_EQ(status->text(), QStringLiteral("Not found"));
+}
+
+TEST_F(ManualTest, EveryLinkAndPictureResolves) {
+    platform::ShowHelp(0);
+    auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
+    ASSERT_TRUE(browser);
+    const QSet<QString> anchors = Anchors(*browser->document());
+    const QString text = ManualText();
+    const QString folder = QFileInfo(platform::Manual()).path();
+    static const QRegularExpression reference(QStringLiteral(R"re((href|src)="([^"]*)")re"));
+    int links = 0;
+    for (auto m = reference.globalMatch(text); m.hasNext();) {
+        const QString target = m.next().captured(2);
+        ++links;
+        if (target.startsWith(QLatin1Char('#'))) {
+            EXPECT_TRUE(anchors.contains(target.mid(1))) << "no anchor " << target.toStdString();
+        } else if (!target.startsWith(QLatin1String("https:")) &&
+                   !target.startsWith(QLatin1String("mailto:"))) {
+            EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + target))
+                << "missing " << target.toStdString();
+        }
+    }
+    EXPECT_GT(links, 14);  // the contents list links every section
+    EXPECT_TRUE(anchors.contains(QStringLiteral("contents")));
+}
+
+TEST_F(ManualTest, TheBrowserGetsACopyOnDiskWithItsPictures) {
+    const QUrl onDisk = platform::ManualUrlOnDisk(platform::ManualUrl(help::kResultsWindow));
+    ASSERT_TRUE(onDisk.isLocalFile());
+    EXPECT_EQ(onDisk.fragment(), QStringLiteral("10006"));
+    QFile copy(onDisk.toLocalFile());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(copy.readAll()), ManualText());
+    static const QRegularExpression picture(QStringLiteral(R"re(src="([^"]*)")re"));
+    const auto first = picture.match(ManualText());
+    ASSERT_TRUE(first.hasMatch());
+    EXPECT_TRUE(QFileInfo(onDisk.toLocalFile()).dir().exists(first.captured(1)));
+}
+
+}  // namespace
