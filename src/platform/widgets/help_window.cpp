@@ -19,6 +19,7 @@ namespace platform {
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Quillmere Help"));
+    setAttribute(Qt::WA_QuitOnClose, false);  // an open help window keeps no program running
     resize(1000, 720);
     auto* bar = new QHBoxLayout;
     auto* layout = new QVBoxLayout(this);
