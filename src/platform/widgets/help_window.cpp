@@ -1,6 +1,8 @@
 #include "platform/widgets/help_window.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <algorithm>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +22,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Quillmere Help"));
     setAttribute(Qt::WA_QuitOnClose, false);  // an open help window keeps no program running
-    resize(1000, 720);
+    const QSize room = screen()->availableGeometry().size() * 9 / 10;
+    resize(std::min(1000, room.width()), std::min(720, room.height()));
     auto* bar = new QHBoxLayout;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
