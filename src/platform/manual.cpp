@@ -33,8 +33,8 @@ bool CopyResourceFolder(const QString& from, const QString& to) {
         if (!QDir().mkpath(QFileInfo(target).path())) return false;
         QFile::remove(target);
         if (!QFile::copy(file, target)) return false;
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                          QFile::ReadOther);
+        QFile::setPermissions(
+            target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     return true;
 }

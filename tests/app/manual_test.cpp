@@ -1,5 +1,7 @@
 // The manual built into the program: every help context opens its own section in the help
 // window, every link and picture of the manual resolves, and a browser gets a copy on disk.
+#include "platform/manual.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,7 +21,6 @@
 #include "../testing/scripted_messages.h"
 #include "platform/help.h"
 #include "platform/help_contexts.h"
-#include "platform/manual.h"
 #include "platform/widgets/help_window.h"
 
 namespace {

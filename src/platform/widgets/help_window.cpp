@@ -1,16 +1,16 @@
 #include "platform/widgets/help_window.h"
 
 #include <QApplication>
-#include <QScreen>
-#include <algorithm>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/help.h"
 #include "platform/manual.h"
@@ -45,8 +45,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     findEdit_->setPlaceholderText(QStringLiteral("Find in this page (Ctrl+F)"));
     findEdit_->setClearButtonEnabled(true);
     bar->addWidget(findEdit_, 1);
-    findPreviousButton_ = add("&Previous", "findPreviousButton",
-                              QStringLiteral("Find the text before (Shift+F3)"));
+    findPreviousButton_ =
+        add("&Previous", "findPreviousButton", QStringLiteral("Find the text before (Shift+F3)"));
     findNextButton_ = add("&Next", "findNextButton", QStringLiteral("Find the text after (F3)"));
     findStatus_ = new QLabel(this);
     findStatus_->setObjectName(QStringLiteral("findStatus"));
@@ -97,8 +97,7 @@ QToolButton* HelpWindow::AddButton(const char* text, const char* name, const QSt
 void HelpWindow::ShowAt(const QUrl& url) {
     // A modal dialog blocks every window but its own; the help then waits on top of it.
     QWidget* modal = QApplication::activeModalWidget();
-    const Qt::WindowModality wanted = modal && modal != this ? Qt::ApplicationModal
-                                                             : Qt::NonModal;
+    const Qt::WindowModality wanted = modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
     if (isVisible() && windowModality() != wanted) hide();
     setWindowModality(wanted);
     if (browser_->source() == url) {
