@@ -1,6 +1,7 @@
 // Times the paths of a large result in one process and gives the peak memory of each:
-//   compare_bench [COUNT] [KEEP_DIR]
-// A breadth-first table of COUNT directories (default 1,000,000) is sorted, saved, opened,
+//   compare_bench [COUNT] [KEEP_DIR] [FANOUT]
+// A breadth-first table of COUNT directories (default 1,000,000), FANOUT subdirectories to
+// a directory (default 100; COUNT: one directory holding all others) is sorted, saved, opened,
 // compared with itself and with a later result (every 50th directory renamed, every size
 // changed), as "Compare 2 Saved Files" does. KEEP_DIR, when given, keeps the saved file
 // there (earlier.QMF), so that a whole run of the program can open and show it.
@@ -38,9 +39,9 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// A breadth-first table of `count` directories, 100 subdirectories to a directory,
+// A breadth-first table of `count` directories, `fanout` subdirectories to a directory,
 // rolled up as a walk leaves it.
-void BuildResult(tally::DirectoryResult& r, std::int32_t count, bool later) {
+void BuildResult(tally::DirectoryResult& r, std::int32_t count, std::int32_t fanout, bool later) {
     std::mt19937 rng(later ? 2 : 1);
     std::mt19937 names(3);  // the same names in both results
     r.FreeDirRecords();
@@ -52,7 +53,7 @@ void BuildResult(tally::DirectoryResult& r, std::int32_t count, bool later) {
     std::int32_t next = 1;
     for (std::int32_t i = 0; i < count; ++i) {
         tally::TDirRecord& rec = *r.GetDirRecord(i);
-        rec.Level = i == 0 ? 1 : static_cast<std::int16_t>(r.Record((i - 1) / 100).Level + 1);
+        rec.Level = i == 0 ? 1 : static_cast<std::int16_t>(r.Record((i - 1) / fanout).Level + 1);
         r.Header.MaxLevel = std::max(r.Header.MaxLevel, rec.Level);
         std::string name = i == 0 ? "" : "dir" + std::to_string(names() % 100000);
         if (later && i % 50 == 0 && i > 0) name += "-renamed";
@@ -60,7 +61,8 @@ void BuildResult(tally::DirectoryResult& r, std::int32_t count, bool later) {
         rec.OwnFiles = static_cast<std::int32_t>(rng() % 40);
         rec.OwnSize = tally::SizeValue::Narrow(static_cast<tally::Extended>(rng() % 1000000));
         rec.FirstChild = next;
-        next = std::min(next + 100, count);
+        next =
+            static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{next} + fanout, count));
         rec.LastChild = next - 1;
     }
     tally::ResetTotals(r);
@@ -96,18 +98,21 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::int32_t count = argc > 1 ? std::stoi(argv[1]) : 1000000;
     QTemporaryDir temporary;
-    const QDir dir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path());
+    const QDir dir(argc > 2 && *argv[2] ? QString::fromLocal8Bit(argv[2]) : temporary.path());
+    const std::int32_t fanout = argc > 3 ? std::stoi(argv[3]) : 100;
     const QString earlier = dir.filePath(QStringLiteral("earlier.QMF"));
     const QString later = dir.filePath(QStringLiteral("later.QMF"));
     const long baseKb = StatusKb("VmRSS");  // the process before any table
 
     tally::DirectoryResult r;
-    BuildResult(r, count, true);
+    BuildResult(r, count, fanout, true);
     const bool savedLater = results_file::WriteResultsFile(r, later) == tally::Outcome::Done;
-    BuildResult(r, count, false);
+    BuildResult(r, count, fanout, false);
     const double names = NameBytes(r);
-    std::printf("%d directories; names %.1f B/record; the process before the table %.1f MB\n",
-                count, names / count, baseKb / 1024.0);
+    std::printf(
+        "%d directories, %d to a directory; names %.1f B/record; the process before the table %.1f "
+        "MB\n",
+        count, fanout, names / count, baseKb / 1024.0);
     std::printf("  %-28s %10s %13s %17s\n", "path", "time", "peak", "peak - before");
     std::printf("  %-28s %10s %13.1f MB %8.1f B/record\n", "built (rolled up)", "-",
                 StatusKb("VmRSS") / 1024.0, (StatusKb("VmRSS") - baseKb) * 1024.0 / count);

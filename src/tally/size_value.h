@@ -39,6 +39,15 @@ public:
 
     bool IsZero() const { return Bytes[0] == 0; }
     bool IsNegative() const { return !IsZero() && (Bytes[5] & 0x80); }
+    // An integer that orders size values as their values do: the exponent and fraction
+    // bits, negated for a negative value; 0 for zero.
+    std::int64_t OrderKey() const {
+        if (IsZero()) return 0;
+        std::int64_t fraction = Bytes[5] & 0x7F;
+        for (int i = 4; i >= 1; --i) fraction = (fraction << 8) | Bytes[i];
+        const std::int64_t magnitude = (std::int64_t{Bytes[0]} << 39) | fraction;
+        return (Bytes[5] & 0x80) ? -magnitude : magnitude;
+    }
     // Truncated toward zero and clamped to the 32-bit range (pixel positions).
     std::int32_t TruncToInt32() const;
 

@@ -14,19 +14,55 @@ unsigned char Capital(char c) {
     return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 32) : u;
 }
 
-// What the comparison of a record reads, gathered once per range.
+// What the comparison of a record reads, gathered once per range in 12 bytes, so that
+// sorting a directory of millions of subdirectories needs little beside the table: a key
+// in two halves, larger first, and the position in the range before the sort. Records
+// with equal keys are told apart by their names, read from the records.
 struct SortItem {
-    Extended Size;
-    std::int32_t Files;
-    std::string_view Name;
-    std::int32_t Offset;  // position in the range before the sort
+    std::uint32_t KeyHigh;
+    std::uint32_t KeyLow;
+    std::int32_t Offset;
 };
+static_assert(sizeof(SortItem) == 12);
 
-// True when a belongs strictly before b for key.
-bool Before(const SortItem& a, const SortItem& b, SortKey key) {
-    if (key == SortKey::Size && a.Size != b.Size) return a.Size > b.Size;
-    if (key == SortKey::Files && a.Files != b.Files) return a.Files > b.Files;
-    return CompareNames(a.Name, b.Name) < 0;
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+
+// The first eight bytes of the name as CompareNames sees them, in the order it gives.
+std::uint64_t NamePrefix(std::string_view name) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < name.size() ? Capital(name[i]) : 0);
+    return prefix;
+}
+
+// Larger sizes and file counts first (the sign bit flipped orders signed keys as unsigned
+// ones); names in CompareNames order, as far as their first eight bytes tell.
+SortItem ItemOf(const TDirRecord& rec, SortKey key, std::int32_t offset) {
+    std::uint64_t k = ~NamePrefix(rec.Name.View());
+    if (key == SortKey::Size) k = static_cast<std::uint64_t>(rec.TotalSize.OrderKey()) ^ kSignBit;
+    if (key == SortKey::Files)
+        k = static_cast<std::uint64_t>(std::int64_t{rec.TotalFiles}) ^ kSignBit;
+    return {static_cast<std::uint32_t>(k >> 32), static_cast<std::uint32_t>(k), offset};
+}
+
+// Puts the record from items[j].Offset at position j of the range, following each cycle
+// of the permutation with one record held aside.
+void Permute(DirectoryResult& r, std::int32_t first, std::vector<SortItem>& items) {
+    const auto n = static_cast<std::int32_t>(items.size());
+    for (std::int32_t j = 0; j < n; ++j) {
+        if (items[j].Offset == j) continue;
+        const TDirRecord held = r.Record(first + j);
+        for (std::int32_t k = j;;) {
+            const std::int32_t from = items[k].Offset;
+            items[k].Offset = k;
+            if (from == j) {
+                r.Record(first + k) = held;
+                break;
+            }
+            r.Record(first + k) = r.Record(first + from);
+            k = from;
+        }
+    }
 }
 
 }  // namespace
@@ -58,21 +94,20 @@ void SortRange(DirectoryResult& r, std::int32_t first, std::int32_t last, SortKe
     if (last <= first) return;
     std::vector<SortItem> items;
     items.reserve(static_cast<std::size_t>(last - first) + 1);
-    for (std::int32_t i = first; i <= last; ++i) {
-        const TDirRecord& rec = r.Record(i);
-        items.push_back({rec.TotalSize.Widen(), rec.TotalFiles, rec.Name.View(), i - first});
-    }
-    // A stable sort keeps records with equal keys in their order, as exchanging only
-    // out-of-order neighbours would.
-    std::stable_sort(items.begin(), items.end(),
-                     [key](const SortItem& a, const SortItem& b) { return Before(a, b, key); });
-    std::vector<TDirRecord> before;
-    before.reserve(items.size());
-    for (std::int32_t i = first; i <= last; ++i) before.push_back(r.Record(i));
+    for (std::int32_t i = first; i <= last; ++i)
+        items.push_back(ItemOf(r.Record(i), key, i - first));
+    // Larger keys first, then names; equal records keep their order (the offset decides),
+    // as exchanging only out-of-order neighbours would.
+    const auto before = [&r, first](const SortItem& a, const SortItem& b) {
+        if (a.KeyHigh != b.KeyHigh) return a.KeyHigh > b.KeyHigh;
+        if (a.KeyLow != b.KeyLow) return a.KeyLow > b.KeyLow;
+        const int names = CompareNames(r.Record(first + a.Offset).Name.View(),
+                                       r.Record(first + b.Offset).Name.View());
+        return names != 0 ? names < 0 : a.Offset < b.Offset;
+    };
+    std::sort(items.begin(), items.end(), before);
     // Whole records move, each with its own child range, so every subtree stays attached.
-    for (std::size_t j = 0; j < items.size(); ++j) {
-        r.Record(first + static_cast<std::int32_t>(j)) = before[items[j].Offset];
-    }
+    Permute(r, first, items);
 }
 
 void SortDirs(DirectoryResult& r, SortKey key) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 using tally::Extended;
 using tally::SizeValue;
@@ -179,5 +180,26 @@ TEST(SizeValue, WideningIsExactlyTheReferenceForEveryExponent) {
             ASSERT_EQ(got, expected) << exponent;
             ASSERT_EQ(std::signbit(got), std::signbit(expected)) << exponent;
         }
+    }
+}
+
+TEST(SizeValue, OrderKeysOrderAsTheValuesDo) {
+    std::mt19937_64 random(2213);
+    std::vector<SizeValue> values = {SizeValue::FromBytes({0, 0, 0, 0, 0, 0x80}),  // -0
+                                     SizeValue::FromBytes({0, 9, 9, 9, 9, 9}),     // 0
+                                     tally::kSizeMinusOne, tally::kSizeOne, tally::kSizeGiga};
+    for (int k = 0; k < 4000; ++k) {
+        const std::uint64_t bits = random();
+        Bytes b{};
+        for (int i = 0; i < 6; ++i) b[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        values.push_back(SizeValue::FromBytes(b));
+    }
+    for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+        const SizeValue a = values[i];
+        const SizeValue b = values[i + 1];
+        const Extended wide = a.Widen() - b.Widen();
+        const std::int64_t key = a.OrderKey() - b.OrderKey();
+        ASSERT_EQ((wide > 0) - (wide < 0), (key > 0) - (key < 0))
+            << double(a.Widen()) << " / " << double(b.Widen());
     }
 }

@@ -129,11 +129,29 @@ TEST(SortDirs, SingleChildRangeUntouchedAndSwapExchangesEverything) {
 
 TEST(SortDirs, SameOrderAsExchangingNeighbours) {
     std::mt19937 random(7);
-    const char* names[] = {"a", "A", "ab", "AB", "b", "_", "Temp", "TEMP", "z", "a_"};
+    // Short names, and long ones alike in their first eight bytes.
+    const char* names[] = {"a",
+                           "A",
+                           "ab",
+                           "AB",
+                           "b",
+                           "_",
+                           "Temp",
+                           "TEMP",
+                           "z",
+                           "a_",
+                           "directory",
+                           "DIRECTORY2",
+                           "directory1",
+                           "directorz",
+                           "12345678",
+                           "123456789",
+                           "\xC3\xA9t\xC3\xA9"};
+    const long double sizes[] = {-34359738368.0L, -2, -1, 0, 1, 2, 8589934592.0L, 34359738369.0L};
     std::vector<Dir> children;
-    for (int i = 0; i < 300; ++i) {
-        children.push_back({0, names[random() % 10], static_cast<int>(random() % 4),
-                            static_cast<long double>(static_cast<int>(random() % 5) - 2)});
+    for (int i = 0; i < 600; ++i) {
+        children.push_back({0, names[random() % std::size(names)], static_cast<int>(random() % 4),
+                            sizes[random() % std::size(sizes)]});
     }
     for (const SortKey key : {SortKey::Name, SortKey::Size, SortKey::Files}) {
         DirectoryResult sorted;
