@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -23,7 +24,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Quillmere Help"));
     setAttribute(Qt::WA_QuitOnClose, false);  // an open help window keeps no program running
     const QSize room = screen()->availableGeometry().size() * 9 / 10;
-    resize(std::min(1000, room.width()), std::min(720, room.height()));
+    resize(std::min(1040, room.width()), std::min(720, room.height()));
     auto* bar = new QHBoxLayout;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -127,6 +128,12 @@ void HelpWindow::Find(bool backward) {
         found = browser_->find(text, flags);
     }
     findStatus_->setText(found ? QString() : QStringLiteral("Not found"));
+    // The text found stands a third of the way down, with what follows it in view.
+    if (found) {
+        QScrollBar* bar = browser_->verticalScrollBar();
+        bar->setValue(bar->value() + browser_->cursorRect().top() -
+                      browser_->viewport()->height() / 3);
+    }
 }
 
 void HelpWindow::OpenInBrowser() {
