@@ -54,8 +54,9 @@ public:
     SizeValue& operator+=(SizeValue other) { return *this = Narrow(Widen() + other.Widen()); }
     SizeValue& operator-=(SizeValue other) { return *this = Narrow(Widen() - other.Widen()); }
     SizeValue operator-() const { return Narrow(-Widen()); }
-    friend bool operator==(SizeValue a, SizeValue b) { return a.Widen() == b.Widen(); }
-    friend auto operator<=>(SizeValue a, SizeValue b) { return a.Widen() <=> b.Widen(); }
+    // Compared by value, through the order key: no widening.
+    friend bool operator==(SizeValue a, SizeValue b) { return a.OrderKey() == b.OrderKey(); }
+    friend auto operator<=>(SizeValue a, SizeValue b) { return a.OrderKey() <=> b.OrderKey(); }
 };
 
 inline constexpr SizeValue kSizeOne = SizeValue::FromBytes({0x81, 0, 0, 0, 0, 0});
