@@ -19,6 +19,16 @@ bool IsHtml(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
 }
+
+const HelpOpener& Opener() {
+    return opener ? opener : desktopOpener;
+}
+
+// The program's manual, in the browser when the user prefers it, else in the help window.
+bool ShowManual(int context) {
+    const QUrl url = ManualUrl(context);
+    return (ManualInBrowser() && OpenManualInBrowser(url)) || ViewManual(url);
+}
 }  // namespace
 
 void SetHelpFile(const QString& path) {
@@ -47,18 +57,6 @@ QUrl HelpUrl(const QString& existingFile, int context) {
     if (context != 0 && IsHtml(existingFile)) url.setFragment(QString::number(context));
     return url;
 }
-
-namespace {
-const HelpOpener& Opener() {
-    return opener ? opener : desktopOpener;
-}
-
-// The program's manual, in the browser when the user prefers it, else in the help window.
-bool ShowManual(int context) {
-    const QUrl url = ManualUrl(context);
-    return (ManualInBrowser() && OpenManualInBrowser(url)) || ViewManual(url);
-}
-}  // namespace
 
 bool OpenManualInBrowser(const QUrl& url) {
     const QUrl onDisk = ManualUrlOnDisk(url);
