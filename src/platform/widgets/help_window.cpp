@@ -25,16 +25,24 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_QuitOnClose, false);  // an open help window keeps no program running
     const QSize room = screen()->availableGeometry().size() * 9 / 10;
     resize(std::min(1040, room.width()), std::min(720, room.height()));
-    auto* bar = new QHBoxLayout;
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
+    layout->addLayout(BuildBar());
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     browser_->setOpenExternalLinks(true);
     layout->addWidget(browser_, 1);
+    ConnectBar();
+    AddKeys();
+}
 
+QHBoxLayout* HelpWindow::BuildBar() {
+    auto* bar = new QHBoxLayout;
     auto add = [this, bar](const char* text, const char* name, const QString& tip) {
-        QToolButton* b = AddButton(text, name, tip);
+        auto* b = new QToolButton(this);
+        b->setText(QString::fromLatin1(text));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(tip);
+        b->setAutoRaise(true);
         bar->addWidget(b);
         return b;
     };
@@ -59,7 +67,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     alwaysBrowserCheck_->setToolTip(QStringLiteral("Open help in the web browser from now on"));
     alwaysBrowserCheck_->setChecked(ManualInBrowser());
     bar->addWidget(alwaysBrowserCheck_);
+    return bar;
+}
 
+void HelpWindow::ConnectBar() {
     backButton_->setEnabled(false);
     forwardButton_->setEnabled(false);
     connect(browser_, &QTextBrowser::backwardAvailable, backButton_, &QWidget::setEnabled);
@@ -74,7 +85,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(findPreviousButton_, &QToolButton::clicked, this, [this] { Find(true); });
     connect(browserButton_, &QToolButton::clicked, this, &HelpWindow::OpenInBrowser);
     connect(alwaysBrowserCheck_, &QCheckBox::toggled, this, &SetManualInBrowser);
+}
 
+void HelpWindow::AddKeys() {
     auto key = [this](QKeySequence sequence, auto slot) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
     };
@@ -84,15 +97,6 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     key(QKeySequence::FindNext, [this] { Find(false); });
     key(QKeySequence::FindPrevious, [this] { Find(true); });
     key(QKeySequence(Qt::Key_Escape), [this] { close(); });
-}
-
-QToolButton* HelpWindow::AddButton(const char* text, const char* name, const QString& tip) {
-    auto* b = new QToolButton(this);
-    b->setText(QString::fromLatin1(text));
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    b->setAutoRaise(true);
-    return b;
 }
 
 void HelpWindow::ShowAt(const QUrl& url) {

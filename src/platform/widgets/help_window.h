@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTextBrowser;
@@ -25,7 +26,9 @@ public:
     QUrl Source() const;
 
 private:
-    QToolButton* AddButton(const char* text, const char* name, const QString& tip);
+    QHBoxLayout* BuildBar();  // the row of controls above the page
+    void ConnectBar();
+    void AddKeys();
     // Looks for the search text from the cursor on, starting over at the other end once.
     void Find(bool backward);
     void OpenInBrowser();
