@@ -158,6 +158,7 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
         rec.TotalFiles = rec.OwnFiles;
         rec.TotalSize = rec.OwnSize;
         rec.Listed = 0;
+        rec.Marks = 0;
         *to = rec;
         if (i == 0) {
             r.Header.ResultPath = name;
@@ -210,6 +211,19 @@ tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::Siz
     return Warn(kDamaged);
 }
 
+// An export piped in: read as it comes, never held whole.
+tally::Outcome ReadStandardInput(tally::DirectoryResult& r, QFile& file, tally::SizeValue cluster) {
+    if (!file.open(stdin, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return Fail(QStringLiteral("An error occurred while attempting to open standard input."));
+    r.Header.MaxLevel = 1;
+    r.Header.NameWidth = 0;
+    r.Header.GraphMax = {};
+    r.Header.GraphMin = {};
+    if (!StartsLikeExport(file.peek(kExportHeadBytes)))
+        return Warn(QStringLiteral("Standard input is not a disk usage export of ncdu or gdu."));
+    return ReadExportFile(r, file, cluster);
+}
+
 }  // namespace
 
 tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName) {
@@ -236,6 +250,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
                                tally::SizeValue cluster) {
     r.FreeDirRecords();
     QFile file;
+    if (fileName == QLatin1String("-")) return ReadStandardInput(r, file, cluster);
     switch (platform::OpenRegularForReading(fileName, file)) {
         case platform::OpenedFile::Opened:
             break;

@@ -19,6 +19,7 @@ void DirectoryScan::Clear() {
     End = ScanEnd::Complete;
     OwnFiles = 0;
     OwnSize = SizeValue();
+    Unreadable = false;
     Descriptor = -1;
     names_.clear();
     ends_.clear();
@@ -39,7 +40,9 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
                    DescriptorBudget& budget, DirectoryScan& scan,
                    const std::function<bool()>& stopPoll) {
     const bool opened =
-        place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name);
+        !place.Excluded &&
+        (place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name));
+    scan.Unreadable = !opened && !place.Excluded && search.OpenRefused();
     platform::DirEntry entry;
     try {
         while (opened && search.Next(entry)) {
@@ -50,7 +53,7 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
             if (entry.IsDirectory) {
                 scan.AddSubdirectory(entry.Name);
                 scan.OwnSize += cluster;
-            } else {
+            } else if (!place.Excludes || !place.Excludes->Excludes(entry.Name, place.Below)) {
                 scan.OwnFiles += 1;
                 scan.OwnSize += Rounded(entry.Size, cluster);
             }

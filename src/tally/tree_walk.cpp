@@ -78,14 +78,17 @@ constexpr int kMostScanThreads = 64;
 // here, in table order, either way. Each is opened below its parent's descriptor.
 class TreeWalk {
 public:
-    TreeWalk(DirectoryResult& r, SizeValue cluster, WalkProgress& progress)
-        : r_(r), cluster_(cluster), progress_(progress) {}
+    TreeWalk(DirectoryResult& r, SizeValue cluster, WalkProgress& progress,
+             const ExcludeRules* excludes)
+        : r_(r), cluster_(cluster), progress_(progress), excludes_(excludes) {}
     Outcome ScanTree(const std::string& path, int scanThreads);
 
 private:
     // False when the walk stopped; outcome_ then tells why.
     bool Read(ScanAhead& ahead, ParentDescriptors& parents);
     void QueueAhead(ScanAhead& ahead, ParentDescriptors& parents);
+    DirectoryPlace PlaceOf(std::int32_t index, ParentDescriptors& parents) const;
+    std::string PathBelowStart(std::int32_t index) const;
     bool Poll();
     void StartDirectory(std::int32_t index, TDirRecord& rec);
     bool TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
@@ -95,6 +98,7 @@ private:
     DirectoryResult& r_;
     const SizeValue cluster_;
     WalkProgress& progress_;
+    const ExcludeRules* excludes_;  // nullptr: nothing is left out
     Outcome outcome_ = Outcome::Done;
     std::string start_;            // ResultPath
     std::int32_t lastQueued_ = 0;  // the last record queued for reading
@@ -129,7 +133,11 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
 // False when the walk was stopped.
 bool TreeWalk::Read(ScanAhead& ahead, ParentDescriptors& parents) {
     const std::function<bool()> poll = [this] { return Poll(); };
-    ahead.Queue({true, -1, start_});
+    DirectoryPlace start;
+    start.Start = true;
+    start.Name = start_;
+    if (excludes_ && !excludes_->Empty()) start.Excludes = excludes_;
+    ahead.Queue(start);
     for (std::int32_t i = 0;; ++i) {
         if (Poll()) return false;
         TDirRecord& rec = r_.Record(i);
@@ -147,10 +155,38 @@ bool TreeWalk::Read(ScanAhead& ahead, ParentDescriptors& parents) {
 // Queues the records after the last one queued while there is room (all of them exist:
 // each was appended by a directory taken before).
 void TreeWalk::QueueAhead(ScanAhead& ahead, ParentDescriptors& parents) {
-    while (lastQueued_ < r_.LastIndex() && ahead.Room() > 0) {
-        const TDirRecord& rec = r_.Record(++lastQueued_);
-        ahead.Queue({false, parents.Of(rec.Parent), rec.Name.View()});
+    while (lastQueued_ < r_.LastIndex() && ahead.Room() > 0)
+        ahead.Queue(PlaceOf(++lastQueued_, parents));
+}
+
+// Where record index is read: below its parent's descriptor, unless a pattern excludes it.
+DirectoryPlace TreeWalk::PlaceOf(std::int32_t index, ParentDescriptors& parents) const {
+    const TDirRecord& rec = r_.Record(index);
+    DirectoryPlace place;
+    place.Name = rec.Name.View();
+    if (!excludes_ || excludes_->Empty()) {
+        place.Parent = parents.Of(rec.Parent);
+        return place;
     }
+    const bool byPath = excludes_->HasPathPatterns();
+    place.Excluded = excludes_->Excludes(rec.Name.View(), byPath ? PathBelowStart(rec.Parent) : "");
+    if (place.Excluded) return place;
+    place.Parent = parents.Of(rec.Parent);
+    place.Excludes = excludes_;
+    if (byPath) place.Below = PathBelowStart(index);
+    return place;
+}
+
+// The on-disk path of record index below the start directory ("" for the start directory).
+std::string TreeWalk::PathBelowStart(std::int32_t index) const {
+    std::vector<std::int32_t> chain;
+    for (std::int32_t j = index; j > 0; j = r_.Record(j).Parent) chain.push_back(j);
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += r_.Record(*it).Name.View();
+    }
+    return path;
 }
 
 // Lets events through; true when the walk is to stop.
@@ -172,6 +208,7 @@ void TreeWalk::StartDirectory(std::int32_t index, TDirRecord& rec) {
     rec.OwnFiles = 0;
     rec.OwnSize = SizeValue();
     rec.Listed = 0;
+    rec.Marks = 0;
     rec.FirstChild = r_.LastIndex() + 1;
 }
 
@@ -201,6 +238,7 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
     }
     rec.OwnFiles = scan.OwnFiles;
     rec.OwnSize = scan.OwnSize;
+    if (scan.Unreadable) rec.Marks = kMarkReadError;
     rec.LastChild = r_.LastIndex();
     rec.TotalFiles = rec.OwnFiles;
     rec.TotalSize = rec.OwnSize;
@@ -257,16 +295,17 @@ int DefaultScanThreads() {
 }
 
 Outcome ScanTree(DirectoryResult& r, const std::string& path, SizeValue cluster,
-                 WalkProgress& progress, int scanThreads) {
-    return TreeWalk(r, cluster, progress).ScanTree(path, scanThreads);
+                 WalkProgress& progress, int scanThreads, const ExcludeRules* excludes) {
+    return TreeWalk(r, cluster, progress, excludes).ScanTree(path, scanThreads);
 }
 
 Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue cluster,
-                     std::optional<SortKey> sort, WalkProgress& progress, int scanThreads) {
+                     std::optional<SortKey> sort, WalkProgress& progress, int scanThreads,
+                     const ExcludeRules* excludes) {
     r.FreeDirRecords();
     Outcome outcome = Outcome::Done;
     try {
-        outcome = ScanTree(r, startDir, cluster, progress, scanThreads);
+        outcome = ScanTree(r, startDir, cluster, progress, scanThreads, excludes);
         if (outcome == Outcome::Done) {
             progress.SetCaption("Sorting");
             progress.RepaintNow();
