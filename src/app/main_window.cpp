@@ -71,6 +71,7 @@ void MainWindow::ConnectHandlers() {
         connect(edit, &platform::ColorEdit::Entered, this, [this] { ColorEditEnter(); });
     }
     connect(changeFontButton_, &QPushButton::clicked, this, [this] { ChangeFontButtonClick(); });
+    connect(excludeButton_, &QPushButton::clicked, this, [this] { ExcludeButtonClick(); });
     connect(detectButton_, &QPushButton::clicked, this, [this] { DetectButtonClick(); });
     // A check box set by the program runs its handler as a click does.
     for (QCheckBox* check : {includeIncreasesCheck_, includeUnchangedCheck_})
@@ -83,6 +84,7 @@ void MainWindow::FormCreate() {
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QUILLMER.HLP")));
     driveChanging_ = false;
     result_.FreeDirRecords();
+    SetExcludes({});
     firstPaintDone_ = false;
     result_.Filter.CompareMode = false;
     printFontOwn_ = false;
@@ -149,7 +151,8 @@ void MainWindow::StartButtonClick() {
     if (!tally::ParseSizeField(clusterSizeEdit_->text(), SizeField::Cluster, cluster)) return;
     result_.Filter.CompareMode = false;
     const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), cluster,
-                           tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel};
+                           tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel,
+                           &excludes_};
     if (progress_.Total(result_, walk) == tally::Outcome::Done) ShowResults();
 }
 
