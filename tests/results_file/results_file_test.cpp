@@ -357,7 +357,8 @@ TEST_F(ResultsFile, FailedSaveKeepsTheOldFile) {
         EXPECT_EQ(WriteResultsFile(r_, target), Outcome::Failed);
     }
     EXPECT_EQ(messages_.Texts(),
-              std::vector<QString>{"An error occured while attempting to create " + target + "."});
+              std::vector<QString>{"An error occured while attempting to create " + target +
+                                   ". File too large."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
     EXPECT_EQ(results_testing::ReadBytes(target), old);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"keep.QMF"});
@@ -369,7 +370,8 @@ TEST_F(ResultsFile, UncreatableFileShowsTheCreateError) {
     BuildResult(r_, kTree);
     EXPECT_EQ(WriteResultsFile(r_, target), Outcome::Failed);
     EXPECT_EQ(messages_.Texts(),
-              std::vector<QString>{"An error occured while attempting to create " + target + "."});
+              std::vector<QString>{"An error occured while attempting to create " + target +
+                                   ". Not a directory."});
     EXPECT_EQ(results_testing::ReadBytes(Path("plain")), "x");
 }
 
