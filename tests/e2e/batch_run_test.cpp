@@ -292,7 +292,7 @@ TEST(BatchInfoTexts, HelpAndVersionNeedNoDisplay) {
 
     const RunOutcome version = RunQuillmere({"--version"}, environment);
     ExpectEnded(version, 0);
-    EXPECT_EQ(version.Out, "Quillmere 1.00\n");
+    EXPECT_EQ(version.Out, "Quillmere " QUILLMERE_VERSION "\n");
 }
 
 }  // namespace
