@@ -73,7 +73,8 @@ TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
             .OwnSize = tally::kSizeKilo,
             .TotalSize = tally::kSizeKilo,
             .Level = 1,
-            .Listed = 1};
+            .Listed = 1,
+            .Name = {}};
     ASSERT_EQ(WriteResultsFile(r_, Path("one.QMF")), Outcome::Done);
     const QByteArray expected = QByteArray::fromHex(
         "514d463136303032"  // QMF16002
