@@ -229,7 +229,7 @@ tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::Siz
 
 tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName) {
     const QString failure =
-        QStringLiteral("An error occured while attempting to create ") + fileName + '.';
+        QStringLiteral("An error occurred while attempting to create ") + fileName + '.';
     const platform::SaveTarget target = platform::SaveTargetOf(fileName);
     if (!target.Path) return Fail(failure + ' ' + target.Refusal + '.');
     platform::SaveFile file;
@@ -257,7 +257,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
         case platform::OpenedFile::NotRegular:
             return Warn(kNotSaved);
         case platform::OpenedFile::Failed:
-            return Fail(QStringLiteral("An error occured while attempting to open ") + fileName +
+            return Fail(QStringLiteral("An error occurred while attempting to open ") + fileName +
                         '.');
     }
     r.Header.MaxLevel = 1;

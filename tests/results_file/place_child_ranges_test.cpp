@@ -26,7 +26,12 @@ void RandomRows(tally::DirectoryResult& r, std::mt19937& rng, int count) {
         rec.OwnFiles = i;  // tells the records apart
         rec.FirstChild = kNoChildFirst;
         rec.LastChild = 0;
+        // GCC 12 warns of an overlapping copy inside "literal" + std::string (its bug 105329);
+        // the copy is std::string's own and sound.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         r.SetName(rec, "n" + std::to_string(i));
+#pragma GCC diagnostic pop
     }
 }
 

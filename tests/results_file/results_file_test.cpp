@@ -73,7 +73,8 @@ TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
             .OwnSize = tally::kSizeKilo,
             .TotalSize = tally::kSizeKilo,
             .Level = 1,
-            .Listed = 1};
+            .Listed = 1,
+            .Name = {}};
     ASSERT_EQ(WriteResultsFile(r_, Path("one.QMF")), Outcome::Done);
     const QByteArray expected = QByteArray::fromHex(
         "514d463136303032"  // QMF16002
@@ -202,8 +203,9 @@ TEST_F(ResultsFile, RefusesForeignMagicsInOrder) {
 TEST_F(ResultsFile, MissingFileEmptiesTheTable) {
     BuildResult(r_, kTree);
     EXPECT_EQ(ReadResultsFile(r_, Path("none.QMF")), Outcome::Failed);
-    EXPECT_EQ(messages_.Texts(), std::vector<QString>{"An error occured while attempting to open " +
-                                                      Path("none.QMF") + "."});
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<QString>{"An error occurred while attempting to open " +
+                                   Path("none.QMF") + "."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
     EXPECT_EQ(r_.LastIndex(), -1);
 }
@@ -357,7 +359,7 @@ TEST_F(ResultsFile, FailedSaveKeepsTheOldFile) {
         EXPECT_EQ(WriteResultsFile(r_, target), Outcome::Failed);
     }
     EXPECT_EQ(messages_.Texts(),
-              std::vector<QString>{"An error occured while attempting to create " + target +
+              std::vector<QString>{"An error occurred while attempting to create " + target +
                                    ". File too large."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
     EXPECT_EQ(results_testing::ReadBytes(target), old);
@@ -370,7 +372,7 @@ TEST_F(ResultsFile, UncreatableFileShowsTheCreateError) {
     BuildResult(r_, kTree);
     EXPECT_EQ(WriteResultsFile(r_, target), Outcome::Failed);
     EXPECT_EQ(messages_.Texts(),
-              std::vector<QString>{"An error occured while attempting to create " + target +
+              std::vector<QString>{"An error occurred while attempting to create " + target +
                                    ". Not a directory."});
     EXPECT_EQ(results_testing::ReadBytes(Path("plain")), "x");
 }

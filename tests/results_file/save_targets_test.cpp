@@ -156,8 +156,8 @@ TEST_F(SaveTargets, WritesRegularFilesOnlyAndFollowsOnlyLinksThatMayBeFollowed) 
         EXPECT_EQ(results_file::WriteResultsFile(r_, target), c.Expected);
         if (c.Expected == Outcome::Failed) {
             EXPECT_EQ(messages_.Texts(),
-                      std::vector<QString>{"An error occured while attempting to create " + target +
-                                           ". " + c.Reason + "."});
+                      std::vector<QString>{"An error occurred while attempting to create " +
+                                           target + ". " + c.Reason + "."});
         } else {
             EXPECT_TRUE(messages_.Calls.empty());
         }
