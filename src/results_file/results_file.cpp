@@ -52,8 +52,8 @@ void ShowCutShort(std::int32_t readAfterFirst) {
 void WriteRecords(const tally::DirectoryResult& r, ByteWriter& out) {
     if (r.Empty()) return;
     out.Bytes(kMagic);
-    out.Double(r.Header.ResultTime);
-    out.Size(r.Header.FreeSpace);
+    out.Double(r.Header().ResultTime);
+    out.Size(r.Header().FreeSpace);
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         const tally::TDirRecord& rec = r.Record(i);
         out.Int16(rec.Level);
@@ -62,7 +62,7 @@ void WriteRecords(const tally::DirectoryResult& r, ByteWriter& out) {
         out.Int32(rec.OwnFiles);
         out.Size(rec.OwnSize);
         const std::string_view name =
-            i == 0 ? std::string_view(r.Header.ResultPath).substr(0, kMaxPathLength)
+            i == 0 ? std::string_view(r.Header().ResultPath).substr(0, kMaxPathLength)
                    : rec.Name.View();
         out.UInt16(static_cast<std::uint16_t>(name.size()));
         out.Bytes(name);
@@ -140,8 +140,8 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
     tally::SizeValue free;
     if (!in.Double(time) || !in.Size(free)) return BodyRead::Damaged;
     if (!SaneTime(time) || !SaneSize(free)) return BodyRead::Damaged;
-    r.Header.ResultTime = time;
-    r.Header.FreeSpace = free;
+    r.SetResultTime(time);
+    r.SetFreeSpace(free);
 
     std::string name;
     char marker = 'c';
@@ -160,11 +160,11 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
         rec.Listed = 0;
         *to = rec;
         if (i == 0) {
-            r.Header.ResultPath = name;
+            r.SetResultPath(name);
         } else {
             r.SetName(*to, name);
         }
-        r.Header.MaxLevel = std::max(r.Header.MaxLevel, rec.Level);
+        r.NoteLevel(rec.Level);
         if (marker != 'c' && marker != 'e') return BodyRead::CutShort;
     }
     return BodyRead::Complete;
@@ -245,10 +245,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
             return Fail(QStringLiteral("An error occured while attempting to open ") + fileName +
                         '.');
     }
-    r.Header.MaxLevel = 1;
-    r.Header.NameWidth = 0;
-    r.Header.GraphMax = {};
-    r.Header.GraphMin = {};
+    r.ResetShape();
     if (StartsLikeExport(file.peek(kExportHeadBytes))) return ReadExportFile(r, file, cluster);
     ByteReader in(file);
     std::string magic;
@@ -270,7 +267,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
             tally::RollUp(r);
         } else {
             r.FreeDirRecords();
-            r.Header.MaxLevel = 1;
+            r.ResetShape();
         }
     }
     if (!usable) return Warn(kDamaged);

@@ -12,11 +12,11 @@ void ReportPrinting::PrintReport(bool askOptions) {
     const QColor dirColor = layout.DirBarColor;
     const QColor subDirColor = layout.SubDirBarColor;
     platform::Printer& printer = platform::CurrentPrinter();
-    QString title = PresetTitle(layout.Result.Header.ResultPath);
+    QString title = PresetTitle(layout.Result.Header().ResultPath);
     if (askOptions) {
         PrintOptionsDialog options(
             &window_, {title, main_.PrintFontOwn, main_.PrintFontDialog, window_.Shown().DirFont,
-                       layout.Result.Header.ResultPath, main_.ColorEditDblClick, printer});
+                       layout.Result.Header().ResultPath, main_.ColorEditDblClick, printer});
         if (!options.ShowPrintOptions(layout.PrintDirBarColor, layout.PrintSubDirBarColor,
                                       Pages.PageStart, Pages.PageEnd))
             return;
