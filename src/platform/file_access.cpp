@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <cerrno>
+#include <cstring>
 #include <tuple>
 
 namespace platform {
@@ -14,6 +15,12 @@ namespace {
 
 // Links followed before a save gives up, as the kernel's own limit.
 constexpr int kMostLinks = 40;
+
+const QString kNotRegular = QStringLiteral("It is not a regular file");
+
+SaveTarget Refused(int error) {
+    return {std::nullopt, SystemErrorText(error)};
+}
 
 QByteArray FolderOf(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
@@ -40,22 +47,28 @@ std::optional<QByteArray> LinkText(const QByteArray& path, const struct stat& li
 
 }  // namespace
 
-std::optional<QString> SaveTargetOf(const QString& path) {
+QString SystemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+SaveTarget SaveTargetOf(const QString& path) {
     QByteArray at = QFile::encodeName(path);
     for (int links = 0; links <= kMostLinks; ++links) {
         struct stat st {};
         if (::lstat(at.constData(), &st) != 0) {
             // Nothing there: the save makes the file (or fails to, when its folder is missing).
-            if (errno == ENOENT) return QFile::decodeName(at);
-            return std::nullopt;
+            if (errno == ENOENT) return {QFile::decodeName(at), {}};
+            return Refused(errno);
         }
-        if (S_ISREG(st.st_mode)) return QFile::decodeName(at);
-        if (!S_ISLNK(st.st_mode) || !MayFollow(st, at)) return std::nullopt;
+        if (S_ISREG(st.st_mode)) return {QFile::decodeName(at), {}};
+        if (S_ISDIR(st.st_mode)) return Refused(EISDIR);
+        if (!S_ISLNK(st.st_mode)) return {std::nullopt, kNotRegular};
+        if (!MayFollow(st, at)) return Refused(EACCES);
         const std::optional<QByteArray> text = LinkText(at, st);
-        if (!text) return std::nullopt;
+        if (!text) return Refused(EINVAL);
         at = text->startsWith('/') ? *text : FolderOf(at) + '/' + *text;
     }
-    return std::nullopt;
+    return Refused(ELOOP);
 }
 
 void KeepOwnerAndMode(int fd, const QString& target) {

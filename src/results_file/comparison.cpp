@@ -19,10 +19,10 @@ tally::Outcome Fail(const char* text) {
     return tally::Outcome::Failed;
 }
 tally::Outcome CreateFailed() {
-    return Fail("An error occured while attempting to create a temporary file.");
+    return Fail("An error occurred while attempting to create a temporary file.");
 }
 tally::Outcome OpenFailed() {
-    return Fail("An error occured while attempting to open a temporary file.");
+    return Fail("An error occurred while attempting to open a temporary file.");
 }
 
 std::int32_t Difference(std::int32_t later, std::int32_t earlier) {

@@ -1,15 +1,16 @@
 #include "results_file/results_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/file_access.h"
 #include "platform/message_box.h"
+#include "platform/save_file.h"
 #include "platform/screen_cursor.h"
 #include "results_file/byte_stream.h"
 #include "results_file/child_ranges.h"
@@ -48,6 +49,20 @@ void ShowCutShort(std::int32_t readAfterFirst) {
 }
 
 // ---- writing
+
+// Bytes of the file WriteRecords writes: the magic, time and free space, then per record
+// its fixed fields, name and marker.
+qint64 SavedSize(const tally::DirectoryResult& r) {
+    if (r.Empty()) return 0;
+    constexpr qint64 kHead = 8 + 8 + 6;
+    constexpr qint64 kRecord = 2 + 4 + 4 + 4 + 6 + 2 + 1;
+    qint64 size = kHead + kRecord * (qint64{r.LastIndex()} + 1) +
+                  static_cast<qint64>(std::min(r.Header.ResultPath.size(), kMaxPathLength));
+    for (std::int32_t i = 1; i <= r.LastIndex(); ++i) {
+        size += static_cast<qint64>(r.Record(i).Name.View().size());
+    }
+    return size;
+}
 
 void WriteRecords(const tally::DirectoryResult& r, ByteWriter& out) {
     if (r.Empty()) return;
@@ -214,22 +229,22 @@ tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::Siz
 
 tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName) {
     const QString failure =
-        QStringLiteral("An error occured while attempting to create ") + fileName + '.';
-    const std::optional<QString> target = platform::SaveTargetOf(fileName);
-    if (!target) return Fail(failure);
-    QSaveFile file(*target);
-    // A file that may be written in a folder that may not: written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return Fail(failure);
-    platform::KeepOwnerAndMode(file.handle(), *target);
+        QStringLiteral("An error occurred while attempting to create ") + fileName + '.';
+    const platform::SaveTarget target = platform::SaveTargetOf(fileName);
+    if (!target.Path) return Fail(failure + ' ' + target.Refusal + '.');
+    platform::SaveFile file;
     bool written = false;
     {
         platform::Hourglass busy;
-        ByteWriter out(file);
-        WriteRecords(r, out);
-        written = out.Finish() && file.commit();
+        if (file.Open(*target.Path, SavedSize(r))) {
+            ByteWriter out(file.Device());
+            WriteRecords(r, out);
+            // A short write shows in the count of bytes that Commit checks.
+            std::ignore = out.Finish();
+            written = file.Commit();
+        }
     }
-    return written ? tally::Outcome::Done : Fail(failure);
+    return written ? tally::Outcome::Done : Fail(failure + ' ' + file.ErrorText() + '.');
 }
 
 tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName,
@@ -242,7 +257,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
         case platform::OpenedFile::NotRegular:
             return Warn(kNotSaved);
         case platform::OpenedFile::Failed:
-            return Fail(QStringLiteral("An error occured while attempting to open ") + fileName +
+            return Fail(QStringLiteral("An error occurred while attempting to open ") + fileName +
                         '.');
     }
     r.ResetShape();

@@ -324,7 +324,7 @@ TEST_F(CommandLineTest, ResultsFilesAreOpenedByName) {
         // The file is not there: the attempt to open it is what is reported.
         ASSERT_EQ(messages.Calls.size(), 1u) << name.toStdString();
         EXPECT_EQ(messages.Calls[0].Text,
-                  "An error occured while attempting to open " + name + ".");
+                  "An error occurred while attempting to open " + name + ".");
         EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Error);
     }
     ASSERT_TRUE(QDir::setCurrent(home));

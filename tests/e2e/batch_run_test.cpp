@@ -230,8 +230,8 @@ TEST_F(BatchRunTest, BadValuesAreReportedAndNothingIsWritten) {
         {{"-Oabc", tree}, "Warning: Invalid Filter Value - ABC\n"},
         {{"-L4q", tree}, "Warning: Invalid Cluster Value - 4Q\n"},
         {{"-i1x", "-C" + tree + "/none.qmf"}, "Warning: Invalid Filter Value - 1X\n"},
-        {{tree + "/none.qmf"}, "Error: An error occured while attempting to open "},
-        {{"-C" + tree + "/none.qmf"}, "Error: An error occured while attempting to open "},
+        {{tree + "/none.qmf"}, "Error: An error occurred while attempting to open "},
+        {{"-C" + tree + "/none.qmf"}, "Error: An error occurred while attempting to open "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -292,7 +292,7 @@ TEST(BatchInfoTexts, HelpAndVersionNeedNoDisplay) {
 
     const RunOutcome version = RunQuillmere({"--version"}, environment);
     ExpectEnded(version, 0);
-    EXPECT_EQ(version.Out, "Quillmere 1.00\n");
+    EXPECT_EQ(version.Out, "Quillmere " QUILLMERE_VERSION "\n");
 }
 
 }  // namespace

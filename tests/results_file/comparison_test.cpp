@@ -273,7 +273,7 @@ TEST_F(Comparison, TemporaryFileThatCannotBeCreated) {
     EXPECT_FALSE(CompareFiles(Save(kTree, "1.QMF"), Save(kTree, "2.QMF")));
     EXPECT_EQ(
         messages_.Texts(),
-        std::vector<QString>{"An error occured while attempting to create a temporary file."});
+        std::vector<QString>{"An error occurred while attempting to create a temporary file."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
     EXPECT_FALSE(r_.Filter().CompareMode);
 }

@@ -203,8 +203,9 @@ TEST_F(ResultsFile, RefusesForeignMagicsInOrder) {
 TEST_F(ResultsFile, MissingFileEmptiesTheTable) {
     BuildResult(r_, kTree);
     EXPECT_EQ(ReadResultsFile(r_, Path("none.QMF")), Outcome::Failed);
-    EXPECT_EQ(messages_.Texts(), std::vector<QString>{"An error occured while attempting to open " +
-                                                      Path("none.QMF") + "."});
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<QString>{"An error occurred while attempting to open " +
+                                   Path("none.QMF") + "."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
     EXPECT_EQ(r_.LastIndex(), -1);
 }
@@ -358,7 +359,8 @@ TEST_F(ResultsFile, FailedSaveKeepsTheOldFile) {
         EXPECT_EQ(WriteResultsFile(r_, target), Outcome::Failed);
     }
     EXPECT_EQ(messages_.Texts(),
-              std::vector<QString>{"An error occured while attempting to create " + target + "."});
+              std::vector<QString>{"An error occurred while attempting to create " + target +
+                                   ". File too large."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
     EXPECT_EQ(results_testing::ReadBytes(target), old);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"keep.QMF"});
@@ -370,7 +372,8 @@ TEST_F(ResultsFile, UncreatableFileShowsTheCreateError) {
     BuildResult(r_, kTree);
     EXPECT_EQ(WriteResultsFile(r_, target), Outcome::Failed);
     EXPECT_EQ(messages_.Texts(),
-              std::vector<QString>{"An error occured while attempting to create " + target + "."});
+              std::vector<QString>{"An error occurred while attempting to create " + target +
+                                   ". Not a directory."});
     EXPECT_EQ(results_testing::ReadBytes(Path("plain")), "x");
 }
 
