@@ -57,7 +57,7 @@ qint64 SavedSize(const tally::DirectoryResult& r) {
     constexpr qint64 kHead = 8 + 8 + 6;
     constexpr qint64 kRecord = 2 + 4 + 4 + 4 + 6 + 2 + 1;
     qint64 size = kHead + kRecord * (qint64{r.LastIndex()} + 1) +
-                  static_cast<qint64>(std::min(r.Header.ResultPath.size(), kMaxPathLength));
+                  static_cast<qint64>(std::min(r.Header().ResultPath.size(), kMaxPathLength));
     for (std::int32_t i = 1; i <= r.LastIndex(); ++i) {
         size += static_cast<qint64>(r.Record(i).Name.View().size());
     }
