@@ -131,6 +131,40 @@ TEST_F(SaveTargets, WritesRegularFilesOnlyAndFollowsOnlyLinksThatMayBeFollowed) 
              EXPECT_TRUE(S_ISLNK(Lstat(t).st_mode));
              EXPECT_EQ(results_testing::ReadBytes(Path("victim")), kOld);
          }},
+        {"another user's link to a folder in the middle of the path in a sticky shared folder",
+         true,
+         [&] {
+             QDir(dir_.path()).mkdir("sticky");
+             QDir(dir_.path()).mkdir("victimdir");
+             ::chmod(Bytes(Path("sticky")).c_str(), 01777);
+             const std::string link = Bytes(Path("sticky/reports"));
+             EXPECT_EQ(::symlink(Bytes(Path("victimdir")).c_str(), link.c_str()), 0);
+             EXPECT_EQ(::lchown(link.c_str(), kOtherUser, kOtherGroup), 0);
+             return Path("sticky/reports/today.QMF");
+         },
+         Outcome::Failed, "Permission denied",
+         [&](const QString&) { EXPECT_TRUE(QDir(Path("victimdir")).isEmpty()); }},
+        {"the saver's own links to folders along the path, relative and absolute", false,
+         [&] {
+             QDir(dir_.path()).mkpath("shared2/real/deeper");
+             ::chmod(Bytes(Path("shared2")).c_str(), 01777);
+             EXPECT_EQ(::symlink("real/../real", Bytes(Path("shared2/up")).c_str()), 0);
+             EXPECT_EQ(::symlink(Bytes(Path("shared2/real/deeper")).c_str(),
+                                 Bytes(Path("shared2/real/down")).c_str()),
+                       0);
+             return Path("shared2/up/./down/new.QMF");
+         },
+         Outcome::Done, nullptr,
+         [&](const QString&) {
+             EXPECT_EQ(results_testing::ReadBytes(Path("shared2/real/deeper/new.QMF")), Saved());
+         }},
+        {"a path through a file", false,
+         [&] {
+             Old(Path("plainfile"));
+             return Path("plainfile/x.QMF");
+         },
+         Outcome::Failed, "Not a directory",
+         [&](const QString&) { EXPECT_EQ(results_testing::ReadBytes(Path("plainfile")), kOld); }},
         {"another user's file", true,
          [&] {
              Old(Path("theirs.QMF"));
