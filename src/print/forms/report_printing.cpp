@@ -1,6 +1,6 @@
 #include "print/forms/report_printing.h"
 
-#include "platform/drawing/printer.h"
+#include "platform/printing/printer.h"
 #include "print/forms/print_options_dialog.h"
 #include "print/printed_report.h"
 #include "view/forms/results_window.h"
