@@ -57,7 +57,7 @@ qint64 SavedSize(const tally::DirectoryResult& r) {
     constexpr qint64 kHead = 8 + 8 + 6;
     constexpr qint64 kRecord = 2 + 4 + 4 + 4 + 6 + 2 + 1;
     qint64 size = kHead + kRecord * (qint64{r.LastIndex()} + 1) +
-                  static_cast<qint64>(std::min(r.Header.ResultPath.size(), kMaxPathLength));
+                  static_cast<qint64>(std::min(r.Header().ResultPath.size(), kMaxPathLength));
     for (std::int32_t i = 1; i <= r.LastIndex(); ++i) {
         size += static_cast<qint64>(r.Record(i).Name.View().size());
     }
@@ -67,8 +67,8 @@ qint64 SavedSize(const tally::DirectoryResult& r) {
 void WriteRecords(const tally::DirectoryResult& r, ByteWriter& out) {
     if (r.Empty()) return;
     out.Bytes(kMagic);
-    out.Double(r.Header.ResultTime);
-    out.Size(r.Header.FreeSpace);
+    out.Double(r.Header().ResultTime);
+    out.Size(r.Header().FreeSpace);
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         const tally::TDirRecord& rec = r.Record(i);
         out.Int16(rec.Level);
@@ -77,7 +77,7 @@ void WriteRecords(const tally::DirectoryResult& r, ByteWriter& out) {
         out.Int32(rec.OwnFiles);
         out.Size(rec.OwnSize);
         const std::string_view name =
-            i == 0 ? std::string_view(r.Header.ResultPath).substr(0, kMaxPathLength)
+            i == 0 ? std::string_view(r.Header().ResultPath).substr(0, kMaxPathLength)
                    : rec.Name.View();
         out.UInt16(static_cast<std::uint16_t>(name.size()));
         out.Bytes(name);
@@ -155,8 +155,8 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
     tally::SizeValue free;
     if (!in.Double(time) || !in.Size(free)) return BodyRead::Damaged;
     if (!SaneTime(time) || !SaneSize(free)) return BodyRead::Damaged;
-    r.Header.ResultTime = time;
-    r.Header.FreeSpace = free;
+    r.SetResultTime(time);
+    r.SetFreeSpace(free);
 
     std::string name;
     char marker = 'c';
@@ -175,11 +175,11 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
         rec.Listed = 0;
         *to = rec;
         if (i == 0) {
-            r.Header.ResultPath = name;
+            r.SetResultPath(name);
         } else {
             r.SetName(*to, name);
         }
-        r.Header.MaxLevel = std::max(r.Header.MaxLevel, rec.Level);
+        r.NoteLevel(rec.Level);
         if (marker != 'c' && marker != 'e') return BodyRead::CutShort;
     }
     return BodyRead::Complete;
@@ -260,10 +260,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
             return Fail(QStringLiteral("An error occurred while attempting to open ") + fileName +
                         '.');
     }
-    r.Header.MaxLevel = 1;
-    r.Header.NameWidth = 0;
-    r.Header.GraphMax = {};
-    r.Header.GraphMin = {};
+    r.ResetShape();
     if (StartsLikeExport(file.peek(kExportHeadBytes))) return ReadExportFile(r, file, cluster);
     ByteReader in(file);
     std::string magic;
@@ -285,7 +282,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
             tally::RollUp(r);
         } else {
             r.FreeDirRecords();
-            r.Header.MaxLevel = 1;
+            r.ResetShape();
         }
     }
     if (!usable) return Warn(kDamaged);
