@@ -21,7 +21,7 @@ void MainWindow::ShowResults() {
         if (command_.Exit) close();
         return;
     }
-    if (!result_.Filter.CompareMode && result_.Record(0).TotalSize.IsZero()) return;
+    if (!result_.Filter().CompareMode && result_.Record(0).TotalSize.IsZero()) return;
     // A main window without a results window (in tests) shows nothing.
     if (resultsHost_) {
         resultsHost_->DisplayResults({.Units = CurrentUnits(),

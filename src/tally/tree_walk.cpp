@@ -103,15 +103,12 @@ private:
 Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
     start_ = path;
     if (start_.empty() || start_.back() != '/') start_ += '/';
-    ResultHeader& h = r_.Header;
-    h.ResultPath = start_;
-    h.ResultTime = platform::NowDateTime();
-    h.MaxLevel = 1;
-    h.GraphMin = SizeValue();
-    h.GraphMax = SizeValue();
-    h.NameWidth = static_cast<std::int16_t>(std::min<std::size_t>(start_.size(), INT16_MAX));
+    r_.SetResultPath(start_);
+    r_.SetResultTime(platform::NowDateTime());
+    r_.ResetShape();
+    r_.SetNameWidth(static_cast<std::int16_t>(std::min<std::size_t>(start_.size(), INT16_MAX)));
     if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(kNoMemory);
-    h.FreeSpace = FreeSpaceOf(start_);
+    r_.SetFreeSpace(FreeSpaceOf(start_));
 
     {
         ParentDescriptors parents(r_);
@@ -132,7 +129,7 @@ bool TreeWalk::Read(ScanAhead& ahead, ParentDescriptors& parents) {
     ahead.Queue({true, -1, start_});
     for (std::int32_t i = 0;; ++i) {
         if (Poll()) return false;
-        TDirRecord& rec = r_.Record(i);
+        TDirRecord& rec = r_.EditRecord(i);
         StartDirectory(i, rec);
         const DirectoryScan* scan = ahead.WaitOldest(poll);
         if (!scan || !TakeScan(i, rec, *scan)) return false;
@@ -168,7 +165,7 @@ bool TreeWalk::Fail(const char* text) {
 
 void TreeWalk::StartDirectory(std::int32_t index, TDirRecord& rec) {
     progress_.SetCaption(DirectoryCaption{&r_, index});
-    if (rec.Level > r_.Header.MaxLevel) r_.Header.MaxLevel = rec.Level;
+    r_.NoteLevel(rec.Level);
     rec.OwnFiles = 0;
     rec.OwnSize = SizeValue();
     rec.Listed = 0;
@@ -204,7 +201,7 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
     rec.LastChild = r_.LastIndex();
     rec.TotalFiles = rec.OwnFiles;
     rec.TotalSize = rec.OwnSize;
-    WidenNameWidth(r_.Header, rec);
+    WidenNameWidth(r_, rec);
     return true;
 }
 
@@ -222,7 +219,7 @@ void TreeWalk::ShowDisplayNames() {
 std::string DirectoryCaption::Text() const {
     std::vector<std::int32_t> chain;
     for (std::int32_t j = Index; j > 0; j = Table->Record(j).Parent) chain.push_back(j);
-    std::string text = "Totalling " + Table->Header.ResultPath;
+    std::string text = "Totalling " + Table->Header().ResultPath;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         text += Table->Record(*it).Name.View();
         text += '/';

@@ -41,7 +41,7 @@ public:
 int DefaultScanThreads();
 
 // Empties the table, walks startDir (every file and subdirectory entry rounded up to
-// cluster, 0 counting exact sizes), rolls up with r.Filter and sorts by sort (none: no
+// cluster, 0 counting exact sizes), rolls up with r.Filter() and sorts by sort (none: no
 // sort). Done: the table holds the result. Cancelled: the user stopped the walk. Failed:
 // it stopped because the table is full, memory ran out or a total overflows, after an
 // error box. The table holds no usable result unless Done. scanThreads threads read
