@@ -8,9 +8,9 @@ namespace app {
 
 // Nothing for an empty table; with -V or --format, writes the result to that file (or
 // standard output) instead of showing it (and ends the run with -X), unless -P asks for a
-// print too; nothing for a walk whose start directory holds nothing; else shows the result
-// in the results window until it closes (printed once with -P), then ends the run with -X
-// and lifts -Z.
+// print too; else shows the result in the results window until it closes (one whose total
+// is zero too: an empty start directory is its one row, a comparison whose changes cancel
+// out shows them; printed once with -P), then ends the run with -X and lifts -Z.
 void MainWindow::ShowResults() {
     if (result_.Empty()) return;
     if (!command_.SaveTo.isEmpty() || command_.Format) {
@@ -22,7 +22,6 @@ void MainWindow::ShowResults() {
             return;
         }
     }
-    if (!result_.Filter.CompareMode && result_.Record(0).TotalSize.IsZero()) return;
     // A main window without a results window (in tests) shows nothing.
     if (resultsHost_) {
         resultsHost_->DisplayResults({.Units = CurrentUnits(),

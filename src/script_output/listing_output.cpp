@@ -80,14 +80,14 @@ public:
     using Writer::Writer;
     void Begin(const tally::DirectoryResult& r, std::string& out) override {
         out += "{\"path\":";
-        AppendJsonString(r.Header.ResultPath, out);
+        AppendJsonString(r.Header().ResultPath, out);
         out += ",\"time\":";
-        AppendJsonTime(r.Header.ResultTime, out);
+        AppendJsonTime(r.Header().ResultTime, out);
         out += ",\"comparison\":";
         out += comparison_ ? "true" : "false";
         if (comparison_) {
             out += ",\"earlier_time\":";
-            AppendJsonTime(r.Header.CompareTime, out);
+            AppendJsonTime(r.Header().CompareTime, out);
         }
         out += ",\"directories\":[";
     }
@@ -202,8 +202,8 @@ std::optional<ListingFormat> FormatNamed(std::string_view name) {
 
 bool WriteListing(const tally::DirectoryResult& r, ListingFormat format,
                   const view::DisplayUnits& units, QIODevice& out) {
-    const std::unique_ptr<Writer> writer = WriterFor(format, r.Filter.CompareMode, units);
-    const bool all = !tally::FilterActive(r.Filter);
+    const std::unique_ptr<Writer> writer = WriterFor(format, r.Filter().CompareMode, units);
+    const bool all = !tally::FilterActive(r.Filter());
     std::string text;
     writer->Begin(r, text);
     bool written = true;

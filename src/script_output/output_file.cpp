@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cstdio>
-#include <optional>
 
 #include "platform/file_access.h"
 #include "platform/message_box.h"
@@ -12,10 +11,11 @@
 namespace script_output {
 
 namespace {
-tally::Outcome Fail(const QString& fileName) {
-    platform::MessageDlg(
-        QStringLiteral("An error occurred while attempting to create ") + fileName + '.',
-        platform::MsgKind::Error, platform::MsgButtons::Ok);
+// reason: why, as the system words it ("" when it gives none).
+tally::Outcome Fail(const QString& fileName, const QString& reason = {}) {
+    QString text = QStringLiteral("An error occurred while attempting to create ") + fileName + '.';
+    if (!reason.isEmpty()) text += ' ' + reason + '.';
+    platform::MessageDlg(text, platform::MsgKind::Error, platform::MsgButtons::Ok);
     return tally::Outcome::Failed;
 }
 
@@ -37,13 +37,13 @@ tally::Outcome WriteOutputFile(const QString& fileName,
     platform::Hourglass busy;
     if (IsStandardOutput(fileName))
         return WriteStandardOutput(write) ? tally::Outcome::Done : Fail(fileName);
-    const std::optional<QString> target = platform::SaveTargetOf(fileName);
-    if (!target) return Fail(fileName);
-    QSaveFile file(*target);
+    const platform::SaveTarget target = platform::SaveTargetOf(fileName);
+    if (!target.Path) return Fail(fileName, target.Refusal);
+    QSaveFile file(*target.Path);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return Fail(fileName);
-    platform::KeepOwnerAndMode(file.handle(), *target);
-    if (!write(file) || !file.commit()) return Fail(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return Fail(fileName, file.errorString());
+    platform::KeepOwnerAndMode(file.handle(), *target.Path);
+    if (!write(file) || !file.commit()) return Fail(fileName, file.errorString());
     return tally::Outcome::Done;
 }
 

@@ -10,7 +10,7 @@ void ForEachRecordPath(
     const tally::DirectoryResult& r,
     const std::function<bool(const tally::TDirRecord&, std::string_view)>& visit) {
     if (r.Empty()) return;
-    std::vector<std::string> paths{r.Header.ResultPath};  // per level - 1: the path there
+    std::vector<std::string> paths{r.Header().ResultPath};  // per level - 1: the path there
     if (!visit(r.Record(0), paths[0])) return;
     // An explicit stack of (record, next child): no recursion as deep as the tree.
     std::vector<std::pair<std::int32_t, std::int32_t>> stack{{0, r.Record(0).FirstChild}};

@@ -26,7 +26,7 @@ protected:
         const TreeDir a{"a, \"b\"", 2, 5000, {bad}};
         testing_support::BuildTable(r_,
                                     testing_support::FromTree({"", 1, 100, {a, {"c", 0, 0, {}}}}));
-        r_.Record(2).Marks = tally::kMarkReadError;
+        r_.EditRecord(2).Marks = tally::kMarkReadError;
         tally::RollUp(r_);
     }
     std::string Written(ListingFormat format) {
@@ -79,7 +79,9 @@ TEST_F(ListingOutput, TextAlignsColumnsAndMarksWhatCouldNotBeRead) {
 }
 
 TEST_F(ListingOutput, TheListingFilterLeavesRowsOut) {
-    r_.Filter.ListThreshold = tally::SizeValue::Narrow(1000);
+    tally::ListingFilter filter;
+    filter.ListThreshold = tally::SizeValue::Narrow(1000);
+    r_.SetFilter(filter);
     tally::ResetTotals(r_);
     tally::RollUp(r_);
     EXPECT_EQ(Written(ListingFormat::Csv),
@@ -89,12 +91,14 @@ TEST_F(ListingOutput, TheListingFilterLeavesRowsOut) {
 }
 
 TEST_F(ListingOutput, AComparisonGivesChangesAndWhetherADirectoryIsNewOrGone) {
-    r_.Filter.CompareMode = true;
-    r_.Filter.IncludeUnchanged = true;
-    r_.Record(3).Marks = tally::kMarkNew;
-    r_.Record(2).Marks = tally::kMarkGone;
-    r_.Record(2).OwnSize = tally::SizeValue::Narrow(-4096);
-    r_.Record(2).OwnFiles = -2;
+    tally::ListingFilter filter;
+    filter.CompareMode = true;
+    filter.IncludeUnchanged = true;
+    r_.SetFilter(filter);
+    r_.EditRecord(3).Marks = tally::kMarkNew;
+    r_.EditRecord(2).Marks = tally::kMarkGone;
+    r_.EditRecord(2).OwnSize = tally::SizeValue::Narrow(-4096);
+    r_.EditRecord(2).OwnFiles = -2;
     tally::ResetTotals(r_);
     tally::RollUp(r_);
     EXPECT_EQ(Written(ListingFormat::Csv),
