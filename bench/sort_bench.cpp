@@ -27,7 +27,7 @@ std::uint32_t Draw(std::mt19937& rng, Keys keys) {
 void BuildResult(tally::DirectoryResult& r, std::int32_t count, Keys keys) {
     std::mt19937 rng(1);
     r.FreeDirRecords();
-    r.Header.ResultPath = "/bench/";
+    r.SetResultPath("/bench/");
     tally::TDirRecord& root = *r.GetDirRecord(0);
     root = {};
     root.Parent = -1;

@@ -62,10 +62,10 @@ void Permute(DirectoryResult& r, std::int32_t first, std::vector<SortItem>& item
             const std::int32_t from = items[k].Offset;
             items[k].Offset = k;
             if (from == j) {
-                r.Record(first + k) = held;
+                r.EditRecord(first + k) = held;
                 break;
             }
-            r.Record(first + k) = r.Record(first + from);
+            r.EditRecord(first + k) = r.Record(first + from);
             k = from;
         }
     }

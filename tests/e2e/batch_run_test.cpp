@@ -87,7 +87,7 @@ protected:
     // A comparison of the tree before and after ChangeTree, as saved in file.
     void ExpectComparisonOfTheChange(const QString& file) {
         const tally::DirectoryResult diff = Read(file);
-        EXPECT_EQ(diff.Header.ResultPath, Bytes(tree) + "/");
+        EXPECT_EQ(diff.Header().ResultPath, Bytes(tree) + "/");
         ASSERT_EQ(diff.LastIndex(), 3);  // the start directory, a, b and the c that went
         // The start directory lost the entry of c; b gained the new file.
         EXPECT_EQ(diff.Record(0).OwnSize, SizeValue::Narrow(-4096));
@@ -109,7 +109,7 @@ TEST_F(BatchRunTest, WalkAndSave) {
     const QString saved = File("home.qmf");
     SaveWalk(saved);
     const tally::DirectoryResult r = Read(saved);
-    EXPECT_EQ(r.Header.ResultPath, Bytes(tree) + "/");
+    EXPECT_EQ(r.Header().ResultPath, Bytes(tree) + "/");
     ASSERT_EQ(r.LastIndex(), 3);
     // Own: "top" and the entries of a and c; a: "one" (two clusters) and the entry of b;
     // b: "two"; c: nothing.
