@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "tally/dir_record.h"
+
 namespace tally {
 
 std::string_view DirectoryScan::Subdirectory(std::size_t k) const {
@@ -52,7 +54,7 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
                 scan.OwnSize += cluster;
                 if (handover) handover->Found(search.Descriptor(), entry.Name);
             } else {
-                scan.OwnFiles += 1;
+                scan.OwnFiles = AddCount(scan.OwnFiles, 1);
                 scan.OwnSize += Rounded(entry.Size, cluster);
             }
         }
