@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "platform/file_access.h"
 #include "platform/message_box.h"
 #include "platform/message_pump.h"
 #include "platform/processors.h"
@@ -67,6 +68,18 @@ Outcome StopWithError(const char* text) {
     return Outcome::Failed;
 }
 
+// Done when the start directory can be read. An unreadable directory below it counts as
+// empty, but one at the start would make a result of nothing: an error instead.
+Outcome StartReadable(const std::string& startDir) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(startDir));
+    const int error = platform::DirectoryOpenError(path);
+    if (error == 0) return Outcome::Done;
+    platform::MessageDlg(QStringLiteral("Cannot read the directory ") + path +
+                             QStringLiteral(". ") + platform::SystemErrorText(error) + '.',
+                         platform::MsgKind::Error, platform::MsgButtons::Ok);
+    return Outcome::Failed;
+}
+
 // Scan threads: one per usable processor and two more, which keep the processors busy while
 // threads wait for each other (far fewer thread switches on two processors); beyond a limit
 // more threads only cost memory.
@@ -85,7 +98,6 @@ public:
 private:
     // False when the walk stopped; outcome_ then tells why.
     bool Read(ScanAhead& ahead, ParentDescriptors& parents);
-    void QueueAhead(ScanAhead& ahead, ParentDescriptors& parents);
     bool Poll();
     void StartDirectory(std::int32_t index, TDirRecord& rec);
     bool TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
@@ -96,8 +108,7 @@ private:
     const SizeValue cluster_;
     WalkProgress& progress_;
     Outcome outcome_ = Outcome::Done;
-    std::string start_;            // ResultPath
-    std::int32_t lastQueued_ = 0;  // the last record queued for reading
+    std::string start_;  // ResultPath
 };
 
 Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
@@ -112,7 +123,7 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
 
     {
         ParentDescriptors parents(r_);
-        ScanAhead ahead(scanThreads, cluster_, parents.Budget());
+        ScanAhead ahead(scanThreads, cluster_, parents);
         if (!Read(ahead, parents)) return outcome_;
     }
     ShowDisplayNames();
@@ -122,31 +133,19 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
     return Outcome::Done;
 }
 
-// Takes every directory into the table, in table order, and keeps the next ones queued.
-// False when the walk was stopped.
+// Takes every directory into the table, in table order. False when the walk was stopped.
 bool TreeWalk::Read(ScanAhead& ahead, ParentDescriptors& parents) {
     const std::function<bool()> poll = [this] { return Poll(); };
-    ahead.Queue({true, -1, start_});
+    ahead.Start(start_);
     for (std::int32_t i = 0;; ++i) {
         if (Poll()) return false;
         TDirRecord& rec = r_.EditRecord(i);
         StartDirectory(i, rec);
         const DirectoryScan* scan = ahead.WaitOldest(poll);
         if (!scan || !TakeScan(i, rec, *scan)) return false;
-        parents.Keep(i, scan->Descriptor, rec.LastChild >= rec.FirstChild);
-        ahead.DropOldest();
+        if (!ahead.DropOldest(i, rec.LastChild >= rec.FirstChild)) return Fail(kNoMemory);
         if (i > 0 && r_.Record(rec.Parent).LastChild == i) parents.Forget(rec.Parent);
-        QueueAhead(ahead, parents);
         if (i == r_.LastIndex()) return true;
-    }
-}
-
-// Queues the records after the last one queued while there is room (all of them exist:
-// each was appended by a directory taken before).
-void TreeWalk::QueueAhead(ScanAhead& ahead, ParentDescriptors& parents) {
-    while (lastQueued_ < r_.LastIndex() && ahead.Room() > 0) {
-        const TDirRecord& rec = r_.Record(++lastQueued_);
-        ahead.Queue({false, parents.Of(rec.Parent), rec.Name.View()});
     }
 }
 
@@ -263,7 +262,9 @@ Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue 
     r.FreeDirRecords();
     Outcome outcome = Outcome::Done;
     try {
-        outcome = ScanTree(r, startDir, cluster, progress, scanThreads);
+        outcome = StartReadable(startDir);
+        if (outcome == Outcome::Done)
+            outcome = ScanTree(r, startDir, cluster, progress, scanThreads);
         if (outcome == Outcome::Done) {
             progress.SetCaption("Sorting");
             progress.RepaintNow();
