@@ -113,6 +113,13 @@ void KeepOwnerAndMode(int fd, const QString& target) {
     std::ignore = ::fchmod(fd, st.st_mode & 07777);
 }
 
+int DirectoryOpenError(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
 OpenedFile OpenRegularForReading(const QString& path, QFile& file) {
     const QByteArray name = QFile::encodeName(path);
     // A device is not even opened (opening some has effects); what is opened is checked

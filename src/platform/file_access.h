@@ -29,6 +29,10 @@ SaveTarget SaveTargetOf(const QString& path);
 // done when no file is at target.
 void KeepOwnerAndMode(int fd, const QString& target);
 
+// 0 when the directory at path (a symbolic link to one is followed) can be opened for
+// reading, else the errno value of the open that failed.
+int DirectoryOpenError(const QString& path);
+
 enum class OpenedFile { Opened, NotRegular, Failed };
 
 // Opens path for reading without blocking on it: Opened with file open on it, NotRegular

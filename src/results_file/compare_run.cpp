@@ -73,15 +73,12 @@ tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& reques
 }
 
 // The later result walked from the disk.
-tally::Outcome WalkLater(tally::DirectoryResult& r, tally::SizeValue cluster,
-                         const CompareHooks& hooks) {
+tally::Outcome WalkLater(tally::SizeValue cluster, const CompareHooks& hooks) {
     SetScreenCursor(CursorKind::Default);
     const tally::Outcome walked = hooks.WalkPresentState(cluster);
     SetScreenCursor(CursorKind::Hourglass);
-    if (walked != tally::Outcome::Done) return walked;
-    // A start directory that holds nothing is no state to compare with; it ends quietly.
-    const bool nothing = r.Empty() || r.Record(0).TotalSize.IsZero();
-    return nothing ? tally::Outcome::Cancelled : tally::Outcome::Done;
+    // A directory that now holds nothing is compared like any other: all it held is gone.
+    return walked;
 }
 
 }  // namespace
@@ -134,8 +131,8 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
     }
     r.KeepAsEarlier();
 
-    const tally::Outcome later = twoFiles ? ReadLater(r, request, hooks, earlierPath, cluster)
-                                          : WalkLater(r, cluster, hooks);
+    const tally::Outcome later =
+        twoFiles ? ReadLater(r, request, hooks, earlierPath, cluster) : WalkLater(cluster, hooks);
     if (later != tally::Outcome::Done) return later;
     filter.CompareMode = true;
     r.SetFilter(filter);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "tally/dir_record.h"
+
 namespace tally {
 
 std::string_view DirectoryScan::Subdirectory(std::size_t k) const {
@@ -51,7 +53,7 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
                 scan.AddSubdirectory(entry.Name);
                 scan.OwnSize += cluster;
             } else {
-                scan.OwnFiles += 1;
+                scan.OwnFiles = AddCount(scan.OwnFiles, 1);
                 scan.OwnSize += Rounded(entry.Size, cluster);
             }
         }

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "platform/file_access.h"
 #include "platform/message_box.h"
 #include "platform/message_pump.h"
 #include "platform/processors.h"
@@ -64,6 +65,18 @@ SizeValue FreeSpaceOf(const std::string& path) {
 Outcome StopWithError(const char* text) {
     platform::MessageDlg(QString::fromLatin1(text), platform::MsgKind::Error,
                          platform::MsgButtons::Ok);
+    return Outcome::Failed;
+}
+
+// Done when the start directory can be read. An unreadable directory below it counts as
+// empty, but one at the start would make a result of nothing: an error instead.
+Outcome StartReadable(const std::string& startDir) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(startDir));
+    const int error = platform::DirectoryOpenError(path);
+    if (error == 0) return Outcome::Done;
+    platform::MessageDlg(QStringLiteral("Cannot read the directory ") + path +
+                             QStringLiteral(". ") + platform::SystemErrorText(error) + '.',
+                         platform::MsgKind::Error, platform::MsgButtons::Ok);
     return Outcome::Failed;
 }
 
@@ -263,7 +276,9 @@ Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue 
     r.FreeDirRecords();
     Outcome outcome = Outcome::Done;
     try {
-        outcome = ScanTree(r, startDir, cluster, progress, scanThreads);
+        outcome = StartReadable(startDir);
+        if (outcome == Outcome::Done)
+            outcome = ScanTree(r, startDir, cluster, progress, scanThreads);
         if (outcome == Outcome::Done) {
             progress.SetCaption("Sorting");
             progress.RepaintNow();

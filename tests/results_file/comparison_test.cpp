@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "../testing/fixture_files.h"
+#include "../testing/permission_override.h"
 #include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
 #include "platform/screen_cursor.h"
@@ -328,15 +329,36 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
               (Rows{" 1 0/0 50/7", "gone 2 -1/-1 -50/-50", "new 2 1/1 7/7"}));
     EXPECT_TRUE(messages_.Calls.empty());
 
-    // A cancelled walk, or one that totals nothing, ends the comparison without a word.
+    // A cancelled walk ends the comparison without a word.
     hooks_.WalkPresentState = [](tally::SizeValue) { return Outcome::Cancelled; };
     EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Cancelled);
-    hooks_.WalkPresentState = [&](tally::SizeValue) {
-        r_.EditRecord(0).TotalSize = {};
-        return Outcome::Done;
-    };
-    EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Cancelled);
     EXPECT_TRUE(messages_.Calls.empty());
+    EXPECT_TRUE(TempFiles().isEmpty());
+
+    // A directory that now holds nothing: everything it held decreased.
+    hooks_.WalkPresentState = [&](tally::SizeValue cluster) {
+        return tally::RunTotalling(r_, pointedAt, cluster, tally::SortKey::Name, label);
+    };
+    for (const QString& name : QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        ASSERT_TRUE(QFile::remove(root + "/" + name) ||
+                    QDir(root + "/" + name).removeRecursively());
+    }
+    ASSERT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Done);
+    EXPECT_EQ(results_testing::ListedRows(r_),
+              (Rows{" 1 -1/-3 -100/-160", "gone 2 -1/-1 -50/-50", "keep 2 -1/-1 -10/-10"}));
+    EXPECT_TRUE(messages_.Calls.empty());
+
+    // One that cannot be read at all is no state to compare with: an error that says so.
+    ASSERT_TRUE(QFile::setPermissions(root, {}));
+    {
+        const testing_support::WithoutPermissionOverride asUser;
+        EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Failed);
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<QString>{"Cannot read the directory " + root + "/. Permission denied."});
+    messages_.Calls.clear();
     EXPECT_TRUE(TempFiles().isEmpty());
 
     // A start path that is no directory any more is not replaced by another one.

@@ -159,13 +159,33 @@ TEST_F(TreeWalkTest, StartWithoutSubdirectoriesAndTheLabelTexts) {
     EXPECT_EQ(r_.Header().ResultPath, Path() + "/");
 }
 
-TEST_F(TreeWalkTest, AMissingStartIsOneEmptyRecordWithoutAMessage) {
-    Walk(4096, 0, Path("missing"));
-    EXPECT_EQ(outcome_, tally::Outcome::Done);
-    ASSERT_EQ(r_.LastIndex(), 0);
-    EXPECT_EQ(r_.Record(0).OwnFiles, 0);
-    EXPECT_EQ(r_.Header().FreeSpace.Widen(), -1);  // the file system cannot be asked
-    EXPECT_TRUE(messages_.Calls.empty());
+TEST_F(TreeWalkTest, AStartThatCannotBeReadIsAnErrorThatNamesIt) {
+    MakeDir(Path("locked"));
+    MakeFile(Path("locked/f"), 100);
+    MakeFile(Path("file"), 1);
+    const struct {
+        const char* Start;
+        const char* Reason;
+    } cases[] = {
+        {"missing", "No such file or directory"},
+        {"locked", "Permission denied"},
+        {"file", "Not a directory"},
+    };
+    const testing_support::ScopedMode unreadable(Path("locked"), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Start);
+        messages_.Calls.clear();
+        {
+            const testing_support::WithoutPermissionOverride asUser;
+            Walk(4096, 0, Path(c.Start));
+        }
+        EXPECT_EQ(outcome_, tally::Outcome::Failed);
+        EXPECT_TRUE(r_.Empty());
+        ASSERT_EQ(messages_.Calls.size(), 1u);
+        EXPECT_EQ(messages_.Calls[0].Kind, platform::MsgKind::Error);
+        EXPECT_EQ(messages_.Calls[0].Text.toStdString(),
+                  "Cannot read the directory " + Path(c.Start) + ". " + c.Reason + ".");
+    }
 }
 
 TEST_F(TreeWalkTest, NamesAreWalkedByTheirOnDiskBytesAndShownInDisplayForm) {
