@@ -39,7 +39,7 @@ SizeValue Rounded(std::int64_t size, SizeValue cluster) {
 
 void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, SizeValue cluster,
                    DescriptorBudget& budget, DirectoryScan& scan,
-                   const std::function<bool()>& stopPoll) {
+                   const std::function<bool()>& stopPoll, SubdirectoryHandover* handover) {
     const bool opened =
         place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name);
     platform::DirEntry entry;
@@ -52,6 +52,7 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
             if (entry.IsDirectory) {
                 scan.AddSubdirectory(entry.Name);
                 scan.OwnSize += cluster;
+                if (handover) handover->Found(search.Descriptor(), entry.Name);
             } else {
                 scan.OwnFiles = AddCount(scan.OwnFiles, 1);
                 scan.OwnSize += Rounded(entry.Size, cluster);
@@ -62,7 +63,9 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
     } catch (const std::bad_alloc&) {
         scan.End = ScanEnd::NoMemory;
     }
-    if (scan.End == ScanEnd::Complete && scan.Subdirectories() > 0 && budget.Take()) {
+    if (handover && handover->KeepsDescriptor()) {
+        static_cast<void>(search.Release());
+    } else if (scan.End == ScanEnd::Complete && scan.Subdirectories() > 0 && budget.Take()) {
         scan.Descriptor = search.Release();
     } else {
         search.Close();
