@@ -42,6 +42,8 @@ public:
     // Hands the open directory's descriptor to the caller, who closes it; nothing is open
     // afterwards. -1 when nothing is open.
     [[nodiscard]] int Release();
+    // The open directory's descriptor, still owned by the search; -1 when nothing is open.
+    int Descriptor() const { return fd_; }
     // The next entry; false at the end, on a read error or when nothing is open.
     bool Next(DirEntry& entry);
     // For showing a directory's subdirectories: the name of the next entry that is a

@@ -16,7 +16,7 @@ std::int32_t ExportTree::AddDirectory(std::int32_t parent, std::string_view name
     const auto index = static_cast<std::int32_t>(dirs_.size());
     Dir d;
     name = name.substr(0, kLongestName);
-    d.NameBegin = static_cast<std::uint32_t>(names_.size());
+    d.NameBegin = names_.size();
     d.NameSize = static_cast<std::uint8_t>(name.size());
     names_ += name;
     if (parent != kNone) {
@@ -35,7 +35,7 @@ std::int32_t ExportTree::AddDirectory(std::int32_t parent, std::string_view name
 
 void ExportTree::AddFile(std::int32_t dir, std::int64_t size, tally::SizeValue cluster) {
     Dir& d = dirs_[dir];
-    d.OwnFiles += 1;
+    d.OwnFiles = tally::AddCount(d.OwnFiles, 1);
     d.OwnSize += tally::Rounded(size, cluster);
 }
 

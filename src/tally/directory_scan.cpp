@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "tally/dir_record.h"
+
 namespace tally {
 
 std::string_view DirectoryScan::Subdirectory(std::size_t k) const {
@@ -38,7 +40,7 @@ SizeValue Rounded(std::int64_t size, SizeValue cluster) {
 
 void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, SizeValue cluster,
                    DescriptorBudget& budget, DirectoryScan& scan,
-                   const std::function<bool()>& stopPoll) {
+                   const std::function<bool()>& stopPoll, SubdirectoryHandover* handover) {
     const bool opened =
         !place.Excluded &&
         (place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name));
@@ -53,8 +55,9 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
             if (entry.IsDirectory) {
                 scan.AddSubdirectory(entry.Name);
                 scan.OwnSize += cluster;
+                if (handover) handover->Found(search.Descriptor(), entry.Name);
             } else if (!place.Excludes || !place.Excludes->Excludes(entry.Name, place.Below)) {
-                scan.OwnFiles += 1;
+                scan.OwnFiles = AddCount(scan.OwnFiles, 1);
                 scan.OwnSize += Rounded(entry.Size, cluster);
             }
         }
@@ -63,7 +66,9 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
     } catch (const std::bad_alloc&) {
         scan.End = ScanEnd::NoMemory;
     }
-    if (scan.End == ScanEnd::Complete && scan.Subdirectories() > 0 && budget.Take()) {
+    if (handover && handover->KeepsDescriptor()) {
+        static_cast<void>(search.Release());
+    } else if (scan.End == ScanEnd::Complete && scan.Subdirectories() > 0 && budget.Take()) {
         scan.Descriptor = search.Release();
     } else {
         search.Close();

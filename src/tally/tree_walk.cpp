@@ -99,9 +99,6 @@ public:
 private:
     // False when the walk stopped; outcome_ then tells why.
     bool Read(ScanAhead& ahead, ParentDescriptors& parents);
-    void QueueAhead(ScanAhead& ahead, ParentDescriptors& parents);
-    DirectoryPlace PlaceOf(std::int32_t index, ParentDescriptors& parents) const;
-    std::string PathBelowStart(std::int32_t index) const;
     bool Poll();
     void StartDirectory(std::int32_t index, TDirRecord& rec);
     bool TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
@@ -113,8 +110,7 @@ private:
     WalkProgress& progress_;
     const ExcludeRules* excludes_;  // nullptr: nothing is left out
     Outcome outcome_ = Outcome::Done;
-    std::string start_;            // ResultPath
-    std::int32_t lastQueued_ = 0;  // the last record queued for reading
+    std::string start_;  // ResultPath
 };
 
 Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
@@ -129,7 +125,7 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
 
     {
         ParentDescriptors parents(r_);
-        ScanAhead ahead(scanThreads, cluster_, parents.Budget());
+        ScanAhead ahead(scanThreads, cluster_, parents, excludes_);
         if (!Read(ahead, parents)) return outcome_;
     }
     ShowDisplayNames();
@@ -139,64 +135,20 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
     return Outcome::Done;
 }
 
-// Takes every directory into the table, in table order, and keeps the next ones queued.
-// False when the walk was stopped.
+// Takes every directory into the table, in table order. False when the walk was stopped.
 bool TreeWalk::Read(ScanAhead& ahead, ParentDescriptors& parents) {
     const std::function<bool()> poll = [this] { return Poll(); };
-    DirectoryPlace start;
-    start.Start = true;
-    start.Name = start_;
-    if (excludes_ && !excludes_->Empty()) start.Excludes = excludes_;
-    ahead.Queue(start);
+    ahead.Start(start_);
     for (std::int32_t i = 0;; ++i) {
         if (Poll()) return false;
         TDirRecord& rec = r_.EditRecord(i);
         StartDirectory(i, rec);
         const DirectoryScan* scan = ahead.WaitOldest(poll);
         if (!scan || !TakeScan(i, rec, *scan)) return false;
-        parents.Keep(i, scan->Descriptor, rec.LastChild >= rec.FirstChild);
-        ahead.DropOldest();
+        if (!ahead.DropOldest(i, rec.LastChild >= rec.FirstChild)) return Fail(kNoMemory);
         if (i > 0 && r_.Record(rec.Parent).LastChild == i) parents.Forget(rec.Parent);
-        QueueAhead(ahead, parents);
         if (i == r_.LastIndex()) return true;
     }
-}
-
-// Queues the records after the last one queued while there is room (all of them exist:
-// each was appended by a directory taken before).
-void TreeWalk::QueueAhead(ScanAhead& ahead, ParentDescriptors& parents) {
-    while (lastQueued_ < r_.LastIndex() && ahead.Room() > 0)
-        ahead.Queue(PlaceOf(++lastQueued_, parents));
-}
-
-// Where record index is read: below its parent's descriptor, unless a pattern excludes it.
-DirectoryPlace TreeWalk::PlaceOf(std::int32_t index, ParentDescriptors& parents) const {
-    const TDirRecord& rec = r_.Record(index);
-    DirectoryPlace place;
-    place.Name = rec.Name.View();
-    if (!excludes_ || excludes_->Empty()) {
-        place.Parent = parents.Of(rec.Parent);
-        return place;
-    }
-    const bool byPath = excludes_->HasPathPatterns();
-    place.Excluded = excludes_->Excludes(rec.Name.View(), byPath ? PathBelowStart(rec.Parent) : "");
-    if (place.Excluded) return place;
-    place.Parent = parents.Of(rec.Parent);
-    place.Excludes = excludes_;
-    if (byPath) place.Below = PathBelowStart(index);
-    return place;
-}
-
-// The on-disk path of record index below the start directory ("" for the start directory).
-std::string TreeWalk::PathBelowStart(std::int32_t index) const {
-    std::vector<std::int32_t> chain;
-    for (std::int32_t j = index; j > 0; j = r_.Record(j).Parent) chain.push_back(j);
-    std::string path;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (!path.empty()) path += '/';
-        path += r_.Record(*it).Name.View();
-    }
-    return path;
 }
 
 // Lets events through; true when the walk is to stop.
