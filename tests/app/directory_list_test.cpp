@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFocusFrame>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -129,4 +132,27 @@ TEST_F(DirectoryListTest, ChangesMadeFromOutsideShowOnActivationAndWhenWatched) 
     EXPECT_EQ(Lines(list).size(), before);
     list.Refresh();  // nothing changed since: nothing read again
     EXPECT_EQ(Lines(list).size(), before);
+}
+
+// The focus frame marks the list only while it has the focus, so that a focused button
+// beside it is the one control that looks focused.
+TEST(DirectoryListFocus, FrameOnlyWithTheFocus) {
+    QWidget window;
+    auto* list = new app::DirectoryList(&window);
+    auto* button = new QPushButton(QStringLiteral("Start"), &window);
+    button->move(0, 200);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto frameShown = [&] {
+        QCoreApplication::processEvents();
+        const auto* frame = window.findChild<QFocusFrame*>();
+        return frame && frame->isVisible();
+    };
+    button->setFocus();
+    EXPECT_FALSE(frameShown());
+    list->setFocus();
+    EXPECT_TRUE(frameShown());
+    button->setFocus();
+    EXPECT_FALSE(frameShown());
 }
