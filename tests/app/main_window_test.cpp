@@ -39,6 +39,10 @@ TEST_F(MainWindowTest, StartRefusesBadNumbersWithoutWalking) {
         {"K", "x", "Invalid Filter Value - K"},
         {"10K", "4Q", "Invalid Cluster Value - 4Q"},
         {"", "1E38G", "Invalid Cluster Value - 1E38G"},
+        // Values a results file cannot hold, and clusters that would make sizes negative.
+        {"", "1E30", "Invalid Cluster Value - 1E30"},
+        {"", "-4096", "Invalid Cluster Value - -4096"},
+        {"2E30", "0", "Invalid Filter Value - 2E30"},
     };
     for (const auto& c : cases) {
         messages.Calls.clear();
