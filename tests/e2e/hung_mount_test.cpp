@@ -20,7 +20,7 @@ class HungMount {
 public:
     explicit HungMount(const QString& point) : point_(point) {
         fs_.start(QStringLiteral("/usr/bin/python3"),
-                  {QStringLiteral(QM_SOURCE_DIR "/tests/e2e/hung_fs.py"), point});
+                  {QStringLiteral(QM_SOURCE_DIR "/tests/testing/hung_fs.py"), point});
         QElapsedTimer waited;
         waited.start();
         while (!Mounted() && waited.elapsed() < 5000 && fs_.state() != QProcess::NotRunning)
