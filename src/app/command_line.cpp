@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 
-#include <QFileInfo>
-
+#include "platform/fs_probe.h"
 #include "results_file/export_reader.h"
 
 namespace app {
@@ -104,7 +103,15 @@ CommandOptions ReadCommandLine(const QStringList& arguments) {
 PathKind KindOfPath(const QString& path) {
     if (path.size() > 4 && path.right(4).compare(QLatin1String(".QMF"), Qt::CaseInsensitive) == 0)
         return PathKind::ResultsFile;
-    if (!path.isEmpty() && QFileInfo(path).isDir()) return PathKind::Directory;
+    if (path.isEmpty()) return PathKind::Nothing;
+    switch (platform::AskPathKind(path)) {
+        case platform::PathAnswer::Directory:
+            return PathKind::Directory;
+        case platform::PathAnswer::Silent:
+            return PathKind::Silent;
+        case platform::PathAnswer::NotDirectory:
+            break;
+    }
     if (results_file::IsDiskUsageExport(path)) return PathKind::ResultsFile;
     return PathKind::Nothing;
 }

@@ -63,11 +63,12 @@ struct CommandOptions {
 // Reads the program's arguments (without its name). Unknown switches are ignored.
 CommandOptions ReadCommandLine(const QStringList& arguments);
 
-enum class PathKind { Nothing, ResultsFile, Directory };
+enum class PathKind { Nothing, ResultsFile, Directory, Silent };
 // A results file when the path is longer than 4 characters and ends in ".QMF" (any case);
-// else a directory when it names an existing one ("/" and every mount point are); else a
-// results file when it names a disk usage export of ncdu or gdu, whatever its name (told
-// by its first bytes); else nothing.
+// else a directory when it names an existing one ("/" and every mount point are); else
+// Silent when its file system does not answer in time (asked through the file-system
+// probe); else a results file when it names a disk usage export of ncdu or gdu, whatever
+// its name (told by its first bytes); else nothing.
 PathKind KindOfPath(const QString& path);
 
 }  // namespace app

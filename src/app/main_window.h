@@ -14,6 +14,7 @@
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/font_dialog.h"
 #include "tally/dir_table.h"
+#include "tally/outcome.h"
 #include "view/display_units.h"
 
 class QCheckBox;
@@ -31,6 +32,7 @@ namespace app {
 
 class DirectoryList;
 class ProgressDialog;
+struct WalkRequest;
 class ResultsWindowHost;
 
 class MainWindow : public QWidget {
@@ -128,6 +130,8 @@ private:
     // The message of a drive that is not ready or does not answer.
     void ShowDriveNotAnswering(const QString& drive);
     void ShowDirectoryLabel();
+    // A walk of the table, the directory list not watching meanwhile.
+    tally::Outcome Total(const WalkRequest& walk);
 
     ProgressDialog& progress_;
     ResultsWindowHost* resultsHost_ = nullptr;
@@ -144,6 +148,7 @@ private:
     bool printFontOwn_ = false;  // the print font was chosen apart from the directory font
     bool iconCreated_ = false;   // the setup dialog has made the menu entry in this run
     QString currentDrive_;
+    QString silentWorkingDirectory_;              // the working directory, when it did not answer
     std::map<QString, QString> lastDirectoryOf_;  // per drive, where the directory list was
     bool placed_ = false;
 

@@ -14,6 +14,8 @@
 namespace app {
 
 void MainWindow::ProcessCommandLine() {
+    if (!silentWorkingDirectory_.isEmpty())
+        ShowDriveNotAnswering(platform::DriveOf(silentWorkingDirectory_));
     command_ = ReadCommandLine(arguments_);
     ApplyCommandLine(command_);
     RunCommandPath(command_.Path);
@@ -61,6 +63,9 @@ void MainWindow::RunCommandPath(const QString& path) {
             break;
         case PathKind::Directory:
             WalkCommandPath(path);
+            break;
+        case PathKind::Silent:
+            ShowDriveNotAnswering(platform::DriveOf(path));
             break;
         case PathKind::Nothing:
             // With a window such a path is ignored; a batch run must not look like success.
