@@ -71,6 +71,7 @@ void MainWindow::ConnectHandlers() {
         connect(edit, &platform::ColorEdit::Entered, this, [this] { ColorEditEnter(); });
     }
     connect(changeFontButton_, &QPushButton::clicked, this, [this] { ChangeFontButtonClick(); });
+    connect(excludeButton_, &QPushButton::clicked, this, [this] { ExcludeButtonClick(); });
     connect(detectButton_, &QPushButton::clicked, this, [this] { DetectButtonClick(); });
     // A check box set by the program runs its handler as a click does.
     for (QCheckBox* check : {includeIncreasesCheck_, includeUnchangedCheck_})
@@ -83,9 +84,12 @@ void MainWindow::FormCreate() {
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QUILLMER.HLP")));
     driveChanging_ = false;
     result_.FreeDirRecords();
+    SetExcludes({});
     firstPaintDone_ = false;
-    result_.Filter.CompareMode = false;
-    printFontOwn_ = false;
+    tally::ListingFilter filter;
+    filter.ListThreshold = result_.Filter().ListThreshold;
+    result_.SetFilter(filter);
+    printSettings_.FontOwn = false;
     iconCreated_ = false;
     command_ = {};
     driveVisited_.clear();
@@ -138,22 +142,23 @@ void MainWindow::FormPaint() {
 void MainWindow::FirstPaintWork() {
     titleLabel_->repaint();
     fontDialog_.Font = dirFontLabel_->font();
-    printFontDialog_.Font = dirFontLabel_->font();
+    printSettings_.Font = dirFontLabel_->font();
     ProcessCommandLine();
     command_ = {};
 }
 
 void MainWindow::StartButtonClick() {
     using tally::SizeField;
-    if (!tally::ParseSizeField(filterEdit_->text(), SizeField::Filter,
-                               result_.Filter.ListThreshold)) {
-        return;
-    }
+    tally::SizeValue threshold;
+    if (!tally::ParseSizeField(filterEdit_->text(), SizeField::Filter, threshold)) return;
     tally::SizeValue cluster;
     if (!tally::ParseSizeField(clusterSizeEdit_->text(), SizeField::Cluster, cluster)) return;
-    result_.Filter.CompareMode = false;
+    tally::ListingFilter filter;
+    filter.ListThreshold = threshold;
+    result_.SetFilter(filter);
     const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), cluster,
-                           tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel};
+                           tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel,
+                           &excludes_};
     if (Total(walk) == tally::Outcome::Done) ShowResults();
 }
 

@@ -119,7 +119,7 @@ void MainWindow::BuildControls() {
                                   QStringLiteral("Displays the Help file introduction"),
                                   "help-contents", QStyle::SP_DialogHelpButton);
     exitButton_ = MakeGlyphButton(this, QStringLiteral("E&xit"),
-                                  QStringLiteral("Exits the program, returning to Windows"),
+                                  QStringLiteral("Exits the program, returning to the desktop"),
                                   "application-exit", QStyle::SP_DialogCloseButton);
     int x = 10;
     for (QPushButton* button :
@@ -157,6 +157,7 @@ void MainWindow::NameControls() {
         {subDirColorEdit_, "subDirColorEdit"},
         {dirFontLabel_, "dirFontLabel"},
         {changeFontButton_, "changeFontButton"},
+        {excludeButton_, "excludeButton"},
         {clusterSizeLabel_, "clusterSizeLabel"},
         {clusterSizeEdit_, "clusterSizeEdit"},
         {detectButton_, "detectButton"},
@@ -184,13 +185,8 @@ void MainWindow::BuildDialogs() {
     openDialog_.HelpContext = platform::help::kOpenDialog;
     colorDialog_.ShowHelpButton = true;
     colorDialog_.HelpContext = platform::help::kColorDialog;
-    for (platform::FontDialog* dialog : {&fontDialog_, &printFontDialog_}) {
-        dialog->Font = platform::SystemFont(QStringLiteral("MS Sans Serif"), 11);
-        dialog->MinFontSize = 4;
-        dialog->MaxFontSize = 30;
-        dialog->ShowHelpButton = true;
-        dialog->HelpContext = platform::help::kFontDialog;
-    }
+    fontDialog_ = platform::ListFontDialog();
+    printSettings_.Font = fontDialog_.Font;
 }
 
 void MainWindow::BuildOptions1(QWidget* page) {
@@ -243,10 +239,9 @@ void MainWindow::BuildOptions2(QWidget* page) {
         "All files and subdirectories will be rounded up to a multiple of this value"));
     clusterSizeEdit_ = MakeEdit(page, QStringLiteral("0"), 150, 130, 80);
     clusterSizeEdit_->setToolTip(clusterSizeLabel_->toolTip());
-    detectButton_ = MakeButton(
-        page, QStringLiteral("&Detect"),
-        QStringLiteral(
-            "Attempts to detect the cluster size of a drive (will not work on compressed drives)"));
+    detectButton_ = MakeButton(page, QStringLiteral("&Detect"),
+                               QStringLiteral("Attempts to detect the cluster size of a drive "
+                                              "(Test File Create needs write access)"));
     detectButton_->setGeometry(236, 129, 70, 26);
     detectMethodGroup_ = new platform::RadioGroup(
         QStringLiteral("Detect Cluster Size Method"),
@@ -259,6 +254,10 @@ void MainWindow::BuildOptions2(QWidget* page) {
         MakeCheck(page, QStringLiteral("Auto Detect on Drive Change"), false, 8, 226, 298);
     autoDetectCheck_->setToolTip(
         QStringLiteral("Attempts to detect the cluster size every time the drive is changed"));
+    excludeLabel_ = MakeLabel(page, QString(), 8, 255, 210, 22);
+    excludeButton_ = MakeButton(page, QStringLiteral("E&xclude..."),
+                                QStringLiteral("Names or paths that every walk leaves out"));
+    excludeButton_->setGeometry(226, 252, 80, 26);
 }
 
 void MainWindow::BuildCompare(QWidget* page) {

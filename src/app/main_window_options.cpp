@@ -53,7 +53,7 @@ void MainWindow::ColorEditEnter() {
 void MainWindow::ChangeFontButtonClick() {
     if (!fontDialog_.Execute(this)) return;
     dirFontLabel_->setFont(fontDialog_.Font);
-    if (!printFontOwn_) printFontDialog_.Font = fontDialog_.Font;
+    if (!printSettings_.FontOwn) printSettings_.Font = fontDialog_.Font;
 }
 
 void MainWindow::IncludeUpCheckClick() {
@@ -70,7 +70,8 @@ void MainWindow::HelpButtonClick() {
 
 void MainWindow::AboutButtonClick() {
     platform::MessageDlg(
-        QStringLiteral("Quillmere - by the Quillmere developers.\r\n\r\nVersion 1.00.\r\n\r\n"),
+        QStringLiteral("Quillmere - by the Quillmere developers.\r\n\r\nVersion " QUILLMERE_VERSION
+                       ".\r\n\r\n"),
         platform::MsgKind::Information, platform::MsgButtons::Ok);
 }
 

@@ -20,8 +20,9 @@ void MainWindow::OpenResultsFile(const QString& name) {
     // Parsed aside, so that a refused text leaves the former result as it was.
     tally::SizeValue threshold;
     if (!tally::ParseSizeField(filterEdit_->text(), tally::SizeField::Filter, threshold)) return;
-    result_.Filter.ListThreshold = threshold;
-    result_.Filter.CompareMode = false;
+    tally::ListingFilter filter;
+    filter.ListThreshold = threshold;
+    result_.SetFilter(filter);
     openDialog_.InitialDir = results_file::InitialDialogFolder();
     openDialog_.FileName.clear();
     if (name.isEmpty()) {
@@ -31,7 +32,8 @@ void MainWindow::OpenResultsFile(const QString& name) {
     }
     // An export is read as a walk with the cluster size of the field would have made it.
     tally::SizeValue cluster;
-    if (results_file::IsDiskUsageExport(openDialog_.FileName) &&
+    const bool standardInput = openDialog_.FileName == QLatin1String("-");
+    if ((standardInput || results_file::IsDiskUsageExport(openDialog_.FileName)) &&
         !tally::ParseSizeField(clusterSizeEdit_->text(), tally::SizeField::Cluster, cluster))
         return;
     if (results_file::ReadResultsFile(result_, openDialog_.FileName, cluster) !=

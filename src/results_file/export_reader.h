@@ -42,7 +42,7 @@ struct ExportRead {
 // directory's path as ResultPath, the export's time as ResultTime (local time), FreeSpace
 // unknown (-1); every entry that is not a directory one file of its "asize" rounded up to
 // cluster, every subdirectory entry one cluster, a directory on another file system a
-// record that is not entered; then the roll-up with r.Filter. Complete and CutShort leave
+// record that is not entered; then the roll-up with r.Filter(). Complete and CutShort leave
 // the table filled; every other end leaves it empty. Shows no message.
 ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::SizeValue cluster);
 

@@ -16,7 +16,7 @@ std::int32_t ExportTree::AddDirectory(std::int32_t parent, std::string_view name
     const auto index = static_cast<std::int32_t>(dirs_.size());
     Dir d;
     name = name.substr(0, kLongestName);
-    d.NameBegin = static_cast<std::uint32_t>(names_.size());
+    d.NameBegin = names_.size();
     d.NameSize = static_cast<std::uint8_t>(name.size());
     names_ += name;
     if (parent != kNone) {
@@ -35,7 +35,7 @@ std::int32_t ExportTree::AddDirectory(std::int32_t parent, std::string_view name
 
 void ExportTree::AddFile(std::int32_t dir, std::int64_t size, tally::SizeValue cluster) {
     Dir& d = dirs_[dir];
-    d.OwnFiles += 1;
+    d.OwnFiles = tally::AddCount(d.OwnFiles, 1);
     d.OwnSize += tally::Rounded(size, cluster);
 }
 
@@ -50,7 +50,7 @@ bool ExportTree::FillTable(tally::DirectoryResult& r) const {
     order.reserve(dirs_.size());
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         const Dir& d = dirs_[order[i]];
-        tally::TDirRecord& rec = r.Record(i);
+        tally::TDirRecord& rec = r.EditRecord(i);
         rec.FirstChild = r.LastIndex() + 1;
         for (std::int32_t c = d.FirstChild; c != kNone; c = dirs_[c].NextSibling) {
             const Dir& child = dirs_[c];
@@ -62,7 +62,8 @@ bool ExportTree::FillTable(tally::DirectoryResult& r) const {
         rec.OwnFiles = rec.TotalFiles = d.OwnFiles;
         rec.OwnSize = rec.TotalSize = d.OwnSize;
         rec.Listed = 0;
-        r.Header.MaxLevel = std::max(r.Header.MaxLevel, rec.Level);
+        rec.Marks = d.ReadError ? tally::kMarkReadError : 0;
+        r.NoteLevel(rec.Level);
     }
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // One directory of a result.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "tally/size_value.h"
@@ -20,6 +22,12 @@ struct DirName {
     char* Bytes() const { return reinterpret_cast<char*>(Stored + 1); }
 };
 
+// Marks of a record. A directory that could not be read counts as empty; a comparison's
+// directory that only the later result holds is new, one only the earlier holds is gone.
+inline constexpr std::uint8_t kMarkReadError = 1;
+inline constexpr std::uint8_t kMarkNew = 2;
+inline constexpr std::uint8_t kMarkGone = 4;
+
 // The fields are ordered for the least padding; results files store them in their own order.
 struct TDirRecord {
     std::int32_t Parent;      // -1 for the root record
@@ -31,8 +39,16 @@ struct TDirRecord {
     SizeValue TotalSize;
     std::int16_t Level;  // 1 for the start directory
     std::uint8_t Listed;
-    DirName Name;  // empty for the root record, whose path is ResultPath
+    std::uint8_t Marks = 0;  // kMark... flags: what a listing for scripts says beside the figures
+    DirName Name;            // empty for the root record, whose path is ResultPath
 };
+
+// File counts are 32-bit; a sum beyond that range stays at its end instead of wrapping.
+inline std::int32_t AddCount(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
 // What a directory costs in memory besides its name (kept in the table's name store).
 static_assert(sizeof(TDirRecord) <= 48, "a record of the table grew");

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "tally/dir_record.h"
+
 namespace tally {
 
 std::string_view DirectoryScan::Subdirectory(std::size_t k) const {
@@ -19,6 +21,7 @@ void DirectoryScan::Clear() {
     End = ScanEnd::Complete;
     OwnFiles = 0;
     OwnSize = SizeValue();
+    Unreadable = false;
     Descriptor = -1;
     names_.clear();
     ends_.clear();
@@ -37,9 +40,11 @@ SizeValue Rounded(std::int64_t size, SizeValue cluster) {
 
 void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, SizeValue cluster,
                    DescriptorBudget& budget, DirectoryScan& scan,
-                   const std::function<bool()>& stopPoll) {
+                   const std::function<bool()>& stopPoll, SubdirectoryHandover* handover) {
     const bool opened =
-        place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name);
+        !place.Excluded &&
+        (place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name));
+    scan.Unreadable = !opened && !place.Excluded && search.OpenRefused();
     platform::DirEntry entry;
     try {
         while (opened && search.Next(entry)) {
@@ -50,8 +55,9 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
             if (entry.IsDirectory) {
                 scan.AddSubdirectory(entry.Name);
                 scan.OwnSize += cluster;
-            } else {
-                scan.OwnFiles += 1;
+                if (handover) handover->Found(search.Descriptor(), entry.Name);
+            } else if (!place.Excludes || !place.Excludes->Excludes(entry.Name, place.Below)) {
+                scan.OwnFiles = AddCount(scan.OwnFiles, 1);
                 scan.OwnSize += Rounded(entry.Size, cluster);
             }
         }
@@ -60,7 +66,9 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
     } catch (const std::bad_alloc&) {
         scan.End = ScanEnd::NoMemory;
     }
-    if (scan.End == ScanEnd::Complete && scan.Subdirectories() > 0 && budget.Take()) {
+    if (handover && handover->KeepsDescriptor()) {
+        static_cast<void>(search.Release());
+    } else if (scan.End == ScanEnd::Complete && scan.Subdirectories() > 0 && budget.Take()) {
         scan.Descriptor = search.Release();
     } else {
         search.Close();

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "platform/file_access.h"
 #include "platform/message_box.h"
 #include "platform/message_pump.h"
 #include "platform/processors.h"
@@ -67,6 +68,18 @@ Outcome StopWithError(const char* text) {
     return Outcome::Failed;
 }
 
+// Done when the start directory can be read. An unreadable directory below it counts as
+// empty, but one at the start would make a result of nothing: an error instead.
+Outcome StartReadable(const std::string& startDir) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(startDir));
+    const int error = platform::DirectoryOpenError(path);
+    if (error == 0) return Outcome::Done;
+    platform::MessageDlg(QStringLiteral("Cannot read the directory ") + path +
+                             QStringLiteral(". ") + platform::SystemErrorText(error) + '.',
+                         platform::MsgKind::Error, platform::MsgButtons::Ok);
+    return Outcome::Failed;
+}
+
 // Scan threads: one per usable processor and two more, which keep the processors busy while
 // threads wait for each other (far fewer thread switches on two processors); beyond a limit
 // more threads only cost memory.
@@ -78,14 +91,14 @@ constexpr int kMostScanThreads = 64;
 // here, in table order, either way. Each is opened below its parent's descriptor.
 class TreeWalk {
 public:
-    TreeWalk(DirectoryResult& r, SizeValue cluster, WalkProgress& progress)
-        : r_(r), cluster_(cluster), progress_(progress) {}
+    TreeWalk(DirectoryResult& r, SizeValue cluster, WalkProgress& progress,
+             const ExcludeRules* excludes)
+        : r_(r), cluster_(cluster), progress_(progress), excludes_(excludes) {}
     Outcome ScanTree(const std::string& path, int scanThreads);
 
 private:
     // False when the walk stopped; outcome_ then tells why.
     bool Read(ScanAhead& ahead, ParentDescriptors& parents);
-    void QueueAhead(ScanAhead& ahead, ParentDescriptors& parents);
     bool Poll();
     void StartDirectory(std::int32_t index, TDirRecord& rec);
     bool TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
@@ -95,27 +108,24 @@ private:
     DirectoryResult& r_;
     const SizeValue cluster_;
     WalkProgress& progress_;
+    const ExcludeRules* excludes_;  // nullptr: nothing is left out
     Outcome outcome_ = Outcome::Done;
-    std::string start_;            // ResultPath
-    std::int32_t lastQueued_ = 0;  // the last record queued for reading
+    std::string start_;  // ResultPath
 };
 
 Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
     start_ = path;
     if (start_.empty() || start_.back() != '/') start_ += '/';
-    ResultHeader& h = r_.Header;
-    h.ResultPath = start_;
-    h.ResultTime = platform::NowDateTime();
-    h.MaxLevel = 1;
-    h.GraphMin = SizeValue();
-    h.GraphMax = SizeValue();
-    h.NameWidth = static_cast<std::int16_t>(std::min<std::size_t>(start_.size(), INT16_MAX));
+    r_.SetResultPath(start_);
+    r_.SetResultTime(platform::NowDateTime());
+    r_.ResetShape();
+    r_.SetNameWidth(static_cast<std::int16_t>(std::min<std::size_t>(start_.size(), INT16_MAX)));
     if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(kNoMemory);
-    h.FreeSpace = FreeSpaceOf(start_);
+    r_.SetFreeSpace(FreeSpaceOf(start_));
 
     {
         ParentDescriptors parents(r_);
-        ScanAhead ahead(scanThreads, cluster_, parents.Budget());
+        ScanAhead ahead(scanThreads, cluster_, parents, excludes_);
         if (!Read(ahead, parents)) return outcome_;
     }
     ShowDisplayNames();
@@ -125,31 +135,19 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
     return Outcome::Done;
 }
 
-// Takes every directory into the table, in table order, and keeps the next ones queued.
-// False when the walk was stopped.
+// Takes every directory into the table, in table order. False when the walk was stopped.
 bool TreeWalk::Read(ScanAhead& ahead, ParentDescriptors& parents) {
     const std::function<bool()> poll = [this] { return Poll(); };
-    ahead.Queue({true, -1, start_});
+    ahead.Start(start_);
     for (std::int32_t i = 0;; ++i) {
         if (Poll()) return false;
-        TDirRecord& rec = r_.Record(i);
+        TDirRecord& rec = r_.EditRecord(i);
         StartDirectory(i, rec);
         const DirectoryScan* scan = ahead.WaitOldest(poll);
         if (!scan || !TakeScan(i, rec, *scan)) return false;
-        parents.Keep(i, scan->Descriptor, rec.LastChild >= rec.FirstChild);
-        ahead.DropOldest();
+        if (!ahead.DropOldest(i, rec.LastChild >= rec.FirstChild)) return Fail(kNoMemory);
         if (i > 0 && r_.Record(rec.Parent).LastChild == i) parents.Forget(rec.Parent);
-        QueueAhead(ahead, parents);
         if (i == r_.LastIndex()) return true;
-    }
-}
-
-// Queues the records after the last one queued while there is room (all of them exist:
-// each was appended by a directory taken before).
-void TreeWalk::QueueAhead(ScanAhead& ahead, ParentDescriptors& parents) {
-    while (lastQueued_ < r_.LastIndex() && ahead.Room() > 0) {
-        const TDirRecord& rec = r_.Record(++lastQueued_);
-        ahead.Queue({false, parents.Of(rec.Parent), rec.Name.View()});
     }
 }
 
@@ -168,10 +166,11 @@ bool TreeWalk::Fail(const char* text) {
 
 void TreeWalk::StartDirectory(std::int32_t index, TDirRecord& rec) {
     progress_.SetCaption(DirectoryCaption{&r_, index});
-    if (rec.Level > r_.Header.MaxLevel) r_.Header.MaxLevel = rec.Level;
+    r_.NoteLevel(rec.Level);
     rec.OwnFiles = 0;
     rec.OwnSize = SizeValue();
     rec.Listed = 0;
+    rec.Marks = 0;
     rec.FirstChild = r_.LastIndex() + 1;
 }
 
@@ -201,10 +200,11 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
     }
     rec.OwnFiles = scan.OwnFiles;
     rec.OwnSize = scan.OwnSize;
+    if (scan.Unreadable) rec.Marks = kMarkReadError;
     rec.LastChild = r_.LastIndex();
     rec.TotalFiles = rec.OwnFiles;
     rec.TotalSize = rec.OwnSize;
-    WidenNameWidth(r_.Header, rec);
+    WidenNameWidth(r_, rec);
     return true;
 }
 
@@ -222,7 +222,7 @@ void TreeWalk::ShowDisplayNames() {
 std::string DirectoryCaption::Text() const {
     std::vector<std::int32_t> chain;
     for (std::int32_t j = Index; j > 0; j = Table->Record(j).Parent) chain.push_back(j);
-    std::string text = "Totalling " + Table->Header.ResultPath;
+    std::string text = "Totalling " + Table->Header().ResultPath;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         text += Table->Record(*it).Name.View();
         text += '/';
@@ -257,16 +257,19 @@ int DefaultScanThreads() {
 }
 
 Outcome ScanTree(DirectoryResult& r, const std::string& path, SizeValue cluster,
-                 WalkProgress& progress, int scanThreads) {
-    return TreeWalk(r, cluster, progress).ScanTree(path, scanThreads);
+                 WalkProgress& progress, int scanThreads, const ExcludeRules* excludes) {
+    return TreeWalk(r, cluster, progress, excludes).ScanTree(path, scanThreads);
 }
 
 Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue cluster,
-                     std::optional<SortKey> sort, WalkProgress& progress, int scanThreads) {
+                     std::optional<SortKey> sort, WalkProgress& progress, int scanThreads,
+                     const ExcludeRules* excludes) {
     r.FreeDirRecords();
     Outcome outcome = Outcome::Done;
     try {
-        outcome = ScanTree(r, startDir, cluster, progress, scanThreads);
+        outcome = StartReadable(startDir);
+        if (outcome == Outcome::Done)
+            outcome = ScanTree(r, startDir, cluster, progress, scanThreads, excludes);
         if (outcome == Outcome::Done) {
             progress.SetCaption("Sorting");
             progress.RepaintNow();

@@ -125,11 +125,13 @@ TEST_F(MainWindowTest, PrintFontFollowsTheDirectoryFontUntilChosenApart) {
     };
     form.ChangeFontButtonClick();
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), first));  // not made bold by the window's font
-    EXPECT_TRUE(same(form.PrintFontDialog().Font, first));
-    form.PrintFontOwn() = true;  // as the print options do when a font is chosen there
+    EXPECT_TRUE(same(form.PrintSettings().Font, first));
+    print::PrintSettings chosenApart = form.PrintSettings();
+    chosenApart.FontOwn = true;  // as a print with a font chosen in the print options
+    form.SetPrintSettings(chosenApart);
     form.ChangeFontButtonClick();
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), second));
-    EXPECT_TRUE(same(form.PrintFontDialog().Font, first));
+    EXPECT_TRUE(same(form.PrintSettings().Font, first));
     form.ChangeFontButtonClick();  // cancelled
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), second));
     platform::FontDialog::ResetScript();
@@ -217,11 +219,11 @@ TEST_F(MainWindowTest, StartWalksTheDirectoryShownThroughTheProgressDialog) {
     form.StartButtonClick();
 
     EXPECT_TRUE(messages.Calls.empty());
-    EXPECT_FALSE(form.Result().Filter.CompareMode);
+    EXPECT_FALSE(form.Result().Filter().CompareMode);
     EXPECT_FALSE(progress.isVisible());
     EXPECT_FALSE(ProgressCancel()->isEnabled());
     EXPECT_TRUE(ProgressLabel()->text().isEmpty());
-    EXPECT_EQ(form.Result().Header.ResultPath, QFile::encodeName(dir.path()).toStdString() + "/");
+    EXPECT_EQ(form.Result().Header().ResultPath, QFile::encodeName(dir.path()).toStdString() + "/");
     ASSERT_EQ(form.Result().LastIndex(), 3);
     // Own: "top" 4096 and two subdirectory entries; b: 8192 and "deep"; deep: 4096.
     EXPECT_EQ(form.Result().Record(0).TotalSize,

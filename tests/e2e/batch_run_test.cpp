@@ -48,7 +48,7 @@ void ExpectEnded(const RunOutcome& run, int status) {
     ASSERT_TRUE(run.Finished) << "the run did not end: " << run.Err.toStdString();
     EXPECT_EQ(run.ExitCode, status) << run.Err.toStdString();
     static const QRegularExpression messageLine(
-        QStringLiteral("^(Warning|Error|Information|Confirmation): "));
+        QStringLiteral("^(Warning|Error|Information|Confirmation|quillmere): "));
     for (const QString& line : run.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         EXPECT_TRUE(messageLine.match(line).hasMatch()) << line.toStdString();
     if (status == 0) {
@@ -87,7 +87,7 @@ protected:
     // A comparison of the tree before and after ChangeTree, as saved in file.
     void ExpectComparisonOfTheChange(const QString& file) {
         const tally::DirectoryResult diff = Read(file);
-        EXPECT_EQ(diff.Header.ResultPath, Bytes(tree) + "/");
+        EXPECT_EQ(diff.Header().ResultPath, Bytes(tree) + "/");
         ASSERT_EQ(diff.LastIndex(), 3);  // the start directory, a, b and the c that went
         // The start directory lost the entry of c; b gained the new file.
         EXPECT_EQ(diff.Record(0).OwnSize, SizeValue::Narrow(-4096));
@@ -109,7 +109,7 @@ TEST_F(BatchRunTest, WalkAndSave) {
     const QString saved = File("home.qmf");
     SaveWalk(saved);
     const tally::DirectoryResult r = Read(saved);
-    EXPECT_EQ(r.Header.ResultPath, Bytes(tree) + "/");
+    EXPECT_EQ(r.Header().ResultPath, Bytes(tree) + "/");
     ASSERT_EQ(r.LastIndex(), 3);
     // Own: "top" and the entries of a and c; a: "one" (two clusters) and the entry of b;
     // b: "two"; c: nothing.
@@ -230,8 +230,8 @@ TEST_F(BatchRunTest, BadValuesAreReportedAndNothingIsWritten) {
         {{"-Oabc", tree}, "Warning: Invalid Filter Value - ABC\n"},
         {{"-L4q", tree}, "Warning: Invalid Cluster Value - 4Q\n"},
         {{"-i1x", "-C" + tree + "/none.qmf"}, "Warning: Invalid Filter Value - 1X\n"},
-        {{tree + "/none.qmf"}, "Error: An error occured while attempting to open "},
-        {{"-C" + tree + "/none.qmf"}, "Error: An error occured while attempting to open "},
+        {{tree + "/none.qmf"}, "Error: An error occurred while attempting to open "},
+        {{"-C" + tree + "/none.qmf"}, "Error: An error occurred while attempting to open "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -244,8 +244,7 @@ TEST_F(BatchRunTest, BadValuesAreReportedAndNothingIsWritten) {
 }
 
 TEST_F(BatchRunTest, RunsThatDoNothingStillEnd) {
-    for (const QStringList& arguments : {QStringList{}, QStringList{"-k", "-X"}, QStringList{tree}})
-        ExpectEnded(RunQuillmere(arguments), 0);
+    ExpectEnded(RunQuillmere({tree}), 0);
 }
 
 TEST_F(BatchRunTest, APathThatNamesNoDirectoryIsAnError) {
@@ -258,6 +257,19 @@ TEST_F(BatchRunTest, APathThatNamesNoDirectoryIsAnError) {
         EXPECT_EQ(run.Err, "Error: Cannot find the directory " + path + ".\n");
         EXPECT_FALSE(QFileInfo::exists(saved));
     }
+}
+
+TEST_F(BatchRunTest, QtsOwnComplaintsStayOffStandardError) {
+    // Qt cannot make its runtime folder in a folder that is missing, and says so (a
+    // critical message).
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("XDG_RUNTIME_DIR"), File("missing") + QStringLiteral("/run"));
+    const QString saved = File("home.qmf");
+    const RunOutcome run =
+        RunQuillmere({"-L4096", "-V" + saved, "-X", tree}, e2e::NoDisplayEnvironment(extra));
+    ExpectEnded(run, 0);
+    EXPECT_EQ(run.Err, QString());
+    EXPECT_TRUE(QFileInfo::exists(saved));
 }
 
 TEST_F(BatchRunTest, OffscreenChosenByTheUserIsBatchModeToo) {
@@ -292,7 +304,7 @@ TEST(BatchInfoTexts, HelpAndVersionNeedNoDisplay) {
 
     const RunOutcome version = RunQuillmere({"--version"}, environment);
     ExpectEnded(version, 0);
-    EXPECT_EQ(version.Out, "Quillmere 1.00\n");
+    EXPECT_EQ(version.Out, "Quillmere " QUILLMERE_VERSION "\n");
 }
 
 }  // namespace

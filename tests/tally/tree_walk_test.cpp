@@ -118,7 +118,7 @@ TEST_F(TreeWalkTest, BreadthFirstWithContiguousChildRanges) {
     Walk(0, -1);  // unsorted: the order of the directory search
     ASSERT_EQ(r_.LastIndex(), 6);
     EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "A", "B", "A/C", "A/D", "B/F", "A/C/E"}));
-    EXPECT_EQ(r_.Header.MaxLevel, 4);
+    EXPECT_EQ(r_.Header().MaxLevel, 4);
     EXPECT_EQ(r_.Record(0).Parent, -1);
     EXPECT_EQ(r_.Record(0).Level, 1);
     std::int32_t nextChild = 1;
@@ -147,25 +147,45 @@ TEST_F(TreeWalkTest, StartWithoutSubdirectoriesAndTheLabelTexts) {
     ASSERT_EQ(r_.LastIndex(), 0);
     EXPECT_EQ(r_.Record(0).FirstChild, 1);
     EXPECT_EQ(r_.Record(0).LastChild, 0);
-    EXPECT_EQ(r_.Header.ResultPath, Path() + "/");
-    EXPECT_EQ(r_.Header.NameWidth, static_cast<int>(r_.Header.ResultPath.size()));
-    EXPECT_EQ(r_.Header.MaxLevel, 1);
-    EXPECT_GE(r_.Header.ResultTime, before);
-    EXPECT_GT(r_.Header.FreeSpace.Widen(), 0);
-    EXPECT_EQ(r_.Header.GraphMax.Widen(), 3);
+    EXPECT_EQ(r_.Header().ResultPath, Path() + "/");
+    EXPECT_EQ(r_.Header().NameWidth, static_cast<int>(r_.Header().ResultPath.size()));
+    EXPECT_EQ(r_.Header().MaxLevel, 1);
+    EXPECT_GE(r_.Header().ResultTime, before);
+    EXPECT_GT(r_.Header().FreeSpace.Widen(), 0);
+    EXPECT_EQ(r_.Header().GraphMax.Widen(), 3);
     EXPECT_EQ(label_.Captions,
               (Strings{"Totalling " + Path() + "/", "Totalling Subdirectories", "Sorting", ""}));
     Walk(0, 0, Path() + "/");  // a trailing "/" is kept as it is
-    EXPECT_EQ(r_.Header.ResultPath, Path() + "/");
+    EXPECT_EQ(r_.Header().ResultPath, Path() + "/");
 }
 
-TEST_F(TreeWalkTest, AMissingStartIsOneEmptyRecordWithoutAMessage) {
-    Walk(4096, 0, Path("missing"));
-    EXPECT_EQ(outcome_, tally::Outcome::Done);
-    ASSERT_EQ(r_.LastIndex(), 0);
-    EXPECT_EQ(r_.Record(0).OwnFiles, 0);
-    EXPECT_EQ(r_.Header.FreeSpace.Widen(), -1);  // the file system cannot be asked
-    EXPECT_TRUE(messages_.Calls.empty());
+TEST_F(TreeWalkTest, AStartThatCannotBeReadIsAnErrorThatNamesIt) {
+    MakeDir(Path("locked"));
+    MakeFile(Path("locked/f"), 100);
+    MakeFile(Path("file"), 1);
+    const struct {
+        const char* Start;
+        const char* Reason;
+    } cases[] = {
+        {"missing", "No such file or directory"},
+        {"locked", "Permission denied"},
+        {"file", "Not a directory"},
+    };
+    const testing_support::ScopedMode unreadable(Path("locked"), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Start);
+        messages_.Calls.clear();
+        {
+            const testing_support::WithoutPermissionOverride asUser;
+            Walk(4096, 0, Path(c.Start));
+        }
+        EXPECT_EQ(outcome_, tally::Outcome::Failed);
+        EXPECT_TRUE(r_.Empty());
+        ASSERT_EQ(messages_.Calls.size(), 1u);
+        EXPECT_EQ(messages_.Calls[0].Kind, platform::MsgKind::Error);
+        EXPECT_EQ(messages_.Calls[0].Text.toStdString(),
+                  "Cannot read the directory " + Path(c.Start) + ". " + c.Reason + ".");
+    }
 }
 
 TEST_F(TreeWalkTest, NamesAreWalkedByTheirOnDiskBytesAndShownInDisplayForm) {
@@ -188,7 +208,7 @@ TEST_F(TreeWalkTest, NamesAreWalkedByTheirOnDiskBytesAndShownInDisplayForm) {
     EXPECT_EQ(At("\xff\xfe X").OwnSize.Widen(), 2);
     EXPECT_EQ(r_.Record(0).TotalFiles, 4);
     EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 17);
-    EXPECT_EQ(r_.Header.NameWidth, 255 + 2);
+    EXPECT_EQ(r_.Header().NameWidth, 255 + 2);
     // QTemporaryDir cannot remove a name that is not UTF-8.
     ::unlink(Path("\xff\xfe X/i").c_str());
     ::rmdir(Path("\xff\xfe X").c_str());
@@ -257,9 +277,42 @@ TEST_F(TreeWalkTest, AnUnreadableDirectoryCountsAsEmpty) {
     EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "locked", "open"}));
     EXPECT_EQ(At("locked").OwnFiles, 0);
     EXPECT_TRUE(At("locked").OwnSize.IsZero());
+    EXPECT_EQ(At("locked").Marks, tally::kMarkReadError);
+    EXPECT_EQ(At("open").Marks, 0);
+    EXPECT_EQ(r_.Record(0).Marks, 0);
     EXPECT_LT(At("locked").LastChild, At("locked").FirstChild);
     EXPECT_EQ(At("open").OwnSize.Widen(), 4096);
     EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 3 * 4096);
+    EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(TreeWalkTest, ExcludedDirectoriesAreNotEnteredAndExcludedFilesNotCounted) {
+    for (const char* d : {".snapshot", ".snapshot/daily", "home", "home/me", "home/me/cache",
+                          "home/me/cache/x", "home/you", "home/you/cache"})
+        MakeDir(Path(d));
+    MakeFile(Path(".snapshot/daily/big"), 90000);
+    MakeFile(Path("home/me/cache/x/f"), 5000);
+    MakeFile(Path("home/you/cache/f"), 10);
+    MakeFile(Path("home/me/run.log"), 70000);
+    MakeFile(Path("home/me/keep"), 1);
+    tally::ExcludeRules excludes;
+    for (const char* pattern : {".snapshot", "*.log", "home/me/cache"}) excludes.Add(pattern);
+    for (const int threads : {0, tally::DefaultScanThreads()}) {
+        SCOPED_TRACE(threads);
+        ASSERT_EQ(tally::RunTotalling(r_, Path(), SizeValue::Narrow(4096), tally::SortKey::Name,
+                                      label_, threads, &excludes),
+                  tally::Outcome::Done);
+        EXPECT_EQ(AllPaths(),
+                  (std::set<std::string>{"", ".snapshot", "home", "home/me", "home/me/cache",
+                                         "home/you", "home/you/cache"}));
+        // Counted as a directory that is not entered, as a mount point is.
+        EXPECT_EQ(At(".snapshot").OwnFiles, 0);
+        EXPECT_TRUE(At("home/me/cache").OwnSize.IsZero());
+        EXPECT_EQ(At("home/me").OwnFiles, 1);
+        EXPECT_EQ(At("home/me").OwnSize.Widen(), 2 * 4096);
+        EXPECT_EQ(At("home/you/cache").OwnSize.Widen(), 4096);
+        EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 8 * 4096);
+    }
     EXPECT_TRUE(messages_.Calls.empty());
 }
 
@@ -320,7 +373,7 @@ TEST_F(TreeWalkTest, ATreeDeeperThan256Levels) {
     }
     Walk(0);
     ASSERT_EQ(r_.LastIndex(), 300);
-    EXPECT_EQ(r_.Header.MaxLevel, 301);
+    EXPECT_EQ(r_.Header().MaxLevel, 301);
     EXPECT_EQ(r_.Record(300).Level, 301);
     EXPECT_EQ(r_.Record(0).TotalFiles, 300);
     EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 300);
@@ -364,9 +417,9 @@ Strings TableLines(const DirectoryResult& r) {
         for (const std::uint8_t b : v.Bytes) s += std::to_string(b) + ".";
         return s;
     };
-    Strings lines{r.Header.ResultPath + " " + std::to_string(r.Header.MaxLevel) + " " +
-                  std::to_string(r.Header.NameWidth) + " " + bytes(r.Header.GraphMax) + " " +
-                  bytes(r.Header.GraphMin)};
+    Strings lines{r.Header().ResultPath + " " + std::to_string(r.Header().MaxLevel) + " " +
+                  std::to_string(r.Header().NameWidth) + " " + bytes(r.Header().GraphMax) + " " +
+                  bytes(r.Header().GraphMin)};
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         const TDirRecord& rec = r.Record(i);
         lines.push_back(std::to_string(i) + ": " + std::string(rec.Name.View()) + " " +
@@ -530,7 +583,7 @@ TEST_F(TreeWalkTest, AChainDeeperThanPathMaxWalksExactly) {
         Walk(4096, 0, {}, threads);
         ASSERT_EQ(outcome_, tally::Outcome::Done);
         ASSERT_EQ(r_.LastIndex(), kLevels);
-        EXPECT_EQ(r_.Header.MaxLevel, kLevels + 1);
+        EXPECT_EQ(r_.Header().MaxLevel, kLevels + 1);
         for (std::int32_t i = 1; i <= kLevels; ++i) {
             const TDirRecord& rec = r_.Record(i);
             ASSERT_EQ(rec.Level, i + 1);
