@@ -71,6 +71,7 @@ void MainWindow::ConnectHandlers() {
         connect(edit, &platform::ColorEdit::Entered, this, [this] { ColorEditEnter(); });
     }
     connect(changeFontButton_, &QPushButton::clicked, this, [this] { ChangeFontButtonClick(); });
+    connect(excludeButton_, &QPushButton::clicked, this, [this] { ExcludeButtonClick(); });
     connect(detectButton_, &QPushButton::clicked, this, [this] { DetectButtonClick(); });
     // A check box set by the program runs its handler as a click does.
     for (QCheckBox* check : {includeIncreasesCheck_, includeUnchangedCheck_})
@@ -83,6 +84,7 @@ void MainWindow::FormCreate() {
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QUILLMER.HLP")));
     driveChanging_ = false;
     result_.FreeDirRecords();
+    SetExcludes({});
     firstPaintDone_ = false;
     tally::ListingFilter filter;
     filter.ListThreshold = result_.Filter().ListThreshold;
@@ -151,7 +153,8 @@ void MainWindow::StartButtonClick() {
     filter.ListThreshold = threshold;
     result_.SetFilter(filter);
     const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), cluster,
-                           tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel};
+                           tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel,
+                           &excludes_};
     if (progress_.Total(result_, walk) == tally::Outcome::Done) ShowResults();
 }
 

@@ -15,7 +15,9 @@
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/font_dialog.h"
 #include "print/print_settings.h"
+#include "script_output/unreadable_note.h"
 #include "tally/dir_table.h"
+#include "tally/exclude_rules.h"
 #include "view/display_units.h"
 
 class QCheckBox;
@@ -114,11 +116,17 @@ private:
     void HelpButtonClick();
     void AboutButtonClick();
     void SetupButtonClick();
+    // Asks for the exclude patterns, one a line.
+    void ExcludeButtonClick();
 
     // Fills the cluster size field for the drive shown in the directory list.
     void DetectClusterSize(bool interactive);
     // Shows (or saves, or prints) the result now in the table.
     void ShowResults();
+
+    // The patterns every walk leaves out; shown on the "Options 2" page.
+    void SetExcludes(const QStringList& patterns);
+    const tally::ExcludeRules& Excludes() const { return excludes_; }
 
     // Display unit settings from the "Display" and "Decimals" groups.
     view::DisplayUnits CurrentUnits() const;
@@ -134,6 +142,11 @@ private:
     void ApplyCommandLine(const CommandOptions& options);
     void RunCommandPath(const QString& path);
     void WalkCommandPath(const QString& path);
+    // The command line's --export of a directory; true when the walk is also to be made
+    // into a result (something else was asked for it).
+    bool WriteCommandExport(const QString& directory);
+    // The result written as the command line's -V or --format ask.
+    void WriteCommandOutput();
     void SelectDriveItem(const QString& mountPoint);
     // The message of a drive that is not ready or does not answer.
     void ShowDriveNotAnswering(const QString& drive);
@@ -147,6 +160,8 @@ private:
     QStringList arguments_;
     bool batch_ = false;
     CommandOptions command_;
+    script_output::UnreadableDirectories unreadable_;  // of the command line's walk
+    tally::ExcludeRules excludes_;
 
     std::set<QString> driveVisited_;  // mount points on which the user has moved the list
     bool driveChanging_ = false;      // a drive picked in the drive box is being changed to
@@ -188,6 +203,8 @@ private:
     QPushButton* detectButton_;
     platform::RadioGroup* detectMethodGroup_;
     QCheckBox* autoDetectCheck_;
+    QLabel* excludeLabel_;  // the patterns in use
+    QPushButton* excludeButton_;
     // "Compare"
     QCheckBox* includeUnchangedCheck_;
     QCheckBox* includeIncreasesCheck_;
