@@ -124,6 +124,8 @@ private:
     void ApplyCommandLine(const CommandOptions& options);
     void RunCommandPath(const QString& path);
     void WalkCommandPath(const QString& path);
+    // The batch run's error for a command path that is no directory.
+    void ShowNoDirectory(const QString& path);
     void SelectDriveItem(const QString& mountPoint);
     // The message of a drive that is not ready or does not answer.
     void ShowDriveNotAnswering(const QString& drive);
