@@ -71,6 +71,7 @@ void MainWindow::ConnectHandlers() {
         connect(edit, &platform::ColorEdit::Entered, this, [this] { ColorEditEnter(); });
     }
     connect(changeFontButton_, &QPushButton::clicked, this, [this] { ChangeFontButtonClick(); });
+    connect(excludeButton_, &QPushButton::clicked, this, [this] { ExcludeButtonClick(); });
     connect(detectButton_, &QPushButton::clicked, this, [this] { DetectButtonClick(); });
     // A check box set by the program runs its handler as a click does.
     for (QCheckBox* check : {includeIncreasesCheck_, includeUnchangedCheck_})
@@ -83,11 +84,12 @@ void MainWindow::FormCreate() {
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QUILLMER.HLP")));
     driveChanging_ = false;
     result_.FreeDirRecords();
+    SetExcludes({});
     firstPaintDone_ = false;
     tally::ListingFilter filter;
     filter.ListThreshold = result_.Filter().ListThreshold;
     result_.SetFilter(filter);
-    printFontOwn_ = false;
+    printSettings_.FontOwn = false;
     iconCreated_ = false;
     command_ = {};
     driveVisited_.clear();
@@ -136,7 +138,7 @@ void MainWindow::FormPaint() {
 void MainWindow::FirstPaintWork() {
     titleLabel_->repaint();
     fontDialog_.Font = dirFontLabel_->font();
-    printFontDialog_.Font = dirFontLabel_->font();
+    printSettings_.Font = dirFontLabel_->font();
     ProcessCommandLine();
     command_ = {};
 }
@@ -151,7 +153,8 @@ void MainWindow::StartButtonClick() {
     filter.ListThreshold = threshold;
     result_.SetFilter(filter);
     const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), cluster,
-                           tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel};
+                           tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel,
+                           &excludes_};
     if (progress_.Total(result_, walk) == tally::Outcome::Done) ShowResults();
 }
 

@@ -13,7 +13,10 @@
 #include "platform/widgets/color_dialog.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/font_dialog.h"
+#include "print/print_settings.h"
+#include "script_output/unreadable_note.h"
 #include "tally/dir_table.h"
+#include "tally/exclude_rules.h"
 #include "view/display_units.h"
 
 class QCheckBox;
@@ -78,6 +81,8 @@ public:
     void HelpButtonClick();
     void AboutButtonClick();
     void SetupButtonClick();
+    // Asks for the exclude patterns, one a line.
+    void ExcludeButtonClick();
 
     // The command line, read once on the first paint and run.
     void ProcessCommandLine();
@@ -85,6 +90,10 @@ public:
     void DetectClusterSize(bool interactive);
     // Shows (or saves, or prints) the result now in the table.
     void ShowResults();
+
+    // The patterns every walk leaves out; shown on the "Options 2" page.
+    void SetExcludes(const QStringList& patterns);
+    const tally::ExcludeRules& Excludes() const { return excludes_; }
 
     // Display unit settings from the "Display" and "Decimals" groups.
     view::DisplayUnits CurrentUnits() const;
@@ -102,9 +111,10 @@ public:
     // line counts too).
     bool DriveVisited(const QString& mountPoint) const { return driveVisited_.count(mountPoint); }
 
-    // The print font (its own once chosen in the print options, else the directory font).
-    platform::FontDialog& PrintFontDialog() { return printFontDialog_; }
-    bool& PrintFontOwn() { return printFontOwn_; }
+    // What prints are made with: the print font is the directory font until one is chosen
+    // in the print options; the bar colours are the list's at every showing.
+    const print::PrintSettings& PrintSettings() const { return printSettings_; }
+    void SetPrintSettings(const print::PrintSettings& settings) { printSettings_ = settings; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -126,6 +136,11 @@ private:
     void WalkCommandPath(const QString& path);
     // The batch run's error for a command path that is no directory.
     void ShowNoDirectory(const QString& path);
+    // The command line's --export of a directory; true when the walk is also to be made
+    // into a result (something else was asked for it).
+    bool WriteCommandExport(const QString& directory);
+    // The result written as the command line's -V or --format ask.
+    void WriteCommandOutput();
     void SelectDriveItem(const QString& mountPoint);
     // The message of a drive that is not ready or does not answer.
     void ShowDriveNotAnswering(const QString& drive);
@@ -139,12 +154,14 @@ private:
     QStringList arguments_;
     bool batch_ = false;
     CommandOptions command_;
+    script_output::UnreadableDirectories unreadable_;  // of the command line's walk
+    tally::ExcludeRules excludes_;
 
     std::set<QString> driveVisited_;  // mount points on which the user has moved the list
     bool driveChanging_ = false;      // a drive picked in the drive box is being changed to
     bool firstPaintDone_ = false;
-    bool printFontOwn_ = false;  // the print font was chosen apart from the directory font
-    bool iconCreated_ = false;   // the setup dialog has made the menu entry in this run
+    print::PrintSettings printSettings_;
+    bool iconCreated_ = false;  // the setup dialog has made the menu entry in this run
     QString currentDrive_;
     std::map<QString, QString> lastDirectoryOf_;  // per drive, where the directory list was
     bool placed_ = false;
@@ -180,6 +197,8 @@ private:
     QPushButton* detectButton_;
     platform::RadioGroup* detectMethodGroup_;
     QCheckBox* autoDetectCheck_;
+    QLabel* excludeLabel_;  // the patterns in use
+    QPushButton* excludeButton_;
     // "Compare"
     QCheckBox* includeUnchangedCheck_;
     QCheckBox* includeIncreasesCheck_;
@@ -194,7 +213,6 @@ private:
     platform::OpenDialog openDialog_;
     platform::ColorDialog colorDialog_;
     platform::FontDialog fontDialog_;
-    platform::FontDialog printFontDialog_;
 };
 
 }  // namespace app

@@ -44,7 +44,8 @@ struct WalkRequest {
     std::string StartDir;  // path bytes
     tally::SizeValue Cluster;
     std::optional<tally::SortKey> Sort;
-    bool CancelEnabled = true;  // false: the command line's -Z
+    bool CancelEnabled = true;                      // false: the command line's -Z
+    const tally::ExcludeRules* Excludes = nullptr;  // what the walk leaves out; outlives it
 };
 
 class ProgressDialog : public QDialog {
