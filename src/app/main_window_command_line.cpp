@@ -17,6 +17,8 @@
 namespace app {
 
 void MainWindow::ProcessCommandLine() {
+    if (!silentWorkingDirectory_.isEmpty())
+        ShowDriveNotAnswering(platform::DriveOf(silentWorkingDirectory_));
     command_ = ReadCommandLine(arguments_);
     // main() refuses such a line before the window is shown; nothing of it is run.
     if (!command_.UsageError.isEmpty()) command_ = {};
@@ -78,6 +80,9 @@ void MainWindow::RunCommandPath(const QString& path) {
             break;
         case PathKind::Directory:
             if (command_.ExportTo.isEmpty() || WriteCommandExport(path)) WalkCommandPath(path);
+            break;
+        case PathKind::Silent:
+            ShowDriveNotAnswering(platform::DriveOf(path));
             break;
         case PathKind::Nothing:
             // With a window such a path is ignored; a batch run must not look like success.
