@@ -1,7 +1,9 @@
 #include "print/forms/report_printing.h"
 
 #include "platform/printing/printer.h"
+#include "platform/widgets/scripted_dialog.h"
 #include "print/forms/print_options_dialog.h"
+#include "print/forms/print_progress_dialog.h"
 #include "print/printed_report.h"
 #include "view/forms/results_window.h"
 
@@ -28,7 +30,12 @@ void ReportPrinting::PrintReport(bool askOptions) {
     settings.Font = printer.PaperFont(main_.PrintFontDialog.Font);
     settings.DateLine = window_.DateLine().toStdString();
     settings.Pages = Pages;
-    PrintListing(layout, printer, settings);
+    if (platform::CanShowDialogs()) {
+        PrintProgressDialog progress(&window_);
+        PrintListing(layout, printer, settings, &progress);
+    } else {
+        PrintListing(layout, printer, settings);  // a batch run: nobody to show it to
+    }
     layout.DirBarColor = dirColor;
     layout.SubDirBarColor = subDirColor;
     window_.FormResize();  // lays the window out again and repaints it

@@ -182,6 +182,9 @@ QString ResultsWindow::FormatDateLine() const {
 }
 
 void ResultsWindow::FormResize() {
+    // While a print runs the layout describes the paper; the print lays the window out
+    // again when it ends.
+    if (layout_.Geometry.Printing) return;
     SetMinimumWidth();
     layout_.Geometry.TopOffset = 0;
     layout_.Geometry.FirstRowY = layout_.Geometry.RowHeight;
