@@ -17,16 +17,18 @@ bool OnOffscreenPlatform() {
 }
 
 namespace {
-QtMessageHandler standardHandler = nullptr;
-
-void KeepSevereOnly(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) standardHandler(type, context, text);
+// Qt's own messages in a batch run: only one it cannot go on after is said, as an error of
+// the program; the others (an inotify watch refused, no runtime folder, qErrnoWarning's
+// criticals among them) are of no use to whoever reads the run's errors.
+void WordFatalOnly(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtFatalMsg) return;
+    std::fprintf(stderr, "Error: %s\n", qUtf8Printable(QString(text).replace('\n', ' ')));
+    std::fflush(stderr);
 }
 }  // namespace
 
 void KeepStandardErrorForMessages() {
-    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
-        standardHandler = qInstallMessageHandler(KeepSevereOnly);
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")) qInstallMessageHandler(WordFatalOnly);
 }
 
 QString VersionText() {
@@ -35,43 +37,69 @@ QString VersionText() {
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: quillmere [SWITCH]... [PATH]\n"
+        "Usage: quillmere [OPTION]... [PATH]\n"
         "Shows where the space on a drive goes. PATH is a directory to total (\"/\" or any mount\n"
-        "point totals a whole drive), a results file ending in \".qmf\" to open, or an export of\n"
-        "ncdu or gdu (ncdu -o, gdu -o; plain or gzip-compressed, any name) to open; arguments\n"
-        "that are not switches are joined with one space into PATH. -C takes exports too.\n"
+        "point totals a whole drive), a results file ending in \".qmf\" to open, an export of\n"
+        "ncdu or gdu (ncdu -o, gdu -o; plain or gzip-compressed, any name) to open, or \"-\" for\n"
+        "such an export on standard input. One path at most: quote a path that holds blanks.\n"
+        "-C takes exports too.\n"
         "\n"
         "Switches begin with \"-\" (an argument beginning with \"/\" is a path); the letter may "
         "be\n"
-        "a small one. Later switches override earlier ones.\n"
-        "  -0 -1 -2 -3   decimals shown with KB, MB and GB\n"
-        "  -A -S -F      sort by name, by size, by number of files\n"
-        "  -B -K -M -G   show sizes in bytes, KB, MB, GB\n"
-        "  -OSIZE        only list directories over SIZE (e.g. -O10M)\n"
-        "  -LSIZE        assume this cluster size (e.g. -L4096, -L4K; 0 counts exact sizes)\n"
-        "  -T -E         detect the cluster size by a test file, or from the file system\n"
-        "  -U            detect the cluster size now and on every drive change\n"
-        "  -N            comparison: include directories with unchanged size\n"
-        "  -I[SIZE]      comparison: include increases (only those over SIZE)\n"
-        "  -D[SIZE]      comparison: include decreases (only those over SIZE)\n"
-        "                (-N, -I, -D: the kinds not named are left out)\n"
-        "  -CFILE        compare: once, FILE with the present state of its directory;\n"
-        "                twice, the first FILE with the second (a third is ignored)\n"
-        "  -VFILE        save the result to FILE instead of showing it\n"
-        "  -P            print the result and close its window (QUILLMERE_PRINT_TO=FILE.pdf\n"
-        "                prints to a PDF file instead of the default printer)\n"
-        "  -X            exit once the result has been shown, saved or printed\n"
-        "  -Z            no working Cancel button while totalling\n"
-        "  -?            open the help\n"
-        "  --help        show this text and exit\n"
-        "  --version     show the version and exit\n"
+        "a small one and its value is attached (-L4096, -V/tmp/x.qmf). A long option takes its\n"
+        "value after \"=\" or as the next argument. \"--\" ends the options. Later switches\n"
+        "override earlier ones.\n"
+        "  -0 -1 -2 -3        --decimals=N      decimals shown with KB, MB and GB\n"
+        "  -A -S -F           --sort=name|size|files\n"
+        "  -B -K -M -G        --units=bytes|kb|mb|gb\n"
+        "  -OSIZE             --only-over=SIZE  only list directories over SIZE (e.g. -O10M)\n"
+        "  -LSIZE             --cluster-size=SIZE  assume this cluster size (e.g. -L4096, -L4K;\n"
+        "                                       0 counts exact sizes)\n"
+        "  -T -E              --detect-by=test-file|file-system\n"
+        "                                       detect the cluster size by a test file, or\n"
+        "                                       from the file system\n"
+        "  -U                 --detect          detect the cluster size now (of PATH's drive)\n"
+        "                                       and on every drive change\n"
+        "  -N                 --unchanged       comparison: include unchanged directories\n"
+        "  -I[SIZE]           --increases[=SIZE]  comparison: include increases (over SIZE)\n"
+        "  -D[SIZE]           --decreases[=SIZE]  comparison: include decreases (over SIZE)\n"
+        "                                       (-N, -I, -D: the kinds not named are left out)\n"
+        "  -CFILE             --compare=FILE    compare: once, FILE with the present state of\n"
+        "                                       its directory; twice, the first FILE with the\n"
+        "                                       second (a third is ignored)\n"
+        "  -VFILE             --save=FILE, --output=FILE\n"
+        "                                       write the result to FILE instead of showing it\n"
+        "                                       (\"-\": standard output, with --format)\n"
+        "                     --format=text|csv|json\n"
+        "                                       write the listing in this format instead of a\n"
+        "                                       results file (to standard output unless -V or\n"
+        "                                       --output names a file)\n"
+        "                     --export=FILE     write the walk of PATH as an ncdu export\n"
+        "                                       (\"-\": standard output), for ncdu -f and gdu -f\n"
+        "                     --exclude=PATTERN leave out what PATTERN matches: a shell pattern\n"
+        "                                       on a name, or, with a \"/\", on the path below\n"
+        "                                       PATH; may be given more than once\n"
+        "                     --exclude-from=FILE  the patterns of FILE, one a line\n"
+        "  -P                 --print           print the result and close its window\n"
+        "                                       (QUILLMERE_PRINT_TO=FILE.pdf prints to a PDF)\n"
+        "  -X                 --exit            exit once the result has been shown, saved or\n"
+        "                                       printed\n"
+        "  -Z                 --no-cancel       no working Cancel button while totalling\n"
+        "  -?                 --help-window     open the help\n"
+        "                     --help            show this text and exit\n"
+        "                     --version         show the version and exit\n"
         "\n"
         "Without a display (neither DISPLAY nor WAYLAND_DISPLAY set, QT_QPA_PLATFORM not set),\n"
         "or with QT_QPA_PLATFORM=offscreen, the program runs in batch mode: every message is\n"
         "written to standard error as \"Kind: text\" and answered at once (OK, or No to a\n"
         "question), the results window closes after it has been drawn (and printed, with -P),\n"
-        "and the program ends when the run is over, as if -X had been given. The exit status\n"
-        "is 1 when a warning or an error was shown, else 0.\n"
+        "and the program ends when the run is over, as if -X had been given. A batch run ends\n"
+        "with a note naming the directories that could not be read (they count as empty).\n"
+        "Unknown one-letter switches are ignored, with a note in batch mode.\n"
+        "\n"
+        "Exit status: 0 when all went well; 1 when a warning or an error was shown; 2 for a\n"
+        "mistake in the command line (an unknown long option, a value that cannot be used,\n"
+        "more than one path, a batch run with nothing to do), told on standard error.\n"
         "\n"
         "Examples:\n"
         "  quillmere -L4096 -V/tmp/home.qmf -X /home/me             walk and save\n"
@@ -80,11 +108,15 @@ QString UsageText() {
         "  quillmere -C/tmp/old.qmf -V/tmp/diff.qmf -X              compare a file with the disk\n"
         "  quillmere -L4096 -C/var/du/mon.json -C/var/du/tue.json.gz -V/tmp/grew.qmf -X\n"
         "                                                        compare two ncdu exports\n"
+        "  quillmere --format=json --exclude=.snapshot /srv | jq '.directories[0]'\n"
+        "  quillmere --export=- /home | ncdu -f -                   browse the walk in ncdu\n"
+        "  ncdu -o- -x /home | quillmere --format=csv -           read an export from a pipe\n"
+        "  quillmere -C/var/du/last.qmf -I10M --format=text /home   what grew by over 10 MB\n"
         "  QUILLMERE_PRINT_TO=/tmp/r.pdf quillmere -K -2 -P -X /home/me   print to a PDF\n");
 }
 
 bool PrintInfoText(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         const bool help = std::strcmp(argv[i], "--help") == 0;
         if (!help && std::strcmp(argv[i], "--version") != 0) continue;
         std::fputs(qUtf8Printable(help ? UsageText() : VersionText()), stdout);

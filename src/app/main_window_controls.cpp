@@ -157,6 +157,7 @@ void MainWindow::NameControls() {
         {subDirColorEdit_, "subDirColorEdit"},
         {dirFontLabel_, "dirFontLabel"},
         {changeFontButton_, "changeFontButton"},
+        {excludeButton_, "excludeButton"},
         {clusterSizeLabel_, "clusterSizeLabel"},
         {clusterSizeEdit_, "clusterSizeEdit"},
         {detectButton_, "detectButton"},
@@ -184,13 +185,8 @@ void MainWindow::BuildDialogs() {
     openDialog_.HelpContext = platform::help::kOpenDialog;
     colorDialog_.ShowHelpButton = true;
     colorDialog_.HelpContext = platform::help::kColorDialog;
-    for (platform::FontDialog* dialog : {&fontDialog_, &printFontDialog_}) {
-        dialog->Font = platform::SystemFont(QStringLiteral("MS Sans Serif"), 11);
-        dialog->MinFontSize = 4;
-        dialog->MaxFontSize = 30;
-        dialog->ShowHelpButton = true;
-        dialog->HelpContext = platform::help::kFontDialog;
-    }
+    fontDialog_ = platform::ListFontDialog();
+    printSettings_.Font = fontDialog_.Font;
 }
 
 void MainWindow::BuildOptions1(QWidget* page) {
@@ -258,6 +254,10 @@ void MainWindow::BuildOptions2(QWidget* page) {
         MakeCheck(page, QStringLiteral("Auto Detect on Drive Change"), false, 8, 226, 298);
     autoDetectCheck_->setToolTip(
         QStringLiteral("Attempts to detect the cluster size every time the drive is changed"));
+    excludeLabel_ = MakeLabel(page, QString(), 8, 255, 210, 22);
+    excludeButton_ = MakeButton(page, QStringLiteral("E&xclude..."),
+                                QStringLiteral("Names or paths that every walk leaves out"));
+    excludeButton_->setGeometry(226, 252, 80, 26);
 }
 
 void MainWindow::BuildCompare(QWidget* page) {

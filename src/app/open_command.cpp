@@ -32,7 +32,8 @@ void MainWindow::OpenResultsFile(const QString& name) {
     }
     // An export is read as a walk with the cluster size of the field would have made it.
     tally::SizeValue cluster;
-    if (results_file::IsDiskUsageExport(openDialog_.FileName) &&
+    const bool standardInput = openDialog_.FileName == QLatin1String("-");
+    if ((standardInput || results_file::IsDiskUsageExport(openDialog_.FileName)) &&
         !tally::ParseSizeField(clusterSizeEdit_->text(), tally::SizeField::Cluster, cluster))
         return;
     if (results_file::ReadResultsFile(result_, openDialog_.FileName, cluster) !=

@@ -36,6 +36,9 @@ public:
     // the same one); no automount is triggered. False when it is not opened: it then has
     // no entries.
     [[nodiscard]] bool OpenBelow(int parent, std::string_view name);
+    // After an open that failed: whether the directory was there to be read and the system
+    // refused it (no permission, an I/O error), rather than not opened by the rules above.
+    bool OpenRefused() const { return openRefused_; }
     // Hands the open directory's descriptor to the caller, who closes it; nothing is open
     // afterwards. -1 when nothing is open.
     [[nodiscard]] int Release();
@@ -43,10 +46,6 @@ public:
     int Descriptor() const { return fd_; }
     // The next entry; false at the end, on a read error or when nothing is open.
     bool Next(DirEntry& entry);
-    // For showing a directory's subdirectories: the name of the next entry that is a
-    // directory or a symbolic link to one, told by the entry's type alone (only a link or
-    // an entry of unknown type is looked up). False as Next is.
-    bool NextDirectory(std::string_view& name);
     void Close();
 
 private:
@@ -56,6 +55,7 @@ private:
     bool Adopt(int fd);
 
     int fd_ = -1;
+    bool openRefused_ = false;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

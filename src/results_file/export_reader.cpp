@@ -38,14 +38,16 @@ struct EntryInfo {
     std::string Name;
     std::int64_t Size = 0;         // "asize"; 0 when absent
     bool OtherFileSystem = false;  // excluded as on another file system: not entered
+    bool ReadError = false;        // "read_error": the directory could not be read in full
 };
 
-enum class Member { Name, Size, Excluded, Other };
+enum class Member { Name, Size, Excluded, ReadError, Other };
 
 Member MemberOf(const std::string& key) {
     if (key == "name") return Member::Name;
     if (key == "asize") return Member::Size;
     if (key == "excluded") return Member::Excluded;
+    if (key == "read_error") return Member::ReadError;
     return Member::Other;
 }
 
@@ -131,6 +133,7 @@ bool ExportParser::ReadInfo(EntryInfo& info) {
     info.Name.clear();
     info.Size = 0;
     info.OtherFileSystem = false;
+    info.ReadError = false;
     for (;;) {
         Token t = json_.Next();
         if (t == Token::EndObject) return true;
@@ -152,6 +155,10 @@ bool ExportParser::ReadInfo(EntryInfo& info) {
                 } else if (!json_.Skip(t)) {
                     return false;
                 }
+                break;
+            case Member::ReadError:
+                info.ReadError = t == Token::True;
+                if (!json_.Skip(t)) return false;
                 break;
             case Member::Other:
                 if (!json_.Skip(t)) return false;
@@ -178,6 +185,7 @@ ExportEnd ExportParser::Directories() {
     if (json_.Next() != Token::BeginObject || !ReadInfo(info_)) return Broken();
     RootPath = info_.Name;
     const std::int32_t root = tree_.AddDirectory(kNone, {});
+    if (info_.ReadError) tree_.MarkReadError(root);
     // The directories open, innermost last; kNone for one that is not entered.
     std::vector<std::int32_t> open{info_.OtherFileSystem ? kNone : root};
     while (!open.empty()) {
@@ -199,6 +207,7 @@ ExportEnd ExportParser::Directories() {
                 if (json_.Next() != Token::BeginObject || !ReadInfo(info_))
                     return ExportEnd::CutShort;
                 const std::int32_t sub = dir == kNone ? kNone : Subdirectory(dir, info_.Name);
+                if (sub != kNone && info_.ReadError) tree_.MarkReadError(sub);
                 open.push_back(info_.OtherFileSystem ? kNone : sub);
                 break;
             }

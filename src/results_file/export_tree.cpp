@@ -62,6 +62,7 @@ bool ExportTree::FillTable(tally::DirectoryResult& r) const {
         rec.OwnFiles = rec.TotalFiles = d.OwnFiles;
         rec.OwnSize = rec.TotalSize = d.OwnSize;
         rec.Listed = 0;
+        rec.Marks = d.ReadError ? tally::kMarkReadError : 0;
         r.NoteLevel(rec.Level);
     }
     return true;

@@ -21,6 +21,7 @@ void DirectoryScan::Clear() {
     End = ScanEnd::Complete;
     OwnFiles = 0;
     OwnSize = SizeValue();
+    Unreadable = false;
     Descriptor = -1;
     names_.clear();
     ends_.clear();
@@ -41,7 +42,9 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
                    DescriptorBudget& budget, DirectoryScan& scan,
                    const std::function<bool()>& stopPoll, SubdirectoryHandover* handover) {
     const bool opened =
-        place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name);
+        !place.Excluded &&
+        (place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name));
+    scan.Unreadable = !opened && !place.Excluded && search.OpenRefused();
     platform::DirEntry entry;
     try {
         while (opened && search.Next(entry)) {
@@ -53,7 +56,7 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
                 scan.AddSubdirectory(entry.Name);
                 scan.OwnSize += cluster;
                 if (handover) handover->Found(search.Descriptor(), entry.Name);
-            } else {
+            } else if (!place.Excludes || !place.Excludes->Excludes(entry.Name, place.Below)) {
                 scan.OwnFiles = AddCount(scan.OwnFiles, 1);
                 scan.OwnSize += Rounded(entry.Size, cluster);
             }

@@ -91,8 +91,9 @@ constexpr int kMostScanThreads = 64;
 // here, in table order, either way. Each is opened below its parent's descriptor.
 class TreeWalk {
 public:
-    TreeWalk(DirectoryResult& r, SizeValue cluster, WalkProgress& progress)
-        : r_(r), cluster_(cluster), progress_(progress) {}
+    TreeWalk(DirectoryResult& r, SizeValue cluster, WalkProgress& progress,
+             const ExcludeRules* excludes)
+        : r_(r), cluster_(cluster), progress_(progress), excludes_(excludes) {}
     Outcome ScanTree(const std::string& path, int scanThreads);
 
 private:
@@ -107,6 +108,7 @@ private:
     DirectoryResult& r_;
     const SizeValue cluster_;
     WalkProgress& progress_;
+    const ExcludeRules* excludes_;  // nullptr: nothing is left out
     Outcome outcome_ = Outcome::Done;
     std::string start_;  // ResultPath
 };
@@ -123,7 +125,7 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
 
     {
         ParentDescriptors parents(r_);
-        ScanAhead ahead(scanThreads, cluster_, parents);
+        ScanAhead ahead(scanThreads, cluster_, parents, excludes_);
         if (!Read(ahead, parents)) return outcome_;
     }
     ShowDisplayNames();
@@ -168,6 +170,7 @@ void TreeWalk::StartDirectory(std::int32_t index, TDirRecord& rec) {
     rec.OwnFiles = 0;
     rec.OwnSize = SizeValue();
     rec.Listed = 0;
+    rec.Marks = 0;
     rec.FirstChild = r_.LastIndex() + 1;
 }
 
@@ -197,6 +200,7 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
     }
     rec.OwnFiles = scan.OwnFiles;
     rec.OwnSize = scan.OwnSize;
+    if (scan.Unreadable) rec.Marks = kMarkReadError;
     rec.LastChild = r_.LastIndex();
     rec.TotalFiles = rec.OwnFiles;
     rec.TotalSize = rec.OwnSize;
@@ -253,18 +257,19 @@ int DefaultScanThreads() {
 }
 
 Outcome ScanTree(DirectoryResult& r, const std::string& path, SizeValue cluster,
-                 WalkProgress& progress, int scanThreads) {
-    return TreeWalk(r, cluster, progress).ScanTree(path, scanThreads);
+                 WalkProgress& progress, int scanThreads, const ExcludeRules* excludes) {
+    return TreeWalk(r, cluster, progress, excludes).ScanTree(path, scanThreads);
 }
 
 Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue cluster,
-                     std::optional<SortKey> sort, WalkProgress& progress, int scanThreads) {
+                     std::optional<SortKey> sort, WalkProgress& progress, int scanThreads,
+                     const ExcludeRules* excludes) {
     r.FreeDirRecords();
     Outcome outcome = Outcome::Done;
     try {
         outcome = StartReadable(startDir);
         if (outcome == Outcome::Done)
-            outcome = ScanTree(r, startDir, cluster, progress, scanThreads);
+            outcome = ScanTree(r, startDir, cluster, progress, scanThreads, excludes);
         if (outcome == Outcome::Done) {
             progress.SetCaption("Sorting");
             progress.RepaintNow();

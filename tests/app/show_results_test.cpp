@@ -52,7 +52,12 @@ protected:
     EventCounter events;
     view::ResultsWindow results{form.Result()};
     app::ResultsWindowHost host{
-        form, form.Result(), results, {form.PrintFontDialog(), form.PrintFontOwn(), {}}};
+        form,
+        form.Result(),
+        results,
+        {[this] { return form.PrintSettings(); },
+         [this](const print::PrintSettings& s) { form.SetPrintSettings(s); },
+         {}}};
 };
 
 TEST_F(ShowResultsTest, SavedOrShownOrNothingThenTheRunEndsOrGoesOn) {
@@ -95,7 +100,7 @@ TEST_F(ShowResultsTest, SavedOrShownOrNothingThenTheRunEndsOrGoesOn) {
 
         // The next walk: -V is used up, and -Z holds until a showing lifts it.
         events.Clear();
-        form.StartButtonClick();
+        Button("startButton")->click();
         EXPECT_EQ(ProgressCancel()->isEnabled(), c.shown > 0);
         EXPECT_EQ(events.Count(&results, QEvent::Show), 1);
     }
