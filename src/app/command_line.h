@@ -78,11 +78,12 @@ QString RunMistake(const CommandOptions& options, bool batch);
 // The two lines a usage error is told with on standard error.
 QString UsageErrorText(const QString& mistake);
 
-enum class PathKind { Nothing, ResultsFile, Directory, StandardInput };
+enum class PathKind { Nothing, ResultsFile, Directory, StandardInput, Silent };
 // Standard input for "-"; a results file when the path is longer than 4 characters and
 // ends in ".QMF" (any case); else a directory when it names an existing one ("/" and every
-// mount point are); else a results file when it names a disk usage export of ncdu or gdu,
-// whatever its name (told by its first bytes); else nothing.
+// mount point are); else Silent when its file system does not answer in time (asked
+// through the file-system probe); else a results file when it names a disk usage export
+// of ncdu or gdu, whatever its name (told by its first bytes); else nothing.
 PathKind KindOfPath(const QString& path);
 
 }  // namespace app

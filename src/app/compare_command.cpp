@@ -58,7 +58,7 @@ void MainWindow::CompareButtonClick(QObject* sender) {
         // The merge needs the present state in name order.
         const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), cluster,
                                tally::SortKey::Name, !command_.NoCancel, &excludes_};
-        return progress_.Total(result_, walk);
+        return Total(walk);
     };
     if (results_file::RunComparison(result_, request, hooks) == tally::Outcome::Done) ShowResults();
 }

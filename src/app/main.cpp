@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         mainWindow, mainWindow.Result(), resultsWindow,
         {[&mainWindow] { return mainWindow.PrintSettings(); },
          [&mainWindow](const print::PrintSettings& s) { mainWindow.SetPrintSettings(s); },
-         [&mainWindow](QObject* sender) { mainWindow.ColorEditDblClick(sender); }});
+         mainWindow.ColorChoice()});
     mainWindow.SetResultsHost(&resultsWindowHost);
     mainWindow.SetCommandLine(QApplication::arguments().mid(1), batch);
     mainWindow.show();

@@ -99,7 +99,11 @@ void MainWindow::FormCreate() {
     SetDrives(mountPoints);
     // The list starts in the working directory; that is no move of the user's.
     driveChanging_ = true;
-    if (!SetDirectory(QDir::currentPath())) SetDirectory(QDir::rootPath());
+    const QString working = QDir::currentPath();
+    const platform::PathAnswer start = directoryList_->SetDirectory(working);
+    // A working directory whose file system does not answer is named once the run starts.
+    if (start == platform::PathAnswer::Silent) silentWorkingDirectory_ = working;
+    if (start != platform::PathAnswer::Directory) SetDirectory(QDir::rootPath());
     currentDrive_ = platform::DriveOf(directoryList_->Directory());
     SelectDriveItem(currentDrive_);
     driveChanging_ = false;
@@ -155,7 +159,14 @@ void MainWindow::StartButtonClick() {
     const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), cluster,
                            tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel,
                            &excludes_};
-    if (progress_.Total(result_, walk) == tally::Outcome::Done) ShowResults();
+    if (Total(walk) == tally::Outcome::Done) ShowResults();
+}
+
+tally::Outcome MainWindow::Total(const WalkRequest& walk) {
+    directoryList_->PauseWatching();
+    const tally::Outcome outcome = progress_.Total(result_, walk);
+    directoryList_->ResumeWatching();
+    return outcome;
 }
 
 void MainWindow::SetDrives(const QStringList& mountPoints) {
@@ -175,7 +186,7 @@ void MainWindow::SelectDriveItem(const QString& mountPoint) {
 }
 
 bool MainWindow::SetDirectory(const QString& path) {
-    return directoryList_->SetDirectory(path);
+    return directoryList_->SetDirectory(path) == platform::PathAnswer::Directory;
 }
 
 void MainWindow::DriveComboBox1Click(int index) {

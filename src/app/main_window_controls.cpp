@@ -157,6 +157,7 @@ void MainWindow::NameControls() {
         {subDirColorEdit_, "subDirColorEdit"},
         {dirFontLabel_, "dirFontLabel"},
         {changeFontButton_, "changeFontButton"},
+        {excludeLabel_, "excludeLabel"},
         {excludeButton_, "excludeButton"},
         {clusterSizeLabel_, "clusterSizeLabel"},
         {clusterSizeEdit_, "clusterSizeEdit"},
@@ -246,18 +247,18 @@ void MainWindow::BuildOptions2(QWidget* page) {
     detectMethodGroup_ = new platform::RadioGroup(
         QStringLiteral("Detect Cluster Size Method"),
         {QStringLiteral("Test File Create"), QStringLiteral("Get From OS")}, 2, page);
-    detectMethodGroup_->setGeometry(8, 164, 298, 52);
+    detectMethodGroup_->setGeometry(8, 160, 298, 50);
     detectMethodGroup_->SetItemIndex(0);
     detectMethodGroup_->setToolTip(QStringLiteral(
         "Select whether Detect creates a test file or obtains cluster size from Operating System"));
     autoDetectCheck_ =
-        MakeCheck(page, QStringLiteral("Auto Detect on Drive Change"), false, 8, 226, 298);
+        MakeCheck(page, QStringLiteral("Auto Detect on Drive Change"), false, 8, 214, 298);
     autoDetectCheck_->setToolTip(
         QStringLiteral("Attempts to detect the cluster size every time the drive is changed"));
-    excludeLabel_ = MakeLabel(page, QString(), 8, 255, 210, 22);
+    excludeLabel_ = MakeLabel(page, QString(), 8, 243, 212, 18);
     excludeButton_ = MakeButton(page, QStringLiteral("E&xclude..."),
                                 QStringLiteral("Names or paths that every walk leaves out"));
-    excludeButton_->setGeometry(226, 252, 80, 26);
+    excludeButton_->setGeometry(226, 239, 80, 24);
 }
 
 void MainWindow::BuildCompare(QWidget* page) {

@@ -164,18 +164,4 @@ bool DirSearch::Next(DirEntry& entry) {
     return false;
 }
 
-bool DirSearch::NextDirectory(std::string_view& name) {
-    unsigned char type = DT_UNKNOWN;
-    while (const char* next = NextName(type)) {
-        struct stat st {};
-        if (type == DT_DIR ||
-            ((type == DT_LNK || type == DT_UNKNOWN) &&
-             ::fstatat(fd_, next, &st, AT_NO_AUTOMOUNT) == 0 && S_ISDIR(st.st_mode))) {
-            name = next;
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace platform

@@ -46,10 +46,6 @@ public:
     int Descriptor() const { return fd_; }
     // The next entry; false at the end, on a read error or when nothing is open.
     bool Next(DirEntry& entry);
-    // For showing a directory's subdirectories: the name of the next entry that is a
-    // directory or a symbolic link to one, told by the entry's type alone (only a link or
-    // an entry of unknown type is looked up). False as Next is.
-    bool NextDirectory(std::string_view& name);
     void Close();
 
 private:

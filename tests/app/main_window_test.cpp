@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ TEST_F(MainWindowTest, StartRefusesBadNumbersWithoutWalking) {
         messages.Calls.clear();
         Edit("filterEdit")->setText(QLatin1String(c.filter));
         Edit("clusterSizeEdit")->setText(QLatin1String(c.cluster));
-        form.StartButtonClick();
+        Button("startButton")->click();
         ASSERT_EQ(messages.Calls.size(), 1u) << c.message;
         EXPECT_EQ(messages.Calls[0].Text, QLatin1String(c.message));
         EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Warning);
@@ -102,11 +103,11 @@ TEST_F(MainWindowTest, ColourFieldsTakeTheColourOnlyWhenConfirmed) {
     platform::ColorDialog::ResetScript();
     platform::ColorDialog::ScriptConfirm(QColor(Qt::red));
     platform::ColorDialog::ScriptCancel();
-    form.ColorEditDblClick(Colour("subDirColorEdit"));
+    emit Colour("subDirColorEdit")->DoubleClicked();
     EXPECT_EQ(Colour("subDirColorEdit")->Color(), QColor(Qt::red));
-    form.ColorEditDblClick(Colour("dirColorEdit"));
+    emit Colour("dirColorEdit")->DoubleClicked();
     EXPECT_EQ(Colour("dirColorEdit")->Color(), QColor(Qt::cyan));
-    form.ColorEditDblClick(Edit("filterEdit"));  // not a colour field: no dialog
+    form.ColorChoice()(Edit("filterEdit"));  // not a colour field: no dialog
     const auto& shown = platform::ColorDialog::Answered();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].Color, QColor(Qt::yellow));  // the dialog opens at the field's colour
@@ -127,16 +128,16 @@ TEST_F(MainWindowTest, PrintFontFollowsTheDirectoryFontUntilChosenApart) {
     auto same = [](const QFont& a, const QFont& b) {
         return a.family() == b.family() && a.pixelSize() == b.pixelSize() && a.bold() == b.bold();
     };
-    form.ChangeFontButtonClick();
+    Button("changeFontButton")->click();
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), first));  // not made bold by the window's font
     EXPECT_TRUE(same(form.PrintSettings().Font, first));
     print::PrintSettings chosenApart = form.PrintSettings();
     chosenApart.FontOwn = true;  // as a print with a font chosen in the print options
     form.SetPrintSettings(chosenApart);
-    form.ChangeFontButtonClick();
+    Button("changeFontButton")->click();
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), second));
     EXPECT_TRUE(same(form.PrintSettings().Font, first));
-    form.ChangeFontButtonClick();  // cancelled
+    Button("changeFontButton")->click();  // cancelled
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), second));
     platform::FontDialog::ResetScript();
 }
@@ -178,7 +179,7 @@ TEST_F(MainWindowTest, OnlyTheFirstPaintRunsTheCommandLineAndItsSwitchesEndWithI
     EXPECT_EQ(messages.Calls.size(), 1u);
 
     ASSERT_TRUE(form.SetDirectory(dir.path()));
-    form.StartButtonClick();
+    Button("startButton")->click();
     EXPECT_TRUE(ProgressCancel()->isEnabled());  // the run's -Z is over
     form.hide();
 }
@@ -193,7 +194,7 @@ TEST_F(MainWindowTest, PickingADriveThatCannotBeReadKeepsTheOldOne) {
     ASSERT_EQ(Drives()->currentData().toString(), drive);
 
     Drives()->setCurrentIndex(1);  // the user's pick shows before the click handler runs
-    form.DriveComboBox1Click(1);
+    emit Drives()->activated(1);
     ASSERT_EQ(messages.Calls.size(), 1u);
     EXPECT_EQ(messages.Calls[0].Text,
               QStringLiteral("Cannot Access Drive ") + gone + QLatin1Char('.'));
@@ -220,7 +221,7 @@ TEST_F(MainWindowTest, StartWalksTheDirectoryShownThroughTheProgressDialog) {
     Edit("clusterSizeEdit")->setText(QStringLiteral("4K"));
     Group("sortGroup")->SetItemIndex(1);
 
-    form.StartButtonClick();
+    Button("startButton")->click();
 
     EXPECT_TRUE(messages.Calls.empty());
     EXPECT_FALSE(form.Result().Filter().CompareMode);
@@ -252,9 +253,14 @@ TEST_F(MainWindowTest, TabGoesAlongTheButtonRow) {
 }
 
 TEST_F(MainWindowTest, TheDirectoryListShowsWhenItHasTheFocus) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    List()->setFocus();
     const QList<QFocusFrame*> frames = form.findChildren<QFocusFrame*>();
     ASSERT_EQ(frames.size(), 1);
     EXPECT_EQ(frames[0]->widget(), List());
+    Button("startButton")->setFocus();
+    EXPECT_EQ(frames[0]->widget(), nullptr);  // Start alone looks focused
 }
 
 TEST_F(MainWindowTest, ACancelPressedWhileTheWalkEndsShowsNoResult) {
@@ -275,7 +281,7 @@ TEST_F(MainWindowTest, ACancelPressedWhileTheWalkEndsShowsNoResult) {
     } clicker;
     clicker.Cancel = ProgressCancel();
     ProgressLabel()->installEventFilter(&clicker);
-    form.StartButtonClick();
+    Button("startButton")->click();
     ProgressLabel()->removeEventFilter(&clicker);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("shown.QMF")));
     EXPECT_TRUE(messages.Calls.empty());
