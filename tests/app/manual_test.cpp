@@ -148,10 +148,12 @@ TEST_F(ManualTest, ForwardReturnsToTheLinkedSectionAndFindStartsWhereTheReaderIs
     ASSERT_TRUE(find && next);
     QScrollBar* bar = browser->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
-    const int readingAt = browser->cursorForPosition(QPoint(0, 0)).position();
+    const int readingAt = bar->value();
     find->setText(QStringLiteral("the"));
     next->click();
-    EXPECT_GE(browser->textCursor().selectionStart(), readingAt);
+    // Found below the top of the view as it was, not back near the start.
+    EXPECT_GE(bar->value() + browser->cursorRect().top(), readingAt);
+    EXPECT_LT(bar->value() + browser->cursorRect().top(), readingAt + browser->height());
 }
 
 TEST_F(ManualTest, EveryLinkAndPictureResolves) {

@@ -131,7 +131,15 @@ void HelpWindow::CursorToReadingPosition() {
     if (shown.intersects(browser_->cursorRect())) return;
     const QScrollBar* bar = browser_->verticalScrollBar();
     const int at = bar->value();
-    browser_->setTextCursor(browser_->cursorForPosition(QPoint(0, 0)));
+    // The first place of text in view: a point over a margin or a picture hits no text, or
+    // the document's end.
+    constexpr int kStep = 8;
+    for (int y = 0; y < shown.height(); y += kStep) {
+        const QTextCursor cursor = browser_->cursorForPosition(QPoint(kStep, y));
+        if (!shown.intersects(browser_->cursorRect(cursor))) continue;
+        browser_->setTextCursor(cursor);
+        break;
+    }
     browser_->verticalScrollBar()->setValue(at);
 }
 
