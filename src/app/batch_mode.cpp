@@ -49,6 +49,8 @@ QString UsageText() {
         "  -B -K -M -G   show sizes in bytes, KB, MB, GB\n"
         "  -OSIZE        only list directories over SIZE (e.g. -O10M)\n"
         "  -LSIZE        assume this cluster size (e.g. -L4096, -L4K; 0 counts exact sizes)\n"
+        "  --disk-usage  count the space on disk instead, as du does (\"Space on disk\"):\n"
+        "                blocks of files and directories, hard links once; -L is unused\n"
         "  -T -E         detect the cluster size by a test file, or from the file system\n"
         "  -U            detect the cluster size now and on every drive change\n"
         "  -N            comparison: include directories with unchanged size\n"

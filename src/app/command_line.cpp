@@ -96,7 +96,13 @@ void ReadOne(const CommandSwitch& s, CommandOptions& o) {
 CommandOptions ReadCommandLine(const QStringList& arguments) {
     const CommandLine line = SplitCommandLine(arguments);
     CommandOptions options;
-    for (const QString& text : line.Switches) ReadOne(ReadSwitch(text), options);
+    for (const QString& text : line.Switches) {
+        if (text == QLatin1String("-disk-usage")) {
+            options.SpaceOnDisk = true;
+        } else {
+            ReadOne(ReadSwitch(text), options);
+        }
+    }
     options.Path = line.Path;
     return options;
 }

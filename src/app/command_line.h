@@ -54,6 +54,7 @@ struct CommandOptions {
     bool Print = false;                   // -P
     bool Exit = false;                    // -X
     bool NoCancel = false;                // -Z
+    bool SpaceOnDisk = false;             // --disk-usage: "Space on disk" is chosen
     int HelpRequests = 0;                 // -?: the help is opened once for each
     QString Path;                         // the plain arguments joined with one space
 

@@ -76,6 +76,7 @@ void MainWindow::ConnectHandlers() {
     for (QCheckBox* check : {includeIncreasesCheck_, includeUnchangedCheck_})
         connect(check, &QCheckBox::toggled, this, [this] { IncludeUpCheckClick(); });
     connect(includeDecreasesCheck_, &QCheckBox::toggled, this, [this] { IncludeDownCheckClick(); });
+    connect(spaceOnDiskCheck_, &QCheckBox::toggled, this, [this] { SpaceOnDiskCheckClick(); });
 }
 
 void MainWindow::FormCreate() {
@@ -145,10 +146,10 @@ void MainWindow::StartButtonClick() {
                                result_.Filter.ListThreshold)) {
         return;
     }
-    tally::SizeValue cluster;
-    if (!tally::ParseSizeField(clusterSizeEdit_->text(), SizeField::Cluster, cluster)) return;
+    tally::Counting counting;
+    if (!CurrentCounting(counting)) return;
     result_.Filter.CompareMode = false;
-    const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), cluster,
+    const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), counting,
                            tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel};
     if (progress_.Total(result_, walk) == tally::Outcome::Done) ShowResults();
 }

@@ -13,6 +13,7 @@
 #include "platform/widgets/color_dialog.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/font_dialog.h"
+#include "tally/counting.h"
 #include "tally/dir_table.h"
 #include "view/display_units.h"
 
@@ -66,6 +67,7 @@ public:
     void DriveComboBox1Change();
     void DirectoryListBox1Change();
     void DispSizeGroupClick();
+    void SpaceOnDiskCheckClick();
     // The four number fields: key may be changed (a-z become capitals).
     void FilterEditKeyPress(QObject* sender, QChar& key);
     // sender: a colour edit, of this window or of the print options dialog.
@@ -88,6 +90,9 @@ public:
 
     // Display unit settings from the "Display" and "Decimals" groups.
     view::DisplayUnits CurrentUnits() const;
+    // How a walk counts: "Space on disk", or the cluster size of its field. False, after the
+    // field's message, when that is needed and invalid.
+    [[nodiscard]] bool CurrentCounting(tally::Counting& counting) const;
 
     // Fills the drive box (FormCreate gives it the mounted drives).
     void SetDrives(const QStringList& mountPoints);
@@ -175,6 +180,7 @@ private:
     QPushButton* changeFontButton_;
     QLabel* clusterSizeLabel_;
     QLineEdit* clusterSizeEdit_;
+    QCheckBox* spaceOnDiskCheck_;  // "Space on disk": the cluster size is not used
     QPushButton* detectButton_;
     platform::RadioGroup* detectMethodGroup_;
     QCheckBox* autoDetectCheck_;

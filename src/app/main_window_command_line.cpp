@@ -29,6 +29,7 @@ void MainWindow::ApplyCommandLine(const CommandOptions& o) {
         DispSizeGroupClick();
     }
     if (o.FilterText) filterEdit_->setText(*o.FilterText);
+    if (o.SpaceOnDisk) spaceOnDiskCheck_->setChecked(true);
     if (o.ClusterText && !o.ClusterAfterDetect) clusterSizeEdit_->setText(*o.ClusterText);
     if (o.AutoDetect) {
         if (o.DetectMethodAtDetect) detectMethodGroup_->SetItemIndex(*o.DetectMethodAtDetect);

@@ -159,6 +159,7 @@ void MainWindow::NameControls() {
         {changeFontButton_, "changeFontButton"},
         {clusterSizeLabel_, "clusterSizeLabel"},
         {clusterSizeEdit_, "clusterSizeEdit"},
+        {spaceOnDiskCheck_, "spaceOnDiskCheck"},
         {detectButton_, "detectButton"},
         {detectMethodGroup_, "detectMethodGroup"},
         {autoDetectCheck_, "autoDetectCheck"},
@@ -236,27 +237,31 @@ void MainWindow::BuildOptions2(QWidget* page) {
     dirFontLabel_->setToolTip(
         QStringLiteral("The font in which the directory listing will be displayed"));
     changeFontButton_ = MakeButton(page, QStringLiteral("&Change"), QString());
-    changeFontButton_->setGeometry(226, 92, 80, 26);
+    changeFontButton_->setGeometry(226, 90, 80, 26);
 
-    clusterSizeLabel_ = MakeLabel(page, QStringLiteral("Assume Cluster Size"), 8, 133, 150);
+    clusterSizeLabel_ = MakeLabel(page, QStringLiteral("Assume Cluster Size"), 8, 127, 150);
     clusterSizeLabel_->setToolTip(QStringLiteral(
         "All files and subdirectories will be rounded up to a multiple of this value"));
-    clusterSizeEdit_ = MakeEdit(page, QStringLiteral("0"), 150, 130, 80);
+    clusterSizeEdit_ = MakeEdit(page, QStringLiteral("0"), 150, 124, 80);
     clusterSizeEdit_->setToolTip(clusterSizeLabel_->toolTip());
+    spaceOnDiskCheck_ = MakeCheck(page, QStringLiteral("Space on disk"), false, 8, 152, 298);
+    spaceOnDiskCheck_->setToolTip(
+        QStringLiteral("Counts the blocks each file and directory takes on the disk, a file of "
+                       "several hard links once (the cluster size is not used)"));
     detectButton_ = MakeButton(
         page, QStringLiteral("&Detect"),
         QStringLiteral(
             "Attempts to detect the cluster size of a drive (will not work on compressed drives)"));
-    detectButton_->setGeometry(236, 129, 70, 26);
+    detectButton_->setGeometry(236, 123, 70, 26);
     detectMethodGroup_ = new platform::RadioGroup(
         QStringLiteral("Detect Cluster Size Method"),
         {QStringLiteral("Test File Create"), QStringLiteral("Get From OS")}, 2, page);
-    detectMethodGroup_->setGeometry(8, 164, 298, 52);
+    detectMethodGroup_->setGeometry(8, 180, 298, 52);
     detectMethodGroup_->SetItemIndex(0);
     detectMethodGroup_->setToolTip(QStringLiteral(
         "Select whether Detect creates a test file or obtains cluster size from Operating System"));
     autoDetectCheck_ =
-        MakeCheck(page, QStringLiteral("Auto Detect on Drive Change"), false, 8, 226, 298);
+        MakeCheck(page, QStringLiteral("Auto Detect on Drive Change"), false, 8, 238, 298);
     autoDetectCheck_->setToolTip(
         QStringLiteral("Attempts to detect the cluster size every time the drive is changed"));
 }

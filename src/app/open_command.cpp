@@ -29,12 +29,10 @@ void MainWindow::OpenResultsFile(const QString& name) {
     } else {
         openDialog_.FileName = name;
     }
-    // An export is read as a walk with the cluster size of the field would have made it.
-    tally::SizeValue cluster;
-    if (results_file::IsDiskUsageExport(openDialog_.FileName) &&
-        !tally::ParseSizeField(clusterSizeEdit_->text(), tally::SizeField::Cluster, cluster))
-        return;
-    if (results_file::ReadResultsFile(result_, openDialog_.FileName, cluster) !=
+    // An export is read as a walk counting as the options say would have made it.
+    tally::Counting counting;
+    if (results_file::IsDiskUsageExport(openDialog_.FileName) && !CurrentCounting(counting)) return;
+    if (results_file::ReadResultsFile(result_, openDialog_.FileName, counting) !=
         tally::Outcome::Done)
         return;
     {

@@ -42,7 +42,7 @@ QString Capitals(const std::string& path) {
 // The later result from a second file.
 tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& request,
                          const CompareHooks& hooks, const std::string& earlierPath,
-                         tally::SizeValue cluster) {
+                         tally::Counting counting) {
     std::optional<QString> name = request.File2;
     if (!request.FromCommandLine) {
         SetScreenCursor(CursorKind::Default);
@@ -50,7 +50,7 @@ tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& reques
     }
     if (!name) return tally::Outcome::Cancelled;
     SetScreenCursor(CursorKind::Hourglass);
-    if (const tally::Outcome read = ReadResultsFile(r, *name, cluster);
+    if (const tally::Outcome read = ReadResultsFile(r, *name, counting);
         read != tally::Outcome::Done) {
         return read;
     }
@@ -73,10 +73,10 @@ tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& reques
 }
 
 // The later result walked from the disk.
-tally::Outcome WalkLater(tally::DirectoryResult& r, tally::SizeValue cluster,
+tally::Outcome WalkLater(tally::DirectoryResult& r, tally::Counting counting,
                          const CompareHooks& hooks) {
     SetScreenCursor(CursorKind::Default);
-    const tally::Outcome walked = hooks.WalkPresentState(cluster);
+    const tally::Outcome walked = hooks.WalkPresentState(counting);
     SetScreenCursor(CursorKind::Hourglass);
     if (walked != tally::Outcome::Done) return walked;
     // A start directory that holds nothing is no state to compare with; it ends quietly.
@@ -96,8 +96,9 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
                    filter.DecreaseThreshold)) {
         return tally::Outcome::Failed;
     }
-    tally::SizeValue cluster;
-    if (!tally::ParseSizeField(request.ClusterText, tally::SizeField::Cluster, cluster)) {
+    tally::Counting counting{{}, request.SpaceOnDisk};
+    if (!counting.SpaceOnDisk &&
+        !tally::ParseSizeField(request.ClusterText, tally::SizeField::Cluster, counting.Cluster)) {
         return tally::Outcome::Failed;
     }
     // The results read or walked on the way are listed whole.
@@ -115,7 +116,7 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
                                               : QString());
     }
     if (!first) return tally::Outcome::Cancelled;
-    if (const tally::Outcome read = ReadResultsFile(r, *first, cluster);
+    if (const tally::Outcome read = ReadResultsFile(r, *first, counting);
         read != tally::Outcome::Done) {
         return read;
     }
@@ -139,8 +140,8 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
     h.CompareTime = h.ResultTime;
     h.CompareFree = h.FreeSpace;
 
-    const tally::Outcome later = twoFiles ? ReadLater(r, request, hooks, earlierPath, cluster)
-                                          : WalkLater(r, cluster, hooks);
+    const tally::Outcome later = twoFiles ? ReadLater(r, request, hooks, earlierPath, counting)
+                                          : WalkLater(r, counting, hooks);
     if (later != tally::Outcome::Done) return later;
     filter.CompareMode = true;
     tally::Outcome built = MergeCompareTemp(r, temps);

@@ -173,11 +173,11 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
 static_assert(tally::kMaxRecords == 2147483647, "a message below names the table's capacity");
 
 // Reads the export open in file and says how that ended.
-tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::SizeValue cluster) {
+tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::Counting counting) {
     ExportRead read;
     {
         platform::Hourglass busy;
-        read = ReadExport(r, file, cluster);
+        read = ReadExport(r, file, counting);
         file.close();
     }
     switch (read.End) {
@@ -233,7 +233,7 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
 }
 
 tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName,
-                               tally::SizeValue cluster) {
+                               tally::Counting counting) {
     r.FreeDirRecords();
     QFile file;
     switch (platform::OpenRegularForReading(fileName, file)) {
@@ -249,7 +249,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
     r.Header.NameWidth = 0;
     r.Header.GraphMax = {};
     r.Header.GraphMin = {};
-    if (StartsLikeExport(file.peek(kExportHeadBytes))) return ReadExportFile(r, file, cluster);
+    if (StartsLikeExport(file.peek(kExportHeadBytes))) return ReadExportFile(r, file, counting);
     ByteReader in(file);
     std::string magic;
     in.Bytes(magic, kMagic.size());

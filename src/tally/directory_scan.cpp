@@ -20,12 +20,13 @@ void DirectoryScan::Clear() {
     OwnFiles = 0;
     OwnSize = SizeValue();
     Descriptor = -1;
+    Links.clear();
     names_.clear();
     ends_.clear();
 }
 
 SizeValue Rounded(std::int64_t size, SizeValue cluster) {
-    SizeValue f = SizeValue::Narrow(static_cast<Extended>(size));
+    SizeValue f = SizeValue::FromCount(size);
     const Extended c = cluster.Widen();
     if (c > 0) {
         const SizeValue q = SizeValue::Narrow(std::trunc(f.Widen() / c));
@@ -35,13 +36,41 @@ SizeValue Rounded(std::int64_t size, SizeValue cluster) {
     return f;
 }
 
-void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, SizeValue cluster,
+namespace {
+
+// A directory's own blocks: the open one's, or those of one that could not be opened.
+std::int64_t DirectoryDiskBytes(const platform::DirSearch& search, bool opened,
+                                const DirectoryPlace& place) {
+    if (opened) return search.OwnDiskBytes();
+    if (place.Start) return platform::UnopenedDirectoryDiskBytes(-1, place.Name);
+    return place.Parent < 0 ? 0 : platform::UnopenedDirectoryDiskBytes(place.Parent, place.Name);
+}
+
+// One file entry: rounded up to the cluster, or its blocks (kept aside when it has more
+// links than one).
+void AddFile(const platform::DirEntry& entry, Counting counting, DirectoryScan& scan) {
+    scan.OwnFiles += 1;
+    if (!counting.SpaceOnDisk) {
+        scan.OwnSize += Rounded(entry.Size, counting.Cluster);
+    } else if (entry.Linked) {
+        scan.Links.push_back({entry.Device, entry.Inode, entry.DiskBytes});
+    } else {
+        scan.OwnSize += SizeValue::FromCount(entry.DiskBytes);
+    }
+}
+
+}  // namespace
+
+void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Counting counting,
                    DescriptorBudget& budget, DirectoryScan& scan,
                    const std::function<bool()>& stopPoll) {
     const bool opened =
         place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name);
+    const SizeValue entryCluster = counting.SpaceOnDisk ? SizeValue() : counting.Cluster;
     platform::DirEntry entry;
     try {
+        if (counting.SpaceOnDisk)
+            scan.OwnSize = SizeValue::FromCount(DirectoryDiskBytes(search, opened, place));
         while (opened && search.Next(entry)) {
             if (stopPoll()) {
                 scan.End = ScanEnd::Stopped;
@@ -49,10 +78,9 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
             }
             if (entry.IsDirectory) {
                 scan.AddSubdirectory(entry.Name);
-                scan.OwnSize += cluster;
+                scan.OwnSize += entryCluster;
             } else {
-                scan.OwnFiles += 1;
-                scan.OwnSize += Rounded(entry.Size, cluster);
+                AddFile(entry, counting, scan);
             }
         }
     } catch (const SizeOverflow&) {

@@ -22,9 +22,9 @@ constexpr std::size_t kMostClaimed = 16;
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 }  // namespace
 
-ScanAhead::ScanAhead(int workers, SizeValue cluster, DescriptorBudget& budget)
+ScanAhead::ScanAhead(int workers, Counting counting, DescriptorBudget& budget)
     : workers_(static_cast<std::size_t>(std::max(workers, 0))),
-      cluster_(cluster),
+      counting_(counting),
       budget_(budget),
       slots_(kSlots) {
     try {
@@ -108,7 +108,7 @@ const DirectoryScan* ScanAhead::WaitOldest(const std::function<bool()>& poll) {
 }
 
 void ScanAhead::ReadHere(Job& job, const std::function<bool()>& poll) {
-    ReadDirectory(search_, job.Place, cluster_, budget_, job.Scan, poll);
+    ReadDirectory(search_, job.Place, counting_, budget_, job.Scan, poll);
     finished_.fetch_add(1, std::memory_order_relaxed);
     job.Done.store(true, std::memory_order_release);
 }
@@ -147,7 +147,7 @@ void ScanAhead::Work() {
         lock.unlock();
         for (std::size_t s = first; s < first + count; ++s) {
             Job& job = Slot(s);
-            ReadDirectory(search, job.Place, cluster_, budget_, job.Scan, stopPoll);
+            ReadDirectory(search, job.Place, counting_, budget_, job.Scan, stopPoll);
             job.Done.store(true, std::memory_order_release);
         }
         finished_.fetch_add(count, std::memory_order_relaxed);

@@ -27,7 +27,7 @@ class ScanAhead {
 public:
     // Starts up to `workers` threads; with none (0, or none could be started) the walk's
     // thread reads every directory.
-    ScanAhead(int workers, SizeValue cluster, DescriptorBudget& budget);
+    ScanAhead(int workers, Counting counting, DescriptorBudget& budget);
     // Stops the workers, in the middle of a directory too, waits for them to end, and
     // closes the descriptors of directories read and not taken.
     ~ScanAhead();
@@ -62,7 +62,7 @@ private:
     void Work();
 
     const std::size_t workers_;  // asked for: some may not have started
-    const SizeValue cluster_;
+    const Counting counting_;
     DescriptorBudget& budget_;
     std::vector<Job> slots_;  // a ring of jobs by sequence number
     // Sequence numbers; the walk's thread alone writes queued_ and taken_.

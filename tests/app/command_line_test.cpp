@@ -158,7 +158,14 @@ TEST(CommandLineOptions, EverySwitchAsksForItsSetting) {
          [](auto& o) {
              EXPECT_FALSE(o.AnyInclude());
              EXPECT_EQ(o.Path, "/a b");
+             EXPECT_FALSE(o.SpaceOnDisk);
          }},
+        {{"--disk-usage", "-L4k"},
+         [](auto& o) {
+             EXPECT_TRUE(o.SpaceOnDisk);
+             EXPECT_EQ(o.ClusterText, "4K");
+         }},
+        {{"--disk-usag", "---disk-usage"}, [](auto& o) { EXPECT_FALSE(o.SpaceOnDisk); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -176,7 +183,18 @@ TEST(CommandLineSwitches, EverySwitchSetsItsControl) {
     } cases[] = {
         {{"-o"}, [](auto& f) { EXPECT_EQ(f.Edit("filterEdit")->text(), "0"); }},
         {{"-o5m"}, [](auto& f) { EXPECT_EQ(f.Edit("filterEdit")->text(), "5M"); }},
-        {{"-l4k"}, [](auto& f) { EXPECT_EQ(f.Edit("clusterSizeEdit")->text(), "4K"); }},
+        {{"-l4k"},
+         [](auto& f) {
+             EXPECT_EQ(f.Edit("clusterSizeEdit")->text(), "4K");
+             EXPECT_FALSE(f.Check("spaceOnDiskCheck")->isChecked());
+             EXPECT_TRUE(f.Edit("clusterSizeEdit")->isEnabled());
+         }},
+        {{"--disk-usage", "-l4k"},
+         [](auto& f) {
+             EXPECT_EQ(f.Edit("clusterSizeEdit")->text(), "4K");
+             EXPECT_TRUE(f.Check("spaceOnDiskCheck")->isChecked());
+             EXPECT_FALSE(f.Edit("clusterSizeEdit")->isEnabled());  // its handler ran
+         }},
         {{"-k", "-2"},
          [](auto& f) {
              EXPECT_EQ(f.Group("displayGroup")->ItemIndex(), 1);
@@ -330,15 +348,19 @@ TEST_F(CommandLineTest, ResultsFilesAreOpenedByName) {
     ASSERT_TRUE(QDir::setCurrent(home));
 }
 
-TEST_F(CommandLineTest, AnExportIsOpenedWithTheClusterSizeOfTheSwitches) {
+TEST_F(CommandLineTest, AnExportIsOpenedCountingAsTheSwitchesSay) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString exported = dir.filePath(QStringLiteral("last night"));
-    QFile file(exported);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"([1,2,{"timestamp":1700000000},[{"name":"/srv"},{"name":"f","asize":10},)"
-               R"([{"name":"sub"},{"name":"g","asize":5000}]]])");
-    file.close();
+    const auto write = [&dir](const char* name, const char* text) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    };
+    const QString exported =
+        write("last night", R"([1,2,{"timestamp":1700000000},[{"name":"/srv"},{"name":"f",)"
+                            R"("asize":10},[{"name":"sub"},{"name":"g","asize":5000}]]])");
     const QString saved = dir.filePath(QStringLiteral("saved.qmf"));
     Run({"-L4096", "-V" + saved, exported});
     EXPECT_TRUE(messages.Calls.empty());
@@ -347,6 +369,21 @@ TEST_F(CommandLineTest, AnExportIsOpenedWithTheClusterSizeOfTheSwitches) {
     EXPECT_EQ(form.Result().Record(0).OwnSize, tally::SizeValue::Narrow(2 * 4096));
     EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(4 * 4096));
     EXPECT_TRUE(QFile::exists(saved));
+
+    // The space on disk, a linked file once; the cluster size is not used, so its nonsense
+    // is no error.
+    const QString linked =
+        write("links.json", R"([1,2,{"progname":"ncdu"},[{"name":"/srv","dsize":4096,"dev":9},)"
+                            R"({"name":"f","asize":10,"dsize":4096,"ino":7,"hlnkc":true},)"
+                            R"([{"name":"sub","dsize":4096},{"name":"g","asize":10,)"
+                            R"("dsize":4096,"ino":7,"nlink":2},{"name":"sparse",)"
+                            R"("asize":99999999,"dsize":0}]]])");
+    Run({"--disk-usage", "-Lnonsense", linked});
+    EXPECT_TRUE(messages.Calls.empty());
+    ASSERT_EQ(form.Result().LastIndex(), 1);
+    EXPECT_EQ(form.Result().Record(0).OwnSize, tally::SizeValue::Narrow(2 * 4096));
+    EXPECT_EQ(form.Result().Record(1).OwnSize, tally::SizeValue::Narrow(4096));
+    EXPECT_EQ(form.Result().Record(0).TotalFiles, 3);
 }
 
 TEST_F(CommandLineTest, AutoDetectSwitchDetectsAtOnce) {
