@@ -45,16 +45,15 @@ void BuildResult(tally::DirectoryResult& r, std::int32_t count, std::int32_t fan
     std::mt19937 rng(later ? 2 : 1);
     std::mt19937 names(3);  // the same names in both results
     r.FreeDirRecords();
-    r.Header.ResultPath = "/bench/";
-    r.Header.ResultTime = later ? 738001.5 : 738000.5;
-    r.Header.FreeSpace = tally::SizeValue::Narrow(later ? 5e11L : 6e11L);
-    r.Header.MaxLevel = 1;
-    r.Header.GraphMax = r.Header.GraphMin = {};
+    r.SetResultPath("/bench/");
+    r.SetResultTime(later ? 738001.5 : 738000.5);
+    r.SetFreeSpace(tally::SizeValue::Narrow(later ? 5e11L : 6e11L));
+    r.ResetShape();
     std::int32_t next = 1;
     for (std::int32_t i = 0; i < count; ++i) {
         tally::TDirRecord& rec = *r.GetDirRecord(i);
         rec.Level = i == 0 ? 1 : static_cast<std::int16_t>(r.Record((i - 1) / fanout).Level + 1);
-        r.Header.MaxLevel = std::max(r.Header.MaxLevel, rec.Level);
+        r.NoteLevel(rec.Level);
         std::string name = i == 0 ? "" : "dir" + std::to_string(names() % 100000);
         if (later && i % 50 == 0 && i > 0) name += "-renamed";
         r.SetName(rec, name);

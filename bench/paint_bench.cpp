@@ -21,9 +21,9 @@ constexpr int kPerGroup = 500;
 // root, kGroups directories below it, kPerGroup below each of those; stored breadth-first.
 void BuildResult(tally::DirectoryResult& r) {
     r.FreeDirRecords();
-    r.Header.ResultPath = "/srv/archive/";
-    r.Header.FreeSpace = tally::SizeValue::Narrow(123456789012.0L);
-    r.Header.MaxLevel = 3;
+    r.SetResultPath("/srv/archive/");
+    r.SetFreeSpace(tally::SizeValue::Narrow(123456789012.0L));
+    r.NoteLevel(3);
     auto add = [&](std::int32_t i, std::int32_t parent, std::int16_t level, std::int32_t first,
                    std::int32_t count, const std::string& name) {
         tally::TDirRecord& rec = *r.GetDirRecord(i);
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     view::ListLayout layout(result);
     layout.Geometry.ListCanvas = &canvas;
     layout.Units = view::UnitsFromGroups(2, 1);
-    layout.RangeMin = result.Header.GraphMin;
-    layout.RangeMax = result.Header.GraphMax;
+    layout.RangeMin = result.Header().GraphMin;
+    layout.RangeMax = result.Header().GraphMax;
     platform::CanvasFont font =
         platform::CanvasFontFrom(platform::SystemFont("MS Sans Serif", 11, true));
     canvas.SetFont(font);

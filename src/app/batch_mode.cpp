@@ -30,7 +30,7 @@ void KeepStandardErrorForMessages() {
 }
 
 QString VersionText() {
-    return QStringLiteral("Quillmere 1.00\n");
+    return QStringLiteral("Quillmere " QUILLMERE_VERSION "\n");
 }
 
 QString UsageText() {

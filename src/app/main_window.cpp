@@ -85,7 +85,9 @@ void MainWindow::FormCreate() {
     driveChanging_ = false;
     result_.FreeDirRecords();
     firstPaintDone_ = false;
-    result_.Filter.CompareMode = false;
+    tally::ListingFilter filter;
+    filter.ListThreshold = result_.Filter().ListThreshold;
+    result_.SetFilter(filter);
     printFontOwn_ = false;
     iconCreated_ = false;
     command_ = {};
@@ -142,13 +144,13 @@ void MainWindow::FirstPaintWork() {
 
 void MainWindow::StartButtonClick() {
     using tally::SizeField;
-    if (!tally::ParseSizeField(filterEdit_->text(), SizeField::Filter,
-                               result_.Filter.ListThreshold)) {
-        return;
-    }
+    tally::SizeValue threshold;
+    if (!tally::ParseSizeField(filterEdit_->text(), SizeField::Filter, threshold)) return;
     tally::Counting counting;
     if (!CurrentCounting(counting)) return;
-    result_.Filter.CompareMode = false;
+    tally::ListingFilter filter;
+    filter.ListThreshold = threshold;
+    result_.SetFilter(filter);
     const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), counting,
                            tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel};
     if (progress_.Total(result_, walk) == tally::Outcome::Done) ShowResults();

@@ -119,7 +119,7 @@ void MainWindow::BuildControls() {
                                   QStringLiteral("Displays the Help file introduction"),
                                   "help-contents", QStyle::SP_DialogHelpButton);
     exitButton_ = MakeGlyphButton(this, QStringLiteral("E&xit"),
-                                  QStringLiteral("Exits the program, returning to Windows"),
+                                  QStringLiteral("Exits the program, returning to the desktop"),
                                   "application-exit", QStyle::SP_DialogCloseButton);
     int x = 10;
     for (QPushButton* button :
@@ -248,10 +248,9 @@ void MainWindow::BuildOptions2(QWidget* page) {
     spaceOnDiskCheck_->setToolTip(
         QStringLiteral("Counts the blocks each file and directory takes on the disk, a file of "
                        "several hard links once (the cluster size is not used)"));
-    detectButton_ = MakeButton(
-        page, QStringLiteral("&Detect"),
-        QStringLiteral(
-            "Attempts to detect the cluster size of a drive (will not work on compressed drives)"));
+    detectButton_ = MakeButton(page, QStringLiteral("&Detect"),
+                               QStringLiteral("Attempts to detect the cluster size of a drive "
+                                              "(Test File Create needs write access)"));
     detectButton_->setGeometry(236, 123, 70, 26);
     detectMethodGroup_ = new platform::RadioGroup(
         QStringLiteral("Detect Cluster Size Method"),

@@ -86,7 +86,8 @@ void MainWindow::HelpButtonClick() {
 
 void MainWindow::AboutButtonClick() {
     platform::MessageDlg(
-        QStringLiteral("Quillmere - by the Quillmere developers.\r\n\r\nVersion 1.00.\r\n\r\n"),
+        QStringLiteral("Quillmere - by the Quillmere developers.\r\n\r\nVersion " QUILLMERE_VERSION
+                       ".\r\n\r\n"),
         platform::MsgKind::Information, platform::MsgButtons::Ok);
 }
 

@@ -20,8 +20,9 @@ void MainWindow::OpenResultsFile(const QString& name) {
     // Parsed aside, so that a refused text leaves the former result as it was.
     tally::SizeValue threshold;
     if (!tally::ParseSizeField(filterEdit_->text(), tally::SizeField::Filter, threshold)) return;
-    result_.Filter.ListThreshold = threshold;
-    result_.Filter.CompareMode = false;
+    tally::ListingFilter filter;
+    filter.ListThreshold = threshold;
+    result_.SetFilter(filter);
     openDialog_.InitialDir = results_file::InitialDialogFolder();
     openDialog_.FileName.clear();
     if (name.isEmpty()) {

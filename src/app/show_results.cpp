@@ -9,9 +9,9 @@
 namespace app {
 
 // Nothing for an empty table; with -V, saves the result to that file instead of showing it
-// (and ends the run with -X); nothing for a walk whose start directory holds nothing; else
-// shows the result in the results window until it closes, then ends the run with -X and
-// lifts -Z.
+// (and ends the run with -X); else shows the result in the results window until it closes
+// (one whose total is zero too: an empty start directory is its one row, a comparison
+// whose changes cancel out shows them), then ends the run with -X and lifts -Z.
 void MainWindow::ShowResults() {
     if (result_.Empty()) return;
     if (!command_.SaveTo.isEmpty()) {
@@ -21,7 +21,6 @@ void MainWindow::ShowResults() {
         if (command_.Exit) close();
         return;
     }
-    if (!result_.Filter.CompareMode && result_.Record(0).TotalSize.IsZero()) return;
     // A main window without a results window (in tests) shows nothing.
     if (resultsHost_) {
         resultsHost_->DisplayResults({.Units = CurrentUnits(),

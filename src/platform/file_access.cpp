@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <tuple>
 
 namespace platform {
@@ -14,6 +17,12 @@ namespace {
 
 // Links followed before a save gives up, as the kernel's own limit.
 constexpr int kMostLinks = 40;
+
+const QString kNotRegular = QStringLiteral("It is not a regular file");
+
+SaveTarget Refused(int error) {
+    return {std::nullopt, SystemErrorText(error)};
+}
 
 QByteArray FolderOf(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
@@ -30,6 +39,15 @@ bool MayFollow(const struct stat& link, const QByteArray& linkPath) {
     return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
+// Takes the first name off a path, and the slashes after it.
+QByteArray NextName(QByteArray& rest) {
+    const qsizetype slash = rest.indexOf('/');
+    const QByteArray name = slash < 0 ? rest : rest.left(slash);
+    rest.remove(0, slash < 0 ? rest.size() : slash + 1);
+    while (rest.startsWith('/')) rest.remove(0, 1);
+    return name;
+}
+
 std::optional<QByteArray> LinkText(const QByteArray& path, const struct stat& link) {
     QByteArray text(static_cast<qsizetype>(link.st_size > 0 ? link.st_size : 4096) + 1, '\0');
     const ssize_t n = ::readlink(path.constData(), text.data(), static_cast<size_t>(text.size()));
@@ -40,22 +58,49 @@ std::optional<QByteArray> LinkText(const QByteArray& path, const struct stat& li
 
 }  // namespace
 
-std::optional<QString> SaveTargetOf(const QString& path) {
-    QByteArray at = QFile::encodeName(path);
-    for (int links = 0; links <= kMostLinks; ++links) {
+QString SystemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+SaveTarget SaveTargetOf(const QString& path) {
+    QByteArray rest = QFile::encodeName(path);
+    if (rest.isEmpty() || rest.endsWith('/')) return Refused(EISDIR);
+    // The folders walked so far, free of links ("" is the root).
+    QByteArray done = rest.startsWith('/') ? QByteArray() : QFile::encodeName(QDir::currentPath());
+    if (done == "/") done.clear();
+    int links = 0;
+    while (!rest.isEmpty()) {
+        const QByteArray name = NextName(rest);
+        if (name.isEmpty() || name == ".") continue;
+        if (name == "..") {
+            done.truncate(std::max<qsizetype>(done.lastIndexOf('/'), 0));
+            continue;
+        }
+        const QByteArray at = done + '/' + name;
+        const bool last = rest.isEmpty();
         struct stat st {};
         if (::lstat(at.constData(), &st) != 0) {
-            // Nothing there: the save makes the file (or fails to, when its folder is missing).
-            if (errno == ENOENT) return QFile::decodeName(at);
-            return std::nullopt;
+            // Nothing there: the save makes the file.
+            if (errno == ENOENT && last) return {QFile::decodeName(at), {}};
+            return Refused(errno);
         }
-        if (S_ISREG(st.st_mode)) return QFile::decodeName(at);
-        if (!S_ISLNK(st.st_mode) || !MayFollow(st, at)) return std::nullopt;
-        const std::optional<QByteArray> text = LinkText(at, st);
-        if (!text) return std::nullopt;
-        at = text->startsWith('/') ? *text : FolderOf(at) + '/' + *text;
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > kMostLinks) return Refused(ELOOP);
+            if (!MayFollow(st, at)) return Refused(EACCES);
+            const std::optional<QByteArray> text = LinkText(at, st);
+            if (!text) return Refused(EINVAL);
+            if (text->startsWith('/')) done.clear();
+            rest = last ? *text : *text + '/' + rest;
+        } else if (last) {
+            if (S_ISREG(st.st_mode)) return {QFile::decodeName(at), {}};
+            return S_ISDIR(st.st_mode) ? Refused(EISDIR) : SaveTarget{std::nullopt, kNotRegular};
+        } else if (!S_ISDIR(st.st_mode)) {
+            return Refused(ENOTDIR);
+        } else {
+            done = at;
+        }
     }
-    return std::nullopt;
+    return Refused(EISDIR);  // the links ended in a name of a folder
 }
 
 void KeepOwnerAndMode(int fd, const QString& target) {
@@ -66,6 +111,13 @@ void KeepOwnerAndMode(int fd, const QString& target) {
     // as the save made it.
     if (::fchown(fd, st.st_uid, st.st_gid) != 0) std::ignore = ::fchown(fd, -1, st.st_gid);
     std::ignore = ::fchmod(fd, st.st_mode & 07777);
+}
+
+int DirectoryOpenError(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
 }
 
 OpenedFile OpenRegularForReading(const QString& path, QFile& file) {

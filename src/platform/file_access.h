@@ -8,18 +8,30 @@
 
 namespace platform {
 
-// Where a save of path writes: path itself when nothing or a regular file is there, or the
-// file that the symbolic links at path lead to, each link followed only where the kernel's
-// rule for links in sticky world-writable folders would follow it (the link belongs to the
-// saver or to the folder's owner). nullopt when the save must be refused: something that
-// is not a regular file (a device, FIFO, socket or directory) is there or at the end of the
-// links, a link may not be followed, or the links run on too long.
-std::optional<QString> SaveTargetOf(const QString& path);
+// The system's words for an errno value ("No space left on device").
+QString SystemErrorText(int error);
+
+struct SaveTarget {
+    std::optional<QString> Path;  // where the save writes; nullopt: it is refused
+    QString Refusal;              // why it is refused, as the system words it
+};
+
+// Where a save of path writes: the path with every symbolic link along it (folders in the
+// middle as well as the file's own name) replaced by what it leads to, each link followed
+// only where the kernel's rule for links in sticky world-writable folders would follow it
+// (the link belongs to the saver or to the folder's owner). Refused: something that is
+// not a regular file (a device, FIFO, socket or directory) is at the end, a folder on the
+// way is missing or no folder, a link may not be followed, or the links run on too long.
+SaveTarget SaveTargetOf(const QString& path);
 
 // Gives the file open at fd the owner, group and permission bits of the file at target, as
 // far as the saver may set them, so that a save over another's file keeps them. Nothing is
 // done when no file is at target.
 void KeepOwnerAndMode(int fd, const QString& target);
+
+// 0 when the directory at path (a symbolic link to one is followed) can be opened for
+// reading, else the errno value of the open that failed.
+int DirectoryOpenError(const QString& path);
 
 enum class OpenedFile { Opened, NotRegular, Failed };
 

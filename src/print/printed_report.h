@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/drawing/canvas.h"
-#include "platform/drawing/printer.h"
+#include "platform/printing/printer.h"
 #include "print/page_range.h"
 #include "view/list_layout.h"
 

@@ -12,7 +12,7 @@ bool HasChildren(const tally::TDirRecord& rec) {
 
 void ClipChildRanges(tally::DirectoryResult& r) {
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
-        tally::TDirRecord& rec = r.Record(i);
+        tally::TDirRecord& rec = r.EditRecord(i);
         if (!HasChildren(rec) || rec.LastChild <= r.LastIndex()) continue;
         if (rec.FirstChild <= r.LastIndex()) {
             rec.LastChild = r.LastIndex();

@@ -54,7 +54,7 @@ tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& reques
         read != tally::Outcome::Done) {
         return read;
     }
-    const std::string& laterPath = r.Header.ResultPath;
+    const std::string& laterPath = r.Header().ResultPath;
     if (!request.FromCommandLine && Capitals(earlierPath) != Capitals(laterPath)) {
         SetScreenCursor(CursorKind::Default);
         const QString question =
@@ -73,15 +73,12 @@ tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& reques
 }
 
 // The later result walked from the disk.
-tally::Outcome WalkLater(tally::DirectoryResult& r, tally::Counting counting,
-                         const CompareHooks& hooks) {
+tally::Outcome WalkLater(tally::Counting counting, const CompareHooks& hooks) {
     SetScreenCursor(CursorKind::Default);
     const tally::Outcome walked = hooks.WalkPresentState(counting);
     SetScreenCursor(CursorKind::Hourglass);
-    if (walked != tally::Outcome::Done) return walked;
-    // A start directory that holds nothing is no state to compare with; it ends quietly.
-    const bool nothing = r.Empty() || r.Record(0).TotalSize.IsZero();
-    return nothing ? tally::Outcome::Cancelled : tally::Outcome::Done;
+    // A directory that now holds nothing is compared like any other: all it held is gone.
+    return walked;
 }
 
 }  // namespace
@@ -89,11 +86,10 @@ tally::Outcome WalkLater(tally::DirectoryResult& r, tally::Counting counting,
 tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
                              const CompareHooks& hooks) {
     const bool twoFiles = request.Kind == CompareKind::TwoFiles;
-    tally::ListingFilter& filter = r.Filter;
-    filter.IncludeUnchanged = request.IncludeUnchanged;
-    if (!Threshold(request.IncludeIncrease, request.IncreaseText, true, filter.ListThreshold) ||
-        !Threshold(request.IncludeDecrease, request.DecreaseText, false,
-                   filter.DecreaseThreshold)) {
+    tally::SizeValue increase;
+    tally::SizeValue decrease;
+    if (!Threshold(request.IncludeIncrease, request.IncreaseText, true, increase) ||
+        !Threshold(request.IncludeDecrease, request.DecreaseText, false, decrease)) {
         return tally::Outcome::Failed;
     }
     tally::Counting counting{{}, request.SpaceOnDisk};
@@ -102,11 +98,9 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
         return tally::Outcome::Failed;
     }
     // The results read or walked on the way are listed whole.
-    const tally::SizeValue increase = filter.ListThreshold;
-    const tally::SizeValue decrease = filter.DecreaseThreshold;
-    filter.ListThreshold = {};
-    filter.DecreaseThreshold = {};
-    filter.CompareMode = false;
+    tally::ListingFilter filter;
+    filter.IncludeUnchanged = request.IncludeUnchanged;
+    r.SetFilter(filter);
 
     NormalCursorAtEnd normalCursor;
     CompareTemps temps;  // deleted on every way out
@@ -120,8 +114,7 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
         read != tally::Outcome::Done) {
         return read;
     }
-    tally::ResultHeader& h = r.Header;
-    const std::string earlierPath = h.ResultPath;
+    const std::string earlierPath = r.Header().ResultPath;
     // A start path that is no absolute path of this system (a relative one, or one of
     // another system's drives) is not looked for anywhere else; nor is one that is gone:
     // walking whatever the list shows instead would compare two different directories.
@@ -137,26 +130,30 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
         written != tally::Outcome::Done) {
         return written;
     }
-    h.CompareTime = h.ResultTime;
-    h.CompareFree = h.FreeSpace;
+    r.KeepAsEarlier();
 
-    const tally::Outcome later = twoFiles ? ReadLater(r, request, hooks, earlierPath, counting)
-                                          : WalkLater(r, counting, hooks);
+    const tally::Outcome later =
+        twoFiles ? ReadLater(r, request, hooks, earlierPath, counting) : WalkLater(counting, hooks);
     if (later != tally::Outcome::Done) return later;
     filter.CompareMode = true;
+    r.SetFilter(filter);
     tally::Outcome built = MergeCompareTemp(r, temps);
     if (built == tally::Outcome::Done) {
         filter.ListThreshold = increase;
         filter.DecreaseThreshold = decrease;
+        r.SetFilter(filter);
         built = RebuildFromCompareTemp(r, temps);
     }
     DeleteCompareTemps(temps);
     if (built != tally::Outcome::Done) {
         filter.CompareMode = false;  // what the table holds is no comparison
+        r.SetFilter(filter);
         return built;
     }
     if (request.Sort != tally::SortKey::Name) tally::SortDirs(r, request.Sort);
-    h.FreeSpace -= h.CompareFree;
+    tally::SizeValue freeChange = r.Header().FreeSpace;
+    freeChange -= r.Header().CompareFree;
+    r.SetFreeSpace(freeChange);
     return tally::Outcome::Done;
 }
 

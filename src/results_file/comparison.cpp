@@ -19,10 +19,10 @@ tally::Outcome Fail(const char* text) {
     return tally::Outcome::Failed;
 }
 tally::Outcome CreateFailed() {
-    return Fail("An error occured while attempting to create a temporary file.");
+    return Fail("An error occurred while attempting to create a temporary file.");
 }
 tally::Outcome OpenFailed() {
-    return Fail("An error occured while attempting to open a temporary file.");
+    return Fail("An error occurred while attempting to open a temporary file.");
 }
 
 std::int32_t Difference(std::int32_t later, std::int32_t earlier) {
@@ -99,11 +99,7 @@ tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& t
     QIODevice* merged = temps.Reopen(CompareTemps::Merged);
     if (!merged) return OpenFailed();
     r.FreeDirRecords();
-    tally::ResultHeader& h = r.Header;
-    h.MaxLevel = 1;
-    h.NameWidth = 0;
-    h.GraphMax = {};
-    h.GraphMin = {};
+    r.ResetShape();
     RowReader in(*merged);
     std::vector<std::int32_t> lastAtLevel(2, -1);  // the latest record of each level
     std::int16_t previous = 0;
@@ -126,7 +122,7 @@ tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& t
         if (static_cast<std::size_t>(row.Level) >= lastAtLevel.size()) {
             lastAtLevel.resize(row.Level + 1);
         }
-        h.MaxLevel = std::max(h.MaxLevel, row.Level);
+        r.NoteLevel(row.Level);
         rec->Parent = row.Level > 1 ? lastAtLevel[row.Level - 1] : -1;
         lastAtLevel[row.Level] = i;
         rec->Level = row.Level;
@@ -155,11 +151,11 @@ void PlaceChildRanges(tally::DirectoryResult& r) {
     // of records needs no second table of indices: TotalFiles counts a parent's children,
     // then is the next free position of its range; Parent becomes the record's final index.
     const std::int32_t last = r.LastIndex();
-    for (std::int32_t k = 0; k <= last; ++k) r.Record(k).TotalFiles = 0;
-    for (std::int32_t m = 1; m <= last; ++m) ++r.Record(r.Record(m).Parent).TotalFiles;
+    for (std::int32_t k = 0; k <= last; ++k) r.EditRecord(k).TotalFiles = 0;
+    for (std::int32_t m = 1; m <= last; ++m) ++r.EditRecord(r.Record(m).Parent).TotalFiles;
     std::int32_t counter = 0;
     for (std::int32_t k = 0; k <= last; ++k) {
-        tally::TDirRecord& parent = r.Record(k);
+        tally::TDirRecord& parent = r.EditRecord(k);
         const std::int32_t children = parent.TotalFiles;
         parent.TotalFiles = counter + 1;
         if (children > 0) {
@@ -169,10 +165,10 @@ void PlaceChildRanges(tally::DirectoryResult& r) {
         counter += children;
     }
     for (std::int32_t m = 1; m <= last; ++m) {
-        tally::TDirRecord& rec = r.Record(m);
-        rec.Parent = r.Record(rec.Parent).TotalFiles++;
+        tally::TDirRecord& rec = r.EditRecord(m);
+        rec.Parent = r.EditRecord(rec.Parent).TotalFiles++;
     }
-    r.Record(0).Parent = 0;
+    r.EditRecord(0).Parent = 0;
     // Each exchange puts one record at its final place.
     for (std::int32_t i = 1; i <= last; ++i) {
         while (r.Record(i).Parent != i) {
@@ -183,7 +179,7 @@ void PlaceChildRanges(tally::DirectoryResult& r) {
                     platform::MsgKind::Error, platform::MsgButtons::Ok);
                 return;
             }
-            tally::SwapDirRecords(r.Record(i), r.Record(t));
+            tally::SwapDirRecords(r.EditRecord(i), r.EditRecord(t));
         }
     }
 }

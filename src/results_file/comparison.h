@@ -20,7 +20,7 @@ tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& t
 
 // Empties the table and fills it from temporary file 2: breadth-first with child ranges
 // (directories without subdirectories get FirstChild 2147418112 and LastChild 0), then
-// ResetTotals and RollUp with r.Filter as it stands. Failed after the message.
+// ResetTotals and RollUp with r.Filter() as it stands. Failed after the message.
 tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps);
 
 void DeleteCompareTemps(CompareTemps& temps);

@@ -267,11 +267,11 @@ ExportEnd ExportParser::Directories() {
 ExportEnd FillTable(tally::DirectoryResult& r, const ExportTree& tree, const ExportParser& read) {
     try {
         if (!tree.FillTable(r)) return r.Full() ? ExportEnd::TableFull : ExportEnd::NoMemory;
-        tally::ResultHeader& h = r.Header;
-        h.ResultPath = read.RootPath;
-        if (h.ResultPath.empty() || h.ResultPath.back() != '/') h.ResultPath += '/';
-        h.ResultTime = read.Time;
-        h.FreeSpace = tally::kSizeMinusOne;
+        std::string path = read.RootPath;
+        if (path.empty() || path.back() != '/') path += '/';
+        r.SetResultPath(std::move(path));
+        r.SetResultTime(read.Time);
+        r.SetFreeSpace(tally::kSizeMinusOne);
         tally::RollUp(r);
     } catch (const std::bad_alloc&) {
         return ExportEnd::NoMemory;
@@ -304,7 +304,7 @@ ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::Countin
     if (read.End != ExportEnd::Complete && read.End != ExportEnd::CutShort) return read;
     if (const ExportEnd filled = FillTable(r, tree, parser); filled != ExportEnd::Complete) {
         r.FreeDirRecords();
-        r.Header.MaxLevel = 1;
+        r.ResetShape();
         read.End = filled;
     }
     return read;

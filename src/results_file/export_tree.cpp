@@ -78,7 +78,7 @@ bool ExportTree::FillTable(tally::DirectoryResult& r) const {
     tally::CountedLinks counted;
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         const Dir& d = dirs_[order[i]];
-        tally::TDirRecord& rec = r.Record(i);
+        tally::TDirRecord& rec = r.EditRecord(i);
         rec.FirstChild = r.LastIndex() + 1;
         for (std::int32_t c = d.FirstChild; c != kNone; c = dirs_[c].NextSibling) {
             const Dir& child = dirs_[c];
@@ -92,7 +92,7 @@ bool ExportTree::FillTable(tally::DirectoryResult& r) const {
         CountLinks(d, counted, rec);
         rec.TotalSize = rec.OwnSize;
         rec.Listed = 0;
-        r.Header.MaxLevel = std::max(r.Header.MaxLevel, rec.Level);
+        r.NoteLevel(rec.Level);
     }
     return true;
 }

@@ -1,15 +1,16 @@
 #include "results_file/results_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/file_access.h"
 #include "platform/message_box.h"
+#include "platform/save_file.h"
 #include "platform/screen_cursor.h"
 #include "results_file/byte_stream.h"
 #include "results_file/child_ranges.h"
@@ -49,11 +50,25 @@ void ShowCutShort(std::int32_t readAfterFirst) {
 
 // ---- writing
 
+// Bytes of the file WriteRecords writes: the magic, time and free space, then per record
+// its fixed fields, name and marker.
+qint64 SavedSize(const tally::DirectoryResult& r) {
+    if (r.Empty()) return 0;
+    constexpr qint64 kHead = 8 + 8 + 6;
+    constexpr qint64 kRecord = 2 + 4 + 4 + 4 + 6 + 2 + 1;
+    qint64 size = kHead + kRecord * (qint64{r.LastIndex()} + 1) +
+                  static_cast<qint64>(std::min(r.Header().ResultPath.size(), kMaxPathLength));
+    for (std::int32_t i = 1; i <= r.LastIndex(); ++i) {
+        size += static_cast<qint64>(r.Record(i).Name.View().size());
+    }
+    return size;
+}
+
 void WriteRecords(const tally::DirectoryResult& r, ByteWriter& out) {
     if (r.Empty()) return;
     out.Bytes(kMagic);
-    out.Double(r.Header.ResultTime);
-    out.Size(r.Header.FreeSpace);
+    out.Double(r.Header().ResultTime);
+    out.Size(r.Header().FreeSpace);
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         const tally::TDirRecord& rec = r.Record(i);
         out.Int16(rec.Level);
@@ -62,7 +77,7 @@ void WriteRecords(const tally::DirectoryResult& r, ByteWriter& out) {
         out.Int32(rec.OwnFiles);
         out.Size(rec.OwnSize);
         const std::string_view name =
-            i == 0 ? std::string_view(r.Header.ResultPath).substr(0, kMaxPathLength)
+            i == 0 ? std::string_view(r.Header().ResultPath).substr(0, kMaxPathLength)
                    : rec.Name.View();
         out.UInt16(static_cast<std::uint16_t>(name.size()));
         out.Bytes(name);
@@ -140,8 +155,8 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
     tally::SizeValue free;
     if (!in.Double(time) || !in.Size(free)) return BodyRead::Damaged;
     if (!SaneTime(time) || !SaneSize(free)) return BodyRead::Damaged;
-    r.Header.ResultTime = time;
-    r.Header.FreeSpace = free;
+    r.SetResultTime(time);
+    r.SetFreeSpace(free);
 
     std::string name;
     char marker = 'c';
@@ -160,11 +175,11 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
         rec.Listed = 0;
         *to = rec;
         if (i == 0) {
-            r.Header.ResultPath = name;
+            r.SetResultPath(name);
         } else {
             r.SetName(*to, name);
         }
-        r.Header.MaxLevel = std::max(r.Header.MaxLevel, rec.Level);
+        r.NoteLevel(rec.Level);
         if (marker != 'c' && marker != 'e') return BodyRead::CutShort;
     }
     return BodyRead::Complete;
@@ -214,22 +229,22 @@ tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::Cou
 
 tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName) {
     const QString failure =
-        QStringLiteral("An error occured while attempting to create ") + fileName + '.';
-    const std::optional<QString> target = platform::SaveTargetOf(fileName);
-    if (!target) return Fail(failure);
-    QSaveFile file(*target);
-    // A file that may be written in a folder that may not: written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return Fail(failure);
-    platform::KeepOwnerAndMode(file.handle(), *target);
+        QStringLiteral("An error occurred while attempting to create ") + fileName + '.';
+    const platform::SaveTarget target = platform::SaveTargetOf(fileName);
+    if (!target.Path) return Fail(failure + ' ' + target.Refusal + '.');
+    platform::SaveFile file;
     bool written = false;
     {
         platform::Hourglass busy;
-        ByteWriter out(file);
-        WriteRecords(r, out);
-        written = out.Finish() && file.commit();
+        if (file.Open(*target.Path, SavedSize(r))) {
+            ByteWriter out(file.Device());
+            WriteRecords(r, out);
+            // A short write shows in the count of bytes that Commit checks.
+            std::ignore = out.Finish();
+            written = file.Commit();
+        }
     }
-    return written ? tally::Outcome::Done : Fail(failure);
+    return written ? tally::Outcome::Done : Fail(failure + ' ' + file.ErrorText() + '.');
 }
 
 tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName,
@@ -242,13 +257,10 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
         case platform::OpenedFile::NotRegular:
             return Warn(kNotSaved);
         case platform::OpenedFile::Failed:
-            return Fail(QStringLiteral("An error occured while attempting to open ") + fileName +
+            return Fail(QStringLiteral("An error occurred while attempting to open ") + fileName +
                         '.');
     }
-    r.Header.MaxLevel = 1;
-    r.Header.NameWidth = 0;
-    r.Header.GraphMax = {};
-    r.Header.GraphMin = {};
+    r.ResetShape();
     if (StartsLikeExport(file.peek(kExportHeadBytes))) return ReadExportFile(r, file, counting);
     ByteReader in(file);
     std::string magic;
@@ -270,7 +282,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
             tally::RollUp(r);
         } else {
             r.FreeDirRecords();
-            r.Header.MaxLevel = 1;
+            r.ResetShape();
         }
     }
     if (!usable) return Warn(kDamaged);

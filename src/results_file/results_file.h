@@ -16,7 +16,7 @@ namespace results_file {
 tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName);
 
 // Empties the table, then fills it and the header (ResultPath, ResultTime, FreeSpace,
-// MaxLevel) from fileName and rolls it up with r.Filter. Done: the table holds what was
+// MaxLevel) from fileName and rolls it up with r.Filter(). Done: the table holds what was
 // read (a file cut short gives what it holds, after a box that says so). Failed: the
 // table is empty, after the box that said why. Sorting and showing are the caller's.
 // A disk usage export of ncdu or gdu (told by its first bytes, see export_reader.h) is

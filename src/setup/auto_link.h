@@ -1,5 +1,5 @@
 #pragma once
-// The Explorer link button: only a message, chosen by the minor version of Windows.
+// The file manager link button: only a message, chosen by the version the desktop reports.
 
 namespace setup {
 

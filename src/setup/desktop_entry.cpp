@@ -68,7 +68,7 @@ QByteArray DirectoryEntryFile(const QString& name) {
 QByteArray LauncherFile(const QString& name, const QString& program) {
     return EntryFile(QStringLiteral("Application"), name,
                      QStringLiteral("Exec=") + DesktopExecArgument(program) +
-                         QStringLiteral("\nIcon=application-x-executable\nTerminal=false\n"));
+                         QStringLiteral("\nIcon=quillmere\nTerminal=false\n"));
 }
 
 QByteArray MergedMenuFile(const QString& menuName, const QString& directoryFile,

@@ -16,7 +16,7 @@ QStringList ProgmanIconCommands(const QString& program) {
 }
 
 void CreateProgmanIcon(DdeClientConv& conversation, bool& iconCreated) {
-    const QString error = QStringLiteral("An error occurred attempting to create a program icon.");
+    const QString error = QStringLiteral("An error occurred attempting to create a menu entry.");
     const QStringList commands = ProgmanIconCommands(QCoreApplication::applicationFilePath());
     conversation.ServiceApplication = QStringLiteral("PROGMAN.EXE");
     conversation.SetLink(QStringLiteral("PROGMAN"), QStringLiteral("PROGMAN"));
@@ -31,7 +31,7 @@ void CreateProgmanIcon(DdeClientConv& conversation, bool& iconCreated) {
     }
     conversation.CloseLink();
     iconCreated = true;
-    platform::MessageDlg(QStringLiteral("Icon has been created successfully."),
+    platform::MessageDlg(QStringLiteral("Menu entry has been created successfully."),
                          platform::MsgKind::Information, platform::MsgButtons::Ok);
 }
 

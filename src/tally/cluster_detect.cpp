@@ -78,7 +78,7 @@ std::optional<QString> DetectClusterSize(const QString& directory, int methodInd
             const auto answer = platform::MessageDlg(
                 QStringLiteral(
                     "Cannot accurately obtain cluster size on drive. (possibly drive in use by "
-                    "Windows). Do you want to try again?"),
+                    "another program). Do you want to try again?"),
                 platform::MsgKind::Confirmation, platform::MsgButtons::YesNo);
             if (answer == platform::MsgAnswer::Yes) continue;
             return std::nullopt;

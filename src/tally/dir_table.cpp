@@ -40,7 +40,7 @@ TDirRecord* DirectoryResult::GetDirRecord(std::int32_t index) {
         }
     }
     ++count_;
-    return &Record(index);
+    return &At(index);
 }
 
 void DirectoryResult::FreeDirRecords() {

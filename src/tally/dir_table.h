@@ -5,11 +5,13 @@
 // index of the blocks grows as the table does, as far as memory and the 32-bit indices of
 // results files allow.
 
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tally/dir_record.h"
@@ -71,18 +73,54 @@ public:
     // 256), and returns it uninitialised. nullptr, and nothing appended, for any other
     // index, a full table or no memory for a block or the block index.
     TDirRecord* GetDirRecord(std::int32_t index);
-    // An existing record, 0 <= i <= LastIndex().
-    TDirRecord& Record(std::int32_t i) { return blocks_[i >> 8][i & 0xFF]; }
-    const TDirRecord& Record(std::int32_t i) const { return blocks_[i >> 8][i & 0xFF]; }
+    // An existing record, 0 <= i <= LastIndex() (checked in debug builds): Record to read
+    // it, EditRecord to change it.
+    const TDirRecord& Record(std::int32_t i) const { return At(i); }
+    TDirRecord& EditRecord(std::int32_t i) { return At(i); }
     // Stores the name (cut to 255 bytes) in the table's name store. Throws std::bad_alloc.
     void SetName(TDirRecord& r, std::string_view name) { r.Name = names_.Add(name); }
     // Empties the table; the header and the filter stay as they are.
     void FreeDirRecords();
 
-    ResultHeader Header;
-    ListingFilter Filter;
+    const ResultHeader& Header() const { return header_; }
+    const ListingFilter& Filter() const { return filter_; }
+
+    // Writers of the header, each of what it names.
+    void SetResultPath(std::string path) { header_.ResultPath = std::move(path); }
+    void SetResultTime(double time) { header_.ResultTime = time; }
+    void SetFreeSpace(SizeValue free) { header_.FreeSpace = free; }
+    void SetNameWidth(std::int16_t width) { header_.NameWidth = width; }
+    void SetGraphRange(SizeValue min, SizeValue max) {
+        header_.GraphMin = min;
+        header_.GraphMax = max;
+    }
+    // MaxLevel := level when the table reaches deeper than it says.
+    void NoteLevel(std::int16_t level) {
+        if (level > header_.MaxLevel) header_.MaxLevel = level;
+    }
+    // The depth, name width and graph range of no table, before one is filled.
+    void ResetShape() {
+        header_.MaxLevel = 1;
+        header_.NameWidth = 0;
+        header_.GraphMin = header_.GraphMax = SizeValue();
+    }
+    // The result becomes the earlier side of a comparison: its time and free space are kept
+    // as CompareTime and CompareFree.
+    void KeepAsEarlier() {
+        header_.CompareTime = header_.ResultTime;
+        header_.CompareFree = header_.FreeSpace;
+    }
+    // The records the listing shows from now on.
+    void SetFilter(const ListingFilter& filter) { filter_ = filter; }
 
 private:
+    TDirRecord& At(std::int32_t i) const {
+        assert(i >= 0 && i < count_);
+        return blocks_[i >> 8][i & 0xFF];
+    }
+
+    ResultHeader header_;
+    ListingFilter filter_;
     std::vector<std::unique_ptr<TDirRecord[]>> blocks_;
     std::int32_t count_ = 0;
     std::int32_t capacity_;

@@ -14,11 +14,17 @@ std::int32_t AddCount(std::int32_t a, std::int32_t b) {
         sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
+void Widen(std::int16_t& width, const TDirRecord& rec) {
+    const int w = static_cast<int>(rec.Name.View().size()) + 2 * (rec.Level - 1);
+    if (w > width) width = static_cast<std::int16_t>(std::min<int>(w, INT16_MAX));
+}
+
 }  // namespace
 
-void WidenNameWidth(ResultHeader& h, const TDirRecord& rec) {
-    const int w = static_cast<int>(rec.Name.View().size()) + 2 * (rec.Level - 1);
-    if (w > h.NameWidth) h.NameWidth = static_cast<std::int16_t>(std::min<int>(w, INT16_MAX));
+void WidenNameWidth(DirectoryResult& r, const TDirRecord& rec) {
+    std::int16_t width = r.Header().NameWidth;
+    Widen(width, rec);
+    r.SetNameWidth(width);
 }
 
 bool FilterActive(const ListingFilter& f) {
@@ -36,19 +42,20 @@ bool ShouldList(const ListingFilter& f, const TDirRecord& rec) {
 }
 
 void RollUp(DirectoryResult& r) {
-    ResultHeader& h = r.Header;
-    const ListingFilter& filter = r.Filter;
+    // Gathered here and stored once the pass is over.
+    ResultHeader h = r.Header();
+    const ListingFilter& filter = r.Filter();
     h.NameWidth = static_cast<std::int16_t>(std::min<std::size_t>(h.ResultPath.size(), INT16_MAX));
     const bool all = !FilterActive(filter);
     for (std::int32_t i = r.LastIndex(); i >= 0; --i) {
-        TDirRecord& rec = r.Record(i);
+        TDirRecord& rec = r.EditRecord(i);
         if (rec.Parent >= 0) {
             const SizeValue t = rec.TotalSize;
             if (t > h.GraphMax) h.GraphMax = t;
             if (filter.CompareMode && t < h.GraphMin) h.GraphMin = t;
             const std::uint8_t listed = (rec.Listed != 0 || ShouldList(filter, rec)) ? 1 : 0;
             rec.Listed = listed;
-            TDirRecord& parent = r.Record(rec.Parent);
+            TDirRecord& parent = r.EditRecord(rec.Parent);
             parent.TotalFiles = AddCount(parent.TotalFiles, rec.TotalFiles);
             parent.TotalSize += t;
             if (parent.Listed == 0) parent.Listed = listed;
@@ -56,7 +63,7 @@ void RollUp(DirectoryResult& r) {
             rec.Listed = 1;
             if (rec.OwnSize > h.GraphMax) h.GraphMax = rec.OwnSize;
         }
-        if (rec.Listed == 1 || all) WidenNameWidth(h, rec);
+        if (rec.Listed == 1 || all) Widen(h.NameWidth, rec);
     }
     if (h.GraphMax.IsZero()) {
         if (r.LastIndex() != 0) {
@@ -70,10 +77,12 @@ void RollUp(DirectoryResult& r) {
             }
         }
     }
+    r.SetNameWidth(h.NameWidth);
+    r.SetGraphRange(h.GraphMin, h.GraphMax);
 }
 
 std::int32_t ListedCount(const DirectoryResult& r) {
-    if (!FilterActive(r.Filter)) return r.LastIndex() + 1;
+    if (!FilterActive(r.Filter())) return r.LastIndex() + 1;
     std::int32_t n = 0;
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) n += r.Record(i).Listed != 0;
     return n;
@@ -81,14 +90,14 @@ std::int32_t ListedCount(const DirectoryResult& r) {
 
 void ResetTotals(DirectoryResult& r) {
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
-        TDirRecord& rec = r.Record(i);
+        TDirRecord& rec = r.EditRecord(i);
         rec.TotalFiles = rec.OwnFiles;
         rec.TotalSize = rec.OwnSize;
         rec.Listed = 0;
         // Children always follow their parent; a range outside the table is not followed.
         const std::int32_t first = std::max(rec.FirstChild, i + 1);
         const std::int32_t last = std::min(rec.LastChild, r.LastIndex());
-        for (std::int32_t j = first; j <= last; ++j) r.Record(j).Parent = i;
+        for (std::int32_t j = first; j <= last; ++j) r.EditRecord(j).Parent = i;
         if (i == 0) rec.Parent = -1;
     }
 }

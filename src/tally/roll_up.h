@@ -7,7 +7,7 @@
 
 namespace tally {
 
-// Totals every directory with its subdirectories, sets Listed by r.Filter, GraphMax/GraphMin
+// Totals every directory with its subdirectories, sets Listed by r.Filter(), GraphMax/GraphMin
 // and NameWidth. Expects Totals = Own values, Listed 0 and GraphMax = GraphMin = 0.
 void RollUp(DirectoryResult& r);
 // The listing rule for one record.
@@ -17,7 +17,7 @@ bool FilterActive(const ListingFilter& filter);
 // Number of rows the listing shows: every record without a filter, else the listed ones.
 std::int32_t ListedCount(const DirectoryResult& r);
 // NameWidth := the larger of NameWidth and the record's name length + 2 per level below 1.
-void WidenNameWidth(ResultHeader& h, const TDirRecord& rec);
+void WidenNameWidth(DirectoryResult& r, const TDirRecord& rec);
 // Prepares a table filled by the reader or the comparison for RollUp: totals := own
 // values, Listed := 0, Parent relinked from the child ranges.
 void ResetTotals(DirectoryResult& r);

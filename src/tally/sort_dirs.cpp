@@ -14,16 +14,20 @@ unsigned char Capital(char c) {
     return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 32) : u;
 }
 
-// What the comparison of a record reads, gathered once per range in 12 bytes, so that
-// sorting a directory of millions of subdirectories needs little beside the table: a key
-// in two halves, larger first, and the position in the range before the sort. Records
-// with equal keys are told apart by their names, read from the records.
+// What the comparison of a record reads, gathered once per range in 20 bytes, so that
+// sorting a directory of millions of subdirectories needs little beside the table: the key
+// and the first eight bytes of the name, each in two halves (larger keys first, names in
+// name order), and the position in the range before the sort. Equal keys are told apart by
+// the name prefix the item carries, and only names equal in their first eight bytes are
+// read from the records, so many equal sizes or file counts cost what the name sort does.
 struct SortItem {
     std::uint32_t KeyHigh;
     std::uint32_t KeyLow;
+    std::uint32_t NameHigh;
+    std::uint32_t NameLow;
     std::int32_t Offset;
 };
-static_assert(sizeof(SortItem) == 12);
+static_assert(sizeof(SortItem) == 20);
 
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 
@@ -36,13 +40,15 @@ std::uint64_t NamePrefix(std::string_view name) {
 }
 
 // Larger sizes and file counts first (the sign bit flipped orders signed keys as unsigned
-// ones); names in CompareNames order, as far as their first eight bytes tell.
+// ones); the name sort has one key for all and is decided by the names.
 SortItem ItemOf(const TDirRecord& rec, SortKey key, std::int32_t offset) {
-    std::uint64_t k = ~NamePrefix(rec.Name.View());
+    std::uint64_t k = 0;
     if (key == SortKey::Size) k = static_cast<std::uint64_t>(rec.TotalSize.OrderKey()) ^ kSignBit;
     if (key == SortKey::Files)
         k = static_cast<std::uint64_t>(std::int64_t{rec.TotalFiles}) ^ kSignBit;
-    return {static_cast<std::uint32_t>(k >> 32), static_cast<std::uint32_t>(k), offset};
+    const std::uint64_t name = NamePrefix(rec.Name.View());
+    return {static_cast<std::uint32_t>(k >> 32), static_cast<std::uint32_t>(k),
+            static_cast<std::uint32_t>(name >> 32), static_cast<std::uint32_t>(name), offset};
 }
 
 // Puts the record from items[j].Offset at position j of the range, following each cycle
@@ -56,10 +62,10 @@ void Permute(DirectoryResult& r, std::int32_t first, std::vector<SortItem>& item
             const std::int32_t from = items[k].Offset;
             items[k].Offset = k;
             if (from == j) {
-                r.Record(first + k) = held;
+                r.EditRecord(first + k) = held;
                 break;
             }
-            r.Record(first + k) = r.Record(first + from);
+            r.EditRecord(first + k) = r.Record(first + from);
             k = from;
         }
     }
@@ -101,6 +107,8 @@ void SortRange(DirectoryResult& r, std::int32_t first, std::int32_t last, SortKe
     const auto before = [&r, first](const SortItem& a, const SortItem& b) {
         if (a.KeyHigh != b.KeyHigh) return a.KeyHigh > b.KeyHigh;
         if (a.KeyLow != b.KeyLow) return a.KeyLow > b.KeyLow;
+        if (a.NameHigh != b.NameHigh) return a.NameHigh < b.NameHigh;
+        if (a.NameLow != b.NameLow) return a.NameLow < b.NameLow;
         const int names = CompareNames(r.Record(first + a.Offset).Name.View(),
                                        r.Record(first + b.Offset).Name.View());
         return names != 0 ? names < 0 : a.Offset < b.Offset;

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "platform/file_access.h"
 #include "platform/message_box.h"
 #include "platform/message_pump.h"
 #include "platform/processors.h"
@@ -67,6 +68,18 @@ Outcome StopWithError(const char* text) {
     return Outcome::Failed;
 }
 
+// Done when the start directory can be read. An unreadable directory below it counts as
+// empty, but one at the start would make a result of nothing: an error instead.
+Outcome StartReadable(const std::string& startDir) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(startDir));
+    const int error = platform::DirectoryOpenError(path);
+    if (error == 0) return Outcome::Done;
+    platform::MessageDlg(QStringLiteral("Cannot read the directory ") + path +
+                             QStringLiteral(". ") + platform::SystemErrorText(error) + '.',
+                         platform::MsgKind::Error, platform::MsgButtons::Ok);
+    return Outcome::Failed;
+}
+
 // Scan threads: one per usable processor and two more, which keep the processors busy while
 // threads wait for each other (far fewer thread switches on two processors); beyond a limit
 // more threads only cost memory.
@@ -105,15 +118,12 @@ private:
 Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
     start_ = path;
     if (start_.empty() || start_.back() != '/') start_ += '/';
-    ResultHeader& h = r_.Header;
-    h.ResultPath = start_;
-    h.ResultTime = platform::NowDateTime();
-    h.MaxLevel = 1;
-    h.GraphMin = SizeValue();
-    h.GraphMax = SizeValue();
-    h.NameWidth = static_cast<std::int16_t>(std::min<std::size_t>(start_.size(), INT16_MAX));
+    r_.SetResultPath(start_);
+    r_.SetResultTime(platform::NowDateTime());
+    r_.ResetShape();
+    r_.SetNameWidth(static_cast<std::int16_t>(std::min<std::size_t>(start_.size(), INT16_MAX)));
     if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(kNoMemory);
-    h.FreeSpace = FreeSpaceOf(start_);
+    r_.SetFreeSpace(FreeSpaceOf(start_));
 
     {
         ParentDescriptors parents(r_);
@@ -134,7 +144,7 @@ bool TreeWalk::Read(ScanAhead& ahead, ParentDescriptors& parents) {
     ahead.Queue({true, -1, start_});
     for (std::int32_t i = 0;; ++i) {
         if (Poll()) return false;
-        TDirRecord& rec = r_.Record(i);
+        TDirRecord& rec = r_.EditRecord(i);
         StartDirectory(i, rec);
         const DirectoryScan* scan = ahead.WaitOldest(poll);
         if (!scan || !TakeScan(i, rec, *scan)) return false;
@@ -170,7 +180,7 @@ bool TreeWalk::Fail(const char* text) {
 
 void TreeWalk::StartDirectory(std::int32_t index, TDirRecord& rec) {
     progress_.SetCaption(DirectoryCaption{&r_, index});
-    if (rec.Level > r_.Header.MaxLevel) r_.Header.MaxLevel = rec.Level;
+    r_.NoteLevel(rec.Level);
     rec.OwnFiles = 0;
     rec.OwnSize = SizeValue();
     rec.Listed = 0;
@@ -207,7 +217,7 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
     rec.LastChild = r_.LastIndex();
     rec.TotalFiles = rec.OwnFiles;
     rec.TotalSize = rec.OwnSize;
-    WidenNameWidth(r_.Header, rec);
+    WidenNameWidth(r_, rec);
     return true;
 }
 
@@ -238,7 +248,7 @@ void TreeWalk::ShowDisplayNames() {
 std::string DirectoryCaption::Text() const {
     std::vector<std::int32_t> chain;
     for (std::int32_t j = Index; j > 0; j = Table->Record(j).Parent) chain.push_back(j);
-    std::string text = "Totalling " + Table->Header.ResultPath;
+    std::string text = "Totalling " + Table->Header().ResultPath;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         text += Table->Record(*it).Name.View();
         text += '/';
@@ -282,7 +292,9 @@ Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting c
     r.FreeDirRecords();
     Outcome outcome = Outcome::Done;
     try {
-        outcome = ScanTree(r, startDir, counting, progress, scanThreads);
+        outcome = StartReadable(startDir);
+        if (outcome == Outcome::Done)
+            outcome = ScanTree(r, startDir, counting, progress, scanThreads);
         if (outcome == Outcome::Done) {
             progress.SetCaption("Sorting");
             progress.RepaintNow();

@@ -43,11 +43,12 @@ public:
 int DefaultScanThreads();
 
 // Empties the table, walks startDir counting as counting says (see Counting), rolls up
-// with r.Filter and sorts by sort (none: no sort). Done: the table holds the result. Cancelled: the
-// user stopped the walk. Failed: it stopped because the table is full, memory ran out or a total
-// overflows, after an error box. The table holds no usable result unless Done. scanThreads threads
-// read directories ahead of the walk (0: the calling thread reads them); the table comes out the
-// same either way, and none of them runs on after the call.
+// with r.Filter() and sorts by sort (none: no sort). Done: the table holds the result.
+// Cancelled: the user stopped the walk. Failed: the start directory cannot be read, or the
+// walk stopped because the table is full, memory ran out or a total overflows, after an
+// error box. The table holds no usable result unless Done. scanThreads threads read
+// directories ahead of the walk (0: the calling thread reads them); the table comes out
+// the same either way, and none of them runs on after the call.
 Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting counting,
                      std::optional<SortKey> sort, WalkProgress& progress,
                      int scanThreads = DefaultScanThreads());

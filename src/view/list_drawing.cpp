@@ -17,7 +17,7 @@ tally::TDirRecord FreeSpaceRecord(const tally::DirectoryResult& result) {
     r.Level = kFreeSpaceLevel;
     r.OwnFiles = r.TotalFiles = -1;
     r.OwnSize = tally::kSizeMinusOne;
-    r.TotalSize = result.Header.FreeSpace;
+    r.TotalSize = result.Header().FreeSpace;
     r.Name = {kFreeSpaceName};
     return r;
 }
@@ -26,7 +26,7 @@ tally::TDirRecord FreeSpaceRecord(const tally::DirectoryResult& result) {
 
 void ListLayout::StartPass(std::int32_t topRow) {
     PrevLevel = -1;
-    LastRowAtLevel.assign(static_cast<std::size_t>(std::max<int>(Result.Header.MaxLevel, 1)) + 2,
+    LastRowAtLevel.assign(static_cast<std::size_t>(std::max<int>(Result.Header().MaxLevel, 1)) + 2,
                           0);
     RowCounter = -1;
     Geometry.TopRow = topRow;
@@ -85,7 +85,7 @@ void ListLayout::DrawRow(const tally::TDirRecord& r) {
     Geometry.ListCanvas->ExtTextOut(
         x0, textTop, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
         {x0, textTop, Geometry.Col[1], rowBottom},
-        firstRow ? std::string_view(Result.Header.ResultPath) : r.Name.View());
+        firstRow ? std::string_view(Result.Header().ResultPath) : r.Name.View());
     DrawFigures(r, rowTop, rowBottom, freeSpace);
     if (freeSpace) return;
     if (Geometry.GraphVisible) DrawBar(r, rowTop, rowBottom);

@@ -74,7 +74,7 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
     };
     SetFontWeight(canvas, true);
     col[1] = TextWidth(canvas, "Free Space");
-    widen(1, Result.Header.ResultPath);
+    widen(1, Result.Header().ResultPath);
     SetFontWeight(canvas, false);
     widen(1, "Name");
     col[2] = TextWidth(canvas, "Files");
@@ -82,14 +82,14 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
     col[4] = TextWidth(canvas, "Size");
     col[5] = TextWidth(canvas, "Size*");
     SetFontWeight(canvas, true);
-    widen(5, FormatSize(Units, Result.Header.FreeSpace, true));
+    widen(5, FormatSize(Units, Result.Header().FreeSpace, true));
     auto widenFigures = [&](const tally::TDirRecord& r) {
         widen(2, FormatSize(Units, tally::SizeValue::FromInt32(r.OwnFiles), false));
         widen(3, FormatSize(Units, tally::SizeValue::FromInt32(r.TotalFiles), false));
         widen(4, FormatSize(Units, r.OwnSize, true));
         widen(5, FormatSize(Units, r.TotalSize, true));
     };
-    const bool all = !tally::FilterActive(Result.Filter);
+    const bool all = !tally::FilterActive(Result.Filter());
     FigureRange range;
     for (std::int32_t i = 0; i <= Result.LastIndex(); ++i) {
         const tally::TDirRecord& r = Result.Record(i);
@@ -125,7 +125,7 @@ void ListLayout::LayoutColumns() {
     const std::int32_t limit = Geometry.RightEdge * 3 / 4;
     if (Geometry.Col[5] > limit) shiftRight(limit - Geometry.Col[5]);
     // ...but the name column gets back up to its minimum, never more than it measured.
-    const std::int32_t need = (2 * Result.Header.MaxLevel + 6) * Geometry.AvgCharWidth;
+    const std::int32_t need = (2 * Result.Header().MaxLevel + 6) * Geometry.AvgCharWidth;
     const std::int32_t f = std::max(Geometry.Col[1] - need, Geometry.Col[1] - measured);
     if (f < 0) shiftRight(-f);
     EvaluateGraphVisible();

@@ -317,7 +317,7 @@ TEST_F(CommandLineTest, WalksAndSavesWithTheSwitchesGiven) {
 
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_FALSE(ProgressCancel()->isEnabled());
-    EXPECT_EQ(form.Result().Header.ResultPath, QFile::encodeName(tree).toStdString() + "/");
+    EXPECT_EQ(form.Result().Header().ResultPath, QFile::encodeName(tree).toStdString() + "/");
     // Own: "top" 4096 and the entry of "a"; a: 8192 and the entry of "b"; b: 4096.
     ASSERT_EQ(form.Result().LastIndex(), 2);
     EXPECT_EQ(form.Result().Record(0).TotalSize,
@@ -327,7 +327,7 @@ TEST_F(CommandLineTest, WalksAndSavesWithTheSwitchesGiven) {
     tally::DirectoryResult reread;
     ASSERT_EQ(results_file::ReadResultsFile(reread, saved), tally::Outcome::Done);
     ASSERT_EQ(reread.LastIndex(), 2);
-    EXPECT_EQ(reread.Header.ResultPath, form.Result().Header.ResultPath);
+    EXPECT_EQ(reread.Header().ResultPath, form.Result().Header().ResultPath);
     EXPECT_EQ(reread.Record(0).TotalSize, form.Result().Record(0).TotalSize);
 }
 
@@ -342,7 +342,7 @@ TEST_F(CommandLineTest, ResultsFilesAreOpenedByName) {
         // The file is not there: the attempt to open it is what is reported.
         ASSERT_EQ(messages.Calls.size(), 1u) << name.toStdString();
         EXPECT_EQ(messages.Calls[0].Text,
-                  "An error occured while attempting to open " + name + ".");
+                  "An error occurred while attempting to open " + name + ".");
         EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Error);
     }
     ASSERT_TRUE(QDir::setCurrent(home));
@@ -364,7 +364,7 @@ TEST_F(CommandLineTest, AnExportIsOpenedCountingAsTheSwitchesSay) {
     const QString saved = dir.filePath(QStringLiteral("saved.qmf"));
     Run({"-L4096", "-V" + saved, exported});
     EXPECT_TRUE(messages.Calls.empty());
-    EXPECT_EQ(form.Result().Header.ResultPath, "/srv/");
+    EXPECT_EQ(form.Result().Header().ResultPath, "/srv/");
     ASSERT_EQ(form.Result().LastIndex(), 1);
     EXPECT_EQ(form.Result().Record(0).OwnSize, tally::SizeValue::Narrow(2 * 4096));
     EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(4 * 4096));

@@ -217,11 +217,11 @@ TEST_F(MainWindowTest, StartWalksTheDirectoryShownThroughTheProgressDialog) {
     form.StartButtonClick();
 
     EXPECT_TRUE(messages.Calls.empty());
-    EXPECT_FALSE(form.Result().Filter.CompareMode);
+    EXPECT_FALSE(form.Result().Filter().CompareMode);
     EXPECT_FALSE(progress.isVisible());
     EXPECT_FALSE(ProgressCancel()->isEnabled());
     EXPECT_TRUE(ProgressLabel()->text().isEmpty());
-    EXPECT_EQ(form.Result().Header.ResultPath, QFile::encodeName(dir.path()).toStdString() + "/");
+    EXPECT_EQ(form.Result().Header().ResultPath, QFile::encodeName(dir.path()).toStdString() + "/");
     ASSERT_EQ(form.Result().LastIndex(), 3);
     // Own: "top" 4096 and two subdirectory entries; b: 8192 and "deep"; deep: 4096.
     EXPECT_EQ(form.Result().Record(0).TotalSize,

@@ -75,12 +75,12 @@ TEST_F(ResultsCommands, OpenKeepsTheResultOnCancelAndOnABadFilter) {
 
     Edit("filterEdit")->setText("1K");
     form.OpenResultsFile(Save("r.QMF", "/data/", 900));
-    ASSERT_EQ(form.Result().Filter.ListThreshold, tally::kSizeKilo);
+    ASSERT_EQ(form.Result().Filter().ListThreshold, tally::kSizeKilo);
     Edit("filterEdit")->setText("10KK");
     form.OpenButtonClick();
     EXPECT_EQ(messages.Texts(), std::vector<QString>{"Invalid Filter Value - 10KK"});
     EXPECT_EQ(form.Result().LastIndex(), 2);
-    EXPECT_EQ(form.Result().Filter.ListThreshold, tally::kSizeKilo);
+    EXPECT_EQ(form.Result().Filter().ListThreshold, tally::kSizeKilo);
 }
 
 TEST_F(ResultsCommands, OpenAndBothCompareButtonsReadExportsWithTheClusterField) {
@@ -113,13 +113,13 @@ TEST_F(ResultsCommands, OpenAndBothCompareButtonsReadExportsWithTheClusterField)
     OpenDialog::ScriptConfirm(earlier);
     OpenDialog::ScriptConfirm(later);
     Button("compareFilesButton")->click();
-    EXPECT_TRUE(form.Result().Filter.CompareMode);
+    EXPECT_TRUE(form.Result().Filter().CompareMode);
     EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(8192));
 
     Edit("clusterSizeEdit")->setText("0");
     OpenDialog::ScriptConfirm(earlier);
     Button("compareButton")->click();  // with the present state of the tree
-    EXPECT_TRUE(form.Result().Filter.CompareMode);
+    EXPECT_TRUE(form.Result().Filter().CompareMode);
     ASSERT_EQ(form.Result().LastIndex(), 1);
     EXPECT_EQ(form.Result().Record(1).TotalSize, tally::SizeValue::Narrow(200));
     EXPECT_TRUE(messages.Calls.empty());
@@ -147,7 +147,7 @@ TEST_F(ResultsCommands, CompareTwoFilesRetitlesTheOpenDialogAndPutsItBack) {
     ASSERT_EQ(OpenDialog::Answered().size(), 2u);
     EXPECT_EQ(OpenDialog::Answered()[0].Title, "Open 1st Directory Record");
     EXPECT_EQ(OpenDialog::Answered()[1].Title, "Open 2nd Directory Record");
-    EXPECT_TRUE(form.Result().Filter.CompareMode);
+    EXPECT_TRUE(form.Result().Filter().CompareMode);
     EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(1000));
     OpenDialog::ScriptCancel();
     form.OpenButtonClick();
@@ -193,13 +193,13 @@ TEST_F(ResultsCommands, CompareWithTheDiskWalksTheSavedStartDirectory) {
     EXPECT_EQ(Group("sortGroup")->ItemIndex(), 2);  // set back after the walk by name
     ASSERT_EQ(OpenDialog::Answered().size(), 1u);
     EXPECT_EQ(OpenDialog::Answered()[0].Title, "Open Quillmere File");
-    EXPECT_TRUE(form.Result().Filter.CompareMode);
+    EXPECT_TRUE(form.Result().Filter().CompareMode);
     ASSERT_EQ(form.Result().LastIndex(), 1);
     EXPECT_EQ(form.Result().Record(1).Name.View(), "sub");
     EXPECT_EQ(form.Result().Record(1).TotalSize, tally::SizeValue::Narrow(200));
 
     form.StartButtonClick();  // a walk after a comparison is a plain result
-    EXPECT_FALSE(form.Result().Filter.CompareMode);
+    EXPECT_FALSE(form.Result().Filter().CompareMode);
     EXPECT_EQ(form.Result().Record(1).TotalSize, tally::SizeValue::Narrow(500));
 }
 

@@ -1,6 +1,6 @@
 // The main window's show-results operation with the results window main() gives it: -V
-// saves instead of showing, -X ends the run, an empty walk shows nothing, and a showing
-// lifts -Z.
+// saves instead of showing, -X ends the run, an empty walk shows its one row like any
+// other, and a showing lifts -Z.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -73,7 +73,7 @@ TEST_F(ShowResultsTest, SavedOrShownOrNothingThenTheRunEndsOrGoesOn) {
         {"-V -X saves and ends the run", {"-V", "-X"}, full, true, 0, true},
         {"shown until the window closes", {}, full, false, 1, false},
         {"-X ends the run after the showing", {"-X"}, full, false, 1, true},
-        {"an empty walk shows nothing and ends nothing", {"-X"}, empty, false, 0, false},
+        {"an empty walk shows its one row, then the run ends", {"-X"}, empty, false, 1, true},
     };
     int number = 0;
     for (const auto& c : cases) {
@@ -97,7 +97,7 @@ TEST_F(ShowResultsTest, SavedOrShownOrNothingThenTheRunEndsOrGoesOn) {
         events.Clear();
         form.StartButtonClick();
         EXPECT_EQ(ProgressCancel()->isEnabled(), c.shown > 0);
-        EXPECT_EQ(events.Count(&results, QEvent::Show), &c.walked == &full ? 1 : 0);
+        EXPECT_EQ(events.Count(&results, QEvent::Show), 1);
     }
     EXPECT_TRUE(messages.Calls.empty());
 }

@@ -87,7 +87,7 @@ protected:
     // A comparison of the tree before and after ChangeTree, as saved in file.
     void ExpectComparisonOfTheChange(const QString& file) {
         const tally::DirectoryResult diff = Read(file);
-        EXPECT_EQ(diff.Header.ResultPath, Bytes(tree) + "/");
+        EXPECT_EQ(diff.Header().ResultPath, Bytes(tree) + "/");
         ASSERT_EQ(diff.LastIndex(), 3);  // the start directory, a, b and the c that went
         // The start directory lost the entry of c; b gained the new file.
         EXPECT_EQ(diff.Record(0).OwnSize, SizeValue::Narrow(-4096));
@@ -109,7 +109,7 @@ TEST_F(BatchRunTest, WalkAndSave) {
     const QString saved = File("home.qmf");
     SaveWalk(saved);
     const tally::DirectoryResult r = Read(saved);
-    EXPECT_EQ(r.Header.ResultPath, Bytes(tree) + "/");
+    EXPECT_EQ(r.Header().ResultPath, Bytes(tree) + "/");
     ASSERT_EQ(r.LastIndex(), 3);
     // Own: "top" and the entries of a and c; a: "one" (two clusters) and the entry of b;
     // b: "two"; c: nothing.
@@ -230,8 +230,8 @@ TEST_F(BatchRunTest, BadValuesAreReportedAndNothingIsWritten) {
         {{"-Oabc", tree}, "Warning: Invalid Filter Value - ABC\n"},
         {{"-L4q", tree}, "Warning: Invalid Cluster Value - 4Q\n"},
         {{"-i1x", "-C" + tree + "/none.qmf"}, "Warning: Invalid Filter Value - 1X\n"},
-        {{tree + "/none.qmf"}, "Error: An error occured while attempting to open "},
-        {{"-C" + tree + "/none.qmf"}, "Error: An error occured while attempting to open "},
+        {{tree + "/none.qmf"}, "Error: An error occurred while attempting to open "},
+        {{"-C" + tree + "/none.qmf"}, "Error: An error occurred while attempting to open "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -292,7 +292,7 @@ TEST(BatchInfoTexts, HelpAndVersionNeedNoDisplay) {
 
     const RunOutcome version = RunQuillmere({"--version"}, environment);
     ExpectEnded(version, 0);
-    EXPECT_EQ(version.Out, "Quillmere 1.00\n");
+    EXPECT_EQ(version.Out, "Quillmere " QUILLMERE_VERSION "\n");
 }
 
 }  // namespace

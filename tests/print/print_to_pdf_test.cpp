@@ -18,7 +18,7 @@
 #include "../testing/find_child.h"
 #include "../testing/recording_owner.h"
 #include "../testing/scripted_messages.h"
-#include "platform/drawing/printer.h"
+#include "platform/printing/printer.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/system_font.h"

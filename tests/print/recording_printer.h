@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/drawing/printer.h"
 #include "platform/drawing/qt_canvas.h"
 #include "platform/drawing/recording_canvas.h"
+#include "platform/printing/printer.h"
 
 namespace print_testing {
 

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "../testing/fixture_files.h"
+#include "../testing/permission_override.h"
 #include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
 #include "platform/screen_cursor.h"
@@ -78,7 +79,7 @@ protected:
 
 TEST_F(Comparison, SameResultListsOnlyTheStartUnlessUnchangedIsIncluded) {
     EXPECT_EQ(Compare(kTree, kTree), Rows{" 1 0/0 0/0"});
-    EXPECT_TRUE(r_.Filter.CompareMode);
+    EXPECT_TRUE(r_.Filter().CompareMode);
     CompareRequest unchanged;
     unchanged.IncludeUnchanged = true;
     EXPECT_EQ(Compare(kTree, kTree, unchanged),
@@ -161,12 +162,12 @@ TEST_F(Comparison, SortsTheResultAsChosen) {
 TEST_F(Comparison, HeaderTellsBothResults) {
     ASSERT_TRUE(CompareFiles(Save(kTree, "1.QMF", "/data/", 730000.5, 1e9L),
                              Save(kTree, "2.QMF", "/data/", 738000.75, 7e8L)));
-    EXPECT_EQ(r_.Header.ResultTime, 738000.75);
-    EXPECT_EQ(r_.Header.CompareTime, 730000.5);
-    EXPECT_EQ(r_.Header.FreeSpace, tally::SizeValue::Narrow(-3e8L));
-    EXPECT_EQ(r_.Header.CompareFree, tally::SizeValue::Narrow(1e9L));
-    EXPECT_EQ(r_.Filter.ListThreshold, tally::SizeValue::Narrow(0.99L));
-    EXPECT_EQ(r_.Filter.DecreaseThreshold, tally::SizeValue::Narrow(-0.99L));
+    EXPECT_EQ(r_.Header().ResultTime, 738000.75);
+    EXPECT_EQ(r_.Header().CompareTime, 730000.5);
+    EXPECT_EQ(r_.Header().FreeSpace, tally::SizeValue::Narrow(-3e8L));
+    EXPECT_EQ(r_.Header().CompareFree, tally::SizeValue::Narrow(1e9L));
+    EXPECT_EQ(r_.Filter().ListThreshold, tally::SizeValue::Narrow(0.99L));
+    EXPECT_EQ(r_.Filter().DecreaseThreshold, tally::SizeValue::Narrow(-0.99L));
 }
 
 TEST_F(Comparison, SavedComparisonMarksLeavesAndOpensAgain) {
@@ -206,7 +207,7 @@ TEST_F(Comparison, AsksForBothFilesAndAboutDifferentStartPaths) {
     EXPECT_EQ(messages_.Texts(), std::vector<QString>{question});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Confirmation);
     EXPECT_EQ(messages_.Calls[0].Buttons, platform::MsgButtons::YesNo);
-    EXPECT_EQ(r_.Header.ResultPath, "/new/");
+    EXPECT_EQ(r_.Header().ResultPath, "/new/");
     EXPECT_EQ(platform::ScreenCursor(), platform::CursorKind::Default);
     EXPECT_EQ(results_testing::ListedRows(r_),
               (Rows{" 1 0/-14 0/-26388", "A 2 -1/-7 -4096/-25088", "E 3 -5/-6 -20480/-20992",
@@ -216,7 +217,7 @@ TEST_F(Comparison, AsksForBothFilesAndAboutDifferentStartPaths) {
     messages_.Calls.clear();
     EXPECT_EQ(results_file::RunComparison(r_, {}, hooks_), Outcome::Cancelled);
     EXPECT_EQ(messages_.Texts(), std::vector<QString>{question});
-    EXPECT_FALSE(r_.Filter.CompareMode);
+    EXPECT_FALSE(r_.Filter().CompareMode);
     EXPECT_EQ(platform::ScreenCursor(), platform::CursorKind::Default);
 
     answers = {first};  // the second dialog cancelled
@@ -263,7 +264,7 @@ TEST_F(Comparison, RefusedFileEndsIt) {
     EXPECT_FALSE(CompareFiles(Save(kTree, "1.QMF"), dir_.filePath("bad.QMF")));
     EXPECT_EQ(messages_.Calls.size(), 1u);
     EXPECT_EQ(r_.LastIndex(), -1);
-    EXPECT_FALSE(r_.Filter.CompareMode);
+    EXPECT_FALSE(r_.Filter().CompareMode);
     EXPECT_TRUE(TempFiles().isEmpty());
 }
 
@@ -273,9 +274,9 @@ TEST_F(Comparison, TemporaryFileThatCannotBeCreated) {
     EXPECT_FALSE(CompareFiles(Save(kTree, "1.QMF"), Save(kTree, "2.QMF")));
     EXPECT_EQ(
         messages_.Texts(),
-        std::vector<QString>{"An error occured while attempting to create a temporary file."});
+        std::vector<QString>{"An error occurred while attempting to create a temporary file."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
-    EXPECT_FALSE(r_.Filter.CompareMode);
+    EXPECT_FALSE(r_.Filter().CompareMode);
 }
 
 using testing_support::MakeFile;
@@ -344,15 +345,36 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     request.SpaceOnDisk = false;
     request.ClusterText = QStringLiteral("0");
 
-    // A cancelled walk, or one that totals nothing, ends the comparison without a word.
+    // A cancelled walk ends the comparison without a word.
     hooks_.WalkPresentState = [](tally::Counting) { return Outcome::Cancelled; };
     EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Cancelled);
-    hooks_.WalkPresentState = [&](tally::Counting) {
-        r_.Record(0).TotalSize = {};
-        return Outcome::Done;
-    };
-    EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Cancelled);
     EXPECT_TRUE(messages_.Calls.empty());
+    EXPECT_TRUE(TempFiles().isEmpty());
+
+    // A directory that now holds nothing: everything it held decreased.
+    hooks_.WalkPresentState = [&](tally::Counting counting) {
+        return tally::RunTotalling(r_, pointedAt, counting, tally::SortKey::Name, label);
+    };
+    for (const QString& name : QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        ASSERT_TRUE(QFile::remove(root + "/" + name) ||
+                    QDir(root + "/" + name).removeRecursively());
+    }
+    ASSERT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Done);
+    EXPECT_EQ(results_testing::ListedRows(r_),
+              (Rows{" 1 -1/-3 -100/-160", "gone 2 -1/-1 -50/-50", "keep 2 -1/-1 -10/-10"}));
+    EXPECT_TRUE(messages_.Calls.empty());
+
+    // One that cannot be read at all is no state to compare with: an error that says so.
+    ASSERT_TRUE(QFile::setPermissions(root, {}));
+    {
+        const testing_support::WithoutPermissionOverride asUser;
+        EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Failed);
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<QString>{"Cannot read the directory " + root + "/. Permission denied."});
+    messages_.Calls.clear();
     EXPECT_TRUE(TempFiles().isEmpty());
 
     // A start path that is no directory any more is not replaced by another one.
@@ -389,7 +411,7 @@ TEST_F(Comparison, SavedStartPathsOfNoDirectoryHereAreNotLookedForElsewhere) {
         // Such files stay readable, and two of them compare.
         messages_.Calls.clear();
         EXPECT_TRUE(CompareFiles(saved, saved));
-        EXPECT_EQ(r_.Header.ResultPath, path);
+        EXPECT_EQ(r_.Header().ResultPath, path);
         EXPECT_TRUE(messages_.Calls.empty());
     }
 }

@@ -107,10 +107,10 @@ TEST_F(ExportReader, NcduExportsGiveTheTableOfTheWalkRecordByRecord) {
         for (const QString& file : {plain, plain + ".gz"}) {
             Read(read, file, counting);
             EXPECT_EQ(RecordLines(read), RecordLines(walked)) << file.toStdString();
-            EXPECT_EQ(read.Header.FreeSpace, tally::kSizeMinusOne);
+            EXPECT_EQ(read.Header().FreeSpace, tally::kSizeMinusOne);
             // The export's time is whole seconds, so up to one before the run began.
-            EXPECT_GE(read.Header.ResultTime, before - 1.0 / 86400);
-            EXPECT_LE(read.Header.ResultTime, after);
+            EXPECT_GE(read.Header().ResultTime, before - 1.0 / 86400);
+            EXPECT_LE(read.Header().ResultTime, after);
         }
     }
     EXPECT_TRUE(messages_.Calls.empty());
@@ -124,7 +124,7 @@ TEST_F(ExportReader, GduExportsGiveTheDirectoriesOfTheWalkOneByOne) {
         DirectoryResult walked, read;
         Walk(walked, counting);
         Read(read, file, counting);
-        EXPECT_EQ(read.Header.ResultPath, walked.Header.ResultPath);
+        EXPECT_EQ(read.Header().ResultPath, walked.Header().ResultPath);
         if (!counting.SpaceOnDisk) {
             EXPECT_EQ(DirectoriesByPath(read), DirectoriesByPath(walked));
             continue;
@@ -162,7 +162,7 @@ TEST_F(ExportReader, TwoExportsComparedGiveTheComparisonOfTwoWalks) {
         request.ClusterText = QLatin1String(cluster);
         DirectoryResult r;
         EXPECT_EQ(results_file::RunComparison(r, request, {}), Outcome::Done);
-        EXPECT_TRUE(r.Filter.CompareMode);
+        EXPECT_TRUE(r.Filter().CompareMode);
         return RecordLines(r);
     };
     const Lines walks0 = compare(File("old-0.qmf"), File("new-0.qmf"), "0");

@@ -93,9 +93,9 @@ TEST_F(ExportRules, EntriesAreCountedAsTheWalkCountsThem) {
         SCOPED_TRACE(double(cluster));
         ASSERT_EQ(Read(Write(kExport), cluster), Outcome::Done);
         EXPECT_EQ(results_testing::RecordLines(r_), Expected(ExportTable(cluster), "/srv/"));
-        EXPECT_EQ(r_.Header.ResultTime,
+        EXPECT_EQ(r_.Header().ResultTime,
                   platform::DateTimeValue(QDateTime::fromSecsSinceEpoch(1700000000)));
-        EXPECT_EQ(r_.Header.FreeSpace, tally::kSizeMinusOne);
+        EXPECT_EQ(r_.Header().FreeSpace, tally::kSizeMinusOne);
     }
     EXPECT_TRUE(messages_.Calls.empty());
 }
@@ -108,7 +108,7 @@ TEST_F(ExportRules, StartPathsNamesAndLevels) {
               Outcome::Done);
     EXPECT_EQ(results_testing::RecordLines(r_),
               Expected({{-1, "", 0, 0}, {0, std::string(255, 'n')}}, "/"));
-    EXPECT_EQ(r_.Header.ResultTime, 0);
+    EXPECT_EQ(r_.Header().ResultTime, 0);
 
     // Below the deepest level a table holds, subdirectories take their cluster but get no
     // record, as in the walk.
@@ -120,7 +120,7 @@ TEST_F(ExportRules, StartPathsNamesAndLevels) {
     deep += "]";
     ASSERT_EQ(Read(Write(deep), 4096), Outcome::Done);
     ASSERT_EQ(r_.LastIndex(), 32766);
-    EXPECT_EQ(r_.Header.MaxLevel, 32767);
+    EXPECT_EQ(r_.Header().MaxLevel, 32767);
     EXPECT_EQ(r_.Record(32766).OwnFiles, 1);
     EXPECT_EQ(r_.Record(32766).OwnSize.Widen(), 2 * 4096);
     EXPECT_EQ(r_.Record(0).TotalFiles, 32767);

@@ -26,7 +26,12 @@ void RandomRows(tally::DirectoryResult& r, std::mt19937& rng, int count) {
         rec.OwnFiles = i;  // tells the records apart
         rec.FirstChild = kNoChildFirst;
         rec.LastChild = 0;
+        // GCC 12 warns of an overlapping copy inside "literal" + std::string (its bug 105329);
+        // the copy is std::string's own and sound.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         r.SetName(rec, "n" + std::to_string(i));
+#pragma GCC diagnostic pop
     }
 }
 
@@ -40,7 +45,7 @@ void QuadraticPlace(tally::DirectoryResult& r) {
         }
     }
     for (std::int32_t m = 1; m <= r.LastIndex(); ++m) {
-        tally::TDirRecord& p = r.Record(r.Record(m).Parent);
+        tally::TDirRecord& p = r.EditRecord(r.Record(m).Parent);
         p.FirstChild = std::min(p.FirstChild, pos[m]);
         p.LastChild = std::max(p.LastChild, pos[m]);
     }
@@ -50,7 +55,7 @@ void QuadraticPlace(tally::DirectoryResult& r) {
             const std::int32_t t = pos[i];
             if (t == i) continue;
             ASSERT_NE(pos[t], t);
-            tally::SwapDirRecords(r.Record(i), r.Record(t));
+            tally::SwapDirRecords(r.EditRecord(i), r.EditRecord(t));
             std::swap(pos[i], pos[t]);
             moved = true;
         }

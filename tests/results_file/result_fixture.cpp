@@ -36,7 +36,7 @@ std::string Number(tally::SizeValue v) {
 }  // namespace
 
 std::vector<std::string> RecordLines(const tally::DirectoryResult& r) {
-    const tally::ResultHeader& h = r.Header;
+    const tally::ResultHeader& h = r.Header();
     std::vector<std::string> lines{h.ResultPath + " levels " + std::to_string(h.MaxLevel) +
                                    " width " + std::to_string(h.NameWidth) + " graph " +
                                    Number(h.GraphMin) + ".." + Number(h.GraphMax)};
@@ -117,12 +117,12 @@ RawFile Decode(const QByteArray& bytes) {
 
 RawFile RawOf(const tally::DirectoryResult& r) {
     RawFile f;
-    f.Time = r.Header.ResultTime;
-    f.FreeSpace = r.Header.FreeSpace;
+    f.Time = r.Header().ResultTime;
+    f.FreeSpace = r.Header().FreeSpace;
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         const tally::TDirRecord& rec = r.Record(i);
         f.Records.push_back({rec.Level, rec.FirstChild, rec.LastChild, rec.OwnFiles, rec.OwnSize,
-                             i == 0 ? r.Header.ResultPath : std::string(rec.Name.View()),
+                             i == 0 ? r.Header().ResultPath : std::string(rec.Name.View()),
                              i == r.LastIndex() ? 'e' : 'c'});
     }
     return f;

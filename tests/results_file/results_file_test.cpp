@@ -61,9 +61,9 @@ protected:
 };
 
 TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
-    r_.Header.ResultPath = "/data/";
-    r_.Header.ResultTime = 738000.25;
-    r_.Header.FreeSpace = tally::kSizeMinusOne;
+    r_.SetResultPath("/data/");
+    r_.SetResultTime(738000.25);
+    r_.SetFreeSpace(tally::kSizeMinusOne);
     tally::TDirRecord& root = *r_.GetDirRecord(0);
     root = {.Parent = -1,
             .FirstChild = 1,
@@ -73,7 +73,8 @@ TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
             .OwnSize = tally::kSizeKilo,
             .TotalSize = tally::kSizeKilo,
             .Level = 1,
-            .Listed = 1};
+            .Listed = 1,
+            .Name = {}};
     ASSERT_EQ(WriteResultsFile(r_, Path("one.QMF")), Outcome::Done);
     const QByteArray expected = QByteArray::fromHex(
         "514d463136303032"  // QMF16002
@@ -103,10 +104,10 @@ TEST_F(ResultsFile, WritesEveryRecordAndReadsItBack) {
     DirectoryResult back;
     ASSERT_EQ(ReadResultsFile(back, Path("t.QMF")), Outcome::Done);
     EXPECT_TRUE(messages_.Calls.empty());
-    EXPECT_EQ(back.Header.ResultPath, "/data/");
-    EXPECT_EQ(back.Header.ResultTime, 738000.25);
-    EXPECT_EQ(back.Header.FreeSpace, Size(1e9L));
-    EXPECT_EQ(back.Header.MaxLevel, 4);
+    EXPECT_EQ(back.Header().ResultPath, "/data/");
+    EXPECT_EQ(back.Header().ResultTime, 738000.25);
+    EXPECT_EQ(back.Header().FreeSpace, Size(1e9L));
+    EXPECT_EQ(back.Header().MaxLevel, 4);
     EXPECT_EQ(results_testing::ListedRows(back), rows);
     EXPECT_EQ(back.Record(0).TotalSize, Size(8192 + 4096 + 20480 + 512 + 1e6L - 4096));
     ASSERT_EQ(WriteResultsFile(back, Path("again.QMF")), Outcome::Done);
@@ -135,7 +136,7 @@ TEST_F(ResultsFile, WalkedTreeReadsBackAsWalked) {
     DirectoryResult back;
     ASSERT_EQ(ReadResultsFile(back, Path("walk.QMF")), Outcome::Done);
     EXPECT_EQ(results_testing::ListedRows(back), walked);
-    EXPECT_EQ(back.Header.ResultPath, root.toStdString() + "/");
+    EXPECT_EQ(back.Header().ResultPath, root.toStdString() + "/");
     ASSERT_EQ(WriteResultsFile(back, Path("again.QMF")), Outcome::Done);
     EXPECT_EQ(results_testing::ReadBytes(Path("again.QMF")), saved);
     EXPECT_TRUE(messages_.Calls.empty());
@@ -149,7 +150,7 @@ TEST_F(ResultsFile, KeepsLongNamesWhole) {
     DirectoryResult back;
     ASSERT_EQ(ReadResultsFile(back, Path("long.QMF")), Outcome::Done);
     ASSERT_EQ(back.LastIndex(), 2);
-    EXPECT_EQ(back.Header.ResultPath, longPath);
+    EXPECT_EQ(back.Header().ResultPath, longPath);
     EXPECT_EQ(back.Record(1).Name.View(), longName);
     EXPECT_EQ(back.Record(2).Name.View(), "Mixed Case.Name");
 }
@@ -202,8 +203,9 @@ TEST_F(ResultsFile, RefusesForeignMagicsInOrder) {
 TEST_F(ResultsFile, MissingFileEmptiesTheTable) {
     BuildResult(r_, kTree);
     EXPECT_EQ(ReadResultsFile(r_, Path("none.QMF")), Outcome::Failed);
-    EXPECT_EQ(messages_.Texts(), std::vector<QString>{"An error occured while attempting to open " +
-                                                      Path("none.QMF") + "."});
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<QString>{"An error occurred while attempting to open " +
+                                   Path("none.QMF") + "."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
     EXPECT_EQ(r_.LastIndex(), -1);
 }
@@ -357,7 +359,8 @@ TEST_F(ResultsFile, FailedSaveKeepsTheOldFile) {
         EXPECT_EQ(WriteResultsFile(r_, target), Outcome::Failed);
     }
     EXPECT_EQ(messages_.Texts(),
-              std::vector<QString>{"An error occured while attempting to create " + target + "."});
+              std::vector<QString>{"An error occurred while attempting to create " + target +
+                                   ". File too large."});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Error);
     EXPECT_EQ(results_testing::ReadBytes(target), old);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"keep.QMF"});
@@ -369,7 +372,8 @@ TEST_F(ResultsFile, UncreatableFileShowsTheCreateError) {
     BuildResult(r_, kTree);
     EXPECT_EQ(WriteResultsFile(r_, target), Outcome::Failed);
     EXPECT_EQ(messages_.Texts(),
-              std::vector<QString>{"An error occured while attempting to create " + target + "."});
+              std::vector<QString>{"An error occurred while attempting to create " + target +
+                                   ". Not a directory."});
     EXPECT_EQ(results_testing::ReadBytes(Path("plain")), "x");
 }
 

@@ -54,6 +54,7 @@ TEST_F(SaveTargets, WritesRegularFilesOnlyAndFollowsOnlyLinksThatMayBeFollowed) 
         // Makes what is at the target and returns the path saved to.
         std::function<QString()> Make;
         Outcome Expected;
+        const char* Reason;  // of a failure, said after the message
         // What must be at the paths afterwards.
         std::function<void(const QString& target)> Check;
     };
@@ -63,20 +64,21 @@ TEST_F(SaveTargets, WritesRegularFilesOnlyAndFollowsOnlyLinksThatMayBeFollowed) 
              Old(Path("plain.QMF"));
              return Path("plain.QMF");
          },
-         Outcome::Done,
+         Outcome::Done, nullptr,
          [&](const QString& t) { EXPECT_EQ(results_testing::ReadBytes(t), Saved()); }},
         {"a FIFO", false,
          [&] {
              EXPECT_EQ(::mkfifo(Bytes(Path("fifo.QMF")).c_str(), 0644), 0);
              return Path("fifo.QMF");
          },
-         Outcome::Failed, [](const QString& t) { EXPECT_TRUE(S_ISFIFO(Lstat(t).st_mode)); }},
+         Outcome::Failed, "It is not a regular file",
+         [](const QString& t) { EXPECT_TRUE(S_ISFIFO(Lstat(t).st_mode)); }},
         {"a device", true,
          [&] {
              EXPECT_EQ(::mknod(Bytes(Path("null.QMF")).c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
              return Path("null.QMF");
          },
-         Outcome::Failed,
+         Outcome::Failed, "It is not a regular file",
          [](const QString& t) {
              EXPECT_TRUE(S_ISCHR(Lstat(t).st_mode));
              EXPECT_EQ(Lstat(t).st_rdev, makedev(1, 3));
@@ -86,8 +88,10 @@ TEST_F(SaveTargets, WritesRegularFilesOnlyAndFollowsOnlyLinksThatMayBeFollowed) 
              EXPECT_TRUE(QDir(dir_.path()).mkdir("folder.QMF"));
              return Path("folder.QMF");
          },
-         Outcome::Failed, [](const QString& t) { EXPECT_TRUE(S_ISDIR(Lstat(t).st_mode)); }},
+         Outcome::Failed, "Is a directory",
+         [](const QString& t) { EXPECT_TRUE(S_ISDIR(Lstat(t).st_mode)); }},
         {"a folder that is missing", false, [&] { return Path("missing/x.QMF"); }, Outcome::Failed,
+         "No such file or directory",
          [&](const QString&) { EXPECT_FALSE(QFileInfo::exists(Path("missing"))); }},
         {"a link to a file in an ordinary folder", false,
          [&] {
@@ -95,7 +99,7 @@ TEST_F(SaveTargets, WritesRegularFilesOnlyAndFollowsOnlyLinksThatMayBeFollowed) 
              EXPECT_EQ(::symlink("real.QMF", Bytes(Path("link.QMF")).c_str()), 0);
              return Path("link.QMF");
          },
-         Outcome::Done,
+         Outcome::Done, nullptr,
          [&](const QString& t) {
              EXPECT_TRUE(S_ISLNK(Lstat(t).st_mode));  // the link stays, its file is written
              EXPECT_EQ(results_testing::ReadBytes(Path("real.QMF")), Saved());
@@ -110,7 +114,7 @@ TEST_F(SaveTargets, WritesRegularFilesOnlyAndFollowsOnlyLinksThatMayBeFollowed) 
                  0);
              return Path("shared/mine.QMF");
          },
-         Outcome::Done,
+         Outcome::Done, nullptr,
          [&](const QString&) { EXPECT_EQ(results_testing::ReadBytes(Path("mine.QMF")), Saved()); }},
         {"a link planted by another user in a sticky shared folder", true,
          [&] {
@@ -122,11 +126,45 @@ TEST_F(SaveTargets, WritesRegularFilesOnlyAndFollowsOnlyLinksThatMayBeFollowed) 
              EXPECT_EQ(::lchown(link.c_str(), kOtherUser, kOtherGroup), 0);
              return Path("tmp/report.QMF");
          },
-         Outcome::Failed,
+         Outcome::Failed, "Permission denied",
          [&](const QString& t) {
              EXPECT_TRUE(S_ISLNK(Lstat(t).st_mode));
              EXPECT_EQ(results_testing::ReadBytes(Path("victim")), kOld);
          }},
+        {"another user's link to a folder in the middle of the path in a sticky shared folder",
+         true,
+         [&] {
+             QDir(dir_.path()).mkdir("sticky");
+             QDir(dir_.path()).mkdir("victimdir");
+             ::chmod(Bytes(Path("sticky")).c_str(), 01777);
+             const std::string link = Bytes(Path("sticky/reports"));
+             EXPECT_EQ(::symlink(Bytes(Path("victimdir")).c_str(), link.c_str()), 0);
+             EXPECT_EQ(::lchown(link.c_str(), kOtherUser, kOtherGroup), 0);
+             return Path("sticky/reports/today.QMF");
+         },
+         Outcome::Failed, "Permission denied",
+         [&](const QString&) { EXPECT_TRUE(QDir(Path("victimdir")).isEmpty()); }},
+        {"the saver's own links to folders along the path, relative and absolute", false,
+         [&] {
+             QDir(dir_.path()).mkpath("shared2/real/deeper");
+             ::chmod(Bytes(Path("shared2")).c_str(), 01777);
+             EXPECT_EQ(::symlink("real/../real", Bytes(Path("shared2/up")).c_str()), 0);
+             EXPECT_EQ(::symlink(Bytes(Path("shared2/real/deeper")).c_str(),
+                                 Bytes(Path("shared2/real/down")).c_str()),
+                       0);
+             return Path("shared2/up/./down/new.QMF");
+         },
+         Outcome::Done, nullptr,
+         [&](const QString&) {
+             EXPECT_EQ(results_testing::ReadBytes(Path("shared2/real/deeper/new.QMF")), Saved());
+         }},
+        {"a path through a file", false,
+         [&] {
+             Old(Path("plainfile"));
+             return Path("plainfile/x.QMF");
+         },
+         Outcome::Failed, "Not a directory",
+         [&](const QString&) { EXPECT_EQ(results_testing::ReadBytes(Path("plainfile")), kOld); }},
         {"another user's file", true,
          [&] {
              Old(Path("theirs.QMF"));
@@ -135,7 +173,7 @@ TEST_F(SaveTargets, WritesRegularFilesOnlyAndFollowsOnlyLinksThatMayBeFollowed) 
              EXPECT_EQ(::chmod(file.c_str(), 0640), 0);
              return Path("theirs.QMF");
          },
-         Outcome::Done,
+         Outcome::Done, nullptr,
          [&](const QString& t) {
              EXPECT_EQ(results_testing::ReadBytes(t), Saved());
              const struct stat st = Lstat(t);
@@ -152,8 +190,8 @@ TEST_F(SaveTargets, WritesRegularFilesOnlyAndFollowsOnlyLinksThatMayBeFollowed) 
         EXPECT_EQ(results_file::WriteResultsFile(r_, target), c.Expected);
         if (c.Expected == Outcome::Failed) {
             EXPECT_EQ(messages_.Texts(),
-                      std::vector<QString>{"An error occured while attempting to create " + target +
-                                           "."});
+                      std::vector<QString>{"An error occurred while attempting to create " +
+                                           target + ". " + c.Reason + "."});
         } else {
             EXPECT_TRUE(messages_.Calls.empty());
         }

@@ -51,7 +51,7 @@ TEST(DdeClientConv, GroupAndItemBecomeMenuEntries) {
               "[Desktop Entry]\nType=Directory\nName=Quillmere\nIcon=folder\n");
     EXPECT_EQ(home.Read(kLauncher),
               "[Desktop Entry]\nType=Application\nName=Quillmere\nExec=/opt/tools/quillmere\n"
-              "Icon=application-x-executable\nTerminal=false\n");
+              "Icon=quillmere\nTerminal=false\n");
     const QByteArray menu = home.Read(kMenu);
     EXPECT_TRUE(menu.contains("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\""));
     EXPECT_EQ(MenuElements(menu), (QStringList{"Name=Applications", "Name=progman-Quillmere",

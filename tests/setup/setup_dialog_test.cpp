@@ -27,7 +27,7 @@ using platform::MsgKind;
 using setup_testing::TemporaryMenuHome;
 
 const QString kConfirm =
-    "If you have previously created or amended the Quillmere icon setup, this may overwrite any "
+    "If you have previously created or amended the Quillmere menu entry, this may overwrite any "
     "options set. Do you "
     "want to continue?";
 const QString kLauncher = "data/applications/progman-Quillmere-Quillmere.desktop";
@@ -59,10 +59,10 @@ TEST(SetupDialog, CaptionButtonsAndHelp) {
         int width;
     };
     const std::vector<Expected> buttons = {
-        {Button(form, "iconsButton"), "&Create Program Manager Icon",
-         "Creates an Icon for this program", 245},
-        {Button(form, "autoLinkButton"), "&Create Automatic Link to Explorer",
-         "Enables right-clicking drives/directories in Explorer to run this program", 245},
+        {Button(form, "iconsButton"), "&Create Menu Entry", "Creates a menu entry for this program",
+         245},
+        {Button(form, "autoLinkButton"), "&Create Link to File Manager",
+         "Explains how to open directories in this program from the file manager", 245},
         {Button(form, "closeButton"), "&Close", "Returns to Previous Screen", 89},
     };
     int previousBottom = 0;
@@ -90,7 +90,7 @@ TEST(SetupDialog, YesCreatesTheLauncherOfThisProgram) {
     EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Confirmation);
     EXPECT_EQ(messages.Calls[0].Buttons, MsgButtons::YesNo);
     EXPECT_EQ(messages.Calls[0].HelpContext, 0);
-    EXPECT_EQ(messages.Calls[1].Text, "Icon has been created successfully.");
+    EXPECT_EQ(messages.Calls[1].Text, "Menu entry has been created successfully.");
     EXPECT_EQ(messages.Calls[1].Kind, MsgKind::Information);
     EXPECT_EQ(messages.Calls[1].Buttons, MsgButtons::Ok);
 
@@ -142,7 +142,7 @@ TEST(SetupDialog, UnwritableMenuFoldersGiveTheErrorAndAnotherChanceNextTime) {
         setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
         Button(form, "iconsButton")->click();
         ASSERT_EQ(messages.Calls.size(), 2u);
-        EXPECT_EQ(messages.Calls[1].Text, "An error occurred attempting to create a program icon.");
+        EXPECT_EQ(messages.Calls[1].Text, "An error occurred attempting to create a menu entry.");
         EXPECT_EQ(messages.Calls[1].Kind, MsgKind::Error);
         EXPECT_EQ(messages.Calls[1].Buttons, MsgButtons::Ok);
         EXPECT_FALSE(d.iconCreated);
@@ -164,7 +164,7 @@ TEST(SetupDialog, RejectedTransactionGivesTheErrorAndClosesTheLink) {
     Button(form, "iconsButton")->click();
     EXPECT_EQ(
         messages.Texts(),
-        (std::vector<QString>{kConfirm, "An error occurred attempting to create a program icon."}));
+        (std::vector<QString>{kConfirm, "An error occurred attempting to create a menu entry."}));
     EXPECT_FALSE(d.iconCreated);
     EXPECT_FALSE(d.conv.Linked());
 }
@@ -177,13 +177,12 @@ TEST(SetupDialog, ExplorerLinkOnlyExplains) {
     setup::ShowAutoLinkMessage(10);
     ASSERT_EQ(messages.Calls.size(), 2u);
     EXPECT_EQ(messages.Calls[0].Text,
-              "Only the Windows 95 version of Quillmere can link to Explorer automatically. It is "
-              "possible to set up "
-              "this Windows 3.1 version to do this manually (click on Help for details).");
+              "Quillmere cannot link itself to the file manager automatically. You can set this "
+              "up by hand (click on Help for details).");
     EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Information);
     EXPECT_EQ(messages.Calls[0].Buttons, MsgButtons::OkHelp);
     EXPECT_EQ(messages.Calls[0].HelpContext, 10020);
-    EXPECT_EQ(messages.Calls[1].Text, "Windows 95 is required to link to Windows Explorer.");
+    EXPECT_EQ(messages.Calls[1].Text, "A desktop file manager is required for this link.");
     EXPECT_EQ(messages.Calls[1].Kind, MsgKind::Information);
     EXPECT_EQ(messages.Calls[1].Buttons, MsgButtons::Ok);
     EXPECT_FALSE(d.iconCreated);

@@ -26,8 +26,8 @@ const QString kDirFile = QStringLiteral("/mnt/data/photos/FREESPAC.TMP");
 const QString kCannotCreate =
     QStringLiteral("Cannot create file on drive, cannot calculate cluster size.");
 const QString kInUse = QStringLiteral(
-    "Cannot accurately obtain cluster size on drive. (possibly drive in use by Windows). Do you "
-    "want to try again?");
+    "Cannot accurately obtain cluster size on drive. (possibly drive in use by another program). "
+    "Do you want to try again?");
 const QString kUnable = QStringLiteral("Unable to detect cluster size.");
 
 // Free bytes come from a script, one value per reading; every operation is logged.

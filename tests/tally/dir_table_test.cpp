@@ -11,7 +11,7 @@ TEST(DirTable, GrowsByBlocksThatNeverMove) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(r.LastIndex(), 0);
     for (int i = 1; i <= 255; ++i) ASSERT_NE(r.GetDirRecord(i), nullptr);
-    tally::TDirRecord* last = &r.Record(255);
+    tally::TDirRecord* last = &r.EditRecord(255);
     tally::TDirRecord* next = r.GetDirRecord(256);  // allocates block 1
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(r.LastIndex(), 256);

@@ -9,6 +9,7 @@ using tally::DirectoryResult;
 using tally::SizeValue;
 using tally_testing::Dir;
 using testing_support::BuildTable;
+using testing_support::SetFilter;
 
 namespace {
 
@@ -51,11 +52,11 @@ TEST(RollUp, TotalsWithoutAFilterListEverything) {
         EXPECT_EQ(r.Record(i).TotalSize.Widen(), totals[i].size) << i;
     }
     EXPECT_EQ(ListedFlags(r), (std::vector<int>{1, 1, 1, 1, 1, 1, 1}));
-    EXPECT_FALSE(tally::FilterActive(r.Filter));
+    EXPECT_FALSE(tally::FilterActive(r.Filter()));
     EXPECT_EQ(tally::ListedCount(r), 7);
     // The graph's top is the largest subdirectory total; the root's total takes no part.
-    EXPECT_EQ(r.Header.GraphMax.Widen(), 70210);
-    EXPECT_TRUE(r.Header.GraphMin.IsZero());
+    EXPECT_EQ(r.Header().GraphMax.Widen(), 70210);
+    EXPECT_TRUE(r.Header().GraphMin.IsZero());
     EXPECT_EQ(Rows(r), (std::vector<std::string>{"root", "A", "A1", "A11", "B", "B1", "C"}));
 }
 
@@ -74,7 +75,7 @@ TEST(RollUp, AFilterListsWholePathsToWhatPassesIt) {
     for (const auto& c : cases) {
         DirectoryResult r;
         BuildTable(r, kTree);
-        r.Filter.ListThreshold = Size(c.threshold);
+        SetFilter(r, Size(c.threshold));
         tally::RollUp(r);
         EXPECT_EQ(ListedFlags(r), c.listed) << double(c.threshold);
         EXPECT_EQ(Rows(r), c.rows) << double(c.threshold);
@@ -103,10 +104,10 @@ TEST(RollUp, GraphRangeEdgeCases) {
     for (const auto& c : cases) {
         DirectoryResult r;
         BuildTable(r, c.dirs);
-        r.Filter.CompareMode = c.compare;
+        SetFilter(r, SizeValue(), c.compare);
         tally::RollUp(r);
-        EXPECT_EQ(r.Header.GraphMax.Widen(), c.graphMax) << c.what;
-        EXPECT_EQ(r.Header.GraphMin.Widen(), c.graphMin) << c.what;
+        EXPECT_EQ(r.Header().GraphMax.Widen(), c.graphMax) << c.what;
+        EXPECT_EQ(r.Header().GraphMin.Widen(), c.graphMin) << c.what;
     }
 }
 
@@ -117,14 +118,14 @@ TEST(RollUp, NameWidthCountsIndentAndOnlyListedRowsUnderAFilter) {
     DirectoryResult r;
     BuildTable(r, dirs, {"/start/"});
     tally::RollUp(r);
-    EXPECT_EQ(r.Header.NameWidth, 11 + 2 * 2);  // "Deeper-name" at level 3
+    EXPECT_EQ(r.Header().NameWidth, 11 + 2 * 2);  // "Deeper-name" at level 3
     BuildTable(r, dirs, {"/start/"});
-    r.Filter.ListThreshold = Size(50000);
+    SetFilter(r, Size(50000));
     tally::RollUp(r);
-    EXPECT_EQ(r.Header.NameWidth, 7);  // "Big" (3 + 2) is narrower than the path
+    EXPECT_EQ(r.Header().NameWidth, 7);  // "Big" (3 + 2) is narrower than the path
     BuildTable(r, {{-1, ""}}, {"/a/much/longer/start/path/"});
     tally::RollUp(r);
-    EXPECT_EQ(r.Header.NameWidth, 26);
+    EXPECT_EQ(r.Header().NameWidth, 26);
 }
 
 TEST(RollUp, ListingRuleAndFilterInCompareMode) {
@@ -145,29 +146,28 @@ TEST(RollUp, ListingRuleAndFilterInCompareMode) {
         {1000, -1000, false, 0, 0, 1, true},  // the start directory
     };
     for (const auto& c : cases) {
-        DirectoryResult r;
-        r.Filter.CompareMode = true;
-        r.Filter.ListThreshold = Size(c.increase);
-        r.Filter.DecreaseThreshold = Size(c.decrease);
-        r.Filter.IncludeUnchanged = c.unchanged;
+        tally::ListingFilter f;
+        f.CompareMode = true;
+        f.ListThreshold = Size(c.increase);
+        f.DecreaseThreshold = Size(c.decrease);
+        f.IncludeUnchanged = c.unchanged;
         tally::TDirRecord rec{};
         rec.Level = static_cast<std::int16_t>(c.level);
         rec.OwnSize = Size(c.own);
         rec.TotalSize = Size(c.total);
-        EXPECT_EQ(tally::ShouldList(r.Filter, rec), c.listed) << double(c.total);
+        EXPECT_EQ(tally::ShouldList(f, rec), c.listed) << double(c.total);
         rec.Listed = 1;
-        EXPECT_TRUE(tally::ShouldList(r.Filter, rec));
+        EXPECT_TRUE(tally::ShouldList(f, rec));
     }
-    DirectoryResult r;
-    EXPECT_FALSE(tally::FilterActive(r.Filter));
-    r.Filter.DecreaseThreshold = Size(-5);
-    EXPECT_FALSE(
-        tally::FilterActive(r.Filter));  // the decrease threshold counts in compare mode only
-    r.Filter.CompareMode = true;
-    EXPECT_TRUE(tally::FilterActive(r.Filter));
-    r.Filter.DecreaseThreshold = SizeValue();
-    r.Filter.ListThreshold = Size(1);
-    EXPECT_TRUE(tally::FilterActive(r.Filter));
+    tally::ListingFilter f;
+    EXPECT_FALSE(tally::FilterActive(f));
+    f.DecreaseThreshold = Size(-5);
+    EXPECT_FALSE(tally::FilterActive(f));  // the decrease threshold counts in compare mode only
+    f.CompareMode = true;
+    EXPECT_TRUE(tally::FilterActive(f));
+    f.DecreaseThreshold = SizeValue();
+    f.ListThreshold = Size(1);
+    EXPECT_TRUE(tally::FilterActive(f));
 }
 
 TEST(RowWalk, DepthFirstOverBreadthFirstStorage) {
@@ -189,9 +189,9 @@ TEST(RollUp, ResetTotalsRelinksParentsFromTheChildRanges) {
     tally::RollUp(r);
     // Scramble what ResetTotals rebuilds.
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
-        r.Record(i).Parent = 99;
-        r.Record(i).TotalFiles = 12345;
-        r.Record(i).Listed = 1;
+        r.EditRecord(i).Parent = 99;
+        r.EditRecord(i).TotalFiles = 12345;
+        r.EditRecord(i).Listed = 1;
     }
     tally::ResetTotals(r);
     const std::int32_t parents[] = {-1, 0, 0, 0, 1, 2, 4};
@@ -201,7 +201,7 @@ TEST(RollUp, ResetTotalsRelinksParentsFromTheChildRanges) {
         EXPECT_EQ(r.Record(i).TotalSize, r.Record(i).OwnSize) << i;
         EXPECT_EQ(r.Record(i).Listed, 0) << i;
     }
-    r.Header.GraphMax = SizeValue();
+    r.SetGraphRange(r.Header().GraphMin, SizeValue());
     tally::RollUp(r);
     EXPECT_EQ(r.Record(0).TotalSize.Widen(), 75360);
 }
@@ -211,7 +211,7 @@ TEST(RowWalk, LevelsDeeperThanTheFixedArrays) {
     for (int i = 0; i < 600; ++i) chain.push_back({i, "d", 1, 1});
     DirectoryResult r;
     BuildTable(r, chain);
-    ASSERT_EQ(r.Header.MaxLevel, 601);
+    ASSERT_EQ(r.Header().MaxLevel, 601);
     tally::RollUp(r);
     EXPECT_EQ(r.Record(0).TotalFiles, 600);
     EXPECT_EQ(Rows(r).size(), 601u);

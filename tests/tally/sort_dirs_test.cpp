@@ -42,7 +42,7 @@ void BubbleSort(DirectoryResult& r, std::int32_t first, std::int32_t last, SortK
         for (std::int32_t j = first; j <= top; ++j) {
             if (outOfOrder(r.Record(j), r.Record(j + 1))) {
                 ++swaps;
-                tally::SwapDirRecords(r.Record(j), r.Record(j + 1));
+                tally::SwapDirRecords(r.EditRecord(j), r.EditRecord(j + 1));
             }
         }
         --top;
@@ -119,7 +119,7 @@ TEST(SortDirs, SingleChildRangeUntouchedAndSwapExchangesEverything) {
     EXPECT_EQ(NamesOf(r, 1, 1), (Names{"only"}));
     BuildSiblings(r, {{0, "x", 1, 10}, {0, "y", 2, 20}});
     tally::TDirRecord before = r.Record(1);
-    tally::SwapDirRecords(r.Record(1), r.Record(2));
+    tally::SwapDirRecords(r.EditRecord(1), r.EditRecord(2));
     EXPECT_EQ(r.Record(2).Name.View(), "x");
     EXPECT_EQ(r.Record(2).OwnFiles, before.OwnFiles);
     EXPECT_EQ(r.Record(2).TotalSize, before.TotalSize);
@@ -160,7 +160,7 @@ TEST(SortDirs, SameOrderAsExchangingNeighbours) {
         BuildSiblings(expected, children);
         // Own files tell the records apart where names and keys are equal.
         for (std::int32_t i = 1; i <= sorted.LastIndex(); ++i) {
-            sorted.Record(i).OwnFiles = expected.Record(i).OwnFiles = i;
+            sorted.EditRecord(i).OwnFiles = expected.EditRecord(i).OwnFiles = i;
         }
         tally::SortRange(sorted, 1, sorted.LastIndex(), key);
         BubbleSort(expected, 1, expected.LastIndex(), key);

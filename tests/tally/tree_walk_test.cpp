@@ -126,7 +126,7 @@ TEST_F(TreeWalkTest, BreadthFirstWithContiguousChildRanges) {
     Walk(0, -1);  // unsorted: the order of the directory search
     ASSERT_EQ(r_.LastIndex(), 6);
     EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "A", "B", "A/C", "A/D", "B/F", "A/C/E"}));
-    EXPECT_EQ(r_.Header.MaxLevel, 4);
+    EXPECT_EQ(r_.Header().MaxLevel, 4);
     EXPECT_EQ(r_.Record(0).Parent, -1);
     EXPECT_EQ(r_.Record(0).Level, 1);
     std::int32_t nextChild = 1;
@@ -155,25 +155,45 @@ TEST_F(TreeWalkTest, StartWithoutSubdirectoriesAndTheLabelTexts) {
     ASSERT_EQ(r_.LastIndex(), 0);
     EXPECT_EQ(r_.Record(0).FirstChild, 1);
     EXPECT_EQ(r_.Record(0).LastChild, 0);
-    EXPECT_EQ(r_.Header.ResultPath, Path() + "/");
-    EXPECT_EQ(r_.Header.NameWidth, static_cast<int>(r_.Header.ResultPath.size()));
-    EXPECT_EQ(r_.Header.MaxLevel, 1);
-    EXPECT_GE(r_.Header.ResultTime, before);
-    EXPECT_GT(r_.Header.FreeSpace.Widen(), 0);
-    EXPECT_EQ(r_.Header.GraphMax.Widen(), 3);
+    EXPECT_EQ(r_.Header().ResultPath, Path() + "/");
+    EXPECT_EQ(r_.Header().NameWidth, static_cast<int>(r_.Header().ResultPath.size()));
+    EXPECT_EQ(r_.Header().MaxLevel, 1);
+    EXPECT_GE(r_.Header().ResultTime, before);
+    EXPECT_GT(r_.Header().FreeSpace.Widen(), 0);
+    EXPECT_EQ(r_.Header().GraphMax.Widen(), 3);
     EXPECT_EQ(label_.Captions,
               (Strings{"Totalling " + Path() + "/", "Totalling Subdirectories", "Sorting", ""}));
     Walk(0, 0, Path() + "/");  // a trailing "/" is kept as it is
-    EXPECT_EQ(r_.Header.ResultPath, Path() + "/");
+    EXPECT_EQ(r_.Header().ResultPath, Path() + "/");
 }
 
-TEST_F(TreeWalkTest, AMissingStartIsOneEmptyRecordWithoutAMessage) {
-    Walk(4096, 0, Path("missing"));
-    EXPECT_EQ(outcome_, tally::Outcome::Done);
-    ASSERT_EQ(r_.LastIndex(), 0);
-    EXPECT_EQ(r_.Record(0).OwnFiles, 0);
-    EXPECT_EQ(r_.Header.FreeSpace.Widen(), -1);  // the file system cannot be asked
-    EXPECT_TRUE(messages_.Calls.empty());
+TEST_F(TreeWalkTest, AStartThatCannotBeReadIsAnErrorThatNamesIt) {
+    MakeDir(Path("locked"));
+    MakeFile(Path("locked/f"), 100);
+    MakeFile(Path("file"), 1);
+    const struct {
+        const char* Start;
+        const char* Reason;
+    } cases[] = {
+        {"missing", "No such file or directory"},
+        {"locked", "Permission denied"},
+        {"file", "Not a directory"},
+    };
+    const testing_support::ScopedMode unreadable(Path("locked"), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Start);
+        messages_.Calls.clear();
+        {
+            const testing_support::WithoutPermissionOverride asUser;
+            Walk(4096, 0, Path(c.Start));
+        }
+        EXPECT_EQ(outcome_, tally::Outcome::Failed);
+        EXPECT_TRUE(r_.Empty());
+        ASSERT_EQ(messages_.Calls.size(), 1u);
+        EXPECT_EQ(messages_.Calls[0].Kind, platform::MsgKind::Error);
+        EXPECT_EQ(messages_.Calls[0].Text.toStdString(),
+                  "Cannot read the directory " + Path(c.Start) + ". " + c.Reason + ".");
+    }
 }
 
 TEST_F(TreeWalkTest, NamesAreWalkedByTheirOnDiskBytesAndShownInDisplayForm) {
@@ -196,7 +216,7 @@ TEST_F(TreeWalkTest, NamesAreWalkedByTheirOnDiskBytesAndShownInDisplayForm) {
     EXPECT_EQ(At("\xff\xfe X").OwnSize.Widen(), 2);
     EXPECT_EQ(r_.Record(0).TotalFiles, 4);
     EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 17);
-    EXPECT_EQ(r_.Header.NameWidth, 255 + 2);
+    EXPECT_EQ(r_.Header().NameWidth, 255 + 2);
     // QTemporaryDir cannot remove a name that is not UTF-8.
     ::unlink(Path("\xff\xfe X/i").c_str());
     ::rmdir(Path("\xff\xfe X").c_str());
@@ -377,7 +397,7 @@ TEST_F(TreeWalkTest, ATreeDeeperThan256Levels) {
     }
     Walk(0);
     ASSERT_EQ(r_.LastIndex(), 300);
-    EXPECT_EQ(r_.Header.MaxLevel, 301);
+    EXPECT_EQ(r_.Header().MaxLevel, 301);
     EXPECT_EQ(r_.Record(300).Level, 301);
     EXPECT_EQ(r_.Record(0).TotalFiles, 300);
     EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 300);
@@ -421,9 +441,9 @@ Strings TableLines(const DirectoryResult& r) {
         for (const std::uint8_t b : v.Bytes) s += std::to_string(b) + ".";
         return s;
     };
-    Strings lines{r.Header.ResultPath + " " + std::to_string(r.Header.MaxLevel) + " " +
-                  std::to_string(r.Header.NameWidth) + " " + bytes(r.Header.GraphMax) + " " +
-                  bytes(r.Header.GraphMin)};
+    Strings lines{r.Header().ResultPath + " " + std::to_string(r.Header().MaxLevel) + " " +
+                  std::to_string(r.Header().NameWidth) + " " + bytes(r.Header().GraphMax) + " " +
+                  bytes(r.Header().GraphMin)};
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         const TDirRecord& rec = r.Record(i);
         lines.push_back(std::to_string(i) + ": " + std::string(rec.Name.View()) + " " +
@@ -600,7 +620,7 @@ TEST_F(TreeWalkTest, AChainDeeperThanPathMaxWalksExactly) {
         Walk(4096, 0, {}, threads);
         ASSERT_EQ(outcome_, tally::Outcome::Done);
         ASSERT_EQ(r_.LastIndex(), kLevels);
-        EXPECT_EQ(r_.Header.MaxLevel, kLevels + 1);
+        EXPECT_EQ(r_.Header().MaxLevel, kLevels + 1);
         for (std::int32_t i = 1; i <= kLevels; ++i) {
             const TDirRecord& rec = r_.Record(i);
             ASSERT_EQ(rec.Level, i + 1);

@@ -7,16 +7,20 @@
 
 namespace testing_support {
 
+void SetFilter(tally::DirectoryResult& r, tally::SizeValue listThreshold, bool compareMode) {
+    tally::ListingFilter filter;
+    filter.ListThreshold = listThreshold;
+    filter.CompareMode = compareMode;
+    r.SetFilter(filter);
+}
+
 void BuildTable(tally::DirectoryResult& r, const std::vector<TableDir>& breadthFirst,
                 const TableHeader& header) {
     r.FreeDirRecords();
-    tally::ResultHeader& h = r.Header;
-    h.ResultPath = header.Path;
-    h.ResultTime = header.Time;
-    h.FreeSpace = tally::SizeValue::Narrow(header.FreeSpace);
-    h.MaxLevel = 1;
-    h.NameWidth = 0;
-    h.GraphMax = h.GraphMin = tally::SizeValue();
+    r.SetResultPath(header.Path);
+    r.SetResultTime(header.Time);
+    r.SetFreeSpace(tally::SizeValue::Narrow(header.FreeSpace));
+    r.ResetShape();
     for (std::size_t i = 0; i < breadthFirst.size(); ++i) {
         const TableDir& d = breadthFirst[i];
         tally::TDirRecord* rec = r.GetDirRecord(static_cast<std::int32_t>(i));
@@ -24,7 +28,7 @@ void BuildTable(tally::DirectoryResult& r, const std::vector<TableDir>& breadthF
         *rec = {};
         rec->Parent = d.Parent;
         rec->Level = static_cast<std::int16_t>(d.Parent < 0 ? 1 : r.Record(d.Parent).Level + 1);
-        h.MaxLevel = std::max(h.MaxLevel, rec->Level);
+        r.NoteLevel(rec->Level);
         r.SetName(*rec, d.Name);
         rec->OwnFiles = rec->TotalFiles = d.OwnFiles;
         rec->OwnSize = rec->TotalSize = tally::SizeValue::Narrow(d.OwnSize);
@@ -32,7 +36,7 @@ void BuildTable(tally::DirectoryResult& r, const std::vector<TableDir>& breadthF
     // Children of one parent are contiguous in breadth-first order.
     std::int32_t next = 1;
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
-        tally::TDirRecord& rec = r.Record(i);
+        tally::TDirRecord& rec = r.EditRecord(i);
         rec.FirstChild = next;
         while (next <= r.LastIndex() && r.Record(next).Parent == i) ++next;
         rec.LastChild = next - 1;

@@ -32,6 +32,9 @@ struct TableHeader {
 void BuildTable(tally::DirectoryResult& r, const std::vector<TableDir>& breadthFirst,
                 const TableHeader& header = {});
 
+// Sets r's listing filter: rows from listThreshold up, in compare mode or not.
+void SetFilter(tally::DirectoryResult& r, tally::SizeValue listThreshold, bool compareMode = false);
+
 // A tree written depth first: each directory with its level (1 the start directory).
 struct LevelDir {
     int Level;

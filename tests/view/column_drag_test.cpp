@@ -259,7 +259,7 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
             testing_support::Child<QPushButton>(d, "okButton")->click();
         }));
     EXPECT_EQ(shownMin, "0");
-    EXPECT_EQ(shownMax, view::FormatRangeValue(result.Header.GraphMax));
+    EXPECT_EQ(shownMax, view::FormatRangeValue(result.Header().GraphMax));
     EXPECT_EQ(form.Layout().RangeMin, SizeValue::Narrow(-1048576));
     EXPECT_EQ(form.Layout().RangeMax, SizeValue::Narrow(1048576));
     EXPECT_NE(form.Layout().Geometry.ScaleStep, step);
@@ -267,7 +267,7 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
     EXPECT_EQ(form.Layout().Geometry.TopRow, 3);
     EXPECT_EQ(controls.scrollBar->value(), 3);
     // The main window's range stays for "Revert to Original".
-    EXPECT_EQ(result.Header.GraphMin, SizeValue());
+    EXPECT_EQ(result.Header().GraphMin, SizeValue());
 }
 
 TEST_F(ViewMouse, CancelledGraphValuesChangesNothing) {

@@ -31,7 +31,7 @@ protected:
     void WholePass(std::int32_t topRow) {
         layout.PrevLevel = -1;
         layout.LastRowAtLevel.assign(
-            static_cast<std::size_t>(std::max<int>(result.Header.MaxLevel, 1)) + 2, 0);
+            static_cast<std::size_t>(std::max<int>(result.Header().MaxLevel, 1)) + 2, 0);
         layout.RowCounter = -1;
         layout.Geometry.TopRow = topRow;
         canvas.SetPenColor(Qt::black);
@@ -202,7 +202,10 @@ TEST_F(TreeDrawing, ConnectorsBeyondTheNameColumnAreNotDrawn) {
 }
 
 TEST_F(TreeDrawing, DeeperThanMaxLevelStaysInsideTheBookkeeping) {
-    result.Header.MaxLevel = 1;  // a table that understates its depth
+    // A table that understates its depth.
+    const tally::SizeValue min = result.Header().GraphMin, max = result.Header().GraphMax;
+    result.ResetShape();
+    result.SetGraphRange(min, max);
     Draw(799, 599);
     EXPECT_GE(layout.LastRowAtLevel.size(), 5u);
     EXPECT_EQ(Connectors().size(), 10u);
@@ -243,11 +246,12 @@ TEST_F(ListDrawing, APageTakingUpTheWalkDrawsWhatAWholePassDraws) {
     for (int tree = 0; tree < 40; ++tree) {
         view_test::BuildResult(result, RandomTree(rng, 2 + tree % 6));
         // Some results with a filter, so that rows are left out.
-        result.Filter.ListThreshold =
-            tally::SizeValue::Narrow(tree % 3 == 0 ? 0 : static_cast<long double>(rng() % 150000));
-        for (std::int32_t i = 0; i <= result.LastIndex(); ++i) result.Record(i).Listed = 0;
+        testing_support::SetFilter(
+            result,
+            tally::SizeValue::Narrow(tree % 3 == 0 ? 0 : static_cast<long double>(rng() % 150000)));
+        for (std::int32_t i = 0; i <= result.LastIndex(); ++i) result.EditRecord(i).Listed = 0;
         tally::ResetTotals(result);
-        result.Header.GraphMax = result.Header.GraphMin = {};
+        result.SetGraphRange({}, {});
         tally::RollUp(result);
         LayOut(799);
         const std::int32_t listed = tally::ListedCount(result);

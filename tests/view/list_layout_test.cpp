@@ -84,7 +84,7 @@ TEST_F(ListLayoutTest, ResultPathIsMeasuredAsItIs) {
 }
 
 TEST_F(ListLayoutTest, FilteredOutRecordsAreNotMeasured) {
-    result.Filter.ListThreshold = tally::SizeValue::Narrow(500);
+    testing_support::SetFilter(result, tally::SizeValue::Narrow(500));
     view_test::BuildResult(
         result,
         Dir{"", 1, 1000, {Dir{"tiny-but-very-long-name", 1, 10, {}}, Dir{"big", 1, 900, {}}}});
@@ -141,7 +141,7 @@ TEST_F(ListLayoutTest, ColumnsAreAsWideAsTheWidestFigureOfEveryRow) {
     std::mt19937_64 rng(5);
     for (int tree = 0; tree < 60; ++tree) {
         view_test::BuildResult(result, RandomSizes(rng, 4, tree % 2 == 1));
-        result.Filter.CompareMode = tree % 2 == 1;  // changes may be negative
+        testing_support::SetFilter(result, {}, tree % 2 == 1);  // changes may be negative
         layout.Units = view::UnitsFromGroups(tree % 4, tree % 3);
         for (platform::Canvas* c :
              {static_cast<platform::Canvas*>(&canvas), static_cast<platform::Canvas*>(&qt)}) {

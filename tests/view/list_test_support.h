@@ -32,8 +32,8 @@ protected:
         layout.Geometry.RightEdge = rightEdge;
         layout.Geometry.TopOffset = 0;
         layout.Geometry.FirstRowY = layout.Geometry.RowHeight;
-        layout.RangeMin = result.Header.GraphMin;
-        layout.RangeMax = result.Header.GraphMax;
+        layout.RangeMin = result.Header().GraphMin;
+        layout.RangeMax = result.Header().GraphMax;
         layout.LayoutColumns();
     }
     void DrawLaidOut(std::int32_t pageBottom, std::int32_t topRow = 0) {

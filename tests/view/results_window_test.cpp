@@ -30,8 +30,8 @@ protected:
         for (int i = 0; i < 20; ++i)
             root.Children.push_back(Dir{"dir" + std::to_string(i), 1, 100.0L * (i + 1), {}});
         view_test::BuildResult(result, root);
-        result.Header.ResultTime =
-            platform::DateTimeValue(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        result.SetResultTime(
+            platform::DateTimeValue(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))));
         shown.Units = view::UnitsFromGroups(1, 1);
     }
 
@@ -114,8 +114,11 @@ TEST_F(ViewForm, NarrowWindowGrowsToItsMinimumWidth) {
 TEST_F(ViewForm, DateLineOfAResultAndOfAComparison) {
     ShowAt(640, 400);
     EXPECT_EQ(controls.dateLabel->text(), "Produced 05/03/2024 14:07:09");
-    result.Filter.CompareMode = true;
-    result.Header.CompareTime = platform::DateTimeValue(QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
+    testing_support::SetFilter(result, {}, true);
+    const double later = result.Header().ResultTime;
+    result.SetResultTime(platform::DateTimeValue(QDateTime(QDate(2024, 2, 1), QTime(9, 0))));
+    result.KeepAsEarlier();
+    result.SetResultTime(later);
     ShowAt(640, 400);
     EXPECT_EQ(controls.dateLabel->text(), "Comparing 01/02/2024 to 05/03/2024");
 }
@@ -123,7 +126,7 @@ TEST_F(ViewForm, DateLineOfAResultAndOfAComparison) {
 TEST_F(ViewForm, SetUpCopiesTheRangeColoursAndUnits) {
     shown.DirColor = Qt::red;
     ShowAt(640, 400);
-    EXPECT_EQ(form.Layout().RangeMax, result.Header.GraphMax);
+    EXPECT_EQ(form.Layout().RangeMax, result.Header().GraphMax);
     EXPECT_EQ(form.Layout().DirBarColor, QColor(Qt::red));
     EXPECT_EQ(form.Layout().PrintDirBarColor, QColor(Qt::red));
     EXPECT_EQ(form.Layout().Units.UnitLetter, "K");

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/drawing/printer.h"
+#include "platform/printing/printer.h"
 #include "platform/widgets/font_dialog.h"
 #include "platform/widgets/printer_setup_dialog.h"
 

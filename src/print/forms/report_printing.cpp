@@ -1,6 +1,6 @@
 #include "print/forms/report_printing.h"
 
-#include "platform/drawing/printer.h"
+#include "platform/printing/printer.h"
 #include "print/forms/print_options_dialog.h"
 #include "print/printed_report.h"
 #include "view/forms/results_window.h"
@@ -12,11 +12,11 @@ void ReportPrinting::PrintReport(bool askOptions) {
     const QColor dirColor = layout.DirBarColor;
     const QColor subDirColor = layout.SubDirBarColor;
     platform::Printer& printer = platform::CurrentPrinter();
-    QString title = PresetTitle(layout.Result.Header.ResultPath);
+    QString title = PresetTitle(layout.Result.Header().ResultPath);
     if (askOptions) {
         PrintOptionsDialog options(
             &window_, {title, main_.PrintFontOwn, main_.PrintFontDialog, window_.Shown().DirFont,
-                       layout.Result.Header.ResultPath, main_.ColorEditDblClick, printer});
+                       layout.Result.Header().ResultPath, main_.ColorEditDblClick, printer});
         if (!options.ShowPrintOptions(layout.PrintDirBarColor, layout.PrintSubDirBarColor,
                                       Pages.PageStart, Pages.PageEnd))
             return;

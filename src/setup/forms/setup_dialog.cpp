@@ -42,13 +42,13 @@ SetupDialog::SetupDialog(QWidget* owner, bool& iconCreated, DdeClientConv& conve
     platform::InstallHelpKey(this);
 
     int top = kMargin;
-    iconsButton_ =
-        MakeButton(this, "iconsButton", QStringLiteral("&Create Program Manager Icon"),
-                   QStringLiteral("Creates an Icon for this program"), kWideButton, kMargin, top);
+    iconsButton_ = MakeButton(this, "iconsButton", QStringLiteral("&Create Menu Entry"),
+                              QStringLiteral("Creates a menu entry for this program"), kWideButton,
+                              kMargin, top);
     top += kButtonHeight + kGap;
     autoLinkButton_ = MakeButton(
-        this, "autoLinkButton", QStringLiteral("&Create Automatic Link to Explorer"),
-        QStringLiteral("Enables right-clicking drives/directories in Explorer to run this program"),
+        this, "autoLinkButton", QStringLiteral("&Create Link to File Manager"),
+        QStringLiteral("Explains how to open directories in this program from the file manager"),
         kWideButton, kMargin, top);
     top += kButtonHeight + 2 * kGap;
     const int closeWidth = 89;
@@ -71,7 +71,7 @@ int SetupDialog::ShowSetup() {
 void SetupDialog::IconsButtonClick() {
     const auto answer =
         platform::MessageDlg(QStringLiteral("If you have previously created or amended the "
-                                            "Quillmere icon setup, this may overwrite any "
+                                            "Quillmere menu entry, this may overwrite any "
                                             "options set. Do you want to continue?"),
                              platform::MsgKind::Confirmation, platform::MsgButtons::YesNo);
     if (answer != platform::MsgAnswer::Yes) return;

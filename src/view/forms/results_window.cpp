@@ -143,8 +143,8 @@ void ResultsWindow::PrepareResults(const ShownResult& shown, ResultsWindowOwner&
     firstPaintDone_ = false;
     layout_.Geometry.ListCanvas = canvas_.get();
     layout_.Geometry.Printing = false;
-    layout_.RangeMax = layout_.Result.Header.GraphMax;
-    layout_.RangeMin = layout_.Result.Header.GraphMin;
+    layout_.RangeMax = layout_.Result.Header().GraphMax;
+    layout_.RangeMin = layout_.Result.Header().GraphMin;
     layout_.DirBarColor = layout_.PrintDirBarColor = shown.DirColor;
     layout_.SubDirBarColor = layout_.PrintSubDirBarColor = shown.SubDirColor;
     layout_.Units = shown.Units;
@@ -173,11 +173,11 @@ QString ResultsWindow::FormatDateLine() const {
     auto date = [&](double value) {
         return locale.toString(platform::DateTimeFromValue(value).date(), regional.ShortDateFormat);
     };
-    if (r.Filter.CompareMode)
-        return QStringLiteral("Comparing ") + date(r.Header.CompareTime) + QStringLiteral(" to ") +
-               date(r.Header.ResultTime);
-    return QStringLiteral("Produced ") + date(r.Header.ResultTime) + QLatin1Char(' ') +
-           locale.toString(platform::DateTimeFromValue(r.Header.ResultTime).time(),
+    if (r.Filter().CompareMode)
+        return QStringLiteral("Comparing ") + date(r.Header().CompareTime) +
+               QStringLiteral(" to ") + date(r.Header().ResultTime);
+    return QStringLiteral("Produced ") + date(r.Header().ResultTime) + QLatin1Char(' ') +
+           locale.toString(platform::DateTimeFromValue(r.Header().ResultTime).time(),
                            regional.LongTimeFormat);
 }
 

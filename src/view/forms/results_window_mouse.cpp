@@ -70,7 +70,8 @@ void ResultsWindow::CancelColumnDrag() {
 }
 
 void ResultsWindow::OpenGraphValues() {
-    GraphValuesDialog dialog(this, layout_.Result.Header.GraphMin, layout_.Result.Header.GraphMax);
+    GraphValuesDialog dialog(this, layout_.Result.Header().GraphMin,
+                             layout_.Result.Header().GraphMax);
     if (!dialog.ExecuteRange(layout_.RangeMin, layout_.RangeMax)) return;
     layout_.EvaluateGraphVisible();
     layout_.ComputeScale();

@@ -1,4 +1,4 @@
-#include "platform/drawing/printer.h"
+#include "platform/printing/printer.h"
 
 #include <QCoreApplication>
 #include <QFile>
