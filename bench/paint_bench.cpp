@@ -71,25 +71,32 @@ int main(int argc, char** argv) {
     QImage image(1920, 1050, QImage::Format_RGB32);
     platform::QtCanvas canvas(&image);
     view::ListLayout layout(result);
-    layout.Geometry.ListCanvas = &canvas;
-    layout.Units = view::UnitsFromGroups(2, 1);
-    layout.RangeMin = result.Header().GraphMin;
-    layout.RangeMax = result.Header().GraphMax;
+    {
+        view::ListGeometry g = layout.Geometry();
+        g.ListCanvas = &canvas;
+        layout.SetGeometry(g);
+    }
+    layout.SetUnits(view::UnitsFromGroups(2, 1));
+    layout.SetRange(result.Header().GraphMin, result.Header().GraphMax);
     platform::CanvasFont font =
         platform::CanvasFontFrom(platform::SystemFont("MS Sans Serif", 11, true));
     canvas.SetFont(font);
     layout.NoteFontWeight(canvas);
     layout.SetLayoutFromMetrics(canvas.GetTextMetrics());
-    layout.Geometry.RightEdge = 1919 - 17;
-    layout.Geometry.TopOffset = 0;
-    layout.Geometry.FirstRowY = layout.Geometry.RowHeight;
-    layout.Geometry.PageBottom = 1050;
+    {
+        view::ListGeometry g = layout.Geometry();
+        g.RightEdge = 1919 - 17;
+        g.TopOffset = 0;
+        g.FirstRowY = g.RowHeight;
+        g.PageBottom = 1050;
+        layout.SetGeometry(g);
+    }
 
     const double layoutMs = MedianMilliseconds(5, [&] { layout.LayoutColumns(); });
     auto repaint = [&](std::int32_t topRow) {
         canvas.SetPenColor(Qt::white);
         canvas.SetBrushColor(Qt::white);
-        canvas.Rectangle(0, 0, layout.Geometry.RightEdge + 1, 1009);
+        canvas.Rectangle(0, 0, layout.Geometry().RightEdge + 1, 1009);
         canvas.SetPenColor(Qt::black);
         layout.DrawingPass(topRow);
     };

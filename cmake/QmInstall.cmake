@@ -46,8 +46,11 @@ bytes (rounded up to a cluster size) and draws the result as a table with
 tree lines and bars. Results can be saved, compared with the disk or with
 each other, and printed; the JSON exports of ncdu and gdu are read as
 results too. A batch mode drives it from the command line.")
-# The libraries come from what the program links; its windows and the printed
-# report need a font, which no library brings (Arial's metrics, as the program asks).
+# The libraries come from what the program links, and Qt's platform plugins, which
+# libqt6gui6 only recommends and without which no window opens; its windows and the
+# printed report need a font, which no library brings (Arial's metrics, as the program
+# asks).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 include(CPack)

@@ -17,16 +17,18 @@ bool OnOffscreenPlatform() {
 }
 
 namespace {
-QtMessageHandler standardHandler = nullptr;
-
-void KeepSevereOnly(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) standardHandler(type, context, text);
+// Qt's own messages in a batch run: only one it cannot go on after is said, as an error of
+// the program; the others (an inotify watch refused, no runtime folder, qErrnoWarning's
+// criticals among them) are of no use to whoever reads the run's errors.
+void WordFatalOnly(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtFatalMsg) return;
+    std::fprintf(stderr, "Error: %s\n", qUtf8Printable(QString(text).replace('\n', ' ')));
+    std::fflush(stderr);
 }
 }  // namespace
 
 void KeepStandardErrorForMessages() {
-    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
-        standardHandler = qInstallMessageHandler(KeepSevereOnly);
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")) qInstallMessageHandler(WordFatalOnly);
 }
 
 QString VersionText() {

@@ -12,10 +12,11 @@ void ChooseOffscreenWithoutDisplay();
 // Whether the program runs on the offscreen platform (chosen so or by QT_QPA_PLATFORM):
 // then it runs in batch mode.
 bool OnOffscreenPlatform();
-// On the offscreen platform (QT_QPA_PLATFORM), Qt's own warnings about that platform and
-// the session (no raise(), no XDG_RUNTIME_DIR) would mix with the "Kind: text" lines on
-// standard error: only its critical and fatal messages are kept. Call after
-// ChooseOffscreenWithoutDisplay, before the application object exists.
+// On the offscreen platform (QT_QPA_PLATFORM), Qt's own messages about that platform and
+// the session (no raise(), no XDG_RUNTIME_DIR, an inotify watch refused) would mix with
+// the "Kind: text" lines on standard error: they are dropped, but a fatal one, which is
+// written as "Error: text". Call after ChooseOffscreenWithoutDisplay, before the
+// application object exists.
 void KeepStandardErrorForMessages();
 
 QString UsageText();

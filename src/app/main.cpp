@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     resultsWindow.SetCloseAfterFirstPaint(batch);
     app::ResultsWindowHost resultsWindowHost(
         mainWindow, mainWindow.Result(), resultsWindow,
-        {mainWindow.PrintFontDialog(), mainWindow.PrintFontOwn(),
+        {[&mainWindow] { return mainWindow.PrintSettings(); },
+         [&mainWindow](const print::PrintSettings& s) { mainWindow.SetPrintSettings(s); },
          [&mainWindow](QObject* sender) { mainWindow.ColorEditDblClick(sender); }});
     mainWindow.SetResultsHost(&resultsWindowHost);
     mainWindow.SetCommandLine(QApplication::arguments().mid(1), batch);

@@ -88,7 +88,7 @@ void MainWindow::FormCreate() {
     tally::ListingFilter filter;
     filter.ListThreshold = result_.Filter().ListThreshold;
     result_.SetFilter(filter);
-    printFontOwn_ = false;
+    printSettings_.FontOwn = false;
     iconCreated_ = false;
     command_ = {};
     driveVisited_.clear();
@@ -137,7 +137,7 @@ void MainWindow::FormPaint() {
 void MainWindow::FirstPaintWork() {
     titleLabel_->repaint();
     fontDialog_.Font = dirFontLabel_->font();
-    printFontDialog_.Font = dirFontLabel_->font();
+    printSettings_.Font = dirFontLabel_->font();
     ProcessCommandLine();
     command_ = {};
 }

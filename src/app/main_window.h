@@ -13,6 +13,7 @@
 #include "platform/widgets/color_dialog.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/font_dialog.h"
+#include "print/print_settings.h"
 #include "tally/counting.h"
 #include "tally/dir_table.h"
 #include "view/display_units.h"
@@ -107,9 +108,10 @@ public:
     // line counts too).
     bool DriveVisited(const QString& mountPoint) const { return driveVisited_.count(mountPoint); }
 
-    // The print font (its own once chosen in the print options, else the directory font).
-    platform::FontDialog& PrintFontDialog() { return printFontDialog_; }
-    bool& PrintFontOwn() { return printFontOwn_; }
+    // What prints are made with: the print font is the directory font until one is chosen
+    // in the print options; the bar colours are the list's at every showing.
+    const print::PrintSettings& PrintSettings() const { return printSettings_; }
+    void SetPrintSettings(const print::PrintSettings& settings) { printSettings_ = settings; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -146,8 +148,8 @@ private:
     std::set<QString> driveVisited_;  // mount points on which the user has moved the list
     bool driveChanging_ = false;      // a drive picked in the drive box is being changed to
     bool firstPaintDone_ = false;
-    bool printFontOwn_ = false;  // the print font was chosen apart from the directory font
-    bool iconCreated_ = false;   // the setup dialog has made the menu entry in this run
+    print::PrintSettings printSettings_;
+    bool iconCreated_ = false;  // the setup dialog has made the menu entry in this run
     QString currentDrive_;
     std::map<QString, QString> lastDirectoryOf_;  // per drive, where the directory list was
     bool placed_ = false;
@@ -198,7 +200,6 @@ private:
     platform::OpenDialog openDialog_;
     platform::ColorDialog colorDialog_;
     platform::FontDialog fontDialog_;
-    platform::FontDialog printFontDialog_;
 };
 
 }  // namespace app

@@ -185,13 +185,8 @@ void MainWindow::BuildDialogs() {
     openDialog_.HelpContext = platform::help::kOpenDialog;
     colorDialog_.ShowHelpButton = true;
     colorDialog_.HelpContext = platform::help::kColorDialog;
-    for (platform::FontDialog* dialog : {&fontDialog_, &printFontDialog_}) {
-        dialog->Font = platform::SystemFont(QStringLiteral("MS Sans Serif"), 11);
-        dialog->MinFontSize = 4;
-        dialog->MaxFontSize = 30;
-        dialog->ShowHelpButton = true;
-        dialog->HelpContext = platform::help::kFontDialog;
-    }
+    fontDialog_ = platform::ListFontDialog();
+    printSettings_.Font = fontDialog_.Font;
 }
 
 void MainWindow::BuildOptions1(QWidget* page) {

@@ -69,7 +69,7 @@ void MainWindow::ColorEditEnter() {
 void MainWindow::ChangeFontButtonClick() {
     if (!fontDialog_.Execute(this)) return;
     dirFontLabel_->setFont(fontDialog_.Font);
-    if (!printFontOwn_) printFontDialog_.Font = fontDialog_.Font;
+    if (!printSettings_.FontOwn) printSettings_.Font = fontDialog_.Font;
 }
 
 void MainWindow::IncludeUpCheckClick() {

@@ -23,9 +23,10 @@ void MainWindow::ShowResults() {
     }
     // A main window without a results window (in tests) shows nothing.
     if (resultsHost_) {
+        const view::BarColors colors{dirColorEdit_->Color(), subDirColorEdit_->Color()};
+        printSettings_.Colors = colors;  // a print's colours start as the list's
         resultsHost_->DisplayResults({.Units = CurrentUnits(),
-                                      .DirColor = dirColorEdit_->Color(),
-                                      .SubDirColor = subDirColorEdit_->Color(),
+                                      .Colors = colors,
                                       .DirFont = dirFontLabel_->font(),
                                       .PrintOnce = command_.Print});
     }

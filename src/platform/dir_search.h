@@ -45,6 +45,8 @@ public:
     // Hands the open directory's descriptor to the caller, who closes it; nothing is open
     // afterwards. -1 when nothing is open.
     [[nodiscard]] int Release();
+    // The open directory's descriptor, still owned by the search; -1 when nothing is open.
+    int Descriptor() const { return fd_; }
     // The next entry; false at the end, on a read error or when nothing is open.
     bool Next(DirEntry& entry);
     // What the blocks of the open directory itself take (st_blocks x 512); 0 when nothing

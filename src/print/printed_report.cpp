@@ -11,19 +11,6 @@ namespace print {
 
 namespace {
 
-// Puts back the geometry the layout had, on every way out of a print.
-class KeptGeometry {
-public:
-    explicit KeptGeometry(view::ListLayout& layout) : layout_(layout), saved_(layout.Geometry) {}
-    ~KeptGeometry() { layout_.Geometry = saved_; }
-    KeptGeometry(const KeptGeometry&) = delete;
-    KeptGeometry& operator=(const KeptGeometry&) = delete;
-
-private:
-    view::ListLayout& layout_;
-    const view::ListGeometry saved_;
-};
-
 void Refuse(const QString& text) {
     platform::MessageDlg(text, platform::MsgKind::Warning, platform::MsgButtons::Ok);
 }
@@ -39,27 +26,33 @@ bool BeforeEnd(const PageRange& pages, std::int32_t page) {
 // The layout of the listing on paper: the font's metrics, the title line's room above
 // the header, and columns too wide for the paper shifted left.
 void LayOutOnPaper(view::ListLayout& l, platform::Canvas& canvas, const ReportSettings& settings) {
-    l.Geometry.ListCanvas = &canvas;
+    view::ListGeometry g = l.Geometry();
+    g.ListCanvas = &canvas;
+    l.SetGeometry(g);
     canvas.SetFont(settings.Font);
     l.SetLayoutFromMetrics(canvas.GetTextMetrics());
     l.NoteFontWeight(canvas);
-    l.Geometry.RightEdge = canvas.ClipBox().Right;
-    l.Geometry.TopOffset = l.Geometry.RowHeight * 3 / 2;
-    l.Geometry.FirstRowY = l.Geometry.RowHeight + l.Geometry.TopOffset;
-    l.Geometry.PrintTitle = settings.Title;
+    g = l.Geometry();
+    g.RightEdge = canvas.ClipBox().Right;
+    g.TopOffset = g.RowHeight * 3 / 2;
+    g.FirstRowY = g.RowHeight + g.TopOffset;
+    g.PrintTitle = settings.Title;
+    l.SetGeometry(g);
     l.LayoutColumns();
-    if (l.Geometry.Col[5] <= l.Geometry.RightEdge) return;
+    g = l.Geometry();
+    if (g.Col[5] <= g.RightEdge) return;
     // The Size* column ends at the right edge, unless that would push the name column's
     // edge off the paper: then it keeps four characters.
-    std::int32_t shift = l.Geometry.Col[5] - l.Geometry.RightEdge;
-    if (l.Geometry.Col[1] - shift < 0) shift = l.Geometry.Col[1] - 4 * l.Geometry.AvgCharWidth;
-    for (int k = 1; k <= 5; ++k) l.Geometry.Col[k] -= shift;
+    std::int32_t shift = g.Col[5] - g.RightEdge;
+    if (g.Col[1] - shift < 0) shift = g.Col[1] - 4 * g.AvgCharWidth;
+    for (int k = 1; k <= 5; ++k) g.Col[k] -= shift;
+    l.SetGeometry(g);
 }
 
-void DrawFooter(view::ListLayout& l, platform::Canvas& c, const std::string& dateLine,
+void DrawFooter(const view::ListLayout& l, platform::Canvas& c, const std::string& dateLine,
                 std::int32_t page) {
     const platform::CanvasRect box = c.ClipBox();
-    const std::int32_t top = box.Bottom - l.Geometry.RowHeight + l.Geometry.TextOffset;
+    const std::int32_t top = box.Bottom - l.Geometry().RowHeight + l.Geometry().TextOffset;
     const platform::CanvasRect clip{box.Left, top, box.Right, box.Bottom};
     l.SetFontWeight(c, false);
     auto text = [&](unsigned align, int x, std::string_view s) {
@@ -78,23 +71,23 @@ struct PagesDone {
 
 PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer,
                      const ReportSettings& settings, std::int32_t perPage) {
-    platform::Canvas& canvas = *l.Geometry.ListCanvas;
-    const std::int32_t listed = tally::ListedCount(l.Result);
+    platform::Canvas& canvas = *l.Geometry().ListCanvas;
+    const std::int32_t listed = tally::ListedCount(l.Result());
     const std::int32_t total = listed + 2;  // the blank and free-space rows
     // One walk over the rows for the whole report: each page takes up where the last ended.
-    tally::ListedRows walk(l.Result);
+    tally::ListedRows walk(l.Result());
     PagesDone done;
     for (std::int32_t rows = 0; rows < total; rows += perPage) {
         const std::int32_t page = ++done.Pages;
-        l.Geometry.TopRow = rows;
         const bool last = rows + perPage >= total;
-        l.Geometry.PageBottom =
-            l.Geometry.FirstRowY + (last ? total - rows : perPage) * l.Geometry.RowHeight - 1;
+        view::ListGeometry g = l.Geometry();
+        g.PageBottom = g.FirstRowY + (last ? total - rows : perPage) * g.RowHeight - 1;
+        l.SetGeometry(g);
         if (!InRange(settings.Pages, page)) {
             for (std::int32_t k = rows; k < std::min(rows + perPage, listed); ++k) walk.Next();
             continue;
         }
-        l.DrawPage(walk, listed);
+        l.DrawPage(walk, listed, rows);
         DrawFooter(l, canvas, settings.DateLine, page);
         done.Drawn = true;
         if (!last && BeforeEnd(settings.Pages, page)) printer.NewPage();
@@ -112,21 +105,21 @@ QString PresetTitle(const std::string& resultPath) {
 }
 
 std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasRect& page) {
-    if (layout.Geometry.RowHeight <= 0) return 0;
-    return (page.Bottom - (layout.Geometry.FirstRowY + layout.Geometry.RowHeight)) /
-           layout.Geometry.RowHeight;
+    const view::ListGeometry& g = layout.Geometry();
+    if (g.RowHeight <= 0) return 0;
+    return (page.Bottom - (g.FirstRowY + g.RowHeight)) / g.RowHeight;
 }
 
-void PrintListing(view::ListLayout& layout, platform::Printer& printer,
+void PrintListing(const view::ListLayout& layout, platform::Printer& printer,
                   const ReportSettings& settings) {
     const platform::Hourglass hourglass;
     printer.SetTitle(QString::fromUtf8(settings.Title.data(), qsizetype(settings.Title.size())));
-    const KeptGeometry kept(layout);
-    layout.Geometry.Printing = true;
     if (!printer.BeginDoc()) return;
     platform::Canvas& canvas = printer.GetCanvas();
-    LayOutOnPaper(layout, canvas, settings);
-    const std::int32_t perPage = RowsPerPage(layout, canvas.ClipBox());
+    view::ListLayout paper = layout;
+    paper.SetColors(settings.Colors);
+    LayOutOnPaper(paper, canvas, settings);
+    const std::int32_t perPage = RowsPerPage(paper, canvas.ClipBox());
     if (perPage <= 0) {
         // Such a report would never end.
         printer.Abort();
@@ -135,7 +128,7 @@ void PrintListing(view::ListLayout& layout, platform::Printer& printer,
             "Please choose a smaller print font."));
         return;
     }
-    const PagesDone done = PrintPages(layout, printer, settings, perPage);
+    const PagesDone done = PrintPages(paper, printer, settings, perPage);
     if (done.Pages < settings.Pages.PageStart) {
         printer.Abort();
         Refuse(done.Pages == 1 ? QStringLiteral("Only 1 page, nothing printed.")

@@ -22,17 +22,18 @@ struct ReportSettings {
     platform::CanvasFont Font;  // the print font at the printer's resolution
     std::string DateLine;       // the results window's date line, for the footer
     PageRange Pages;
+    view::BarColors Colors;
 };
 
 // Rows of the listing that fit on a page below the title line and the header row; 0 or
 // less when the page holds none. The layout's metrics and FirstRowY must be set.
 std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasRect& page);
 
-// Prints the result that layout shows on printer, with the hourglass up and Printing set
-// meanwhile, and leaves the layout's geometry as it found it. Refusals (a printer that
-// cannot start, a page that holds no row, a range after the last page) are shown in message
-// boxes and print nothing.
-void PrintListing(view::ListLayout& layout, platform::Printer& printer,
+// Prints the result that layout shows on printer, with the hourglass up meanwhile. The
+// report is drawn with a copy of layout, its units and range, laid out on the paper;
+// layout is only read. Refusals (a printer that cannot start, a page that holds no row, a
+// range after the last page) are shown in message boxes and print nothing.
+void PrintListing(const view::ListLayout& layout, platform::Printer& printer,
                   const ReportSettings& settings);
 
 }  // namespace print

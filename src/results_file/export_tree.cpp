@@ -16,7 +16,7 @@ std::int32_t ExportTree::AddDirectory(std::int32_t parent, std::string_view name
     const auto index = static_cast<std::int32_t>(dirs_.size());
     Dir d;
     name = name.substr(0, kLongestName);
-    d.NameBegin = static_cast<std::uint32_t>(names_.size());
+    d.NameBegin = names_.size();
     d.NameSize = static_cast<std::uint8_t>(name.size());
     names_ += name;
     if (parent != kNone) {
@@ -35,7 +35,7 @@ std::int32_t ExportTree::AddDirectory(std::int32_t parent, std::string_view name
 
 void ExportTree::AddFile(std::int32_t dir, const ExportFile& file) {
     Dir& d = dirs_[dir];
-    d.OwnFiles += 1;
+    d.OwnFiles = tally::AddCount(d.OwnFiles, 1);
     if (!counting_.SpaceOnDisk) {
         d.OwnSize += tally::Rounded(file.Apparent, counting_.Cluster);
     } else if (!file.Linked) {
@@ -57,16 +57,13 @@ void ExportTree::AddSubdirectoryEntry(std::int32_t dir) {
 }
 
 void ExportTree::AddOwnSpace(std::int32_t dir, std::int64_t onDisk) {
-    if (counting_.SpaceOnDisk) {
-        dirs_[dir].OwnSize += tally::SizeValue::FromCount(onDisk);
-    }
+    if (counting_.SpaceOnDisk) dirs_[dir].OwnSize += tally::SizeValue::FromCount(onDisk);
 }
 
 void ExportTree::CountLinks(const Dir& d, tally::CountedLinks& counted,
                             tally::TDirRecord& rec) const {
     for (std::int32_t k = d.FirstLink; k != kNone; k = links_[k].Next) {
-        const std::int64_t bytes = counted.BytesToCount(links_[k].File);
-        rec.OwnSize += tally::SizeValue::FromCount(bytes);
+        rec.OwnSize += tally::SizeValue::FromCount(counted.BytesToCount(links_[k].File));
     }
 }
 

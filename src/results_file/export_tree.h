@@ -64,7 +64,7 @@ private:
         std::int32_t LastLink = kNone;
         std::int16_t Level = 1;
         std::uint8_t NameSize = 0;
-        std::uint32_t NameBegin = 0;
+        std::size_t NameBegin = 0;  // names_ may outgrow 4 GiB
     };
     std::string_view NameOf(const Dir& d) const {
         return {names_.data() + d.NameBegin, d.NameSize};

@@ -1,5 +1,6 @@
 #include "results_file/json_pull.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace results_file {
@@ -10,6 +11,10 @@ constexpr std::size_t kChunk = 256 * 1024;
 // Arrays and objects open at once, at most: deeper nesting is taken for damage.
 constexpr std::size_t kDeepest = std::size_t{1} << 20;
 constexpr std::uint32_t kReplacement = 0xFFFD;
+// The most bytes of one string or number that are held. Nothing the export gives the table
+// is longer (a name, a start path, a count); the rest of a longer one is read past, so
+// that a huge value costs no memory.
+constexpr std::size_t kLongestText = 64 * 1024;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -148,16 +153,28 @@ JsonPull::Token JsonPull::ReadValue() {
     }
 }
 
+// Holds bytes of the token, as far as kLongestText allows.
+void JsonPull::Hold(const char* from, std::size_t n) {
+    const std::size_t room = kLongestText - std::min(text_.size(), kLongestText);
+    if (n > room) cut_ = true;
+    text_.append(from, std::min(n, room));
+}
+
+void JsonPull::StartText() {
+    text_.clear();
+    cut_ = false;
+}
+
 // The string after its opening quote, up to and with its closing quote.
 bool JsonPull::ReadString() {
-    text_.clear();
+    StartText();
     for (;;) {
         if (!More()) return Broke(true);
         const char* run = at_;
         while (at_ < end_ && *at_ != '"' && *at_ != '\\' &&
                static_cast<unsigned char>(*at_) >= 0x20)
             ++at_;
-        text_.append(run, at_);
+        Hold(run, static_cast<std::size_t>(at_ - run));
         if (at_ == end_) continue;
         const char c = *at_++;
         if (c == '"') return true;
@@ -174,22 +191,22 @@ bool JsonPull::ReadEscape() {
         case '"':
         case '\\':
         case '/':
-            text_ += c;
+            Hold(c);
             return true;
         case 'b':
-            text_ += '\b';
+            Hold('\b');
             return true;
         case 'f':
-            text_ += '\f';
+            Hold('\f');
             return true;
         case 'n':
-            text_ += '\n';
+            Hold('\n');
             return true;
         case 'r':
-            text_ += '\r';
+            Hold('\r');
             return true;
         case 't':
-            text_ += '\t';
+            Hold('\t');
             return true;
         case 'u':
             return ReadUnicodeEscape();
@@ -242,27 +259,27 @@ bool JsonPull::ReadHex4(std::uint32_t& unit) {
 
 // One digit or more, appended to the text.
 bool JsonPull::ReadDigits() {
-    const std::size_t before = text_.size();
-    while (IsDigit(Peek())) text_ += *at_++;
-    return text_.size() > before || Broke(Peek() < 0);
+    bool any = false;
+    for (; IsDigit(Peek()); any = true) Hold(*at_++);
+    return any || Broke(Peek() < 0);
 }
 
 // A number as the grammar has it: -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?
 bool JsonPull::ReadNumber() {
-    text_.clear();
-    if (Peek() == '-') text_ += *at_++;
+    StartText();
+    if (Peek() == '-') Hold(*at_++);
     if (Peek() == '0') {
-        text_ += *at_++;
+        Hold(*at_++);
     } else if (!ReadDigits()) {
         return false;
     }
     if (Peek() == '.') {
-        text_ += *at_++;
+        Hold(*at_++);
         if (!ReadDigits()) return false;
     }
     if (Peek() == 'e' || Peek() == 'E') {
-        text_ += *at_++;
-        if (Peek() == '+' || Peek() == '-') text_ += *at_++;
+        Hold(*at_++);
+        if (Peek() == '+' || Peek() == '-') Hold(*at_++);
         if (!ReadDigits()) return false;
     }
     return true;
@@ -280,23 +297,24 @@ JsonPull::Token JsonPull::ReadWord(const char* word, Token token) {
 
 void JsonPull::AppendUtf8(std::uint32_t code) {
     if (code < 0x80) {
-        text_ += static_cast<char>(code);
+        Hold(static_cast<char>(code));
     } else if (code < 0x800) {
-        text_ += static_cast<char>(0xC0 | (code >> 6));
-        text_ += static_cast<char>(0x80 | (code & 0x3F));
+        Hold(static_cast<char>(0xC0 | (code >> 6)));
+        Hold(static_cast<char>(0x80 | (code & 0x3F)));
     } else if (code < 0x10000) {
-        text_ += static_cast<char>(0xE0 | (code >> 12));
-        text_ += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text_ += static_cast<char>(0x80 | (code & 0x3F));
+        Hold(static_cast<char>(0xE0 | (code >> 12)));
+        Hold(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        Hold(static_cast<char>(0x80 | (code & 0x3F)));
     } else {
-        text_ += static_cast<char>(0xF0 | (code >> 18));
-        text_ += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        text_ += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text_ += static_cast<char>(0x80 | (code & 0x3F));
+        Hold(static_cast<char>(0xF0 | (code >> 18)));
+        Hold(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        Hold(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        Hold(static_cast<char>(0x80 | (code & 0x3F)));
     }
 }
 
 std::optional<std::int64_t> JsonPull::Count() const {
+    if (cut_) return std::nullopt;
     std::int64_t value = 0;
     const char* end = text_.data() + text_.size();
     const auto [stop, error] = std::from_chars(text_.data(), end, value);

@@ -1,6 +1,7 @@
 #pragma once
-// A pull reader of JSON text: one token at a time, holding only the token being read, so
-// that a text far larger than memory can be read. Strings are bytes: escapes are resolved
+// A pull reader of JSON text: one token at a time, holding only the token being read (and
+// of a string or number no more than its first 64 KiB), so that a text far larger than
+// memory can be read, one huge value too. Strings are bytes: escapes are resolved
 // (\u escapes to UTF-8) and every other byte is kept as it is, UTF-8 or not.
 
 #include <cstdint>
@@ -32,9 +33,11 @@ public:
     explicit JsonPull(ExportInput& input);
 
     Token Next();
-    // Key and String: the bytes of the string; Number: the number as written.
+    // Key and String: the bytes of the string; Number: the number as written. Of a longer
+    // one only the first 64 KiB.
     const std::string& Text() const { return text_; }
-    // The Number just read as a whole number from 0 to 2^63 - 1; nullopt for any other.
+    // The Number just read as a whole number from 0 to 2^63 - 1; nullopt for any other
+    // (one too long to be held whole among them).
     std::optional<std::int64_t> Count() const;
     // After Error: the text ended (or could no longer be read) before it was complete.
     bool CutShort() const { return cutShort_; }
@@ -64,6 +67,9 @@ private:
     bool ReadNumber();
     Token ReadWord(const char* word, Token token);
     void AppendUtf8(std::uint32_t code);
+    void StartText();
+    void Hold(const char* from, std::size_t n);
+    void Hold(char c) { Hold(&c, 1); }
 
     ExportInput& input_;
     std::vector<char> buffer_;
@@ -72,6 +78,7 @@ private:
     std::string open_;  // the brackets of the arrays and objects open, innermost last
     Expect expect_ = Expect::Value;
     std::string text_;
+    bool cut_ = false;  // text_ holds only the start of the token
     bool cutShort_ = false;
 };
 

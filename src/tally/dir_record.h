@@ -1,7 +1,9 @@
 #pragma once
 // One directory of a result.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "tally/size_value.h"
@@ -33,6 +35,13 @@ struct TDirRecord {
     std::uint8_t Listed;
     DirName Name;  // empty for the root record, whose path is ResultPath
 };
+
+// File counts are 32-bit; a sum beyond that range stays at its end instead of wrapping.
+inline std::int32_t AddCount(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
 // What a directory costs in memory besides its name (kept in the table's name store).
 static_assert(sizeof(TDirRecord) <= 48, "a record of the table grew");

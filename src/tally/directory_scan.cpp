@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "tally/dir_record.h"
+
 namespace tally {
 
 std::string_view DirectoryScan::Subdirectory(std::size_t k) const {
@@ -26,7 +28,7 @@ void DirectoryScan::Clear() {
 }
 
 SizeValue Rounded(std::int64_t size, SizeValue cluster) {
-    SizeValue f = SizeValue::FromCount(size);
+    SizeValue f = SizeValue::Narrow(static_cast<Extended>(size));
     const Extended c = cluster.Widen();
     if (c > 0) {
         const SizeValue q = SizeValue::Narrow(std::trunc(f.Widen() / c));
@@ -49,7 +51,7 @@ std::int64_t DirectoryDiskBytes(const platform::DirSearch& search, bool opened,
 // One file entry: rounded up to the cluster, or its blocks (kept aside when it has more
 // links than one).
 void AddFile(const platform::DirEntry& entry, Counting counting, DirectoryScan& scan) {
-    scan.OwnFiles += 1;
+    scan.OwnFiles = AddCount(scan.OwnFiles, 1);
     if (!counting.SpaceOnDisk) {
         scan.OwnSize += Rounded(entry.Size, counting.Cluster);
     } else if (entry.Linked) {
@@ -63,7 +65,7 @@ void AddFile(const platform::DirEntry& entry, Counting counting, DirectoryScan& 
 
 void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Counting counting,
                    DescriptorBudget& budget, DirectoryScan& scan,
-                   const std::function<bool()>& stopPoll) {
+                   const std::function<bool()>& stopPoll, SubdirectoryHandover* handover) {
     const bool opened =
         place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name);
     const SizeValue entryCluster = counting.SpaceOnDisk ? SizeValue() : counting.Cluster;
@@ -79,6 +81,7 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Cou
             if (entry.IsDirectory) {
                 scan.AddSubdirectory(entry.Name);
                 scan.OwnSize += entryCluster;
+                if (handover) handover->Found(search.Descriptor(), entry.Name);
             } else {
                 AddFile(entry, counting, scan);
             }
@@ -88,7 +91,9 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Cou
     } catch (const std::bad_alloc&) {
         scan.End = ScanEnd::NoMemory;
     }
-    if (scan.End == ScanEnd::Complete && scan.Subdirectories() > 0 && budget.Take()) {
+    if (handover && handover->KeepsDescriptor()) {
+        static_cast<void>(search.Release());
+    } else if (scan.End == ScanEnd::Complete && scan.Subdirectories() > 0 && budget.Take()) {
         scan.Descriptor = search.Release();
     } else {
         search.Close();

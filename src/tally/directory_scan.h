@@ -57,15 +57,28 @@ private:
     std::vector<std::uint32_t> ends_;  // where each ends in names_
 };
 
+// Told of each subdirectory as soon as the reading finds it, so that it can be read by
+// another thread while its directory is still being read.
+class SubdirectoryHandover {
+public:
+    virtual ~SubdirectoryHandover() = default;
+    // dirFd is the directory being read, open until the reading ends. Throws std::bad_alloc.
+    virtual void Found(int dirFd, std::string_view name) = 0;
+    // Whether the handover keeps the directory's descriptor open after the reading (for
+    // opening the subdirectories handed over); it then closes it itself.
+    virtual bool KeepsDescriptor() const = 0;
+};
+
 // A file's size rounded up to a whole number of clusters (unchanged for cluster 0).
 SizeValue Rounded(std::int64_t size, SizeValue cluster);
 
 // Reads the directory at place with search into scan (which starts empty), counting as
 // counting says, and keeps it open in scan.Descriptor when it has subdirectories and budget
-// has a descriptor left. stopPoll is called before each entry; when it returns true the
-// reading ends, Stopped.
+// has a descriptor left, unless handover keeps it. stopPoll is called before each entry; when it
+// returns true the reading ends, Stopped. Each subdirectory is told to handover (when given) as it
+// is found.
 void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Counting counting,
                    DescriptorBudget& budget, DirectoryScan& scan,
-                   const std::function<bool()>& stopPoll);
+                   const std::function<bool()>& stopPoll, SubdirectoryHandover* handover = nullptr);
 
 }  // namespace tally

@@ -7,13 +7,6 @@ namespace tally {
 
 namespace {
 
-// File counts are 32-bit; a sum beyond that range stays at its end instead of wrapping.
-std::int32_t AddCount(std::int32_t a, std::int32_t b) {
-    const std::int64_t sum = std::int64_t{a} + b;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 void Widen(std::int16_t& width, const TDirRecord& rec) {
     const int w = static_cast<int>(rec.Name.View().size()) + 2 * (rec.Level - 1);
     if (w > width) width = static_cast<std::int16_t>(std::min<int>(w, INT16_MAX));

@@ -1,34 +1,110 @@
 #include "tally/scan_ahead.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
+#include <memory>
+#include <new>
 #include <system_error>
+#include <utility>
 
 namespace tally {
 
 namespace {
-// Directories queued ahead of the one being taken into the table, at most: enough to keep
-// every worker busy between two wake-ups of the walk, few enough to keep what they have
-// read small.
-constexpr std::size_t kSlots = 4096;
-// Queued directories are handed to the workers in batches of this many.
-constexpr std::size_t kPublishBatch = 32;
-// Fewer directories than this are not worth handing over: the walk's thread reads them.
-constexpr std::size_t kLeastHandover = 4;
-// The most directories a worker claims at once.
-constexpr std::size_t kMostClaimed = 16;
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
+// Directories handed over and not yet taken into the table, at most, before the workers
+// wait for the walk to catch up, so that what they hold stays a small part of the table (a
+// directory goes on handing over all it holds).
+constexpr long kMostInHand = 1 << 18;
+// The most directories a worker takes from another's pool at once.
+constexpr std::size_t kMostStolen = 64;
+constexpr int kQueued = 0;
+constexpr int kClaimed = 1;
+constexpr int kDone = 2;
 }  // namespace
 
-ScanAhead::ScanAhead(int workers, Counting counting, DescriptorBudget& budget)
-    : workers_(static_cast<std::size_t>(std::max(workers, 0))),
-      counting_(counting),
-      budget_(budget),
-      slots_(kSlots) {
+// An open directory whose subdirectories were handed over: open while one of them is
+// still to be read, and while its own reading goes on.
+struct OpenParent {
+    int Fd;
+    std::atomic<int> Refs;
+};
+
+struct ScanAhead::Job {
+    bool Start = false;
+    std::int16_t Level = 1;
+    std::string Name;              // the start directory's path, else the on-disk name
+    OpenParent* Parent = nullptr;  // opened below it, held until read
+    int ParentFd = -1;             // else below this descriptor of the walk's parents
+    DirectoryScan Scan;
+    bool HandedOver = false;     // Children hold the subdirectories, in scan order
+    std::vector<Job*> Children;  // written by the reader before Done
+    std::atomic<int> State{kQueued};
+    std::atomic<int> Holders{1};  // the tree (order_ or a parent's Children), and a pool
+};
+
+struct ScanAhead::Pool {
+    std::mutex Mutex;
+    std::deque<Job*> Jobs;
+};
+
+// Makes a job of every subdirectory found while its directory is read, opened later below
+// that directory's descriptor, which stays open for them. The descriptor counts against the
+// budget; when it is spent, nothing is handed over and the walk opens them again itself.
+class ScanAhead::Handover : public SubdirectoryHandover {
+public:
+    Handover(ScanAhead& ahead, Job& job, Pool& pool) : ahead_(ahead), job_(job), pool_(pool) {}
+    Handover(const Handover&) = delete;
+    Handover& operator=(const Handover&) = delete;
+    // Lets go of the descriptor for the reading; the subdirectories still hold it.
+    ~Handover() {
+        if (open_) ahead_.Unref(open_);
+    }
+
+    void Found(int dirFd, std::string_view name) override {
+        if (!open_ && !Open(dirFd)) return;
+        auto child = std::make_unique<Job>();
+        child->Level = static_cast<std::int16_t>(job_.Level + 1);
+        child->Name = name;
+        job_.Children.push_back(child.get());
+        ahead_.inHand_.fetch_add(1, std::memory_order_relaxed);
+        child->Parent = open_;
+        open_->Refs.fetch_add(1, std::memory_order_relaxed);
+        ahead_.Push(pool_, child.release());
+    }
+    bool KeepsDescriptor() const override { return open_ != nullptr; }
+
+private:
+    bool Open(int dirFd) {
+        if (refused_ || !ahead_.budget_.Take()) {
+            refused_ = true;
+            return false;
+        }
+        if (job_.Start) ahead_.startCopy_ = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+        open_ = new OpenParent{dirFd, 1};
+        job_.HandedOver = true;
+        return true;
+    }
+
+    ScanAhead& ahead_;
+    Job& job_;
+    Pool& pool_;
+    OpenParent* open_ = nullptr;
+    bool refused_ = false;
+};
+
+ScanAhead::ScanAhead(int workers, Counting counting, ParentDescriptors& parents)
+    : counting_(counting),
+      parents_(parents),
+      budget_(parents.Budget()),
+      pools_(static_cast<std::size_t>(std::max(workers, 0)) + 1) {
     try {
-        for (std::size_t k = 0; k < workers_; ++k) threads_.emplace_back([this] { Work(); });
+        for (std::size_t k = 0; k + 1 < pools_.size(); ++k) {
+            threads_.emplace_back([this, k] { Work(k); });
+        }
     } catch (const std::system_error&) {
         // The walk goes on with the workers that started, or on its own thread.
     }
@@ -36,124 +112,230 @@ ScanAhead::ScanAhead(int workers, Counting counting, DescriptorBudget& budget)
 
 ScanAhead::~ScanAhead() {
     {
-        const std::lock_guard lock(mutex_);
+        const std::lock_guard lock(sleepMutex_);
         stopping_ = true;
     }
-    jobsPublished_.notify_all();
+    jobsQueued_.notify_all();
+    caughtUp_.notify_all();
     for (std::thread& t : threads_) t.join();
-    for (std::size_t s = taken_; s < queued_; ++s) {
-        Job& job = Slot(s);
-        if (job.Done && job.Scan.Descriptor >= 0) {
-            ::close(job.Scan.Descriptor);
-            budget_.Give();
-        }
+    for (Pool& pool : pools_) {
+        for (Job* job : pool.Jobs) Release(job);
     }
+    std::vector<Job*> tree(order_.begin(), order_.end());
+    while (!tree.empty()) {
+        Job* job = tree.back();
+        tree.pop_back();
+        tree.insert(tree.end(), job->Children.begin(), job->Children.end());
+        job->Children.clear();
+        Release(job);
+    }
+    if (startCopy_ >= 0) ::close(startCopy_);
 }
 
-void ScanAhead::Queue(const DirectoryPlace& place) {
-    Job& job = Slot(queued_);
-    job.Place = place;
-    if (place.Start) {
-        job.Name = place.Name;
-        job.Place.Name = job.Name;
-    }
-    job.Scan.Clear();
-    job.Done.store(false, std::memory_order_relaxed);
-    ++queued_;
-    if (!threads_.empty() && queued_ - published_ >= kPublishBatch) {
-        std::unique_lock lock(mutex_);
-        Publish(lock);
-    }
-}
-
-// Lets the workers claim every queued directory and wakes as many sleeping ones as there
-// are new directories. Unlocks.
-void ScanAhead::Publish(std::unique_lock<std::mutex>& lock) {
-    const std::size_t fresh = queued_ - published_;
-    published_ = queued_;
-    const auto wake = std::min<std::size_t>(static_cast<std::size_t>(sleeping_), fresh);
-    lock.unlock();
-    for (std::size_t k = 0; k < wake; ++k) jobsPublished_.notify_one();
+void ScanAhead::Start(std::string_view path) {
+    auto job = std::make_unique<Job>();
+    job->Start = true;
+    job->Name = path;
+    order_.push_back(job.release());
+    inHand_.fetch_add(1, std::memory_order_relaxed);
 }
 
 const DirectoryScan* ScanAhead::WaitOldest(const std::function<bool()>& poll) {
-    Job& job = Slot(taken_);
-    if (job.Done.load(std::memory_order_acquire)) return &job.Scan;
-    std::unique_lock lock(mutex_);
-    if (claimed_ == taken_) {
-        claimed_ = taken_ + 1;
-        published_ = std::max(published_, claimed_.load());
-        if (!threads_.empty() && queued_ - published_ >= kLeastHandover) {
-            Publish(lock);
-        } else {
-            lock.unlock();
-        }
-        ReadHere(job, poll);
+    Job& job = *order_.front();
+    if (job.State.load(std::memory_order_acquire) == kDone) return &job.Scan;
+    int queued = kQueued;
+    if (job.State.compare_exchange_strong(queued, kClaimed)) {
+        Unpool(pools_.back(), job);
+        ReadJob(job, search_, pools_.back(), poll);
         return &job.Scan;
     }
-    if (published_ < queued_) {
-        Publish(lock);
-        lock.lock();
-    }
-    walkWaiting_ = true;
-    while (!job.Done.load(std::memory_order_acquire)) {
-        if (oldestRead_.wait_for(lock, kPollInterval) == std::cv_status::no_timeout) continue;
+    std::unique_lock lock(awaitMutex_);
+    awaited_ = &job;
+    while (job.State.load() != kDone) {
+        if (awaitedRead_.wait_for(lock, kPollInterval) == std::cv_status::no_timeout) continue;
         lock.unlock();
         const bool stop = poll();
         lock.lock();
         if (stop) break;
     }
-    walkWaiting_ = false;
-    return job.Done.load(std::memory_order_acquire) ? &job.Scan : nullptr;
+    awaited_ = nullptr;
+    return job.State.load() == kDone ? &job.Scan : nullptr;
 }
 
-void ScanAhead::ReadHere(Job& job, const std::function<bool()>& poll) {
-    ReadDirectory(search_, job.Place, counting_, budget_, job.Scan, poll);
-    finished_.fetch_add(1, std::memory_order_relaxed);
-    job.Done.store(true, std::memory_order_release);
+bool ScanAhead::DropOldest(std::int32_t index, bool subdirectoriesHaveRecords) {
+    Job* job = order_.front();
+    order_.pop_front();
+    bool queued = true;
+    try {
+        if (job->HandedOver) {
+            if (job->Start) parents_.Keep(index, std::exchange(startCopy_, -1), true);
+            order_.insert(order_.end(), job->Children.begin(), job->Children.end());
+            job->Children.clear();
+        } else {
+            QueueFromParents(*job, index, subdirectoriesHaveRecords);
+        }
+    } catch (const std::bad_alloc&) {
+        queued = false;
+    }
+    if (inHand_.fetch_sub(1) - 1 <= kMostInHand / 2 && throttled_.load()) {
+        const std::lock_guard lock(sleepMutex_);
+        throttled_ = false;
+        caughtUp_.notify_all();
+    }
+    Release(job);
+    return queued;
 }
 
-void ScanAhead::DropOldest() {
-    taken_.fetch_add(1, std::memory_order_relaxed);
+// The subdirectories of a directory that handed none over, to be read on the walk's
+// thread below a descriptor of the walk's parents (kept, or opened again).
+void ScanAhead::QueueFromParents(Job& job, std::int32_t index, bool subdirectoriesHaveRecords) {
+    parents_.Keep(index, std::exchange(job.Scan.Descriptor, -1), subdirectoriesHaveRecords);
+    if (!subdirectoriesHaveRecords) return;
+    const int fd = parents_.Of(index);
+    for (std::size_t k = 0; k < job.Scan.Subdirectories(); ++k) {
+        auto child = std::make_unique<Job>();
+        child->Level = static_cast<std::int16_t>(job.Level + 1);
+        child->Name = job.Scan.Subdirectory(k);
+        child->ParentFd = fd;
+        order_.push_back(child.get());
+        child.release();
+        inHand_.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
-// Whether to wake the walk's thread waiting for the oldest directory: once that is read,
-// when half of those in hand are read too, or when the workers are about to run out of
-// directories, which only the walk's thread can queue. Called under mutex_.
-bool ScanAhead::OldestDoneForWalk() {
-    const std::size_t oldest = taken_.load(std::memory_order_relaxed);
-    if (!Slot(oldest).Done.load(std::memory_order_acquire)) return false;
-    const std::size_t readAhead = finished_.load(std::memory_order_relaxed) - oldest;
-    return published_ - claimed_ < workers_ || readAhead >= (published_ - oldest) / 2;
+void ScanAhead::Push(Pool& pool, Job* job) {
+    std::size_t inPool = 0;
+    job->Holders.fetch_add(1, std::memory_order_relaxed);
+    try {
+        const std::lock_guard lock(pool.Mutex);
+        pool.Jobs.push_back(job);
+        inPool = pool.Jobs.size();
+    } catch (const std::bad_alloc&) {
+        job->Holders.fetch_sub(1, std::memory_order_relaxed);  // the walk reads it itself
+        throw;
+    }
+    pending_.fetch_add(1);
+    // Whoever found the last directory is likely to take it next itself (the walk's thread
+    // when it is the oldest, as in a chain): others are woken for more.
+    if (inPool > 1 && sleeping_.load() > 0) {
+        const std::lock_guard lock(sleepMutex_);
+        jobsQueued_.notify_one();
+    }
 }
 
-void ScanAhead::Work() {
+// Takes a job the walk's thread claimed out of its own pool when it is the newest there, so
+// that the pool holds only what others may take.
+void ScanAhead::Unpool(Pool& pool, Job& job) {
+    {
+        const std::lock_guard lock(pool.Mutex);
+        if (pool.Jobs.empty() || pool.Jobs.back() != &job) return;
+        pool.Jobs.pop_back();
+    }
+    pending_.fetch_sub(1);
+    Release(&job);
+}
+
+// The next directory for a worker: the newest of its own, else the oldest of another's
+// (the walk's thread's included), taking up to half of that one's along into its own, so
+// that a wide directory is shared out in few takes. nullptr when every pool is empty.
+ScanAhead::Job* ScanAhead::Claim(std::size_t worker) {
+    Pool& own = pools_[worker];
+    for (std::size_t k = 0; k < pools_.size() && pending_.load(std::memory_order_relaxed) > 0;) {
+        Job* job = k == 0 ? TakeNewest(own) : Steal(pools_[(worker + k) % pools_.size()], own);
+        if (!job) {
+            ++k;
+            continue;
+        }
+        pending_.fetch_sub(1);
+        int queued = kQueued;
+        if (job->State.compare_exchange_strong(queued, kClaimed)) return job;
+        Release(job);  // the walk's thread read it
+    }
+    return nullptr;
+}
+
+ScanAhead::Job* ScanAhead::TakeNewest(Pool& pool) {
+    const std::lock_guard lock(pool.Mutex);
+    if (pool.Jobs.empty()) return nullptr;
+    Job* job = pool.Jobs.back();
+    pool.Jobs.pop_back();
+    return job;
+}
+
+ScanAhead::Job* ScanAhead::Steal(Pool& from, Pool& to) {
+    Job* batch[kMostStolen];
+    std::size_t taken = 0;
+    {
+        const std::lock_guard lock(from.Mutex);
+        if (from.Jobs.empty()) return nullptr;
+        taken = std::clamp<std::size_t>(from.Jobs.size() / 2, 1, kMostStolen);
+        std::copy_n(from.Jobs.begin(), taken, batch);
+        from.Jobs.erase(from.Jobs.begin(), from.Jobs.begin() + static_cast<std::ptrdiff_t>(taken));
+    }
+    if (taken > 1) {
+        const std::lock_guard lock(to.Mutex);
+        to.Jobs.insert(to.Jobs.end(), batch + 1, batch + taken);
+    }
+    return batch[0];
+}
+
+void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
+                        const std::function<bool()>& stopPoll) {
+    const DirectoryPlace place{job.Start, job.Parent ? job.Parent->Fd : job.ParentFd, job.Name};
+    if (!threads_.empty() && job.Level < std::numeric_limits<std::int16_t>::max()) {
+        Handover handover(*this, job, pool);
+        ReadDirectory(search, place, counting_, budget_, job.Scan, stopPoll, &handover);
+    } else {
+        ReadDirectory(search, place, counting_, budget_, job.Scan, stopPoll);
+    }
+    if (job.Parent) Unref(std::exchange(job.Parent, nullptr));
+    job.State.store(kDone);
+    if (awaited_.load() == &job) {
+        const std::lock_guard lock(awaitMutex_);
+        awaitedRead_.notify_one();
+    }
+}
+
+void ScanAhead::Work(std::size_t worker) {
     platform::DirSearch search;
     const std::function<bool()> stopPoll = [this] {
         return stopping_.load(std::memory_order_relaxed);
     };
-    std::unique_lock lock(mutex_);
     for (;;) {
-        while (!stopping_ && claimed_ == published_) {
-            ++sleeping_;
-            jobsPublished_.wait(lock);
-            --sleeping_;
+        if (inHand_.load(std::memory_order_relaxed) > kMostInHand) {
+            std::unique_lock lock(sleepMutex_);
+            throttled_ = true;
+            caughtUp_.wait(lock, [this] { return stopping_ || inHand_.load() <= kMostInHand / 2; });
         }
         if (stopping_) return;
-        const std::size_t first = claimed_;
-        const std::size_t count =
-            std::clamp<std::size_t>((published_ - first) / (2 * workers_), 1, kMostClaimed);
-        claimed_ = first + count;
-        lock.unlock();
-        for (std::size_t s = first; s < first + count; ++s) {
-            Job& job = Slot(s);
-            ReadDirectory(search, job.Place, counting_, budget_, job.Scan, stopPoll);
-            job.Done.store(true, std::memory_order_release);
+        if (Job* job = Claim(worker)) {
+            ReadJob(*job, search, pools_[worker], stopPoll);
+            Release(job);
+            continue;
         }
-        finished_.fetch_add(count, std::memory_order_relaxed);
-        lock.lock();
-        if (walkWaiting_ && OldestDoneForWalk()) oldestRead_.notify_one();
+        std::unique_lock lock(sleepMutex_);
+        sleeping_.fetch_add(1);
+        jobsQueued_.wait(lock, [this] { return stopping_ || pending_.load() > 0; });
+        sleeping_.fetch_sub(1);
     }
+}
+
+void ScanAhead::Unref(OpenParent* parent) {
+    if (parent->Refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    ::close(parent->Fd);
+    budget_.Give();
+    delete parent;
+}
+
+// Lets go of one hold on a job; the last closes what it still holds open and frees it.
+void ScanAhead::Release(Job* job) {
+    if (job->Holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (job->Parent) Unref(job->Parent);
+    if (job->Scan.Descriptor >= 0) {
+        ::close(job->Scan.Descriptor);
+        budget_.Give();
+    }
+    delete job;
 }
 
 }  // namespace tally

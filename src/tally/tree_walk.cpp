@@ -98,7 +98,6 @@ public:
 private:
     // False when the walk stopped; outcome_ then tells why.
     bool Read(ScanAhead& ahead, ParentDescriptors& parents);
-    void QueueAhead(ScanAhead& ahead, ParentDescriptors& parents);
     bool Poll();
     void StartDirectory(std::int32_t index, TDirRecord& rec);
     bool TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
@@ -111,8 +110,7 @@ private:
     CountedLinks links_;  // counting space on disk: the files of several links counted
     WalkProgress& progress_;
     Outcome outcome_ = Outcome::Done;
-    std::string start_;            // ResultPath
-    std::int32_t lastQueued_ = 0;  // the last record queued for reading
+    std::string start_;  // ResultPath
 };
 
 Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
@@ -127,7 +125,7 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
 
     {
         ParentDescriptors parents(r_);
-        ScanAhead ahead(scanThreads, counting_, parents.Budget());
+        ScanAhead ahead(scanThreads, counting_, parents);
         if (!Read(ahead, parents)) return outcome_;
     }
     ShowDisplayNames();
@@ -137,31 +135,19 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
     return Outcome::Done;
 }
 
-// Takes every directory into the table, in table order, and keeps the next ones queued.
-// False when the walk was stopped.
+// Takes every directory into the table, in table order. False when the walk was stopped.
 bool TreeWalk::Read(ScanAhead& ahead, ParentDescriptors& parents) {
     const std::function<bool()> poll = [this] { return Poll(); };
-    ahead.Queue({true, -1, start_});
+    ahead.Start(start_);
     for (std::int32_t i = 0;; ++i) {
         if (Poll()) return false;
         TDirRecord& rec = r_.EditRecord(i);
         StartDirectory(i, rec);
         const DirectoryScan* scan = ahead.WaitOldest(poll);
         if (!scan || !TakeScan(i, rec, *scan)) return false;
-        parents.Keep(i, scan->Descriptor, rec.LastChild >= rec.FirstChild);
-        ahead.DropOldest();
+        if (!ahead.DropOldest(i, rec.LastChild >= rec.FirstChild)) return Fail(kNoMemory);
         if (i > 0 && r_.Record(rec.Parent).LastChild == i) parents.Forget(rec.Parent);
-        QueueAhead(ahead, parents);
         if (i == r_.LastIndex()) return true;
-    }
-}
-
-// Queues the records after the last one queued while there is room (all of them exist:
-// each was appended by a directory taken before).
-void TreeWalk::QueueAhead(ScanAhead& ahead, ParentDescriptors& parents) {
-    while (lastQueued_ < r_.LastIndex() && ahead.Room() > 0) {
-        const TDirRecord& rec = r_.Record(++lastQueued_);
-        ahead.Queue({false, parents.Of(rec.Parent), rec.Name.View()});
     }
 }
 

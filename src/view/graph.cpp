@@ -58,20 +58,20 @@ std::int32_t TruncToPixels(tally::Extended value) {
 }
 
 void ListLayout::EvaluateGraphVisible() {
-    Geometry.GraphVisible = GraphLeft() <= Geometry.RightEdge && RangeMin < RangeMax;
+    geometry_.GraphVisible = GraphLeft() <= geometry_.RightEdge && rangeMin_ < rangeMax_;
 }
 
 void ListLayout::ComputeScale() {
-    SetFontWeight(*Geometry.ListCanvas, false);
-    const tally::Extended min = RangeMin.Widen(), max = RangeMax.Widen();
-    const std::int32_t pixels = Geometry.RightEdge - GraphLeft() + 2;
-    const tally::Extended labelRoom = TextWidth(*Geometry.ListCanvas, " -500M ");
+    SetFontWeight(*geometry_.ListCanvas, false);
+    const tally::Extended min = rangeMin_.Widen(), max = rangeMax_.Widen();
+    const std::int32_t pixels = geometry_.RightEdge - GraphLeft() + 2;
+    const tally::Extended labelRoom = TextWidth(*geometry_.ListCanvas, " -500M ");
     // Without room the step is meaningless; it is then 1 like any step below one byte.
     const tally::Extended perPixel = pixels > 0 ? (max - min) / pixels : 0;
     tally::Extended step = labelRoom * perPixel;
-    Geometry.ScaleDecimals = 0;
+    geometry_.ScaleDecimals = 0;
     if (!(step >= 1)) {
-        Geometry.ScaleStep = tally::kSizeOne;
+        geometry_.ScaleStep = tally::kSizeOne;
         ComputeZeroX();
         return;
     }
@@ -80,7 +80,7 @@ void ListLayout::ComputeScale() {
     const tally::Extended big = std::max(std::fabs(min), max);
     if (big / unit >= 1000 && unit < kGiga) {
         // Four-digit labels: the next larger unit with one decimal instead.
-        Geometry.ScaleDecimals = 1;
+        geometry_.ScaleDecimals = 1;
         const tally::Extended tenth = big >= 1000 * kMega   ? kGiga / 10
                                       : big >= 1000 * kKilo ? kMega / 10
                                       : big >= 1000         ? kKilo / 10
@@ -88,85 +88,84 @@ void ListLayout::ComputeScale() {
         step = tenth < step ? step * 1024 / 1000 : tenth;
     }
     try {
-        Geometry.ScaleStep = tally::SizeValue::Narrow(step);
+        geometry_.ScaleStep = tally::SizeValue::Narrow(step);
     } catch (const tally::SizeOverflow&) {
         // A huge range on a narrow graph: any step past the range draws the same scale.
-        Geometry.ScaleStep = kLargestSize;
+        geometry_.ScaleStep = kLargestSize;
     }
     ComputeZeroX();
 }
 
 void ListLayout::ComputeZeroX() {
-    const tally::Extended min = RangeMin.Widen(), max = RangeMax.Widen();
+    const tally::Extended min = rangeMin_.Widen(), max = rangeMax_.Widen();
     if (min == 0 || min == max) {
-        Geometry.ZeroX = GraphLeft() + 1;
+        geometry_.ZeroX = GraphLeft() + 1;
         return;
     }
-    Geometry.ZeroX = GraphLeft() + 1 +
-                     TruncToPixels(-min * (Geometry.RightEdge - GraphLeft() - 1) / (max - min));
+    geometry_.ZeroX = GraphLeft() + 1 +
+                      TruncToPixels(-min * (geometry_.RightEdge - GraphLeft() - 1) / (max - min));
 }
 
 std::int32_t ListLayout::ValueToX(tally::Extended value) const {
-    const tally::Extended min = RangeMin.Widen(), max = RangeMax.Widen();
-    if (value > max) return Geometry.RightEdge + 100;
+    const tally::Extended min = rangeMin_.Widen(), max = rangeMax_.Widen();
+    if (value > max) return geometry_.RightEdge + 100;
     if (value < min) return GraphLeft();
     const std::int32_t x =
-        Geometry.ZeroX +
-        TruncToPixels(value * (Geometry.RightEdge - GraphLeft() - 1) / (max - min));
+        geometry_.ZeroX +
+        TruncToPixels(value * (geometry_.RightEdge - GraphLeft() - 1) / (max - min));
     return std::max(x, GraphLeft());
 }
 
-std::string ListLayout::FormatScaleLabel(tally::Extended value) {
+std::string FormatScaleLabel(tally::Extended value, std::int16_t decimals, bool& belowOne) {
     const bool negative = value < 0;
     const tally::Extended magnitude = std::fabs(value);
     // While the labels are still below one unit, 0.2M is written so and not as 204.8K.
-    const tally::Extended t =
-        Geometry.ScaleDecimals == 1 && LabelsBelowOne ? magnitude * 1000 : magnitude;
+    const tally::Extended t = decimals == 1 && belowOne ? magnitude * 1000 : magnitude;
     std::string text;
     if (t < kKilo) {
-        text = FixedText(magnitude, Geometry.ScaleDecimals);
+        text = FixedText(magnitude, decimals);
     } else if (t < kMega) {
-        text = FixedText(magnitude / kKilo, Geometry.ScaleDecimals) + 'K';
+        text = FixedText(magnitude / kKilo, decimals) + 'K';
     } else if (t < kGiga) {
-        text = FixedText(magnitude / kMega, Geometry.ScaleDecimals) + 'M';
+        text = FixedText(magnitude / kMega, decimals) + 'M';
     } else {
-        text = FixedText(magnitude / kGiga, Geometry.ScaleDecimals) + 'G';
+        text = FixedText(magnitude / kGiga, decimals) + 'G';
     }
-    if (text[0] != '0') LabelsBelowOne = false;
+    if (text[0] != '0') belowOne = false;
     return negative ? '-' + text : text;
 }
 
-void ListLayout::DrawTick(std::int32_t x) {
-    Geometry.ListCanvas->MoveToEx(x, Geometry.TopOffset + Geometry.RowHeight);
-    Geometry.ListCanvas->LineTo(x, Geometry.TopOffset + Geometry.RowHeight * 3 / 4);
+void ListLayout::DrawTick(std::int32_t x) const {
+    geometry_.ListCanvas->MoveToEx(x, geometry_.TopOffset + geometry_.RowHeight);
+    geometry_.ListCanvas->LineTo(x, geometry_.TopOffset + geometry_.RowHeight * 3 / 4);
 }
 
-void ListLayout::DrawScale() {
-    if (Geometry.ScaleStep < tally::kSizeOne || !Geometry.GraphVisible) return;
-    Geometry.ListCanvas->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
+void ListLayout::DrawScale() const {
+    if (geometry_.ScaleStep < tally::kSizeOne || !geometry_.GraphVisible) return;
+    geometry_.ListCanvas->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
     DrawScaleSide(true);
-    if (RangeMin.IsNegative()) {
+    if (rangeMin_.IsNegative()) {
         DrawScaleSide(false);
         const std::int32_t x = ValueToX(0);
-        Geometry.ListCanvas->MoveToEx(x, Geometry.TopOffset + Geometry.RowHeight);
-        Geometry.ListCanvas->LineTo(x, Geometry.PageBottom);
+        geometry_.ListCanvas->MoveToEx(x, geometry_.TopOffset + geometry_.RowHeight);
+        geometry_.ListCanvas->LineTo(x, geometry_.PageBottom);
     }
 }
 
 // The positive side runs from one step up and has no label at 0; the negative side runs
 // from 0 down and ends at the first label that would reach the graph's left edge.
-void ListLayout::DrawScaleSide(bool positive) {
-    const tally::Extended step = Geometry.ScaleStep.Widen();
-    const std::int32_t textTop = Geometry.TopOffset + Geometry.TextOffset;
-    const platform::CanvasRect clip{GraphLeft() + 1, textTop, Geometry.RightEdge,
-                                    Geometry.TopOffset + Geometry.RowHeight};
-    LabelsBelowOne = true;
+void ListLayout::DrawScaleSide(bool positive) const {
+    const tally::Extended step = geometry_.ScaleStep.Widen();
+    const std::int32_t textTop = geometry_.TopOffset + geometry_.TextOffset;
+    const platform::CanvasRect clip{GraphLeft() + 1, textTop, geometry_.RightEdge,
+                                    geometry_.TopOffset + geometry_.RowHeight};
+    bool belowOne = true;  // every label of this side so far begins with 0
     std::string previous;
     for (tally::Extended value = positive ? step : 0;; value += positive ? step : -step) {
-        const std::string label = FormatScaleLabel(value);
+        const std::string label = FormatScaleLabel(value, geometry_.ScaleDecimals, belowOne);
         const std::int32_t x = ValueToX(value);
-        if (positive ? x > Geometry.RightEdge : x <= GraphLeft()) return;
-        const std::int32_t half = TextWidth(*Geometry.ListCanvas, label) / 2;
+        if (positive ? x > geometry_.RightEdge : x <= GraphLeft()) return;
+        const std::int32_t half = TextWidth(*geometry_.ListCanvas, label) / 2;
         if (!positive && x - half <= GraphLeft()) {
             DrawTick(x);
             return;
@@ -174,31 +173,32 @@ void ListLayout::DrawScaleSide(bool positive) {
         if (label == previous) continue;
         if (positive) {
             if (x - half > GraphLeft())
-                Geometry.ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
+                geometry_.ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
             if (x > GraphLeft()) DrawTick(x);
-        } else if (x < Geometry.RightEdge) {
-            Geometry.ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
+        } else if (x < geometry_.RightEdge) {
+            geometry_.ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
             DrawTick(x);
         }
         previous = label;
     }
 }
 
-void ListLayout::DrawBar(const tally::TDirRecord& r, std::int32_t rowTop, std::int32_t rowBottom) {
-    if (!Geometry.GraphVisible) return;
-    const std::int32_t barTop = rowTop + Geometry.ExtLeading / 2 + 1;
-    const std::int32_t barBottom = rowBottom - (Geometry.ExtLeading / 2 + 1);
+void ListLayout::DrawBar(const tally::TDirRecord& r, std::int32_t rowTop,
+                         std::int32_t rowBottom) const {
+    if (!geometry_.GraphVisible) return;
+    const std::int32_t barTop = rowTop + geometry_.ExtLeading / 2 + 1;
+    const std::int32_t barBottom = rowBottom - (geometry_.ExtLeading / 2 + 1);
     const std::int32_t x0 = ValueToX(0);
-    Geometry.ListCanvas->SetBrushColor(DirBarColor);
+    geometry_.ListCanvas->SetBrushColor(colors_.Dir);
     if (r.TotalSize == r.OwnSize) {
-        Geometry.ListCanvas->Rectangle(x0, barTop, ValueToX(r.OwnSize.Widen()), barBottom);
+        geometry_.ListCanvas->Rectangle(x0, barTop, ValueToX(r.OwnSize.Widen()), barBottom);
     } else {
         const std::int32_t xo = ValueToX(r.OwnSize.Widen());
-        Geometry.ListCanvas->Rectangle(x0, barTop, xo, barBottom);
-        Geometry.ListCanvas->SetBrushColor(SubDirBarColor);
-        Geometry.ListCanvas->Rectangle(xo, barTop, ValueToX(r.TotalSize.Widen()), barBottom);
+        geometry_.ListCanvas->Rectangle(x0, barTop, xo, barBottom);
+        geometry_.ListCanvas->SetBrushColor(colors_.SubDir);
+        geometry_.ListCanvas->Rectangle(xo, barTop, ValueToX(r.TotalSize.Widen()), barBottom);
     }
-    Geometry.ListCanvas->SetBrushColor(Qt::white);
+    geometry_.ListCanvas->SetBrushColor(Qt::white);
 }
 
 }  // namespace view

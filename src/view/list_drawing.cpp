@@ -24,157 +24,159 @@ tally::TDirRecord FreeSpaceRecord(const tally::DirectoryResult& result) {
 
 }  // namespace
 
-void ListLayout::StartPass(std::int32_t topRow) {
-    PrevLevel = -1;
-    LastRowAtLevel.assign(static_cast<std::size_t>(std::max<int>(Result.Header().MaxLevel, 1)) + 2,
-                          0);
-    RowCounter = -1;
-    Geometry.TopRow = topRow;
-    Geometry.ListCanvas->SetPenColor(Qt::black);
-    Geometry.ListCanvas->SetBrushColor(Qt::white);
-    SetFontWeight(*Geometry.ListCanvas, true);
+RowPass ListLayout::StartPass(std::int32_t topRow) const {
+    RowPass pass;
+    pass.TopRow = topRow;
+    pass.LastRowAtLevel.assign(
+        static_cast<std::size_t>(std::max<int>(result_.Header().MaxLevel, 1)) + 2, 0);
+    geometry_.ListCanvas->SetPenColor(Qt::black);
+    geometry_.ListCanvas->SetBrushColor(Qt::white);
+    SetFontWeight(*geometry_.ListCanvas, true);
+    return pass;
 }
 
-void ListLayout::DrawingPass(std::int32_t topRow) {
+void ListLayout::DrawingPass(std::int32_t topRow) const {
     // The rows above topRow are neither drawn nor noted: passed over.
-    tally::ListedRows rows(Result);
+    tally::ListedRows rows(result_);
     std::int32_t passed = 0;
     while (passed < topRow && rows.Next()) ++passed;
-    Geometry.TopRow = topRow;
-    DrawPage(rows, tally::ListedCount(Result));
+    DrawPage(rows, tally::ListedCount(result_), topRow);
 }
 
-void ListLayout::DrawPage(tally::ListedRows& rows, std::int32_t listedRows) {
-    StartPass(Geometry.TopRow);
-    RowCounter = Geometry.TopRow - 1;  // the rows before the page are not noted by a pass
-    auto nextRowTop = [this] {
-        return (RowCounter + 1 - Geometry.TopRow) * Geometry.RowHeight + Geometry.FirstRowY;
+void ListLayout::DrawPage(tally::ListedRows& rows, std::int32_t listedRows,
+                          std::int32_t topRow) const {
+    RowPass pass = StartPass(topRow);
+    pass.RowCounter = topRow - 1;  // the rows before the page are not noted by a pass
+    auto nextRowTop = [&] {
+        return (pass.RowCounter + 1 - topRow) * geometry_.RowHeight + geometry_.FirstRowY;
     };
-    while (RowCounter + 1 < listedRows && nextRowTop() <= Geometry.PageBottom) {
-        DrawRow(*rows.Next());
+    while (pass.RowCounter + 1 < listedRows && nextRowTop() <= geometry_.PageBottom) {
+        DrawRow(pass, *rows.Next());
     }
     // Of the rows below the page only those draw whose connector starts on it: the next
     // row at each level of the last row's ancestors. Each one's descendants start below
     // it, and once a child of the start directory is passed nothing more can reach up.
     tally::ListedRows below = rows;
     while (const tally::TDirRecord* r = below.Next()) {
-        DrawRow(*r);
+        DrawRow(pass, *r);
         below.SkipBelow();
         if (r->Level <= 2) break;
     }
-    RowCounter = listedRows - 1;
-    DrawHeader();
+    pass.RowCounter = listedRows - 1;
+    DrawHeader(pass);
 }
 
-void ListLayout::DrawRow(const tally::TDirRecord& r) {
-    ++RowCounter;
-    if (RowCounter < Geometry.TopRow) return;
+void ListLayout::DrawRow(RowPass& pass, const tally::TDirRecord& r) const {
+    ++pass.RowCounter;
+    if (pass.RowCounter < pass.TopRow) return;
     const std::int32_t rowTop =
-        (RowCounter - Geometry.TopRow) * Geometry.RowHeight + Geometry.FirstRowY;
-    const std::int32_t rowBottom = rowTop + Geometry.RowHeight;
+        (pass.RowCounter - pass.TopRow) * geometry_.RowHeight + geometry_.FirstRowY;
+    const std::int32_t rowBottom = rowTop + geometry_.RowHeight;
     const bool freeSpace = r.Level == kFreeSpaceLevel;
-    const bool firstRow = RowCounter == 0 && !freeSpace;
-    if (!firstRow && !freeSpace && !DrawConnector(r, rowTop)) return;
-    if (rowTop > Geometry.PageBottom) {
-        if (!freeSpace) NoteRow(r);
+    const bool firstRow = pass.RowCounter == 0 && !freeSpace;
+    if (!firstRow && !freeSpace && !DrawConnector(pass, r, rowTop)) return;
+    if (rowTop > geometry_.PageBottom) {
+        if (!freeSpace) NoteRow(pass, r);
         return;
     }
-    const std::int32_t x0 = r.Level > 0 ? (r.Level - 1) * 2 * Geometry.AvgCharWidth : 0;
-    const std::int32_t textTop = rowTop + Geometry.TextOffset;
-    Geometry.ListCanvas->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
-    Geometry.ListCanvas->ExtTextOut(
+    const std::int32_t x0 = r.Level > 0 ? (r.Level - 1) * 2 * geometry_.AvgCharWidth : 0;
+    const std::int32_t textTop = rowTop + geometry_.TextOffset;
+    geometry_.ListCanvas->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
+    geometry_.ListCanvas->ExtTextOut(
         x0, textTop, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
-        {x0, textTop, Geometry.Col[1], rowBottom},
-        firstRow ? std::string_view(Result.Header().ResultPath) : r.Name.View());
+        {x0, textTop, geometry_.Col[1], rowBottom},
+        firstRow ? std::string_view(result_.Header().ResultPath) : r.Name.View());
     DrawFigures(r, rowTop, rowBottom, freeSpace);
     if (freeSpace) return;
-    if (Geometry.GraphVisible) DrawBar(r, rowTop, rowBottom);
-    NoteRow(r);
+    if (geometry_.GraphVisible) DrawBar(r, rowTop, rowBottom);
+    NoteRow(pass, r);
 }
 
-bool ListLayout::DrawConnector(const tally::TDirRecord& r, std::int32_t rowTop) {
+bool ListLayout::DrawConnector(RowPass& pass, const tally::TDirRecord& r,
+                               std::int32_t rowTop) const {
     const int level = r.Level;
     if (level < 1) return true;
-    if (static_cast<std::size_t>(level) >= LastRowAtLevel.size())
-        LastRowAtLevel.resize(level + 1, 0);
+    if (static_cast<std::size_t>(level) >= pass.LastRowAtLevel.size())
+        pass.LastRowAtLevel.resize(level + 1, 0);
     std::int32_t yStart =
-        (LastRowAtLevel[level - 1] - Geometry.TopRow) * Geometry.RowHeight + Geometry.FirstRowY;
+        (pass.LastRowAtLevel[level - 1] - pass.TopRow) * geometry_.RowHeight + geometry_.FirstRowY;
     // The first row below its parent starts at the parent's bottom; a later sibling
     // continues from the middle of the previous row at its level.
-    yStart += level > PrevLevel ? Geometry.RowHeight : Geometry.RowHeight / 2;
-    if (yStart > Geometry.PageBottom) {
-        NoteRow(r);
+    yStart += level > pass.PrevLevel ? geometry_.RowHeight : geometry_.RowHeight / 2;
+    if (yStart > geometry_.PageBottom) {
+        NoteRow(pass, r);
         return false;
     }
-    const std::int32_t x = (level - 2) * 2 * Geometry.AvgCharWidth + Geometry.AvgCharWidth / 2;
-    if (x > Geometry.Col[1]) return true;
-    Geometry.ListCanvas->SetPenColor(Qt::black);
-    Geometry.ListCanvas->MoveToEx(x, std::max(yStart, Geometry.FirstRowY));
-    std::int32_t yMid = rowTop + Geometry.RowHeight / 2;
-    if (yMid > Geometry.PageBottom) yMid = Geometry.PageBottom + 1;
-    if (yMid < Geometry.FirstRowY) yMid = Geometry.FirstRowY;
-    Geometry.ListCanvas->LineTo(x, yMid);
-    if (yMid <= Geometry.PageBottom)
-        Geometry.ListCanvas->LineTo(std::min(x + 2 * Geometry.AvgCharWidth, Geometry.Col[1]), yMid);
+    const std::int32_t x = (level - 2) * 2 * geometry_.AvgCharWidth + geometry_.AvgCharWidth / 2;
+    if (x > geometry_.Col[1]) return true;
+    geometry_.ListCanvas->SetPenColor(Qt::black);
+    geometry_.ListCanvas->MoveToEx(x, std::max(yStart, geometry_.FirstRowY));
+    std::int32_t yMid = rowTop + geometry_.RowHeight / 2;
+    if (yMid > geometry_.PageBottom) yMid = geometry_.PageBottom + 1;
+    if (yMid < geometry_.FirstRowY) yMid = geometry_.FirstRowY;
+    geometry_.ListCanvas->LineTo(x, yMid);
+    if (yMid <= geometry_.PageBottom)
+        geometry_.ListCanvas->LineTo(std::min(x + 2 * geometry_.AvgCharWidth, geometry_.Col[1]),
+                                     yMid);
     return true;
 }
 
 void ListLayout::DrawFigures(const tally::TDirRecord& r, std::int32_t rowTop,
-                             std::int32_t rowBottom, bool freeSpace) {
-    const std::int32_t textTop = rowTop + Geometry.TextOffset;
+                             std::int32_t rowBottom, bool freeSpace) const {
+    const std::int32_t textTop = rowTop + geometry_.TextOffset;
     auto cell = [&](std::int32_t left, std::int32_t right, const std::string& text) {
-        Geometry.ListCanvas->ExtTextOut(right, textTop,
-                                        platform::ETO_CLIPPED | platform::ETO_OPAQUE,
-                                        {left, textTop, right, rowBottom}, text);
+        geometry_.ListCanvas->ExtTextOut(right, textTop,
+                                         platform::ETO_CLIPPED | platform::ETO_OPAQUE,
+                                         {left, textTop, right, rowBottom}, text);
     };
-    Geometry.ListCanvas->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
+    geometry_.ListCanvas->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
     if (!freeSpace) {
-        cell(Geometry.Col[1], Geometry.Col[2],
-             FormatSize(Units, tally::SizeValue::FromInt32(r.OwnFiles), false));
-        cell(Geometry.Col[2], Geometry.Col[3],
-             FormatSize(Units, tally::SizeValue::FromInt32(r.TotalFiles), false));
-        cell(Geometry.Col[3], Geometry.Col[4], FormatSize(Units, r.OwnSize, true));
+        cell(geometry_.Col[1], geometry_.Col[2],
+             FormatSize(units_, tally::SizeValue::FromInt32(r.OwnFiles), false));
+        cell(geometry_.Col[2], geometry_.Col[3],
+             FormatSize(units_, tally::SizeValue::FromInt32(r.TotalFiles), false));
+        cell(geometry_.Col[3], geometry_.Col[4], FormatSize(units_, r.OwnSize, true));
     }
     // The free-space figure may reach left over the empty cells of its row.
-    cell(freeSpace ? Geometry.Col[1] : Geometry.Col[4], Geometry.Col[5],
-         FormatSize(Units, r.TotalSize, true));
+    cell(freeSpace ? geometry_.Col[1] : geometry_.Col[4], geometry_.Col[5],
+         FormatSize(units_, r.TotalSize, true));
 }
 
-void ListLayout::NoteRow(const tally::TDirRecord& r) {
+void ListLayout::NoteRow(RowPass& pass, const tally::TDirRecord& r) {
     const int level = r.Level;
     if (level < 1) return;
-    if (static_cast<std::size_t>(level) >= LastRowAtLevel.size())
-        LastRowAtLevel.resize(level + 1, 0);
-    LastRowAtLevel[level] = RowCounter;
-    LastRowAtLevel[level - 1] = RowCounter;
-    PrevLevel = level;
+    if (static_cast<std::size_t>(level) >= pass.LastRowAtLevel.size())
+        pass.LastRowAtLevel.resize(level + 1, 0);
+    pass.LastRowAtLevel[level] = pass.RowCounter;
+    pass.LastRowAtLevel[level - 1] = pass.RowCounter;
+    pass.PrevLevel = level;
 }
 
-void ListLayout::DrawHeader() {
-    ++RowCounter;  // the blank row
-    DrawRow(FreeSpaceRecord(Result));
-    platform::Canvas& c = *Geometry.ListCanvas;
+void ListLayout::DrawHeader(RowPass& pass) const {
+    ++pass.RowCounter;  // the blank row
+    DrawRow(pass, FreeSpaceRecord(result_));
+    platform::Canvas& c = *geometry_.ListCanvas;
     c.SetPenColor(Qt::black);
-    c.MoveToEx(0, Geometry.FirstRowY);
-    c.LineTo(Geometry.RightEdge, Geometry.FirstRowY);
-    for (int k = 1; k <= 5; ++k) DrawColumnRule(Geometry.Col[k]);
+    c.MoveToEx(0, geometry_.FirstRowY);
+    c.LineTo(geometry_.RightEdge, geometry_.FirstRowY);
+    for (int k = 1; k <= 5; ++k) DrawColumnRule(geometry_.Col[k]);
     c.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-    if (Geometry.TopOffset > 0) {
+    if (geometry_.TopOffset > 0) {
         platform::CanvasFont font = c.Font();
         font.Bold = font.Underline = true;
         c.SetFont(font);
-        c.ExtTextOut(Geometry.RightEdge / 2, 0, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
-                     {0, 0, Geometry.RightEdge, Geometry.RowHeight}, Geometry.PrintTitle);
+        c.ExtTextOut(geometry_.RightEdge / 2, 0, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
+                     {0, 0, geometry_.RightEdge, geometry_.RowHeight}, geometry_.PrintTitle);
         font.Underline = false;
         c.SetFont(font);
     }
     SetFontWeight(c, false);
     static constexpr std::string_view kTitles[] = {"Name", "Files", "Files*", "Size", "Size*"};
-    const std::int32_t top = Geometry.TopOffset + Geometry.TextOffset;
-    const std::int32_t bottom = Geometry.TopOffset + Geometry.RowHeight - 1;
+    const std::int32_t top = geometry_.TopOffset + geometry_.TextOffset;
+    const std::int32_t bottom = geometry_.TopOffset + geometry_.RowHeight - 1;
     for (int k = 0; k < 5; ++k) {
-        const std::int32_t left = k == 0 ? 0 : Geometry.Col[k];
-        const std::int32_t right = Geometry.Col[k + 1];
+        const std::int32_t left = k == 0 ? 0 : geometry_.Col[k];
+        const std::int32_t right = geometry_.Col[k + 1];
         c.ExtTextOut((left + right) / 2, top, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
                      {left, top, right, bottom}, kTitles[k]);
     }
@@ -182,9 +184,9 @@ void ListLayout::DrawHeader() {
     SetFontWeight(c, true);
 }
 
-void ListLayout::DrawColumnRule(std::int32_t x) {
-    Geometry.ListCanvas->MoveToEx(x, Geometry.TopOffset);
-    Geometry.ListCanvas->LineTo(x, Geometry.PageBottom);
+void ListLayout::DrawColumnRule(std::int32_t x) const {
+    geometry_.ListCanvas->MoveToEx(x, geometry_.TopOffset);
+    geometry_.ListCanvas->LineTo(x, geometry_.PageBottom);
 }
 
 }  // namespace view

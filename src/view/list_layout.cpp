@@ -47,20 +47,20 @@ struct FigureRange {
 }  // namespace
 
 void ListLayout::SetLayoutFromMetrics(const platform::TextMetrics& m) {
-    Geometry.ExtLeading = m.ExternalLeading;
-    Geometry.RowHeight = m.Height + m.ExternalLeading;
-    Geometry.TextOffset = Geometry.RowHeight / 2 - (m.Ascent / 2 + m.InternalLeading);
-    if (Geometry.TextOffset > m.ExternalLeading) Geometry.TextOffset = m.ExternalLeading;
-    if (Geometry.TextOffset < 0) Geometry.TextOffset = 0;
-    Geometry.AvgCharWidth = m.AveCharWidth;
+    geometry_.ExtLeading = m.ExternalLeading;
+    geometry_.RowHeight = m.Height + m.ExternalLeading;
+    geometry_.TextOffset = geometry_.RowHeight / 2 - (m.Ascent / 2 + m.InternalLeading);
+    if (geometry_.TextOffset > m.ExternalLeading) geometry_.TextOffset = m.ExternalLeading;
+    if (geometry_.TextOffset < 0) geometry_.TextOffset = 0;
+    geometry_.AvgCharWidth = m.AveCharWidth;
 }
 
 void ListLayout::NoteFontWeight(platform::Canvas& canvas) {
-    Geometry.FontIsBold = canvas.Font().Bold;
+    geometry_.FontIsBold = canvas.Font().Bold;
 }
 
-void ListLayout::SetFontWeight(platform::Canvas& canvas, bool normal) {
-    const bool bold = normal == Geometry.FontIsBold;
+void ListLayout::SetFontWeight(platform::Canvas& canvas, bool normal) const {
+    const bool bold = normal == geometry_.FontIsBold;
     if (canvas.Font().Bold == bold) return;
     platform::CanvasFont font = canvas.Font();
     font.Bold = bold;
@@ -68,13 +68,13 @@ void ListLayout::SetFontWeight(platform::Canvas& canvas, bool normal) {
 }
 
 void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
-                                std::array<std::int32_t, 6>& col) {
+                                std::array<std::int32_t, 6>& col) const {
     auto widen = [&](int k, std::string_view text) {
         col[k] = std::max(col[k], TextWidth(canvas, text));
     };
     SetFontWeight(canvas, true);
     col[1] = TextWidth(canvas, "Free Space");
-    widen(1, Result.Header().ResultPath);
+    widen(1, result_.Header().ResultPath);
     SetFontWeight(canvas, false);
     widen(1, "Name");
     col[2] = TextWidth(canvas, "Files");
@@ -82,17 +82,17 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
     col[4] = TextWidth(canvas, "Size");
     col[5] = TextWidth(canvas, "Size*");
     SetFontWeight(canvas, true);
-    widen(5, FormatSize(Units, Result.Header().FreeSpace, true));
+    widen(5, FormatSize(units_, result_.Header().FreeSpace, true));
     auto widenFigures = [&](const tally::TDirRecord& r) {
-        widen(2, FormatSize(Units, tally::SizeValue::FromInt32(r.OwnFiles), false));
-        widen(3, FormatSize(Units, tally::SizeValue::FromInt32(r.TotalFiles), false));
-        widen(4, FormatSize(Units, r.OwnSize, true));
-        widen(5, FormatSize(Units, r.TotalSize, true));
+        widen(2, FormatSize(units_, tally::SizeValue::FromInt32(r.OwnFiles), false));
+        widen(3, FormatSize(units_, tally::SizeValue::FromInt32(r.TotalFiles), false));
+        widen(4, FormatSize(units_, r.OwnSize, true));
+        widen(5, FormatSize(units_, r.TotalSize, true));
     };
-    const bool all = !tally::FilterActive(Result.Filter());
+    const bool all = !tally::FilterActive(result_.Filter());
     FigureRange range;
-    for (std::int32_t i = 0; i <= Result.LastIndex(); ++i) {
-        const tally::TDirRecord& r = Result.Record(i);
+    for (std::int32_t i = 0; i <= result_.LastIndex(); ++i) {
+        const tally::TDirRecord& r = result_.Record(i);
         if (!all && r.Listed == 0) continue;
         col[1] = std::max(col[1], TextWidth(canvas, r.Name.View()) + (r.Level - 1) * 2 * gap);
         range.Add(r);
@@ -105,8 +105,8 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
         widenFigures(range.Largest);
         widenFigures(range.Smallest);
     } else {
-        for (std::int32_t i = 0; i <= Result.LastIndex(); ++i) {
-            const tally::TDirRecord& r = Result.Record(i);
+        for (std::int32_t i = 0; i <= result_.LastIndex(); ++i) {
+            const tally::TDirRecord& r = result_.Record(i);
             if (all || r.Listed != 0) widenFigures(r);
         }
     }
@@ -114,20 +114,24 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
 }
 
 void ListLayout::LayoutColumns() {
-    Geometry.Col[0] = 0;
-    MeasureColumns(*Geometry.ListCanvas, Geometry.AvgCharWidth, Geometry.Col);
-    const std::int32_t measured = Geometry.Col[1];
+    geometry_.Col[0] = 0;
+    MeasureColumns(*geometry_.ListCanvas, geometry_.AvgCharWidth, geometry_.Col);
+    const std::int32_t measured = geometry_.Col[1];
     auto shiftRight = [this](std::int32_t by) {
-        for (int k = 1; k <= 5; ++k) Geometry.Col[k] += by;
+        for (int k = 1; k <= 5; ++k) geometry_.Col[k] += by;
     };
     // The graph area starts at three quarters of the width at the latest; only the name
     // column gives way.
-    const std::int32_t limit = Geometry.RightEdge * 3 / 4;
-    if (Geometry.Col[5] > limit) shiftRight(limit - Geometry.Col[5]);
+    const std::int32_t limit = geometry_.RightEdge * 3 / 4;
+    if (geometry_.Col[5] > limit) shiftRight(limit - geometry_.Col[5]);
     // ...but the name column gets back up to its minimum, never more than it measured.
-    const std::int32_t need = (2 * Result.Header().MaxLevel + 6) * Geometry.AvgCharWidth;
-    const std::int32_t f = std::max(Geometry.Col[1] - need, Geometry.Col[1] - measured);
+    const std::int32_t need = (2 * result_.Header().MaxLevel + 6) * geometry_.AvgCharWidth;
+    const std::int32_t f = std::max(geometry_.Col[1] - need, geometry_.Col[1] - measured);
     if (f < 0) shiftRight(-f);
+    Rescale();
+}
+
+void ListLayout::Rescale() {
     EvaluateGraphVisible();
     ComputeScale();
 }

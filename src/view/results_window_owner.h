@@ -2,10 +2,10 @@
 // What the results window is given to show one result, and its way back to the window
 // that owns it. The results window knows nothing else of its owner.
 
-#include <QColor>
 #include <QFont>
 #include <QString>
 
+#include "view/bar_colors.h"
 #include "view/display_units.h"
 
 namespace view {
@@ -13,8 +13,7 @@ namespace view {
 // The settings of one showing, taken as values when it starts.
 struct ShownResult {
     DisplayUnits Units;
-    QColor DirColor = Qt::cyan;
-    QColor SubDirColor = Qt::yellow;
+    BarColors Colors;
     QFont DirFont;  // the list's font
     // Print the result at the first paint, without the options dialog, then close; a
     // window does so for one showing only.

@@ -125,11 +125,13 @@ TEST_F(MainWindowTest, PrintFontFollowsTheDirectoryFontUntilChosenApart) {
     };
     form.ChangeFontButtonClick();
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), first));  // not made bold by the window's font
-    EXPECT_TRUE(same(form.PrintFontDialog().Font, first));
-    form.PrintFontOwn() = true;  // as the print options do when a font is chosen there
+    EXPECT_TRUE(same(form.PrintSettings().Font, first));
+    print::PrintSettings chosenApart = form.PrintSettings();
+    chosenApart.FontOwn = true;  // as a print with a font chosen in the print options
+    form.SetPrintSettings(chosenApart);
     form.ChangeFontButtonClick();
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), second));
-    EXPECT_TRUE(same(form.PrintFontDialog().Font, first));
+    EXPECT_TRUE(same(form.PrintSettings().Font, first));
     form.ChangeFontButtonClick();  // cancelled
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), second));
     platform::FontDialog::ResetScript();

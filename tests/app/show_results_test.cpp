@@ -52,7 +52,12 @@ protected:
     EventCounter events;
     view::ResultsWindow results{form.Result()};
     app::ResultsWindowHost host{
-        form, form.Result(), results, {form.PrintFontDialog(), form.PrintFontOwn(), {}}};
+        form,
+        form.Result(),
+        results,
+        {[this] { return form.PrintSettings(); },
+         [this](const print::PrintSettings& s) { form.SetPrintSettings(s); },
+         {}}};
 };
 
 TEST_F(ShowResultsTest, SavedOrShownOrNothingThenTheRunEndsOrGoesOn) {

@@ -260,6 +260,19 @@ TEST_F(BatchRunTest, APathThatNamesNoDirectoryIsAnError) {
     }
 }
 
+TEST_F(BatchRunTest, QtsOwnComplaintsStayOffStandardError) {
+    // Qt cannot make its runtime folder in a folder that is missing, and says so (a
+    // critical message).
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("XDG_RUNTIME_DIR"), File("missing") + QStringLiteral("/run"));
+    const QString saved = File("home.qmf");
+    const RunOutcome run =
+        RunQuillmere({"-L4096", "-V" + saved, "-X", tree}, e2e::NoDisplayEnvironment(extra));
+    ExpectEnded(run, 0);
+    EXPECT_EQ(run.Err, QString());
+    EXPECT_TRUE(QFileInfo::exists(saved));
+}
+
 TEST_F(BatchRunTest, OffscreenChosenByTheUserIsBatchModeToo) {
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -27,8 +27,8 @@ protected:
     PrintOptionsDialogTest() {
         platform::FontDialog::ResetScript();
         platform::PrinterSetupDialog::ResetScript();
-        printFontDialog.Font = QFont(QStringLiteral("Liberation Serif"));
-        printFontDialog.Font.setPixelSize(20);
+        settings.Font = QFont(QStringLiteral("Liberation Serif"));
+        settings.Font.setPixelSize(20);
         directoryFont.setPixelSize(11);
     }
     ~PrintOptionsDialogTest() override {
@@ -37,11 +37,7 @@ protected:
     }
 
     print::PrintOptionsHost Host(platform::Printer& p) {
-        return {printTitle,
-                printFontOwn,
-                printFontDialog,
-                directoryFont,
-                resultPath,
+        return {directoryFont, resultPath,
                 [this](QObject* sender) {
                     if (auto* edit = qobject_cast<platform::ColorEdit*>(sender))
                         edit->SetColor(Qt::darkGreen);
@@ -49,31 +45,29 @@ protected:
                 p};
     }
 
-    // Shows the dialog and runs actions on it while it is up; actions must end it.
+    // Shows the dialog with settings and runs actions on it while it is up; actions must
+    // end it. True when it returned settings (into chosen).
     bool Run(print::PrintOptionsDialog& form, const std::function<void()>& actions) {
         QTimer::singleShot(0, &form, [&] {
             actions();
             if (form.isVisible()) form.reject();  // a failed expectation must not hang the test
         });
-        return form.ShowPrintOptions(dir, subDir, pageStart, pageEnd);
+        chosen = form.ShowPrintOptions(settings);
+        return chosen.has_value();
     }
 
     testing_support::ScriptedMessages messages;
     print_testing::RecordingPrinter printer;
-    QString printTitle = QStringLiteral("Testing");
-    bool printFontOwn = false;
-    platform::FontDialog printFontDialog;
+    print::PrintSettings settings;  // as the main window keeps them
+    std::optional<print::PrintSettings> chosen;
     QFont directoryFont{QStringLiteral("Liberation Sans")};
     std::string resultPath = "/home/me/";
-    QColor dir = Qt::cyan, subDir = Qt::yellow;
-    std::int16_t pageStart = 1, pageEnd = print::kAllPages;
 };
 
 TEST_F(PrintOptionsDialogTest, PresetsFromTheResultThePrinterAndThePreviousChoice) {
     printer.Orient = QPageLayout::Landscape;
-    pageStart = 2;
-    pageEnd = 3;
-    dir = Qt::red;
+    settings.Pages = {2, 3};
+    settings.Colors.Dir = Qt::red;
     print::PrintOptionsDialog form(nullptr, Host(printer));
     const print_testing::PrintOptionsControls controls(form);
     Run(form, [&] {
@@ -90,14 +84,13 @@ TEST_F(PrintOptionsDialogTest, PresetsFromTheResultThePrinterAndThePreviousChoic
         EXPECT_EQ(controls.dirColorEdit->Color(), QColor(Qt::red));
         EXPECT_EQ(controls.subDirColorEdit->Color(), QColor(Qt::yellow));
         EXPECT_EQ(controls.fontLabel->font().family(), QStringLiteral("Liberation Sans"));
-        form.CancelButtonClick();
+        controls.cancelButton->click();
     });
 
     // A confirmed range that ends at 32767 comes back as "All"; a print font of its own
     // is shown instead of the directory font.
-    pageStart = 5;
-    pageEnd = print::kAllPages;
-    printFontOwn = true;
+    settings.Pages = {5, print::kAllPages};
+    settings.FontOwn = true;
     resultPath = "/";
     print::PrintOptionsDialog again(nullptr, Host(printer));
     const print_testing::PrintOptionsControls againControls(again);
@@ -107,9 +100,9 @@ TEST_F(PrintOptionsDialogTest, PresetsFromTheResultThePrinterAndThePreviousChoic
         EXPECT_FALSE(againControls.pageStartEdit->isEnabled());
         EXPECT_FALSE(againControls.pageEndEdit->isEnabled());
         EXPECT_EQ(againControls.fontLabel->font().family(), QStringLiteral("Liberation Serif"));
-        again.CancelButtonClick();
+        againControls.cancelButton->click();
     });
-    EXPECT_EQ(pageStart, 5);
+    EXPECT_FALSE(chosen);
 }
 
 TEST_F(PrintOptionsDialogTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
@@ -131,8 +124,6 @@ TEST_F(PrintOptionsDialogTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE((c.Start + " to " + c.End).toStdString());
         messages.Calls.clear();
-        pageStart = 1;
-        pageEnd = print::kAllPages;
         print::PrintOptionsDialog form(nullptr, Host(printer));
         const print_testing::PrintOptionsControls controls(form);
         bool stayedOpen = false;
@@ -144,12 +135,12 @@ TEST_F(PrintOptionsDialogTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
             controls.printButton->click();
             stayedOpen = form.isVisible();
         });
-        EXPECT_EQ(printTitle, QStringLiteral("My report")) << "taken before the checks";
         if (c.Message.isEmpty()) {
-            EXPECT_TRUE(printed);
+            ASSERT_TRUE(printed);
             EXPECT_TRUE(messages.Calls.empty());
-            EXPECT_EQ(pageStart, c.Start.toShort());
-            EXPECT_EQ(pageEnd, c.End.toShort());
+            EXPECT_EQ(chosen->Title, QStringLiteral("My report"));
+            EXPECT_EQ(chosen->Pages.PageStart, c.Start.toShort());
+            EXPECT_EQ(chosen->Pages.PageEnd, c.End.toShort());
         } else {
             EXPECT_FALSE(printed);
             EXPECT_TRUE(stayedOpen);
@@ -157,14 +148,13 @@ TEST_F(PrintOptionsDialogTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
             EXPECT_EQ(messages.Calls[0].Text, c.Message);
             EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Warning);
             EXPECT_EQ(messages.Calls[0].Buttons, platform::MsgButtons::Ok);
-            EXPECT_EQ(pageStart, 1) << "a cancelled dialog changes nothing";
+            EXPECT_FALSE(chosen) << "a cancelled dialog returns nothing";
         }
     }
 }
 
 TEST_F(PrintOptionsDialogTest, AllPrintsEverythingWithTheChosenOrientationAndColours) {
-    pageStart = 2;
-    pageEnd = 3;
+    settings.Pages = {2, 3};
     print::PrintOptionsDialog form(nullptr, Host(printer));
     const print_testing::PrintOptionsControls controls(form);
     const bool printed = Run(form, [&] {
@@ -174,12 +164,13 @@ TEST_F(PrintOptionsDialogTest, AllPrintsEverythingWithTheChosenOrientationAndCol
         emit controls.subDirColorEdit->DoubleClicked();
         controls.printButton->click();
     });
-    EXPECT_TRUE(printed);
-    EXPECT_EQ(pageStart, 1);
-    EXPECT_EQ(pageEnd, print::kAllPages);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(chosen->Pages.PageStart, 1);
+    EXPECT_EQ(chosen->Pages.PageEnd, print::kAllPages);
     EXPECT_EQ(printer.Orient, QPageLayout::Landscape);
-    EXPECT_EQ(dir, QColor(Qt::cyan));
-    EXPECT_EQ(subDir, QColor(Qt::darkGreen));
+    EXPECT_EQ(chosen->Orientation, QPageLayout::Landscape);
+    EXPECT_EQ(chosen->Colors.Dir, QColor(Qt::cyan));
+    EXPECT_EQ(chosen->Colors.SubDir, QColor(Qt::darkGreen));
 }
 
 TEST_F(PrintOptionsDialogTest, CancelPutsBackTheOrientationUnlessTheSetupChangedIt) {
@@ -211,23 +202,35 @@ TEST_F(PrintOptionsDialogTest, CancelPutsBackTheOrientationUnlessTheSetupChanged
     EXPECT_EQ(platform::PrinterSetupDialog::Answered().back().HelpContext, 10011);
 }
 
-TEST_F(PrintOptionsDialogTest, ChosenPrintFontIsShownAndKept) {
-    QFont chosen(QStringLiteral("Liberation Mono"));
-    chosen.setPixelSize(15);
-    platform::FontDialog::ScriptCancel();
-    platform::FontDialog::ScriptConfirm(chosen);
-    print::PrintOptionsDialog form(nullptr, Host(printer));
-    const print_testing::PrintOptionsControls controls(form);
-    Run(form, [&] {
-        controls.changeFontButton->click();
-        EXPECT_FALSE(printFontOwn);
-        EXPECT_EQ(controls.fontLabel->font().family(), QStringLiteral("Liberation Sans"));
-        controls.changeFontButton->click();
-        controls.cancelButton->click();
-    });
-    EXPECT_TRUE(printFontOwn);
-    EXPECT_EQ(printFontDialog.Font.family(), QStringLiteral("Liberation Mono"));
-    EXPECT_EQ(controls.fontLabel->font().family(), QStringLiteral("Liberation Mono"));
+TEST_F(PrintOptionsDialogTest, ChosenPrintFontIsShownAndComesBackWithPrintOnly) {
+    QFont mono(QStringLiteral("Liberation Mono"));
+    mono.setPixelSize(15);
+    for (const bool print : {false, true}) {
+        SCOPED_TRACE(print ? "Print" : "Cancel");
+        platform::FontDialog::ResetScript();
+        platform::FontDialog::ScriptCancel();
+        platform::FontDialog::ScriptConfirm(mono);
+        print::PrintOptionsDialog form(nullptr, Host(printer));
+        const print_testing::PrintOptionsControls controls(form);
+        Run(form, [&] {
+            controls.changeFontButton->click();
+            EXPECT_EQ(controls.fontLabel->font().family(), QStringLiteral("Liberation Sans"));
+            controls.changeFontButton->click();
+            EXPECT_EQ(controls.fontLabel->font().family(), QStringLiteral("Liberation Mono"));
+            (print ? controls.printButton : controls.cancelButton)->click();
+        });
+        ASSERT_EQ(chosen.has_value(), print);
+        if (print) {
+            EXPECT_TRUE(chosen->FontOwn);
+            EXPECT_EQ(chosen->Font.family(), QStringLiteral("Liberation Mono"));
+        }
+    }
+    // The font dialog opened at the print font, with the list fonts' limits.
+    ASSERT_FALSE(platform::FontDialog::Answered().empty());
+    const platform::FontDialog& asked = platform::FontDialog::Answered().front();
+    EXPECT_EQ(asked.Font.family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(asked.MinFontSize, 4);
+    EXPECT_EQ(asked.MaxFontSize, 30);
 }
 
 TEST_F(PrintOptionsDialogTest, PageEditsTakeOnlyDigits) {

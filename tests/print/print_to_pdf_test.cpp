@@ -42,7 +42,7 @@ protected:
         printer = std::make_unique<platform::QtPrinter>();
         qunsetenv("QUILLMERE_PRINT_TO");
         platform::SetCurrentPrinter(printer.get());
-        printFontDialog.Font = ListFont();
+        settings.Font = ListFont();
     }
     ~PrintToPdf() override { platform::SetCurrentPrinter(nullptr); }
 
@@ -68,11 +68,13 @@ protected:
     testing_support::ScriptedMessages messages;
     tally::DirectoryResult result;
     view::ResultsWindow form{result};
-    const view::ShownResult shown{.Units = view::UnitsFromGroups(0, 0), .DirFont = ListFont()};
+    const view::ShownResult shown{
+        .Units = view::UnitsFromGroups(0, 0), .Colors = {}, .DirFont = ListFont()};
     testing_support::RecordingOwner owner;
-    platform::FontDialog printFontDialog;
-    bool printFontOwn = false;
-    print::ReportPrinting printing{form, {printFontDialog, printFontOwn, {}}};
+    print::PrintSettings settings;  // as the main window keeps them
+    print::ReportPrinting printing{
+        form,
+        {[this] { return settings; }, [this](const print::PrintSettings& s) { settings = s; }, {}}};
 };
 
 TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
@@ -104,9 +106,8 @@ TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
         << qPrintable(footer);
     EXPECT_TRUE(footer.contains(QStringLiteral("* - Including Subdirectories")));
 
-    EXPECT_FALSE(form.Layout().Geometry.Printing);
-    EXPECT_EQ(form.Layout().Geometry.ListCanvas, form.WindowCanvas());
-    EXPECT_EQ(form.Layout().Geometry.TopOffset, 0);
+    EXPECT_EQ(form.Layout().Geometry().ListCanvas, form.WindowCanvas());
+    EXPECT_EQ(form.Layout().Geometry().TopOffset, 0);
 }
 
 TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
@@ -144,8 +145,10 @@ TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
     EXPECT_TRUE(second.contains(QStringLiteral("Archive listing")));
     EXPECT_FALSE(second.contains(QStringLiteral("/data/")));
     EXPECT_EQ(printer->Orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(form.Layout().PrintDirBarColor, QColor(Qt::red));
-    EXPECT_EQ(form.Layout().DirBarColor, QColor(Qt::cyan)) << "the window keeps its own colours";
+    EXPECT_EQ(settings.Colors.Dir, QColor(Qt::red));
+    EXPECT_EQ(settings.Orientation, QPageLayout::Landscape);
+    EXPECT_EQ(settings.Title, QStringLiteral("Archive listing"));
+    EXPECT_EQ(form.Layout().Colors().Dir, QColor(Qt::cyan)) << "the window keeps its own colours";
 
     // The next dialog remembers the range; Cancel prints nothing.
     QFile::remove(pdf);
@@ -174,8 +177,7 @@ TEST_F(PrintToPdf, NoPrinterAndAnUnwritableFileGiveTheErrorAndNothingBreaks) {
     EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Error);
     EXPECT_TRUE(messages.Calls[0].Text.contains(QStringLiteral("no default printer")));
     EXPECT_TRUE(messages.Calls[1].Text.contains(QStringLiteral("missing/report.pdf")));
-    EXPECT_FALSE(form.Layout().Geometry.Printing);
-    EXPECT_EQ(form.Layout().Geometry.ListCanvas, form.WindowCanvas());
+    EXPECT_EQ(form.Layout().Geometry().ListCanvas, form.WindowCanvas());
 
     // A range after the last page: nothing comes out, not even an empty file.
     platform::SetCurrentPrinter(printer.get());

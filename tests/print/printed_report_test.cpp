@@ -30,12 +30,20 @@ class PrintedReportTest : public ::testing::Test {
 protected:
     PrintedReportTest() : layout(result) {
         window.Clip = {0, 0, 640, 480};
-        layout.Geometry.ListCanvas = &window;
+        {
+            view::ListGeometry g = layout.Geometry();
+            g.ListCanvas = &window;
+            layout.SetGeometry(g);
+        }
         layout.SetLayoutFromMetrics(window.GetTextMetrics());
-        layout.Geometry.RightEdge = 639;
-        layout.Geometry.FirstRowY = kRow;
-        layout.Geometry.PageBottom = 480;
-        layout.RangeMin = tally::SizeValue();
+        {
+            view::ListGeometry g = layout.Geometry();
+            g.RightEdge = 639;
+            g.FirstRowY = kRow;
+            g.PageBottom = 480;
+            layout.SetGeometry(g);
+        }
+        layout.SetRange(tally::SizeValue(), layout.RangeMax());
         settings.Title = "Quillmere - /data";
         settings.Font = {QStringLiteral("Liberation Sans"), 13};
         settings.DateLine = "Produced 1/1/2022 12:00:00";
@@ -193,39 +201,40 @@ TEST_F(PrintedReportTest, RefusesPagesThatHoldNoRowAndRangesOfNoPage) {
     EXPECT_EQ(messages.Calls.back().Text, QStringLiteral("There is no page 0, nothing printed."));
 }
 
-TEST_F(PrintedReportTest, PutsTheWindowLayoutBackAndKeepsPrintingSetMeanwhile) {
+TEST_F(PrintedReportTest, PrintsWithACopyAndLeavesTheWindowLayoutAlone) {
     print_testing::BuildFlat(result, 3);
     layout.NoteFontWeight(window);
     layout.LayoutColumns();
-    const auto col = layout.Geometry.Col;
-    const auto rowHeight = layout.Geometry.RowHeight, avg = layout.Geometry.AvgCharWidth;
+    const auto col = layout.Geometry().Col;
+    const auto rowHeight = layout.Geometry().RowHeight, avg = layout.Geometry().AvgCharWidth;
+    // The window may paint while the print runs: its layout still describes the window.
     struct WatchingPrinter : RecordingPrinter {
-        view::ListLayout* Layout = nullptr;
-        bool PrintingSeen = false;
+        const view::ListLayout* Layout = nullptr;
+        const platform::Canvas* Window = nullptr;
+        bool WindowKept = false;
         void EndDoc() override {
-            PrintingSeen = Layout->Geometry.Printing && Layout->Geometry.ListCanvas == &Canvas &&
-                           Layout->Geometry.TopOffset == 24;
+            WindowKept = Layout->Geometry().ListCanvas == Window &&
+                         Layout->Geometry().TopOffset == 0 && !Canvas.Texts.empty();
             RecordingPrinter::EndDoc();
         }
     } watching;
+    watching.Window = &window;
     watching.Layout = &layout;
     watching.Canvas.Clip = {0, 0, 700, BottomFor(50)};
     settings.Font.PixelHeight = 40;
     print::PrintListing(layout, watching, settings);
-    EXPECT_TRUE(watching.PrintingSeen);
-    EXPECT_FALSE(layout.Geometry.Printing);
-    EXPECT_EQ(layout.Geometry.ListCanvas, &window);
-    EXPECT_EQ(layout.Geometry.Col, col);
-    EXPECT_EQ(layout.Geometry.RowHeight, rowHeight);
-    EXPECT_EQ(layout.Geometry.AvgCharWidth, avg);
-    EXPECT_EQ(layout.Geometry.TopOffset, 0);
-    EXPECT_EQ(layout.Geometry.FirstRowY, kRow);
-    EXPECT_EQ(layout.Geometry.RightEdge, 639);
+    EXPECT_TRUE(watching.WindowKept);
+    EXPECT_EQ(layout.Geometry().ListCanvas, &window);
+    EXPECT_EQ(layout.Geometry().Col, col);
+    EXPECT_EQ(layout.Geometry().RowHeight, rowHeight);
+    EXPECT_EQ(layout.Geometry().AvgCharWidth, avg);
+    EXPECT_EQ(layout.Geometry().TopOffset, 0);
+    EXPECT_EQ(layout.Geometry().FirstRowY, kRow);
+    EXPECT_EQ(layout.Geometry().RightEdge, 639);
 
     watching.Refuse = true;
     print::PrintListing(layout, watching, settings);
-    EXPECT_FALSE(layout.Geometry.Printing);
-    EXPECT_EQ(layout.Geometry.ListCanvas, &window);
+    EXPECT_EQ(layout.Geometry().ListCanvas, &window);
 }
 
 // The x of the column rules (Col[1..5]) of a page.

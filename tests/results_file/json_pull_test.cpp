@@ -112,11 +112,15 @@ TEST(JsonPull, TokensOfTextsAndWhereTheyStop) {
 
 TEST(JsonPull, TokensThatCrossThePiecesTheInputIsReadIn) {
     // Far longer than one piece of input, with escapes and numbers at every offset.
-    std::string text = "[\"";
-    std::string name;
+    std::string text = "[";
+    std::string strings;
     for (int i = 0; i < 120000; ++i) {
+        if (i % 10000 == 0) {
+            text += i == 0 ? "\"" : "\",\"";
+            strings += i == 0 ? "s:" : " s:";
+        }
         text += i % 7 ? "ab" : "\\u00e9\\n";
-        name += i % 7 ? "ab" : "\xc3\xa9\n";
+        strings += i % 7 ? "ab" : "\xc3\xa9\n";
     }
     text += "\"";
     std::string numbers;
@@ -126,7 +130,33 @@ TEST(JsonPull, TokensThatCrossThePiecesTheInputIsReadIn) {
         numbers.append(" n:").append(number);
     }
     text += ",true]";
-    EXPECT_EQ(Tokens(text), "[ s:" + name + numbers + " true ] end");
+    EXPECT_EQ(Tokens(text), "[ " + strings + numbers + " true ] end");
+}
+
+TEST(JsonPull, OfAHugeStringOrNumberOnlyTheStartIsHeld) {
+    constexpr std::size_t kHeld = 64 * 1024;
+    const std::string huge(3 * kHeld, 'x');
+    const std::string digits(3 * kHeld, '7');
+    const std::string text = "[\"" + huge + "\",{\"" + huge + "\":" + digits + "},\"after\"]";
+    QByteArray bytes = QByteArray::fromStdString(text);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    results_file::ExportInput input(buffer);
+    JsonPull json(input);
+    ASSERT_EQ(json.Next(), Token::BeginArray);
+    ASSERT_EQ(json.Next(), Token::String);
+    EXPECT_EQ(json.Text(), huge.substr(0, kHeld));
+    ASSERT_EQ(json.Next(), Token::BeginObject);
+    ASSERT_EQ(json.Next(), Token::Key);
+    EXPECT_EQ(json.Text().size(), kHeld);
+    ASSERT_EQ(json.Next(), Token::Number);
+    EXPECT_EQ(json.Text(), digits.substr(0, kHeld));
+    EXPECT_EQ(json.Count(), std::nullopt);
+    EXPECT_EQ(json.Next(), Token::EndObject);
+    ASSERT_EQ(json.Next(), Token::String);
+    EXPECT_EQ(json.Text(), "after");
+    EXPECT_EQ(json.Next(), Token::EndArray);
+    EXPECT_EQ(json.Next(), Token::End);
 }
 
 TEST(JsonPull, CountsAndSkippedValues) {

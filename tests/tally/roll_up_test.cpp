@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tally/row_walk.h"
 #include "test_tables.h"
 
@@ -215,4 +217,20 @@ TEST(RowWalk, LevelsDeeperThanTheFixedArrays) {
     tally::RollUp(r);
     EXPECT_EQ(r.Record(0).TotalFiles, 600);
     EXPECT_EQ(Rows(r).size(), 601u);
+}
+
+TEST(RollUp, FileCountsStopAtTheEndsOfTheirRangeInsteadOfWrapping) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        std::int32_t A, B, Sum;
+    } sums[] = {{kMost - 10, 10, kMost}, {kMost, 1, kMost},        {kMost - 1, 20, kMost},
+                {kLeast, -1, kLeast},    {kLeast + 5, -9, kLeast}, {kMost, kLeast, -1}};
+    for (const auto& s : sums) EXPECT_EQ(tally::AddCount(s.A, s.B), s.Sum) << s.A << " " << s.B;
+
+    // Counts of a results file or an export: the totals of a big directory saturate too.
+    DirectoryResult r;
+    BuildTable(r, {{-1, "", kMost, 0}, {0, "A", kMost, 0}, {0, "B", -3, 0}});
+    tally::RollUp(r);
+    EXPECT_EQ(r.Record(0).TotalFiles, kMost);
 }

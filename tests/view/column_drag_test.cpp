@@ -169,6 +169,7 @@ protected:
     view_test::RegionalScope regional{",", "."};
     tally::DirectoryResult result;
     const view::ShownResult shown{.Units = view::UnitsFromGroups(0, 0),
+                                  .Colors = {},
                                   .DirFont = platform::SystemFont("Arial", 13)};
     testing_support::RecordingOwner owner;
     view::ResultsWindow form{result};
@@ -176,8 +177,8 @@ protected:
 };
 
 TEST_F(ViewMouse, SizingCursorInTheFourPixelsOfEachDivider) {
-    const ColumnPositions col = form.Layout().Geometry.Col;
-    ASSERT_TRUE(form.Layout().Geometry.GraphVisible);
+    const ColumnPositions col = form.Layout().Geometry().Col;
+    ASSERT_TRUE(form.Layout().Geometry().GraphVisible);
     for (int i = 1; i <= 5; ++i) {
         ASSERT_GT(col[i] - col[i - 1], 4);
         for (int offset : {-3, -2, 0, 1, 2}) {
@@ -195,7 +196,7 @@ TEST_F(ViewMouse, SizingCursorInTheFourPixelsOfEachDivider) {
 }
 
 TEST_F(ViewMouse, DraggingADividerMovesItAndThoseRightOfIt) {
-    const ColumnPositions col = form.Layout().Geometry.Col;
+    const ColumnPositions col = form.Layout().Geometry().Col;
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[2]);
     EXPECT_EQ(QWidget::mouseGrabber(), &form);
     const QImage lineAtStart = Shown();
@@ -206,35 +207,35 @@ TEST_F(ViewMouse, DraggingADividerMovesItAndThoseRightOfIt) {
     EXPECT_EQ(Column(lineMoved, col[2] + 30), Inverted(Column(lineAtStart, col[2] + 30)));
     form.InvalidateList();
     EXPECT_EQ(Shown(), lineMoved);
-    EXPECT_EQ(form.Layout().Geometry.Col, col);
+    EXPECT_EQ(form.Layout().Geometry().Col, col);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[2] + 30);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_EQ(form.Layout().Geometry.Col[1], col[1]);
-    for (int j = 2; j <= 5; ++j) EXPECT_EQ(form.Layout().Geometry.Col[j], col[j] + 30) << j;
-    EXPECT_EQ(form.Layout().Geometry.ZeroX, form.Layout().Geometry.Col[5] + 1);
+    EXPECT_EQ(form.Layout().Geometry().Col[1], col[1]);
+    for (int j = 2; j <= 5; ++j) EXPECT_EQ(form.Layout().Geometry().Col[j], col[j] + 30) << j;
+    EXPECT_EQ(form.Layout().Geometry().ZeroX, form.Layout().Geometry().Col[5] + 1);
 }
 
 TEST_F(ViewMouse, PressesOffADividerAndOtherButtonsStartNoDrag) {
-    const ColumnPositions col = form.Layout().Geometry.Col;
+    const ColumnPositions col = form.Layout().Geometry().Col;
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[2] - 3);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[2] + 40);
     Mouse(QEvent::MouseButtonPress, Qt::MiddleButton, col[2]);
     Mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, col[2] + 40);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_EQ(form.Layout().Geometry.Col, col);
+    EXPECT_EQ(form.Layout().Geometry().Col, col);
     // Closer than a character to the left edge.
-    Drag(col[1], form.Layout().Geometry.AvgCharWidth - 1);
-    EXPECT_EQ(form.Layout().Geometry.Col, col);
+    Drag(col[1], form.Layout().Geometry().AvgCharWidth - 1);
+    EXPECT_EQ(form.Layout().Geometry().Col, col);
 }
 
 TEST_F(ViewMouse, TheGraphHidesWhileItsLeftEdgeIsPastTheRightEdge) {
     const std::int32_t graphLeft = form.Layout().GraphLeft();
-    const std::int32_t rightEdge = form.Layout().Geometry.RightEdge;
+    const std::int32_t rightEdge = form.Layout().Geometry().RightEdge;
     Drag(graphLeft, rightEdge + 1);
-    EXPECT_FALSE(form.Layout().Geometry.GraphVisible);
+    EXPECT_FALSE(form.Layout().Geometry().GraphVisible);
     // One pixel past the edge, under the scroll bar, its zone still reaches the list.
     Drag(rightEdge, graphLeft);
-    EXPECT_TRUE(form.Layout().Geometry.GraphVisible);
+    EXPECT_TRUE(form.Layout().Geometry().GraphVisible);
     EXPECT_EQ(form.Layout().GraphLeft(), graphLeft);
 }
 
@@ -244,8 +245,8 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
     const std::int32_t graphLeft = form.Layout().GraphLeft();
     EXPECT_FALSE(
         OpensGraphValues([&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, graphLeft); }));
-    const SizeValue step = form.Layout().Geometry.ScaleStep;
-    form.Layout().Geometry.TopRow = -1;  // no pass since
+    const SizeValue step = form.Layout().Geometry().ScaleStep;
+    form.PaintList(0);  // the list redrawn from the top; the new range must draw from row 3
     QString shownMin, shownMax;
     EXPECT_TRUE(OpensGraphValues(
         [&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, graphLeft + 1, 9999); },
@@ -260,28 +261,28 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
         }));
     EXPECT_EQ(shownMin, "0");
     EXPECT_EQ(shownMax, view::FormatRangeValue(result.Header().GraphMax));
-    EXPECT_EQ(form.Layout().RangeMin, SizeValue::Narrow(-1048576));
-    EXPECT_EQ(form.Layout().RangeMax, SizeValue::Narrow(1048576));
-    EXPECT_NE(form.Layout().Geometry.ScaleStep, step);
-    EXPECT_GT(form.Layout().Geometry.ZeroX, graphLeft + 1);  // zero moved into the middle
-    EXPECT_EQ(form.Layout().Geometry.TopRow, 3);
+    EXPECT_EQ(form.Layout().RangeMin(), SizeValue::Narrow(-1048576));
+    EXPECT_EQ(form.Layout().RangeMax(), SizeValue::Narrow(1048576));
+    EXPECT_NE(form.Layout().Geometry().ScaleStep, step);
+    EXPECT_GT(form.Layout().Geometry().ZeroX, graphLeft + 1);  // zero moved into the middle
+    EXPECT_EQ(form.TopRow(), 3);
     EXPECT_EQ(controls.scrollBar->value(), 3);
     // The main window's range stays for "Revert to Original".
     EXPECT_EQ(result.Header().GraphMin, SizeValue());
 }
 
 TEST_F(ViewMouse, CancelledGraphValuesChangesNothing) {
-    const SizeValue min = form.Layout().RangeMin, max = form.Layout().RangeMax;
+    const SizeValue min = form.Layout().RangeMin(), max = form.Layout().RangeMax();
     EXPECT_TRUE(OpensGraphValues(
         [&] {
-            Mouse(QEvent::MouseButtonRelease, Qt::RightButton, form.Layout().Geometry.RightEdge);
+            Mouse(QEvent::MouseButtonRelease, Qt::RightButton, form.Layout().Geometry().RightEdge);
         },
         [](view::GraphValuesDialog& d) {
             testing_support::Child<QLineEdit>(d, "maximumEdit")->setText("7G");
             testing_support::Child<QPushButton>(d, "cancelButton")->click();
         }));
-    EXPECT_EQ(form.Layout().RangeMin, min);
-    EXPECT_EQ(form.Layout().RangeMax, max);
+    EXPECT_EQ(form.Layout().RangeMin(), min);
+    EXPECT_EQ(form.Layout().RangeMax(), max);
 }
 
 TEST_F(ViewMouse, DoubleClickOpensGraphValuesAfterAReleaseInTheGraph) {
@@ -294,18 +295,18 @@ TEST_F(ViewMouse, DoubleClickOpensGraphValuesAfterAReleaseInTheGraph) {
 }
 
 TEST_F(ViewMouse, ARightReleaseDuringADragEndsItWithoutADrop) {
-    const ColumnPositions col = form.Layout().Geometry.Col;
+    const ColumnPositions col = form.Layout().Geometry().Col;
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[5]);
     Mouse(QEvent::MouseMove, Qt::LeftButton, col[5] + 50);
     EXPECT_TRUE(
         OpensGraphValues([&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, col[5] + 50); }));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[5] + 50);
-    EXPECT_EQ(form.Layout().Geometry.Col, col);
+    EXPECT_EQ(form.Layout().Geometry().Col, col);
 }
 
 TEST_F(ViewMouse, ThePanelKeepsItsMouseEventsButADragCarriesOnOverIt) {
-    const ColumnPositions col = form.Layout().Geometry.Col;
+    const ColumnPositions col = form.Layout().Geometry().Col;
     const int panelY = controls.legendLabel->mapTo(&form, QPoint(0, 2)).y();
     Mouse(QEvent::MouseMove, Qt::NoButton, col[3]);
     ASSERT_EQ(platform::ScreenCursor(), CursorKind::SizeHorizontal);
@@ -323,11 +324,11 @@ TEST_F(ViewMouse, ThePanelKeepsItsMouseEventsButADragCarriesOnOverIt) {
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, col[3]);
     Mouse(QEvent::MouseMove, Qt::LeftButton, col[3] + 20, panelY);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[3] + 20, panelY);
-    EXPECT_EQ(form.Layout().Geometry.Col[3], col[3] + 20);
+    EXPECT_EQ(form.Layout().Geometry().Col[3], col[3] + 20);
 }
 
 TEST_F(ViewMouse, ClosingDuringADragReleasesTheMouse) {
-    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, form.Layout().Geometry.Col[4]);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, form.Layout().Geometry().Col[4]);
     ASSERT_EQ(QWidget::mouseGrabber(), &form);
     controls.closeButton->click();
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);

@@ -38,15 +38,17 @@ class Graph : public view_test::ListTest {
 protected:
     // A graph area from graphLeft to rightEdge under a header row at the top.
     void Area(std::int32_t graphLeft, std::int32_t rightEdge, Extended min, Extended max) {
-        layout.Geometry.Col = {0, 10, 20, 30, 40, graphLeft};
-        layout.Geometry.RightEdge = rightEdge;
-        layout.Geometry.TopOffset = 0;
-        layout.Geometry.FirstRowY = layout.Geometry.RowHeight;
-        layout.Geometry.PageBottom = 599;
-        layout.RangeMin = SizeValue::Narrow(min);
-        layout.RangeMax = SizeValue::Narrow(max);
-        layout.EvaluateGraphVisible();
-        layout.ComputeScale();
+        {
+            view::ListGeometry g = layout.Geometry();
+            g.Col = {0, 10, 20, 30, 40, graphLeft};
+            g.RightEdge = rightEdge;
+            g.TopOffset = 0;
+            g.FirstRowY = g.RowHeight;
+            g.PageBottom = 599;
+            layout.SetGeometry(g);
+        }
+        layout.SetRange(SizeValue::Narrow(min), SizeValue::Narrow(max));
+        layout.Rescale();
     }
     void DrawScale() {
         canvas.ClearRecord();
@@ -79,9 +81,9 @@ protected:
 TEST_F(Graph, TenMillionBytesOnThreeHundredPixels) {
     canvas.Widths[" -500M "] = 50;
     Area(400, 700, 0, 10000000);
-    EXPECT_EQ(layout.Geometry.ScaleStep.Widen(), 2 * kMega);
-    EXPECT_EQ(layout.Geometry.ScaleDecimals, 0);
-    EXPECT_EQ(layout.Geometry.ZeroX, 401);
+    EXPECT_EQ(layout.Geometry().ScaleStep.Widen(), 2 * kMega);
+    EXPECT_EQ(layout.Geometry().ScaleDecimals, 0);
+    EXPECT_EQ(layout.Geometry().ZeroX, 401);
     DrawScale();
     EXPECT_EQ(Labels(), (std::vector<std::string>{"2M", "4M", "6M", "8M"}));
     EXPECT_EQ(Ticks(), (std::vector<int>{463, 526, 589, 651}));
@@ -96,8 +98,8 @@ TEST_F(Graph, TenMillionBytesOnThreeHundredPixels) {
 TEST_F(Graph, FourDigitBytesAreShownAsTenthsOfTheNextUnit) {
     canvas.Widths[" -500M "] = 60;
     Area(100, 2598, 0, 5000);  // raw step 60 x 5000 / 2500 = 120
-    EXPECT_EQ(layout.Geometry.ScaleStep, SizeValue::Narrow(204.8L));
-    EXPECT_EQ(layout.Geometry.ScaleDecimals, 1);
+    EXPECT_EQ(layout.Geometry().ScaleStep, SizeValue::Narrow(204.8L));
+    EXPECT_EQ(layout.Geometry().ScaleDecimals, 1);
     DrawScale();
     std::vector<std::string> expected;
     for (int k = 2; k <= 48; k += 2)
@@ -108,14 +110,14 @@ TEST_F(Graph, FourDigitBytesAreShownAsTenthsOfTheNextUnit) {
 TEST_F(Graph, ASimpleStepBelowATenthIsRaisedToIt) {
     canvas.Widths[" -500M "] = 60;
     Area(100, 2098, 0, 3310);  // raw step 60 x 3310 / 2000 = 99.3, simple step 100
-    EXPECT_EQ(layout.Geometry.ScaleStep, SizeValue::Narrow(102.4L));
-    EXPECT_EQ(layout.Geometry.ScaleDecimals, 1);
+    EXPECT_EQ(layout.Geometry().ScaleStep, SizeValue::Narrow(102.4L));
+    EXPECT_EQ(layout.Geometry().ScaleDecimals, 1);
 }
 
 TEST_F(Graph, ComparisonRangeHasAZeroLineAndNegativeLabels) {
     Area(100, 900, -3 * kMega, 5 * kMega);
-    EXPECT_EQ(layout.Geometry.ScaleStep.Widen(), kMega);
-    EXPECT_EQ(layout.Geometry.ZeroX, 400);
+    EXPECT_EQ(layout.Geometry().ScaleStep.Widen(), kMega);
+    EXPECT_EQ(layout.Geometry().ZeroX, 400);
     DrawScale();
     EXPECT_EQ(Labels(),
               (std::vector<std::string>{"1M", "2M", "3M", "4M", "5M", "0", "-1M", "-2M"}));
@@ -126,14 +128,14 @@ TEST_F(Graph, ComparisonRangeHasAZeroLineAndNegativeLabels) {
               std::make_tuple(400, 16, 400, 599));
     // A decrease: both parts left of the zero line.
     EXPECT_EQ(Bars(-1 * kMega, -2 * kMega),
-              (std::vector<std::tuple<int, int, QColor>>{{400, 301, layout.DirBarColor},
-                                                         {301, 201, layout.SubDirBarColor}}));
+              (std::vector<std::tuple<int, int, QColor>>{{400, 301, layout.Colors().Dir},
+                                                         {301, 201, layout.Colors().SubDir}}));
 }
 
 TEST_F(Graph, UserRangeClipsBarsAndSkipsLabelsBelowIt) {
     Area(100, 900, kMega, 2 * kMega);
-    EXPECT_EQ(layout.Geometry.ScaleDecimals, 1);
-    const QColor own = layout.DirBarColor, sub = layout.SubDirBarColor;
+    EXPECT_EQ(layout.Geometry().ScaleDecimals, 1);
+    const QColor own = layout.Colors().Dir, sub = layout.Colors().SubDir;
     using Bar = std::vector<std::tuple<int, int, QColor>>;
     EXPECT_EQ(Bars(kMega / 2, kMega / 2), (Bar{{100, 100, own}}));  // collapsed at the left edge
     EXPECT_EQ(Bars(3 * kMega, 3 * kMega),
@@ -150,8 +152,12 @@ TEST_F(Graph, UserRangeClipsBarsAndSkipsLabelsBelowIt) {
 
 TEST_F(Graph, StepsThatFormatAlikeGetOneLabelAndOneTick) {
     Area(100, 900, 0, 10000);
-    layout.Geometry.ScaleStep = SizeValue::Narrow(700);
-    layout.Geometry.ScaleDecimals = 0;
+    {
+        view::ListGeometry g = layout.Geometry();
+        g.ScaleStep = SizeValue::Narrow(700);
+        g.ScaleDecimals = 0;
+        layout.SetGeometry(g);
+    }
     DrawScale();
     EXPECT_EQ(Labels(), (std::vector<std::string>{"700", "1K", "2K", "3K", "4K", "5K", "6K", "7K",
                                                   "8K", "9K", "10K"}));
@@ -164,21 +170,21 @@ TEST_F(Graph, StepsThatFormatAlikeGetOneLabelAndOneTick) {
 
 TEST_F(Graph, NothingOfTheGraphWithoutRoomOrRange) {
     Area(100, 900, 5000, 5000);
-    EXPECT_FALSE(layout.Geometry.GraphVisible);
-    EXPECT_EQ(layout.Geometry.ZeroX, 101);
+    EXPECT_FALSE(layout.Geometry().GraphVisible);
+    EXPECT_EQ(layout.Geometry().ZeroX, 101);
     DrawScale();
     EXPECT_TRUE(canvas.Texts.empty() && canvas.Lines.empty());
     EXPECT_TRUE(Bars(100, 200).empty());
     Area(950, 900, 0, 5000);  // the graph pushed out of the window
-    EXPECT_FALSE(layout.Geometry.GraphVisible);
-    EXPECT_EQ(layout.Geometry.ScaleStep, tally::kSizeOne);
+    EXPECT_FALSE(layout.Geometry().GraphVisible);
+    EXPECT_EQ(layout.Geometry().ScaleStep, tally::kSizeOne);
 }
 
 TEST_F(Graph, AStepBeyondTheLargestSizeValueIsHeldAtIt) {
     // The largest ranges on a graph a few pixels wide ask for a step no size value holds.
     Area(100, 101, -1.7e38L, 1.7e38L);
-    EXPECT_TRUE(layout.Geometry.GraphVisible);
-    EXPECT_GT(layout.Geometry.ScaleStep.Widen(), 1.7e38L);
+    EXPECT_TRUE(layout.Geometry().GraphVisible);
+    EXPECT_GT(layout.Geometry().ScaleStep.Widen(), 1.7e38L);
     DrawScale();
     EXPECT_TRUE(Labels().empty());
     EXPECT_EQ(Ticks(), (std::vector<int>{101}));  // at the zero line, which is drawn
@@ -186,23 +192,22 @@ TEST_F(Graph, AStepBeyondTheLargestSizeValueIsHeldAtIt) {
     EXPECT_EQ(canvas.Lines.back().X1, 101);
 }
 
-TEST_F(Graph, LabelTexts) {
-    layout.Geometry.ScaleDecimals = 0;
+TEST(ScaleLabel, Texts) {
+    bool belowOne = false;
     const struct {
         Extended value;
         const char* text;
     } plain[] = {{2048, "2K"}, {512000, "500K"}, {3 * kMega, "3M"}, {700, "700"}, {-2048, "-2K"}};
-    for (const auto& c : plain) EXPECT_EQ(layout.FormatScaleLabel(c.value), c.text);
-    layout.Geometry.ScaleDecimals = 1;
-    layout.LabelsBelowOne = true;
-    EXPECT_EQ(layout.FormatScaleLabel(0), "0.0");
-    EXPECT_EQ(layout.FormatScaleLabel(102.4L), "0.1K");
-    EXPECT_EQ(layout.FormatScaleLabel(-0.2L * kMega), "-0.2M");
-    EXPECT_TRUE(layout.LabelsBelowOne);
-    EXPECT_EQ(layout.FormatScaleLabel(1024), "1.0K");
-    EXPECT_FALSE(layout.LabelsBelowOne);
-    EXPECT_EQ(layout.FormatScaleLabel(1126.4L), "1.1K");
-    EXPECT_EQ(layout.FormatScaleLabel(0.2L * kMega), "204.8K");
+    for (const auto& c : plain) EXPECT_EQ(view::FormatScaleLabel(c.value, 0, belowOne), c.text);
+    belowOne = true;
+    EXPECT_EQ(view::FormatScaleLabel(0, 1, belowOne), "0.0");
+    EXPECT_EQ(view::FormatScaleLabel(102.4L, 1, belowOne), "0.1K");
+    EXPECT_EQ(view::FormatScaleLabel(-0.2L * kMega, 1, belowOne), "-0.2M");
+    EXPECT_TRUE(belowOne);
+    EXPECT_EQ(view::FormatScaleLabel(1024, 1, belowOne), "1.0K");
+    EXPECT_FALSE(belowOne);
+    EXPECT_EQ(view::FormatScaleLabel(1126.4L, 1, belowOne), "1.1K");
+    EXPECT_EQ(view::FormatScaleLabel(0.2L * kMega, 1, belowOne), "204.8K");
 }
 
 }  // namespace

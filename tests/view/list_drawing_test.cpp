@@ -28,23 +28,19 @@ std::ostream& operator<<(std::ostream& os, const Line& l) {
 class ListDrawing : public view_test::ListTest {
 protected:
     // A drawing pass that goes through every row, before and after the page too.
-    void WholePass(std::int32_t topRow) {
-        layout.PrevLevel = -1;
-        layout.LastRowAtLevel.assign(
-            static_cast<std::size_t>(std::max<int>(result.Header().MaxLevel, 1)) + 2, 0);
-        layout.RowCounter = -1;
-        layout.Geometry.TopRow = topRow;
-        canvas.SetPenColor(Qt::black);
-        canvas.SetBrushColor(Qt::white);
-        layout.SetFontWeight(canvas, true);
-        tally::ForEachListedRow(result, [this](const tally::TDirRecord& r) { layout.DrawRow(r); });
-        layout.DrawHeader();
+    // Returns the pass's bookkeeping as it ended.
+    view::RowPass WholePass(std::int32_t topRow) {
+        view::RowPass pass = layout.StartPass(topRow);
+        tally::ForEachListedRow(result,
+                                [&](const tally::TDirRecord& r) { layout.DrawRow(pass, r); });
+        layout.DrawHeader(pass);
+        return pass;
     }
     // Lines left of the name column's right edge: the connectors.
     std::vector<Line> Connectors() const {
         std::vector<Line> out;
         for (const auto& l : canvas.Lines)
-            if (l.X1 < layout.Geometry.Col[1] && l.X2 <= layout.Geometry.Col[1])
+            if (l.X1 < layout.Geometry().Col[1] && l.X2 <= layout.Geometry().Col[1])
                 out.push_back({l.X1, l.Y1, l.X2, l.Y2});
         return out;
     }
@@ -54,7 +50,7 @@ TEST_F(ListDrawing, RootOnlyResult) {
     view_test::BuildResult(result, Dir{"", 2, 3000, {}}, "/data/", -4096);
     Draw(799, 599);
     // Size* is as wide as the free-space figure "-4,096".
-    ASSERT_EQ(layout.Geometry.Col, (std::array<std::int32_t, 6>{0, 70, 117, 172, 214, 263}));
+    ASSERT_EQ(layout.Geometry().Col, (std::array<std::int32_t, 6>{0, 70, 117, 172, 214, 263}));
 
     // Row 0 at FirstRowY: the start path as it is, then the four figures right-aligned.
     const auto& rows = canvas.Texts;
@@ -108,7 +104,7 @@ TEST_F(ListDrawing, RootOnlyResult) {
     const auto& bar = canvas.Rectangles[0];
     EXPECT_EQ(std::tie(bar.Left, bar.Top, bar.Right, bar.Bottom),
               std::make_tuple(264, 17, 799, 31));
-    EXPECT_EQ(bar.Brush, layout.DirBarColor);
+    EXPECT_EQ(bar.Brush, layout.Colors().Dir);
     EXPECT_EQ(canvas.BrushColor(), QColor(Qt::white));
     EXPECT_FALSE(canvas.Font().Bold);
 }
@@ -151,7 +147,7 @@ TEST_F(TreeDrawing, ConnectorsFromTheParentsBottomOrThePreviousSiblingsMiddle) {
     // Names indented by level, cut at the name column.
     const platform::RecordedText* a1x = FindText("A1x");
     EXPECT_EQ(a1x->X, 42);
-    EXPECT_EQ(a1x->Rect, (platform::CanvasRect{42, 64, layout.Geometry.Col[1], 80}));
+    EXPECT_EQ(a1x->Rect, (platform::CanvasRect{42, 64, layout.Geometry().Col[1], 80}));
 }
 
 TEST_F(TreeDrawing, RowsAboveTopRowAreCountedNotDrawn) {
@@ -190,7 +186,9 @@ TEST_F(TreeDrawing, RowsAreCutAtPageBottom) {
 
 TEST_F(TreeDrawing, ConnectorsBeyondTheNameColumnAreNotDrawn) {
     LayOut(799);
-    layout.Geometry.Col[1] = 20;
+    view::ListGeometry g = layout.Geometry();
+    g.Col[1] = 20;
+    layout.SetGeometry(g);
     DrawLaidOut(599);
     // A1 (x 17) keeps its line, its tick cut at the column edge; A1x (x 31) has none.
     const std::vector<Line> lines = Connectors();
@@ -207,8 +205,8 @@ TEST_F(TreeDrawing, DeeperThanMaxLevelStaysInsideTheBookkeeping) {
     result.ResetShape();
     result.SetGraphRange(min, max);
     Draw(799, 599);
-    EXPECT_GE(layout.LastRowAtLevel.size(), 5u);
     EXPECT_EQ(Connectors().size(), 10u);
+    EXPECT_GE(WholePass(0).LastRowAtLevel.size(), 5u);
 }
 
 // Everything a pass drew, in order, as text.
@@ -262,16 +260,18 @@ TEST_F(ListDrawing, APageTakingUpTheWalkDrawsWhatAWholePassDraws) {
             for (std::int32_t rows = 0; rows < total; rows += perPage) {
                 const bool last = rows + perPage >= total;
                 const std::int32_t bottom =
-                    layout.Geometry.FirstRowY +
-                    (last ? total - rows : perPage) * layout.Geometry.RowHeight - 1;
-                layout.Geometry.PageBottom = bottom;
+                    layout.Geometry().FirstRowY +
+                    (last ? total - rows : perPage) * layout.Geometry().RowHeight - 1;
+                {
+                    view::ListGeometry g = layout.Geometry();
+                    g.PageBottom = bottom;
+                    layout.SetGeometry(g);
+                }
                 canvas.ClearRecord();
                 WholePass(rows);
                 const std::string whole = Drawn(canvas);
-                layout.Geometry.TopRow = rows;
-                layout.Geometry.PageBottom = bottom;
                 canvas.ClearRecord();
-                layout.DrawPage(walk, listed);
+                layout.DrawPage(walk, listed, rows);
                 ASSERT_EQ(Drawn(canvas), whole) << "page at row " << rows;
                 canvas.ClearRecord();
                 layout.DrawingPass(rows);  // the window's pass, from the first row

@@ -25,10 +25,10 @@ TEST(SetLayoutFromMetrics, RowHeightAndTextOffset) {
     view::ListLayout layout(result);
     for (const auto& c : cases) {
         layout.SetLayoutFromMetrics(c.metrics);
-        EXPECT_EQ(layout.Geometry.RowHeight, c.rowHeight);
-        EXPECT_EQ(layout.Geometry.TextOffset, c.textOffset);
-        EXPECT_EQ(layout.Geometry.ExtLeading, c.metrics.ExternalLeading);
-        EXPECT_EQ(layout.Geometry.AvgCharWidth, c.metrics.AveCharWidth);
+        EXPECT_EQ(layout.Geometry().RowHeight, c.rowHeight);
+        EXPECT_EQ(layout.Geometry().TextOffset, c.textOffset);
+        EXPECT_EQ(layout.Geometry().ExtLeading, c.metrics.ExternalLeading);
+        EXPECT_EQ(layout.Geometry().AvgCharWidth, c.metrics.AveCharWidth);
     }
 }
 
@@ -46,41 +46,41 @@ TEST_F(ColumnLayout, MeasuredWidthsWithAGapLeftOfEveryNumberColumn) {
     LayOut(799);
     // Name: the indented child (26 x 7 + 14); Files and Files* and Size*: their bold titles;
     // Size: "3,000".
-    EXPECT_EQ(layout.Geometry.Col, (std::array<std::int32_t, 6>{0, 196, 243, 298, 340, 387}));
-    EXPECT_TRUE(layout.Geometry.GraphVisible);
+    EXPECT_EQ(layout.Geometry().Col, (std::array<std::int32_t, 6>{0, 196, 243, 298, 340, 387}));
+    EXPECT_TRUE(layout.Geometry().GraphVisible);
 }
 
 TEST_F(ColumnLayout, GraphStartsAtThreeQuartersOnlyTheNameColumnGivesWay) {
     LayOut(400);
-    EXPECT_EQ(layout.Geometry.Col, (std::array<std::int32_t, 6>{0, 109, 156, 211, 253, 300}));
-    EXPECT_TRUE(layout.Geometry.GraphVisible);
+    EXPECT_EQ(layout.Geometry().Col, (std::array<std::int32_t, 6>{0, 109, 156, 211, 253, 300}));
+    EXPECT_TRUE(layout.Geometry().GraphVisible);
 }
 
 TEST_F(ColumnLayout, NarrowWindowKeepsTheNameMinimumAndHidesTheGraph) {
     LayOut(200);
     // (2 x MaxLevel 2 + 6) x 7 = 70 for the names; the graph would start beyond the edge.
-    EXPECT_EQ(layout.Geometry.Col, (std::array<std::int32_t, 6>{0, 70, 117, 172, 214, 261}));
-    EXPECT_FALSE(layout.Geometry.GraphVisible);
+    EXPECT_EQ(layout.Geometry().Col, (std::array<std::int32_t, 6>{0, 70, 117, 172, 214, 261}));
+    EXPECT_FALSE(layout.Geometry().GraphVisible);
 }
 
 TEST_F(ListLayoutTest, NameMinimumWithMaxLevelOneIsEightCharacters) {
     view_test::BuildResult(result, Dir{"", 2, 3000, {}});
     LayOut(200);
-    EXPECT_EQ(layout.Geometry.Col[1], 8 * 7);
-    EXPECT_EQ(layout.Geometry.Col[5], 247);
+    EXPECT_EQ(layout.Geometry().Col[1], 8 * 7);
+    EXPECT_EQ(layout.Geometry().Col[5], 247);
 }
 
 TEST_F(ListLayoutTest, NameMinimumNeverExceedsTheMeasuredWidth) {
     // Measured 70 ("Free Space"), minimum (2 x 3 + 6) x 7 = 84: the name column keeps 70.
     view_test::BuildResult(result, Dir{"", 1, 10, {Dir{"a", 1, 10, {Dir{"b", 1, 10, {}}}}}});
     LayOut(100);
-    EXPECT_EQ(layout.Geometry.Col[1], 70);
+    EXPECT_EQ(layout.Geometry().Col[1], 70);
 }
 
 TEST_F(ListLayoutTest, ResultPathIsMeasuredAsItIs) {
     view_test::BuildResult(result, Dir{"", 1, 10, {}}, "/home/someone/Projects/");  // 23 characters
     LayOut(2000);
-    EXPECT_EQ(layout.Geometry.Col[1], 23 * 7);
+    EXPECT_EQ(layout.Geometry().Col[1], 23 * 7);
 }
 
 TEST_F(ListLayoutTest, FilteredOutRecordsAreNotMeasured) {
@@ -89,15 +89,15 @@ TEST_F(ListLayoutTest, FilteredOutRecordsAreNotMeasured) {
         result,
         Dir{"", 1, 1000, {Dir{"tiny-but-very-long-name", 1, 10, {}}, Dir{"big", 1, 900, {}}}});
     LayOut(2000);
-    EXPECT_EQ(layout.Geometry.Col[1], 70);
+    EXPECT_EQ(layout.Geometry().Col[1], 70);
 }
 
 TEST_F(ListLayoutTest, EmptyRangeHidesTheGraphWithAStepOfOne) {
     view_test::BuildResult(result, Dir{"", 0, 0, {}});
     LayOut(799);
-    EXPECT_FALSE(layout.Geometry.GraphVisible);
-    EXPECT_EQ(layout.Geometry.ScaleStep, tally::kSizeOne);
-    EXPECT_EQ(layout.Geometry.ZeroX, layout.Geometry.Col[5] + 1);
+    EXPECT_FALSE(layout.Geometry().GraphVisible);
+    EXPECT_EQ(layout.Geometry().ScaleStep, tally::kSizeOne);
+    EXPECT_EQ(layout.Geometry().ZeroX, layout.Geometry().Col[5] + 1);
 }
 
 // The column widths by measuring every figure of every listed row, in the canvas's figure
@@ -108,8 +108,8 @@ std::array<std::int32_t, 6> EveryFigureMeasured(view::ListLayout& layout, platfo
     layout.MeasureColumns(c, gap, col);  // the titles, names and the free space as it does
     for (int k = 5; k >= 2; --k) col[k] -= col[k - 1] + gap;
     layout.SetFontWeight(c, true);
-    tally::ForEachListedRow(layout.Result, [&](const tally::TDirRecord& r) {
-        const view::DisplayUnits& u = layout.Units;
+    tally::ForEachListedRow(layout.Result(), [&](const tally::TDirRecord& r) {
+        const view::DisplayUnits& u = layout.Units();
         auto widen = [&](int k, const std::string& text) {
             col[k] = std::max(col[k], c.TextWidth(text));
         };
@@ -142,7 +142,7 @@ TEST_F(ListLayoutTest, ColumnsAreAsWideAsTheWidestFigureOfEveryRow) {
     for (int tree = 0; tree < 60; ++tree) {
         view_test::BuildResult(result, RandomSizes(rng, 4, tree % 2 == 1));
         testing_support::SetFilter(result, {}, tree % 2 == 1);  // changes may be negative
-        layout.Units = view::UnitsFromGroups(tree % 4, tree % 3);
+        layout.SetUnits(view::UnitsFromGroups(tree % 4, tree % 3));
         for (platform::Canvas* c :
              {static_cast<platform::Canvas*>(&canvas), static_cast<platform::Canvas*>(&qt)}) {
             ASSERT_TRUE(c->DigitsTabular());

@@ -17,10 +17,14 @@ class ListTest : public ::testing::Test {
 protected:
     ListTest() {
         canvas.SetFont({"Test", 13, false, false, false});
-        layout.Geometry.ListCanvas = &canvas;
+        {
+            view::ListGeometry g = layout.Geometry();
+            g.ListCanvas = &canvas;
+            layout.SetGeometry(g);
+        }
         layout.NoteFontWeight(canvas);
         layout.SetLayoutFromMetrics(canvas.GetTextMetrics());
-        layout.Units = view::UnitsFromGroups(0, 0);
+        layout.SetUnits(view::UnitsFromGroups(0, 0));
     }
 
     // Lays out and draws the list as the window does: header at the top.
@@ -29,15 +33,22 @@ protected:
         DrawLaidOut(pageBottom, topRow);
     }
     void LayOut(std::int32_t rightEdge) {
-        layout.Geometry.RightEdge = rightEdge;
-        layout.Geometry.TopOffset = 0;
-        layout.Geometry.FirstRowY = layout.Geometry.RowHeight;
-        layout.RangeMin = result.Header().GraphMin;
-        layout.RangeMax = result.Header().GraphMax;
+        {
+            view::ListGeometry g = layout.Geometry();
+            g.RightEdge = rightEdge;
+            g.TopOffset = 0;
+            g.FirstRowY = g.RowHeight;
+            layout.SetGeometry(g);
+        }
+        layout.SetRange(result.Header().GraphMin, result.Header().GraphMax);
         layout.LayoutColumns();
     }
     void DrawLaidOut(std::int32_t pageBottom, std::int32_t topRow = 0) {
-        layout.Geometry.PageBottom = pageBottom;
+        {
+            view::ListGeometry g = layout.Geometry();
+            g.PageBottom = pageBottom;
+            layout.SetGeometry(g);
+        }
         canvas.ClearRecord();
         layout.DrawingPass(topRow);
     }

@@ -46,7 +46,7 @@ protected:
     void ShowWithRows(int width, int rows, int extra = 0) {
         form.PrepareResults(shown, owner);
         ShowAt(width,
-               rows * form.Layout().Geometry.RowHeight + controls.bottomPanel->height() + extra);
+               rows * form.Layout().Geometry().RowHeight + controls.bottomPanel->height() + extra);
     }
 
     view_test::RegionalScope regional{",", "."};
@@ -61,12 +61,12 @@ TEST_F(ViewForm, ScrollBarOnlyWhenTheRowPlacesDoNotFit) {
     // 21 directories: 24 row places with the header, the blank and the free-space row.
     ShowWithRows(640, 24);
     EXPECT_TRUE(controls.scrollBar->isHidden());
-    EXPECT_EQ(form.Layout().Geometry.RightEdge, 639);
-    ShowWithRows(640, 23, form.Layout().Geometry.RowHeight - 1);
+    EXPECT_EQ(form.Layout().Geometry().RightEdge, 639);
+    ShowWithRows(640, 23, form.Layout().Geometry().RowHeight - 1);
     EXPECT_FALSE(controls.scrollBar->isHidden());
     EXPECT_EQ(controls.scrollBar->maximum(), 1);
     EXPECT_EQ(controls.scrollBar->pageStep(), 23);
-    EXPECT_EQ(form.Layout().Geometry.RightEdge, controls.scrollBar->x() - 1);
+    EXPECT_EQ(form.Layout().Geometry().RightEdge, controls.scrollBar->x() - 1);
     EXPECT_EQ(controls.scrollBar->x(), 640 - controls.scrollBar->width());
     const int panel = controls.bottomPanel->height();
     EXPECT_EQ(controls.bottomPanel->geometry(), QRect(0, form.height() - panel, 640, panel));
@@ -77,28 +77,28 @@ TEST_F(ViewForm, ScrollingRepaintsFromTheNewTopRow) {
     ShowWithRows(640, 10);
     ASSERT_EQ(controls.scrollBar->maximum(), 21 - 10 + 3);
     controls.scrollBar->setValue(4);
-    EXPECT_EQ(form.Layout().Geometry.TopRow, 4);
+    EXPECT_EQ(form.TopRow(), 4);
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &end);
-    EXPECT_EQ(form.Layout().Geometry.TopRow, 14);
+    EXPECT_EQ(form.TopRow(), 14);
     QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &pageUp);
-    EXPECT_EQ(form.Layout().Geometry.TopRow, 4);
+    EXPECT_EQ(form.TopRow(), 4);
     // Up and Down move one row, also when a button of the panel has the focus.
     for (QWidget* focus : {static_cast<QWidget*>(controls.saveButton),
                            static_cast<QWidget*>(controls.closeButton)}) {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         QCoreApplication::sendEvent(focus, &down);
     }
-    EXPECT_EQ(form.Layout().Geometry.TopRow, 6);
+    EXPECT_EQ(form.TopRow(), 6);
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QCoreApplication::sendEvent(controls.printButton, &up);
-    EXPECT_EQ(form.Layout().Geometry.TopRow, 5);
+    EXPECT_EQ(form.TopRow(), 5);
     // A resize starts at the top again.
     form.resize(700, form.height());
     form.FormResize();
     EXPECT_EQ(controls.scrollBar->value(), 0);
-    EXPECT_EQ(form.Layout().Geometry.TopRow, 0);
+    EXPECT_EQ(form.TopRow(), 0);
 }
 
 TEST_F(ViewForm, NarrowWindowGrowsToItsMinimumWidth) {
@@ -124,14 +124,13 @@ TEST_F(ViewForm, DateLineOfAResultAndOfAComparison) {
 }
 
 TEST_F(ViewForm, SetUpCopiesTheRangeColoursAndUnits) {
-    shown.DirColor = Qt::red;
+    shown.Colors.Dir = Qt::red;
     ShowAt(640, 400);
-    EXPECT_EQ(form.Layout().RangeMax, result.Header().GraphMax);
-    EXPECT_EQ(form.Layout().DirBarColor, QColor(Qt::red));
-    EXPECT_EQ(form.Layout().PrintDirBarColor, QColor(Qt::red));
-    EXPECT_EQ(form.Layout().Units.UnitLetter, "K");
-    EXPECT_FALSE(form.Layout().Geometry.FontIsBold);
-    EXPECT_EQ(form.Layout().Geometry.ListCanvas, form.WindowCanvas());
+    EXPECT_EQ(form.Layout().RangeMax(), result.Header().GraphMax);
+    EXPECT_EQ(form.Layout().Colors().Dir, QColor(Qt::red));
+    EXPECT_EQ(form.Layout().Units().UnitLetter, "K");
+    EXPECT_FALSE(form.Layout().Geometry().FontIsBold);
+    EXPECT_EQ(form.Layout().Geometry().ListCanvas, form.WindowCanvas());
 }
 
 TEST_F(ViewForm, WithoutAWindowManagerTheMaximisedWindowTakesTheScreen) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/help_contexts.h"
 #include "platform/widgets/help_context.h"
 
 namespace platform {
@@ -37,6 +38,15 @@ void FontDialog::Accept(const QFont& font) {
     Font.setPixelSize(std::max(1, int(std::lround(points * Dpi() / 72.0))));
     // Complete in itself: a widget given this font must not fill in its parent's weight.
     Font.setResolveMask(QFont::AllPropertiesResolved);
+}
+
+FontDialog ListFontDialog() {
+    FontDialog dialog;
+    dialog.MinFontSize = 4;
+    dialog.MaxFontSize = 30;
+    dialog.ShowHelpButton = true;
+    dialog.HelpContext = help::kFontDialog;
+    return dialog;
 }
 
 }  // namespace platform

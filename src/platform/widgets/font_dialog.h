@@ -22,4 +22,8 @@ public:
     void Accept(const QFont& font);
 };
 
+// The dialog that chooses a font of the results list (the directory font, the print font):
+// 4 to 30 points, with a Help button.
+FontDialog ListFontDialog();
+
 }  // namespace platform

@@ -184,19 +184,19 @@ void PrintOptionsDialog::ConnectHandlers() {
     pageEndEdit_->installEventFilter(this);
 }
 
-bool PrintOptionsDialog::ShowPrintOptions(QColor& dirColor, QColor& subDirColor,
-                                          std::int16_t& pageStart, std::int16_t& pageEnd) {
+std::optional<PrintSettings> PrintOptionsDialog::ShowPrintOptions(const PrintSettings& settings) {
+    chosen_ = settings;
     titleEdit_->setReadOnly(false);
     titleEdit_->setText(PresetTitle(host_.ResultPath));
     restoreOrientation_ = host_.Printer.Orientation();
     ShowOrientation(restoreOrientation_);
-    fontLabel_->setFont(host_.PrintFontOwn ? host_.PrintFontDialog.Font : host_.DirectoryFont);
-    dirColorEdit_->SetColor(dirColor);
-    subDirColorEdit_->SetColor(subDirColor);
-    if (pageEnd != kAllPages) {
+    fontLabel_->setFont(chosen_.FontOwn ? chosen_.Font : host_.DirectoryFont);
+    dirColorEdit_->SetColor(chosen_.Colors.Dir);
+    subDirColorEdit_->SetColor(chosen_.Colors.SubDir);
+    if (chosen_.Pages.PageEnd != kAllPages) {
         pageRangeGroup_->SetItemIndex(kRange);
-        pageStartEdit_->setText(QString::number(pageStart));
-        pageEndEdit_->setText(QString::number(pageEnd));
+        pageStartEdit_->setText(QString::number(chosen_.Pages.PageStart));
+        pageEndEdit_->setText(QString::number(chosen_.Pages.PageEnd));
         PageRangeRadioClick();
     }
     adjustSize();  // the layout gives the dialog its size only when shown: centre that size
@@ -204,21 +204,20 @@ bool PrintOptionsDialog::ShowPrintOptions(QColor& dirColor, QColor& subDirColor,
     if (exec() != QDialog::Accepted) {
         if (host_.Printer.Orientation() != restoreOrientation_)
             host_.Printer.SetOrientation(restoreOrientation_);
-        return false;
+        return std::nullopt;
     }
-    dirColor = dirColorEdit_->Color();
-    subDirColor = subDirColorEdit_->Color();
+    chosen_.Colors = {dirColorEdit_->Color(), subDirColorEdit_->Color()};
     PageRange range;
     if (pageRangeGroup_->ItemIndex() == kRange)
         CheckPageRange(pageStartEdit_->text(), pageEndEdit_->text(), range);
-    pageStart = range.PageStart;
-    pageEnd = range.PageEnd;
-    host_.Printer.SetOrientation(ChosenOrientation());
-    return true;
+    chosen_.Pages = range;
+    chosen_.Orientation = ChosenOrientation();
+    host_.Printer.SetOrientation(chosen_.Orientation);
+    return chosen_;
 }
 
 void PrintOptionsDialog::PrintButtonClick() {
-    host_.PrintTitle = titleEdit_->text();
+    chosen_.Title = titleEdit_->text();
     if (pageRangeGroup_->ItemIndex() != kRange) {
         accept();
         return;
@@ -248,9 +247,11 @@ void PrintOptionsDialog::SetupButtonClick() {
 }
 
 void PrintOptionsDialog::ChangeFontButtonClick() {
-    if (!host_.PrintFontDialog.Execute(this)) return;
-    fontLabel_->setFont(host_.PrintFontDialog.Font);
-    host_.PrintFontOwn = true;
+    fontDialog_.Font = chosen_.Font;
+    if (!fontDialog_.Execute(this)) return;
+    chosen_.Font = fontDialog_.Font;
+    chosen_.FontOwn = true;
+    fontLabel_->setFont(chosen_.Font);
 }
 
 void PrintOptionsDialog::PageRangeRadioClick() {

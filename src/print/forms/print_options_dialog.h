@@ -10,11 +10,13 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/printing/printer.h"
 #include "platform/widgets/font_dialog.h"
 #include "platform/widgets/printer_setup_dialog.h"
+#include "print/print_settings.h"
 
 class QLabel;
 class QLineEdit;
@@ -26,13 +28,10 @@ class RadioGroup;
 
 namespace print {
 
-// What the dialog uses of the print under way and of the main window; the references
-// outlive the dialog.
+// What the dialog uses of the print under way and of the main window; the printer
+// outlives the dialog.
 struct PrintOptionsHost {
-    QString& PrintTitle;  // written when Print is pressed
-    bool& PrintFontOwn;   // a print font was chosen here
-    platform::FontDialog& PrintFontDialog;
-    QFont DirectoryFont;     // the print font while PrintFontOwn is false
+    QFont DirectoryFont;     // shown while the settings have no print font of their own
     std::string ResultPath;  // the title is preset from it
     std::function<void(QObject* sender)> ColorEditDblClick;  // the main window's colour choice
     platform::Printer& Printer;
@@ -43,13 +42,16 @@ class PrintOptionsDialog : public QDialog {
 public:
     PrintOptionsDialog(QWidget* owner, PrintOptionsHost host);
 
-    // Presets the dialog and shows it modally. True when Print was pressed and its checks
-    // passed: the four values then hold the choices and the printer has the orientation
-    // chosen. False otherwise: the values are unchanged and the printer has the orientation
-    // it had, or the one its set-up dialog gave it.
-    bool ShowPrintOptions(QColor& dirColor, QColor& subDirColor, std::int16_t& pageStart,
-                          std::int16_t& pageEnd);
+    // Presets the dialog from settings (the title from the result) and shows it modally.
+    // When Print was pressed and its checks passed: the settings chosen, and the printer
+    // has the orientation chosen. Otherwise nothing, and the printer has the orientation it
+    // had, or the one its set-up dialog gave it.
+    std::optional<PrintSettings> ShowPrintOptions(const PrintSettings& settings);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     void PrintButtonClick();
     void CancelButtonClick();
     void SetupButtonClick();
@@ -60,11 +62,6 @@ public:
     void PageEditKeyPress(QChar& key);
     void ColorEditDblClick(QObject* sender);
     void ColorEditEnter();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void BuildControls();
     void NameControls();
     void ConnectHandlers();
@@ -72,6 +69,8 @@ private:
     void ShowOrientation(QPageLayout::Orientation orientation);
 
     PrintOptionsHost host_;
+    PrintSettings chosen_;  // the settings shown, with the font chosen here
+    platform::FontDialog fontDialog_ = platform::ListFontDialog();
     QPageLayout::Orientation restoreOrientation_ = QPageLayout::Portrait;
 
     // Controls.

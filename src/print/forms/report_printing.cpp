@@ -8,30 +8,28 @@
 namespace print {
 
 void ReportPrinting::PrintReport(bool askOptions) {
-    view::ListLayout& layout = window_.Layout();
-    const QColor dirColor = layout.DirBarColor;
-    const QColor subDirColor = layout.SubDirBarColor;
+    const view::ListLayout& layout = window_.Layout();
     platform::Printer& printer = platform::CurrentPrinter();
-    QString title = PresetTitle(layout.Result.Header().ResultPath);
+    PrintSettings settings = main_.Settings();
+    settings.Title = PresetTitle(layout.Result().Header().ResultPath);
     if (askOptions) {
-        PrintOptionsDialog options(
-            &window_, {title, main_.PrintFontOwn, main_.PrintFontDialog, window_.Shown().DirFont,
-                       layout.Result.Header().ResultPath, main_.ColorEditDblClick, printer});
-        if (!options.ShowPrintOptions(layout.PrintDirBarColor, layout.PrintSubDirBarColor,
-                                      Pages.PageStart, Pages.PageEnd))
-            return;
-        layout.DirBarColor = layout.PrintDirBarColor;
-        layout.SubDirBarColor = layout.PrintSubDirBarColor;
+        PrintOptionsDialog options(&window_,
+                                   {window_.Shown().DirFont, layout.Result().Header().ResultPath,
+                                    main_.ColorEditDblClick, printer});
+        const std::optional<PrintSettings> chosen = options.ShowPrintOptions(settings);
+        if (!chosen) return;
+        settings = *chosen;
+        main_.KeepSettings(settings);
+    } else {
+        settings.Colors = layout.Colors();
     }
-    ReportSettings settings;
-    settings.Title = title.toStdString();
-    settings.Font = printer.PaperFont(main_.PrintFontDialog.Font);
-    settings.DateLine = window_.DateLine().toStdString();
-    settings.Pages = Pages;
-    PrintListing(layout, printer, settings);
-    layout.DirBarColor = dirColor;
-    layout.SubDirBarColor = subDirColor;
-    window_.FormResize();  // lays the window out again and repaints it
+    ReportSettings report;
+    report.Title = settings.Title.toStdString();
+    report.Font = printer.PaperFont(settings.Font);
+    report.DateLine = window_.DateLine().toStdString();
+    report.Pages = settings.Pages;
+    report.Colors = settings.Colors;
+    PrintListing(layout, printer, report);
 }
 
 }  // namespace print

@@ -5,8 +5,7 @@
 #include <QObject>
 #include <functional>
 
-#include "platform/widgets/font_dialog.h"
-#include "print/page_range.h"
+#include "print/print_settings.h"
 
 namespace view {
 class ResultsWindow;
@@ -14,10 +13,11 @@ class ResultsWindow;
 
 namespace print {
 
-// What printing uses of the main window. The references outlive the ReportPrinting.
+// What printing uses of the main window: the print settings it keeps, and its colour
+// choice for the colour fields of the options dialog.
 struct PrintMainWindow {
-    platform::FontDialog& PrintFontDialog;  // its font is the print font
-    bool& PrintFontOwn;
+    std::function<PrintSettings()> Settings;
+    std::function<void(const PrintSettings&)> KeepSettings;  // the settings of a confirmed print
     std::function<void(QObject* sender)> ColorEditDblClick;
 };
 
@@ -28,11 +28,8 @@ public:
 
     // Prints the result the window shows. With askOptions the options dialog comes first,
     // and a Cancel there prints nothing and changes nothing; without it the report has the
-    // title the dialog would have preset. The window is laid out again and repainted
-    // afterwards.
+    // title the dialog would have preset and the window's bar colours.
     void PrintReport(bool askOptions);
-
-    PageRange Pages;  // the last confirmed range, for the next dialog
 
 private:
     view::ResultsWindow& window_;

@@ -48,9 +48,7 @@ ResultsWindow::ResultsWindow(const tally::DirectoryResult& result, QWidget* pare
     FormCreate();
 }
 
-ResultsWindow::~ResultsWindow() {
-    layout_.Geometry.ListCanvas = nullptr;
-}
+ResultsWindow::~ResultsWindow() = default;
 
 void ResultsWindow::BuildControls() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -141,13 +139,12 @@ void ResultsWindow::PrepareResults(const ShownResult& shown, ResultsWindowOwner&
     shown_ = shown;
     owner_ = &owner;
     firstPaintDone_ = false;
-    layout_.Geometry.ListCanvas = canvas_.get();
-    layout_.Geometry.Printing = false;
-    layout_.RangeMax = layout_.Result.Header().GraphMax;
-    layout_.RangeMin = layout_.Result.Header().GraphMin;
-    layout_.DirBarColor = layout_.PrintDirBarColor = shown.DirColor;
-    layout_.SubDirBarColor = layout_.PrintSubDirBarColor = shown.SubDirColor;
-    layout_.Units = shown.Units;
+    ListGeometry geometry = layout_.Geometry();
+    geometry.ListCanvas = canvas_.get();
+    layout_.SetGeometry(geometry);
+    layout_.SetRange(layout_.Result().Header().GraphMin, layout_.Result().Header().GraphMax);
+    layout_.SetColors(shown.Colors);
+    layout_.SetUnits(shown.Units);
     // The rows are measured in bold, the wider of the two weights the list uses.
     platform::CanvasFont font = platform::CanvasFontFrom(shown.DirFont);
     canvas_->SetFont(font);
@@ -167,7 +164,7 @@ void ResultsWindow::PrepareResults(const ShownResult& shown, ResultsWindowOwner&
 }
 
 QString ResultsWindow::FormatDateLine() const {
-    const tally::DirectoryResult& r = layout_.Result;
+    const tally::DirectoryResult& r = layout_.Result();
     const platform::RegionalSettings& regional = platform::Regional();
     const QLocale locale = QLocale::system();
     auto date = [&](double value) {
@@ -183,14 +180,18 @@ QString ResultsWindow::FormatDateLine() const {
 
 void ResultsWindow::FormResize() {
     SetMinimumWidth();
-    layout_.Geometry.TopOffset = 0;
-    layout_.Geometry.FirstRowY = layout_.Geometry.RowHeight;
+    ListGeometry geometry = layout_.Geometry();
+    geometry.TopOffset = 0;
+    geometry.FirstRowY = geometry.RowHeight;
+    layout_.SetGeometry(geometry);
     PlaceControls();
     EnsureImageSize();
-    if (!owner_ || layout_.Geometry.RowHeight <= 0) return;
+    if (!owner_ || layout_.Geometry().RowHeight <= 0) return;
     SetScrollRange();
     lastScrollPos_ = 0;
-    layout_.Geometry.RightEdge = ListRightEdge();
+    geometry = layout_.Geometry();
+    geometry.RightEdge = ListRightEdge();
+    layout_.SetGeometry(geometry);
     layout_.LayoutColumns();
     PaintList(scrollBar_->value());
 }
@@ -221,8 +222,8 @@ void ResultsWindow::PlaceControls() {
 // but the last page of them.
 void ResultsWindow::SetScrollRange() {
     const QSignalBlocker quiet(scrollBar_);
-    const int rows = (height() - bottomPanel_->height()) / layout_.Geometry.RowHeight;
-    const std::int32_t range = tally::ListedCount(layout_.Result) - rows + 3;
+    const int rows = (height() - bottomPanel_->height()) / layout_.Geometry().RowHeight;
+    const std::int32_t range = tally::ListedCount(layout_.Result()) - rows + 3;
     scrollBar_->setValue(0);
     if (range <= 0) {
         scrollBar_->hide();
@@ -243,30 +244,33 @@ void ResultsWindow::EnsureImageSize() {
     const QSize size = QSize(std::max(width(), 1), std::max(height(), 1)) * ratio;
     if (canvas_ && image_.size() == size) return;
     platform::CanvasFont font = canvas_ ? canvas_->Font() : platform::CanvasFontFrom(this->font());
-    const bool listOnWindow = !canvas_ || layout_.Geometry.ListCanvas == canvas_.get();
     canvas_.reset();
     image_ = QImage(size, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio);
     image_.fill(Qt::white);
     canvas_ = std::make_unique<platform::QtCanvas>(&image_);
     canvas_->SetFont(font);
-    if (listOnWindow) layout_.Geometry.ListCanvas = canvas_.get();
+    ListGeometry geometry = layout_.Geometry();
+    geometry.ListCanvas = canvas_.get();
+    layout_.SetGeometry(geometry);
 }
 
 void ResultsWindow::PaintList(std::int32_t topRow) {
-    // While a print runs the layout fields describe the paper.
-    if (!owner_ || layout_.Geometry.Printing) return;
-    layout_.Geometry.PageBottom =
+    if (!owner_) return;
+    ListGeometry geometry = layout_.Geometry();
+    geometry.PageBottom =
         frameGeometry().height();  // rows run on under the panel, which hides them
-    layout_.Geometry.RightEdge = ListRightEdge();
-    layout_.Geometry.FirstRowY = layout_.Geometry.RowHeight + layout_.Geometry.TopOffset;
+    geometry.RightEdge = ListRightEdge();
+    geometry.FirstRowY = geometry.RowHeight + geometry.TopOffset;
+    layout_.SetGeometry(geometry);
     platform::Canvas& c = *canvas_;
     c.SetPenColor(Qt::white);
     c.SetBrushColor(Qt::white);
     // Up to the right edge of the list, so that nothing is left over right of it when
     // there is no scroll bar.
-    c.Rectangle(0, 0, layout_.Geometry.RightEdge + 1, bottomPanel_->y());
+    c.Rectangle(0, 0, geometry.RightEdge + 1, bottomPanel_->y());
     c.SetPenColor(Qt::black);
+    topRow_ = topRow;
     layout_.DrawingPass(topRow);
     if (dragging_) DrawDragLine(dragLastX_);  // a repaint during a drag keeps its line
     CanvasChanged();
@@ -295,7 +299,6 @@ void ResultsWindow::FormPaint() {
         });
         return;
     }
-    if (layout_.Geometry.Printing) return;
     owner_->HideOwner();
     // The image is already current when it was just drawn outside a paint.
     if (!imageShown_) PaintList(scrollBar_->value());

@@ -34,8 +34,8 @@ public:
     ~ResultsWindow() override;
 
     // The list's layout, display units, graph range and colours; the printed report
-    // borrows it.
-    ListLayout& Layout() { return layout_; }
+    // draws with a copy of it.
+    const ListLayout& Layout() const { return layout_; }
     // The date line of the bottom panel, as it shows it.
     QString DateLine() const;
     // Batch runs: the window closes after its first paint.
@@ -52,6 +52,8 @@ public:
     void PrepareResults(const ShownResult& shown, ResultsWindowOwner& owner);
     // Repaints the whole list on the backing image, starting with row topRow.
     void PaintList(std::int32_t topRow);
+    // The first row of the list at the top of the window, as it was last drawn.
+    std::int32_t TopRow() const { return topRow_; }
     // Shows what was drawn on WindowCanvas() outside a paint event.
     void CanvasChanged();
     // The whole window is painted again from the list (FormPaint) at the next paint.
@@ -119,6 +121,7 @@ private:
 
     ListLayout layout_;
     std::int32_t lastScrollPos_ = 0;
+    std::int32_t topRow_ = 0;
     bool commandPrintDone_ = false;
     bool closeAfterFirstPaint_ = false;
     // Column drag state: a divider is being dragged from dragStartX_, its line shown at

@@ -16,7 +16,7 @@ void ShowCursor(platform::CursorKind kind) {
 }  // namespace
 
 void ResultsWindow::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
-    if (button != Qt::LeftButton || !OnColumnDivider(layout_.Geometry.Col, x)) return;
+    if (button != Qt::LeftButton || !OnColumnDivider(layout_.Geometry().Col, x)) return;
     grabMouse();
     dragging_ = true;
     dragStartX_ = x;
@@ -31,8 +31,8 @@ void ResultsWindow::FormMouseMove(Qt::KeyboardModifiers, int x, int) {
         dragLastX_ = x;
         return;
     }
-    ShowCursor(OnColumnDivider(layout_.Geometry.Col, x) ? platform::CursorKind::SizeHorizontal
-                                                        : platform::CursorKind::Default);
+    ShowCursor(OnColumnDivider(layout_.Geometry().Col, x) ? platform::CursorKind::SizeHorizontal
+                                                          : platform::CursorKind::Default);
 }
 
 void ResultsWindow::FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
@@ -47,9 +47,10 @@ void ResultsWindow::FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, i
     }
     if (button != Qt::LeftButton || !dragging_) return;
     CancelColumnDrag();
-    if (!DropColumn(layout_.Geometry.Col, dragStartX_, x, layout_.Geometry.AvgCharWidth)) return;
-    layout_.EvaluateGraphVisible();
-    layout_.ComputeScale();
+    ListGeometry geometry = layout_.Geometry();
+    if (!DropColumn(geometry.Col, dragStartX_, x, geometry.AvgCharWidth)) return;
+    layout_.SetGeometry(geometry);
+    layout_.Rescale();
     InvalidateList();
 }
 
@@ -70,11 +71,12 @@ void ResultsWindow::CancelColumnDrag() {
 }
 
 void ResultsWindow::OpenGraphValues() {
-    GraphValuesDialog dialog(this, layout_.Result.Header().GraphMin,
-                             layout_.Result.Header().GraphMax);
-    if (!dialog.ExecuteRange(layout_.RangeMin, layout_.RangeMax)) return;
-    layout_.EvaluateGraphVisible();
-    layout_.ComputeScale();
+    const tally::ResultHeader& header = layout_.Result().Header();
+    GraphValuesDialog dialog(this, header.GraphMin, header.GraphMax);
+    tally::SizeValue min = layout_.RangeMin(), max = layout_.RangeMax();
+    if (!dialog.ExecuteRange(min, max)) return;
+    layout_.SetRange(min, max);
+    layout_.Rescale();
     InvalidateList();
 }
 
