@@ -1,8 +1,12 @@
 #include "app/command_line.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <array>
 
+#include "platform/fs_probe.h"
 #include "results_file/export_reader.h"
+#include "script_output/output_file.h"
+#include "tally/parse_size.h"
 
 namespace app {
 
@@ -13,20 +17,11 @@ QString AsciiUpper(QString text) {
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
     return text;
 }
-}  // namespace
 
-CommandLine SplitCommandLine(const QStringList& arguments) {
-    CommandLine line;
-    for (const QString& argument : arguments) {
-        if (argument.startsWith(QLatin1Char('-'))) {
-            if (argument.size() > 1) line.Switches << argument.mid(1);
-            continue;
-        }
-        if (!line.Path.isEmpty()) line.Path += QLatin1Char(' ');
-        line.Path += argument;
-    }
-    return line;
+QString Quoted(const QString& text) {
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
+}  // namespace
 
 CommandSwitch ReadSwitch(const QString& text) {
     if (text.isEmpty()) return {};
@@ -38,8 +33,9 @@ CommandSwitch ReadSwitch(const QString& text) {
 
 namespace {
 
-// Applies one switch to what the command line asks for.
-void ReadOne(const CommandSwitch& s, CommandOptions& o) {
+// Applies one switch to what the command line asks for; false for a letter that is no
+// switch.
+bool ReadOne(const CommandSwitch& s, CommandOptions& o) {
     const bool hasValue = !s.Value.isEmpty();
     // One line per switch, as in the usage text.
     // clang-format off
@@ -86,31 +82,233 @@ void ReadOne(const CommandSwitch& s, CommandOptions& o) {
         case 'X': o.Exit = true; break;
         case 'Z': o.NoCancel = true; break;
         case '?': ++o.HelpRequests; break;
-        default: break;
+        default: return false;
     }
     // clang-format on
+    return true;
+}
+
+// A one-letter switch as given (text without its "-").
+void ReadShort(const QString& text, CommandOptions& o) {
+    const CommandSwitch s = ReadSwitch(text);
+    if ((s.Letter == 'C' || s.Letter == 'V') && s.Value.isEmpty()) {
+        o.UsageError = QStringLiteral("switch -%1 needs its file name attached, as in -%1FILE")
+                           .arg(QLatin1Char(s.Letter));
+        return;
+    }
+    if (!ReadOne(s, o)) o.IgnoredSwitches << QLatin1Char('-') + text;
+}
+
+enum class Takes { Nothing, Value, OptionalValue };
+
+// A long option that stands for one-letter switches: its name, what it takes, and the
+// switch it gives for a value (letter with the value attached, "" for a value refused).
+struct LongOption {
+    const char* Name;
+    Takes Arity;
+    QString (*Switch)(const QString& value);
+    const char* Accepts;  // the values told in the message of one refused; nullptr: any
+};
+
+QString Choice(const QString& value, std::initializer_list<std::pair<const char*, const char*>> m) {
+    for (const auto& [name, letter] : m)
+        if (value == QLatin1String(name)) return QLatin1String(letter);
+    return {};
+}
+// A size value, or "" when the text is none.
+QString SizeSwitch(char letter, const QString& value) {
+    tally::SizeValue size;
+    const QString upper = AsciiUpper(value);
+    if (!tally::ParseSizeText(upper, size)) return {};
+    return QLatin1Char(letter) + upper;
+}
+QString FileSwitch(char letter, const QString& value) {
+    return value.isEmpty() ? QString() : QLatin1Char(letter) + value;
+}
+
+// clang-format off
+const std::array<LongOption, 17> kLongOptions = {{
+    {"sort", Takes::Value, [](const QString& v) {
+        return Choice(v, {{"name", "A"}, {"size", "S"}, {"files", "F"}}); }, "name, size or files"},
+    {"units", Takes::Value, [](const QString& v) {
+        return Choice(v, {{"bytes", "B"}, {"kb", "K"}, {"mb", "M"}, {"gb", "G"}}); },
+        "bytes, kb, mb or gb"},
+    {"decimals", Takes::Value, [](const QString& v) {
+        return Choice(v, {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}}); }, "0, 1, 2 or 3"},
+    {"only-over", Takes::Value, [](const QString& v) { return SizeSwitch('O', v); }, "a size"},
+    {"cluster-size", Takes::Value, [](const QString& v) { return SizeSwitch('L', v); },
+        "a size"},
+    {"detect-by", Takes::Value, [](const QString& v) {
+        return Choice(v, {{"test-file", "T"}, {"file-system", "E"}}); },
+        "test-file or file-system"},
+    {"detect", Takes::Nothing, [](const QString&) { return QStringLiteral("U"); }, nullptr},
+    {"unchanged", Takes::Nothing, [](const QString&) { return QStringLiteral("N"); }, nullptr},
+    {"increases", Takes::OptionalValue, [](const QString& v) {
+        return v.isEmpty() ? QStringLiteral("I") : SizeSwitch('I', v); }, "a size"},
+    {"decreases", Takes::OptionalValue, [](const QString& v) {
+        return v.isEmpty() ? QStringLiteral("D") : SizeSwitch('D', v); }, "a size"},
+    {"compare", Takes::Value, [](const QString& v) { return FileSwitch('C', v); }, "a file"},
+    {"save", Takes::Value, [](const QString& v) { return FileSwitch('V', v); }, "a file"},
+    {"output", Takes::Value, [](const QString& v) { return FileSwitch('V', v); }, "a file"},
+    {"print", Takes::Nothing, [](const QString&) { return QStringLiteral("P"); }, nullptr},
+    {"exit", Takes::Nothing, [](const QString&) { return QStringLiteral("X"); }, nullptr},
+    {"no-cancel", Takes::Nothing, [](const QString&) { return QStringLiteral("Z"); }, nullptr},
+    {"help-window", Takes::Nothing, [](const QString&) { return QStringLiteral("?"); }, nullptr},
+}};
+// clang-format on
+
+// The long options that are no one-letter switch; false for an unknown name.
+bool ReadOwnLong(const QString& name, const QString& value, CommandOptions& o) {
+    if (name == QLatin1String("format")) {
+        o.Format = script_output::FormatNamed(value.toStdString());
+        if (!o.Format)
+            o.UsageError = QStringLiteral("invalid argument %1 for '--format' (text, csv or json)")
+                               .arg(Quoted(value));
+    } else if (name == QLatin1String("export")) {
+        o.ExportTo = value;
+    } else if (name == QLatin1String("exclude")) {
+        o.Excludes << value;
+    } else if (name == QLatin1String("exclude-from")) {
+        QFile file(value);
+        if (!file.open(QIODevice::ReadOnly)) {
+            o.UsageError = QStringLiteral("cannot read the exclude file %1: %2")
+                               .arg(Quoted(value), file.errorString());
+            return true;
+        }
+        for (QByteArray line : file.readAll().split('\n')) {
+            if (line.endsWith('\r')) line.chop(1);
+            if (!line.isEmpty()) o.Excludes << QFile::decodeName(line);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool OwnLongTakesValue(const QString& name) {
+    for (const char* own : {"format", "export", "exclude", "exclude-from"})
+        if (name == QLatin1String(own)) return true;
+    return false;
+}
+
+// A long option (text: the argument after its "--"); the value may follow as the next
+// argument. i is the index of the argument, moved on over a value taken.
+void ReadLong(const QString& text, const QStringList& arguments, qsizetype& i, CommandOptions& o) {
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    const QString name = equals < 0 ? text : text.left(equals);
+    const bool attached = equals >= 0;
+    QString value = attached ? text.mid(equals + 1) : QString();
+    const QString option = QStringLiteral("'--") + name + QLatin1Char('\'');
+    if (name == QLatin1String("disk-usage")) {  // a choice of its own, with no letter
+        if (attached) {
+            o.UsageError =
+                QStringLiteral("option ") + option + QStringLiteral(" doesn't allow an argument");
+        } else {
+            o.SpaceOnDisk = true;
+        }
+        return;
+    }
+    const LongOption* known = nullptr;
+    for (const LongOption& l : kLongOptions)
+        if (name == QLatin1String(l.Name)) known = &l;
+    const bool needsValue = known ? known->Arity == Takes::Value : OwnLongTakesValue(name);
+    if (!known && !needsValue) {
+        o.UsageError = QStringLiteral("unrecognized option '--") + text + QLatin1Char('\'');
+        return;
+    }
+    if (needsValue && !attached) {
+        if (i + 1 >= arguments.size()) {
+            o.UsageError =
+                QStringLiteral("option ") + option + QStringLiteral(" requires an argument");
+            return;
+        }
+        value = arguments[++i];
+    }
+    if (known && known->Arity == Takes::Nothing && attached) {
+        o.UsageError =
+            QStringLiteral("option ") + option + QStringLiteral(" doesn't allow an argument");
+        return;
+    }
+    if (!known) {
+        ReadOwnLong(name, value, o);
+        return;
+    }
+    const QString letterAndValue = known->Switch(value);
+    if (letterAndValue.isEmpty()) {
+        o.UsageError = QStringLiteral("invalid argument %1 for %2 (%3)")
+                           .arg(Quoted(value), option, QLatin1String(known->Accepts));
+        return;
+    }
+    ReadOne(ReadSwitch(letterAndValue), o);
 }
 
 }  // namespace
 
 CommandOptions ReadCommandLine(const QStringList& arguments) {
-    const CommandLine line = SplitCommandLine(arguments);
     CommandOptions options;
-    for (const QString& text : line.Switches) {
-        if (text == QLatin1String("-disk-usage")) {
-            options.SpaceOnDisk = true;
+    QStringList paths;
+    bool switchesEnded = false;
+    for (qsizetype i = 0; i < arguments.size() && options.UsageError.isEmpty(); ++i) {
+        const QString& argument = arguments[i];
+        if (!switchesEnded && argument == QLatin1String("--")) {
+            switchesEnded = true;
+        } else if (switchesEnded || argument.size() < 2 || !argument.startsWith(QLatin1Char('-'))) {
+            paths << argument;
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            ReadLong(argument.mid(2), arguments, i, options);
         } else {
-            ReadOne(ReadSwitch(text), options);
+            ReadShort(argument.mid(1), options);
         }
     }
-    options.Path = line.Path;
+    if (options.UsageError.isEmpty() && paths.size() > 1) {
+        QStringList quoted;
+        for (const QString& p : paths) quoted << Quoted(p);
+        options.UsageError = QStringLiteral("more than one path: ") +
+                             quoted.join(QStringLiteral(", ")) +
+                             QStringLiteral(" (quote a path that holds blanks)");
+    }
+    if (!paths.isEmpty()) options.Path = paths.front();
     return options;
 }
 
+QString RunMistake(const CommandOptions& o, bool batch) {
+    if (!o.UsageError.isEmpty()) return o.UsageError;
+    const PathKind kind = KindOfPath(o.Path);
+    if (!o.ExportTo.isEmpty() && kind != PathKind::Directory)
+        return QStringLiteral("--export writes a walk: give a directory to walk");
+    if (!o.ExportTo.isEmpty() && script_output::IsStandardOutput(o.ExportTo) &&
+        script_output::IsStandardOutput(o.SaveTo))
+        return QStringLiteral("--export and the result cannot both go to standard output");
+    if (!o.Compare1.isEmpty() && !o.Path.isEmpty())
+        return QStringLiteral(
+            "-C and a path cannot be given together: -C FILE compares with "
+            "the directory FILE was made of");
+    if (!o.Format && script_output::IsStandardOutput(o.SaveTo))
+        return QStringLiteral("a results file is not written to standard output: add --format");
+    if (batch && o.Path.isEmpty() && o.Compare1.isEmpty())
+        return QStringLiteral(
+            "nothing to do: give a directory, a results file, an export or -C FILE");
+    return {};
+}
+
+QString UsageErrorText(const QString& mistake) {
+    return QStringLiteral("quillmere: ") + mistake +
+           QStringLiteral("\nTry 'quillmere --help' for more information.\n");
+}
+
 PathKind KindOfPath(const QString& path) {
+    if (path == QLatin1String("-")) return PathKind::StandardInput;
     if (path.size() > 4 && path.right(4).compare(QLatin1String(".QMF"), Qt::CaseInsensitive) == 0)
         return PathKind::ResultsFile;
-    if (!path.isEmpty() && QFileInfo(path).isDir()) return PathKind::Directory;
+    if (path.isEmpty()) return PathKind::Nothing;
+    switch (platform::AskPathKind(path)) {
+        case platform::PathAnswer::Directory:
+            return PathKind::Directory;
+        case platform::PathAnswer::Silent:
+            return PathKind::Silent;
+        case platform::PathAnswer::NotDirectory:
+            break;
+    }
     if (results_file::IsDiskUsageExport(path)) return PathKind::ResultsFile;
     return PathKind::Nothing;
 }

@@ -1,22 +1,15 @@
 #pragma once
-// The command line as a value: which arguments are switches, the path the plain arguments
-// make, what kind of thing that path names, and what the switches ask for. The main window
+// The command line as a value: which arguments are switches and long options, the path,
+// what kind of thing that path names, and what the switches ask for. The main window
 // applies the value to its controls in one place (MainWindow::ApplyCommandLine).
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+#include "script_output/listing_output.h"
+
 namespace app {
-
-struct CommandLine {
-    QStringList Switches;  // in argument order, each without its leading "-"
-    QString Path;          // the plain arguments joined with one space
-};
-
-// An argument beginning with "-" is a switch (a lone "-" is dropped); any other argument,
-// one beginning with "/" included, is part of the path.
-CommandLine SplitCommandLine(const QStringList& arguments);
 
 // One switch: its letter in capitals (0 for an empty text) and its value, the text after
 // the letter. Values of the size switches O, L, I and D are in capitals; file names
@@ -50,25 +43,48 @@ struct CommandOptions {
     std::optional<QString> IncreaseText;  // -I with a value
     std::optional<QString> DecreaseText;  // -D with a value
     QString Compare1, Compare2;           // -C: the first two files named
-    QString SaveTo;                       // -V: the first file named
+    QString SaveTo;                       // -V, --save, --output: the first file named
     bool Print = false;                   // -P
     bool Exit = false;                    // -X
     bool NoCancel = false;                // -Z
     bool SpaceOnDisk = false;             // --disk-usage: "Space on disk" is chosen
     int HelpRequests = 0;                 // -?: the help is opened once for each
-    QString Path;                         // the plain arguments joined with one space
+    // --format: the listing written to SaveTo (standard output when no file is named)
+    // instead of a results file.
+    std::optional<script_output::ListingFormat> Format;
+    QString ExportTo;      // --export: the walk written as an ncdu export ("-": stdout)
+    QStringList Excludes;  // --exclude, and the lines of each --exclude-from file
+    QString Path;          // the one path argument ("-": an export on standard input)
+    // The first mistake of the command line, as the message says it ("" when none): the run
+    // must not start.
+    QString UsageError;
+    QStringList IgnoredSwitches;  // unknown one-letter switches, as given ("-h")
 
     bool AnyInclude() const { return IncludeUnchanged || IncludeIncreases || IncludeDecreases; }
 };
 
-// Reads the program's arguments (without its name). Unknown switches are ignored.
+// Reads the program's arguments (without its name). An argument beginning with "-" is a
+// switch, one beginning with "--" a long option (its value after "=" or, when it needs
+// one, as the next argument); "--" ends the switches, so every argument after it is a
+// path, as is a lone "-" and any other argument, one beginning with "/" included. Unknown
+// one-letter switches are ignored (and listed); an unknown long option, a value that
+// cannot be used, -C or -V without a file name and more than one path are usage errors.
 CommandOptions ReadCommandLine(const QStringList& arguments);
 
-enum class PathKind { Nothing, ResultsFile, Directory };
-// A results file when the path is longer than 4 characters and ends in ".QMF" (any case);
-// else a directory when it names an existing one ("/" and every mount point are); else a
-// results file when it names a disk usage export of ncdu or gdu, whatever its name (told
-// by its first bytes); else nothing.
+// The mistakes that need to know whether the run is a batch run or what its path names:
+// a batch run with nothing to do, --export without a directory to walk, standard output
+// asked for twice, -V- without --format. "" when there is none.
+QString RunMistake(const CommandOptions& options, bool batch);
+
+// The two lines a usage error is told with on standard error.
+QString UsageErrorText(const QString& mistake);
+
+enum class PathKind { Nothing, ResultsFile, Directory, StandardInput, Silent };
+// Standard input for "-"; a results file when the path is longer than 4 characters and
+// ends in ".QMF" (any case); else a directory when it names an existing one ("/" and every
+// mount point are); else Silent when its file system does not answer in time (asked
+// through the file-system probe); else a results file when it names a disk usage export
+// of ncdu or gdu, whatever its name (told by its first bytes); else nothing.
 PathKind KindOfPath(const QString& path);
 
 }  // namespace app

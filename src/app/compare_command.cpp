@@ -58,8 +58,8 @@ void MainWindow::CompareButtonClick(QObject* sender) {
     hooks.WalkPresentState = [this](tally::Counting counting) {
         // The merge needs the present state in name order.
         const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), counting,
-                               tally::SortKey::Name, !command_.NoCancel};
-        return progress_.Total(result_, walk);
+                               tally::SortKey::Name, !command_.NoCancel, &excludes_};
+        return Total(walk);
     };
     if (results_file::RunComparison(result_, request, hooks) == tally::Outcome::Done) ShowResults();
 }

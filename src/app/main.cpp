@@ -1,5 +1,7 @@
 // Quillmere: shows where the space on a drive goes.
 #include <QApplication>
+#include <QFile>
+#include <cstdio>
 
 #include "app/batch_mode.h"
 #include "app/main_window.h"
@@ -21,6 +23,13 @@ int main(int argc, char** argv) {
     platform::UseQtDesktop();
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     const bool batch = app::OnOffscreenPlatform();
+    // A mistake in the command line is told before any window is made: status 2.
+    if (const QString mistake =
+            app::RunMistake(app::ReadCommandLine(QApplication::arguments().mid(1)), batch);
+        !mistake.isEmpty()) {
+        std::fputs(QFile::encodeName(app::UsageErrorText(mistake)).constData(), stderr);
+        return 2;
+    }
     platform::QtMessageResponder desktopBoxes;
     if (!batch) platform::SetMessageResponder(&desktopBoxes);
 
@@ -34,7 +43,7 @@ int main(int argc, char** argv) {
         mainWindow, mainWindow.Result(), resultsWindow,
         {[&mainWindow] { return mainWindow.PrintSettings(); },
          [&mainWindow](const print::PrintSettings& s) { mainWindow.SetPrintSettings(s); },
-         [&mainWindow](QObject* sender) { mainWindow.ColorEditDblClick(sender); }});
+         mainWindow.ColorChoice()});
     mainWindow.SetResultsHost(&resultsWindowHost);
     mainWindow.SetCommandLine(QApplication::arguments().mid(1), batch);
     mainWindow.show();

@@ -71,6 +71,7 @@ void MainWindow::ConnectHandlers() {
         connect(edit, &platform::ColorEdit::Entered, this, [this] { ColorEditEnter(); });
     }
     connect(changeFontButton_, &QPushButton::clicked, this, [this] { ChangeFontButtonClick(); });
+    connect(excludeButton_, &QPushButton::clicked, this, [this] { ExcludeButtonClick(); });
     connect(detectButton_, &QPushButton::clicked, this, [this] { DetectButtonClick(); });
     // A check box set by the program runs its handler as a click does.
     for (QCheckBox* check : {includeIncreasesCheck_, includeUnchangedCheck_})
@@ -84,6 +85,7 @@ void MainWindow::FormCreate() {
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QUILLMER.HLP")));
     driveChanging_ = false;
     result_.FreeDirRecords();
+    SetExcludes({});
     firstPaintDone_ = false;
     tally::ListingFilter filter;
     filter.ListThreshold = result_.Filter().ListThreshold;
@@ -98,7 +100,11 @@ void MainWindow::FormCreate() {
     SetDrives(mountPoints);
     // The list starts in the working directory; that is no move of the user's.
     driveChanging_ = true;
-    if (!SetDirectory(QDir::currentPath())) SetDirectory(QDir::rootPath());
+    const QString working = QDir::currentPath();
+    const platform::PathAnswer start = directoryList_->SetDirectory(working);
+    // A working directory whose file system does not answer is named once the run starts.
+    if (start == platform::PathAnswer::Silent) silentWorkingDirectory_ = working;
+    if (start != platform::PathAnswer::Directory) SetDirectory(QDir::rootPath());
     currentDrive_ = platform::DriveOf(directoryList_->Directory());
     SelectDriveItem(currentDrive_);
     driveChanging_ = false;
@@ -152,8 +158,16 @@ void MainWindow::StartButtonClick() {
     filter.ListThreshold = threshold;
     result_.SetFilter(filter);
     const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), counting,
-                           tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel};
-    if (progress_.Total(result_, walk) == tally::Outcome::Done) ShowResults();
+                           tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel,
+                           &excludes_};
+    if (Total(walk) == tally::Outcome::Done) ShowResults();
+}
+
+tally::Outcome MainWindow::Total(const WalkRequest& walk) {
+    directoryList_->PauseWatching();
+    const tally::Outcome outcome = progress_.Total(result_, walk);
+    directoryList_->ResumeWatching();
+    return outcome;
 }
 
 void MainWindow::SetDrives(const QStringList& mountPoints) {
@@ -173,7 +187,7 @@ void MainWindow::SelectDriveItem(const QString& mountPoint) {
 }
 
 bool MainWindow::SetDirectory(const QString& path) {
-    return directoryList_->SetDirectory(path);
+    return directoryList_->SetDirectory(path) == platform::PathAnswer::Directory;
 }
 
 void MainWindow::DriveComboBox1Click(int index) {

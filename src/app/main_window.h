@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -14,8 +15,11 @@
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/font_dialog.h"
 #include "print/print_settings.h"
+#include "script_output/unreadable_note.h"
 #include "tally/counting.h"
 #include "tally/dir_table.h"
+#include "tally/exclude_rules.h"
+#include "tally/outcome.h"
 #include "view/display_units.h"
 
 class QCheckBox;
@@ -33,6 +37,7 @@ namespace app {
 
 class DirectoryList;
 class ProgressDialog;
+struct WalkRequest;
 class ResultsWindowHost;
 
 class MainWindow : public QWidget {
@@ -50,6 +55,40 @@ public:
     // Where results are shown; until given, a result is saved with -V or else not shown.
     void SetResultsHost(ResultsWindowHost* host) { resultsHost_ = host; }
 
+    // The command line, read once on the first paint and run; tests run it without the
+    // first paint, so that what its switches ask for stays in force.
+    void ProcessCommandLine();
+
+    // Fills the drive box (FormCreate gives it the mounted drives).
+    void SetDrives(const QStringList& mountPoints);
+    // Points the drive box and the directory list at path (a directory), as the user
+    // would; false, with nothing changed, when path is not a directory.
+    bool SetDirectory(const QString& path);
+    // The drive (mount point) the directory list is on.
+    QString CurrentDrive() const { return currentDrive_; }
+    // The directory the list shows.
+    QString CurrentDirectory() const;
+    // Whether the user has moved the directory list on that drive (a walk of the command
+    // line counts too).
+    bool DriveVisited(const QString& mountPoint) const { return driveVisited_.count(mountPoint); }
+
+    // What prints are made with: the print font is the directory font until one is chosen
+    // in the print options; the bar colours are the list's at every showing.
+    const print::PrintSettings& PrintSettings() const { return printSettings_; }
+    void SetPrintSettings(const print::PrintSettings& settings) { printSettings_ = settings; }
+    // The colour choice of this window's colour edits, for the colour edits of the print
+    // options: opens the colour dialog on sender, a colour edit.
+    std::function<void(QObject* sender)> ColorChoice() {
+        return [this](QObject* sender) { ColorEditDblClick(sender); };
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Handlers.
     void FormCreate();
     void FormDestroy();
@@ -81,13 +120,17 @@ public:
     void HelpButtonClick();
     void AboutButtonClick();
     void SetupButtonClick();
+    // Asks for the exclude patterns, one a line.
+    void ExcludeButtonClick();
 
-    // The command line, read once on the first paint and run.
-    void ProcessCommandLine();
     // Fills the cluster size field for the drive shown in the directory list.
     void DetectClusterSize(bool interactive);
     // Shows (or saves, or prints) the result now in the table.
     void ShowResults();
+
+    // The patterns every walk leaves out; shown on the "Options 2" page.
+    void SetExcludes(const QStringList& patterns);
+    const tally::ExcludeRules& Excludes() const { return excludes_; }
 
     // Display unit settings from the "Display" and "Decimals" groups.
     view::DisplayUnits CurrentUnits() const;
@@ -95,31 +138,6 @@ public:
     // field's message, when that is needed and invalid.
     [[nodiscard]] bool CurrentCounting(tally::Counting& counting) const;
 
-    // Fills the drive box (FormCreate gives it the mounted drives).
-    void SetDrives(const QStringList& mountPoints);
-    // Points the drive box and the directory list at path (a directory), as the user
-    // would; false, with nothing changed, when path is not a directory.
-    bool SetDirectory(const QString& path);
-    // The drive (mount point) the directory list is on.
-    QString CurrentDrive() const { return currentDrive_; }
-    // The directory the list shows.
-    QString CurrentDirectory() const;
-    // Whether the user has moved the directory list on that drive (a walk of the command
-    // line counts too).
-    bool DriveVisited(const QString& mountPoint) const { return driveVisited_.count(mountPoint); }
-
-    // What prints are made with: the print font is the directory font until one is chosen
-    // in the print options; the bar colours are the list's at every showing.
-    const print::PrintSettings& PrintSettings() const { return printSettings_; }
-    void SetPrintSettings(const print::PrintSettings& settings) { printSettings_ = settings; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void BuildControls();
     void BuildOptions1(QWidget* page);
     void BuildOptions2(QWidget* page);
@@ -131,10 +149,17 @@ private:
     void ApplyCommandLine(const CommandOptions& options);
     void RunCommandPath(const QString& path);
     void WalkCommandPath(const QString& path);
+    // The command line's --export of a directory; true when the walk is also to be made
+    // into a result (something else was asked for it).
+    bool WriteCommandExport(const QString& directory);
+    // The result written as the command line's -V or --format ask.
+    void WriteCommandOutput();
     void SelectDriveItem(const QString& mountPoint);
     // The message of a drive that is not ready or does not answer.
     void ShowDriveNotAnswering(const QString& drive);
     void ShowDirectoryLabel();
+    // A walk of the table, the directory list not watching meanwhile.
+    tally::Outcome Total(const WalkRequest& walk);
 
     ProgressDialog& progress_;
     ResultsWindowHost* resultsHost_ = nullptr;
@@ -144,6 +169,8 @@ private:
     QStringList arguments_;
     bool batch_ = false;
     CommandOptions command_;
+    script_output::UnreadableDirectories unreadable_;  // of the command line's walk
+    tally::ExcludeRules excludes_;
 
     std::set<QString> driveVisited_;  // mount points on which the user has moved the list
     bool driveChanging_ = false;      // a drive picked in the drive box is being changed to
@@ -151,6 +178,7 @@ private:
     print::PrintSettings printSettings_;
     bool iconCreated_ = false;  // the setup dialog has made the menu entry in this run
     QString currentDrive_;
+    QString silentWorkingDirectory_;              // the working directory, when it did not answer
     std::map<QString, QString> lastDirectoryOf_;  // per drive, where the directory list was
     bool placed_ = false;
 
@@ -186,6 +214,8 @@ private:
     QPushButton* detectButton_;
     platform::RadioGroup* detectMethodGroup_;
     QCheckBox* autoDetectCheck_;
+    QLabel* excludeLabel_;  // the patterns in use
+    QPushButton* excludeButton_;
     // "Compare"
     QCheckBox* includeUnchangedCheck_;
     QCheckBox* includeIncreasesCheck_;

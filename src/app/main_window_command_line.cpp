@@ -2,6 +2,7 @@
 // the comparison) is run as the buttons would run it.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <cstdio>
 
 #include "app/main_window.h"
 #include "platform/drives.h"
@@ -14,11 +15,24 @@
 namespace app {
 
 void MainWindow::ProcessCommandLine() {
+    if (!silentWorkingDirectory_.isEmpty())
+        ShowDriveNotAnswering(platform::DriveOf(silentWorkingDirectory_));
     command_ = ReadCommandLine(arguments_);
+    // main() refuses such a line before the window is shown; nothing of it is run.
+    if (!command_.UsageError.isEmpty()) command_ = {};
+    if (batch_) {
+        for (const QString& s : command_.IgnoredSwitches)
+            std::fprintf(stderr, "quillmere: unknown switch %s ignored\n", qPrintable(s));
+    }
+    if (!command_.Excludes.isEmpty()) SetExcludes(command_.Excludes);
     ApplyCommandLine(command_);
     RunCommandPath(command_.Path);
     platform::SetScreenCursor(platform::CursorKind::Default);
-    if (batch_) close();  // no user to end the run: it ends as if -X had been given
+    if (!batch_) return;
+    // No user to end the run: it ends as if -X had been given, with the note on what it
+    // could not read.
+    std::fputs(script_output::UnreadableNote(unreadable_).c_str(), stderr);
+    close();
 }
 
 void MainWindow::ApplyCommandLine(const CommandOptions& o) {
@@ -32,6 +46,8 @@ void MainWindow::ApplyCommandLine(const CommandOptions& o) {
     if (o.SpaceOnDisk) spaceOnDiskCheck_->setChecked(true);
     if (o.ClusterText && !o.ClusterAfterDetect) clusterSizeEdit_->setText(*o.ClusterText);
     if (o.AutoDetect) {
+        // The cluster size is that of the drive the command line's directory is on.
+        if (KindOfPath(o.Path) == PathKind::Directory) SetDirectory(o.Path);
         if (o.DetectMethodAtDetect) detectMethodGroup_->SetItemIndex(*o.DetectMethodAtDetect);
         autoDetectCheck_->setChecked(true);
         DetectClusterSize(false);
@@ -58,10 +74,14 @@ void MainWindow::RunCommandPath(const QString& path) {
     }
     switch (KindOfPath(path)) {
         case PathKind::ResultsFile:
+        case PathKind::StandardInput:
             OpenResultsFile(path);
             break;
         case PathKind::Directory:
-            WalkCommandPath(path);
+            if (command_.ExportTo.isEmpty() || WriteCommandExport(path)) WalkCommandPath(path);
+            break;
+        case PathKind::Silent:
+            ShowDriveNotAnswering(platform::DriveOf(path));
             break;
         case PathKind::Nothing:
             // With a window such a path is ignored; a batch run must not look like success.
@@ -81,6 +101,7 @@ void MainWindow::WalkCommandPath(const QString& path) {
     // Moving onto another file system is a drive change, which may detect its cluster size.
     if (CurrentDrive() != before && autoDetectCheck_->isChecked()) DetectClusterSize(false);
     StartButtonClick();
+    if (command_.ExportTo.isEmpty()) unreadable_ = script_output::UnreadableIn(result_);
 }
 
 }  // namespace app

@@ -157,6 +157,7 @@ void MainWindow::NameControls() {
         {subDirColorEdit_, "subDirColorEdit"},
         {dirFontLabel_, "dirFontLabel"},
         {changeFontButton_, "changeFontButton"},
+        {excludeButton_, "excludeButton"},
         {clusterSizeLabel_, "clusterSizeLabel"},
         {clusterSizeEdit_, "clusterSizeEdit"},
         {spaceOnDiskCheck_, "spaceOnDiskCheck"},
@@ -258,6 +259,10 @@ void MainWindow::BuildOptions2(QWidget* page) {
         MakeCheck(page, QStringLiteral("Auto Detect on Drive Change"), false, 8, 238, 298);
     autoDetectCheck_->setToolTip(
         QStringLiteral("Attempts to detect the cluster size every time the drive is changed"));
+    excludeLabel_ = MakeLabel(page, QString(), 8, 255, 210, 22);
+    excludeButton_ = MakeButton(page, QStringLiteral("E&xclude..."),
+                                QStringLiteral("Names or paths that every walk leaves out"));
+    excludeButton_->setGeometry(226, 252, 80, 26);
 }
 
 void MainWindow::BuildCompare(QWidget* page) {

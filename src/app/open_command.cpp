@@ -32,7 +32,10 @@ void MainWindow::OpenResultsFile(const QString& name) {
     }
     // An export is read as a walk counting as the options say would have made it.
     tally::Counting counting;
-    if (results_file::IsDiskUsageExport(openDialog_.FileName) && !CurrentCounting(counting)) return;
+    const bool standardInput = openDialog_.FileName == QLatin1String("-");
+    if ((standardInput || results_file::IsDiskUsageExport(openDialog_.FileName)) &&
+        !CurrentCounting(counting))
+        return;
     if (results_file::ReadResultsFile(result_, openDialog_.FileName, counting) !=
         tally::Outcome::Done)
         return;

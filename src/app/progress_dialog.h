@@ -44,7 +44,8 @@ struct WalkRequest {
     std::string StartDir;  // path bytes
     tally::Counting Counting;
     std::optional<tally::SortKey> Sort;
-    bool CancelEnabled = true;  // false: the command line's -Z
+    bool CancelEnabled = true;                      // false: the command line's -Z
+    const tally::ExcludeRules* Excludes = nullptr;  // what the walk leaves out; outlives it
 };
 
 class ProgressDialog : public QDialog {
@@ -57,12 +58,6 @@ public:
     // before the walk began).
     tally::Outcome Total(tally::DirectoryResult& result, const WalkRequest& request);
 
-    void FormShow();
-    void FormPaint();
-    void CancelButtonClick();
-    // Closing is always allowed; a close that is not the end of the work cancels it.
-    bool FormCloseQuery();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -70,6 +65,11 @@ protected:
     void reject() override;
 
 private:
+    void FormShow();
+    void FormPaint();
+    void CancelButtonClick();
+    // Closing is always allowed; a close that is not the end of the work cancels it.
+    bool FormCloseQuery();
     void RunWork();
 
     QLabel* totallingLabel_;

@@ -68,8 +68,12 @@ int OpenLegacy(int parent, const char* name) {
     int fd = -1;
     if (DirectoryOnMountOf(pathFd, parent)) {
         fd = ::openat(pathFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else {
+        errno = EXDEV;  // not opened by the rules, as openat2 refuses a mount crossing
     }
+    const int openError = errno;
     ::close(pathFd);
+    errno = openError;
     return fd;
 }
 
@@ -131,6 +135,7 @@ bool DirSearch::OpenBelow(int parent, std::string_view name) {
 
 bool DirSearch::Adopt(int fd) {
     fd_ = fd;
+    openRefused_ = fd < 0 && (errno == EACCES || errno == EPERM || errno == EIO);
     return fd >= 0;
 }
 
@@ -193,20 +198,6 @@ bool DirSearch::Next(DirEntry& entry) {
 std::int64_t DirSearch::OwnDiskBytes() const {
     struct stat st {};
     return fd_ >= 0 && ::fstat(fd_, &st) == 0 ? BlockBytes(st) : 0;
-}
-
-bool DirSearch::NextDirectory(std::string_view& name) {
-    unsigned char type = DT_UNKNOWN;
-    while (const char* next = NextName(type)) {
-        struct stat st {};
-        if (type == DT_DIR ||
-            ((type == DT_LNK || type == DT_UNKNOWN) &&
-             ::fstatat(fd_, next, &st, AT_NO_AUTOMOUNT) == 0 && S_ISDIR(st.st_mode))) {
-            name = next;
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace platform

@@ -42,6 +42,9 @@ public:
     // the same one); no automount is triggered. False when it is not opened: it then has
     // no entries.
     [[nodiscard]] bool OpenBelow(int parent, std::string_view name);
+    // After an open that failed: whether the directory was there to be read and the system
+    // refused it (no permission, an I/O error), rather than not opened by the rules above.
+    bool OpenRefused() const { return openRefused_; }
     // Hands the open directory's descriptor to the caller, who closes it; nothing is open
     // afterwards. -1 when nothing is open.
     [[nodiscard]] int Release();
@@ -52,10 +55,6 @@ public:
     // What the blocks of the open directory itself take (st_blocks x 512); 0 when nothing
     // is open or it cannot be asked.
     std::int64_t OwnDiskBytes() const;
-    // For showing a directory's subdirectories: the name of the next entry that is a
-    // directory or a symbolic link to one, told by the entry's type alone (only a link or
-    // an entry of unknown type is looked up). False as Next is.
-    bool NextDirectory(std::string_view& name);
     void Close();
 
 private:
@@ -65,6 +64,7 @@ private:
     bool Adopt(int fd);
 
     int fd_ = -1;
+    bool openRefused_ = false;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

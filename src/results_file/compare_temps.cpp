@@ -34,13 +34,14 @@ void CompareTemps::Delete() {
 }
 
 void RowWriter::Row(std::string_view name, std::int16_t level, std::int32_t ownFiles,
-                    tally::SizeValue ownSize) {
+                    tally::SizeValue ownSize, std::uint8_t marks) {
     if (++rowsWritten_ > 0) out_.Byte('c');
     out_.UInt16(static_cast<std::uint16_t>(name.size()));
     out_.Bytes(name);
     out_.Int16(level);
     out_.Int32(ownFiles);
     out_.Size(ownSize);
+    out_.Byte(static_cast<char>(marks));
 }
 
 bool RowWriter::Finish() {
@@ -55,9 +56,12 @@ void RowReader::Next() {
     }
     std::uint16_t length = 0;
     char marker = 0;
+    char marks = 0;
     const bool whole = in_.UInt16(length) && length <= kMaxNameLength &&
                        in_.Bytes(Pending.Name, length) && in_.Int16(Pending.Level) &&
-                       in_.Int32(Pending.OwnFiles) && in_.Size(Pending.OwnSize) && in_.Byte(marker);
+                       in_.Int32(Pending.OwnFiles) && in_.Size(Pending.OwnSize) &&
+                       in_.Byte(marks) && in_.Byte(marker);
+    Pending.Marks = static_cast<std::uint8_t>(marks);
     if (!whole) {
         failed_ = true;
         exhausted_ = true;

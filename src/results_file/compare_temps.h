@@ -30,12 +30,14 @@ private:
     std::unique_ptr<QTemporaryFile> files_[2];
 };
 
-// One row of a temporary file: a directory's name, level and own counts.
+// One row of a temporary file: a directory's name, level, own counts and marks (of the
+// merged file: tally::kMarkNew, tally::kMarkGone).
 struct CompareRow {
     std::string Name;
     std::int16_t Level = 0;
     std::int32_t OwnFiles = 0;
     tally::SizeValue OwnSize;
+    std::uint8_t Marks = 0;
 };
 
 // Writes rows, each followed by its marker: "c" when another row follows, "e" after the
@@ -44,7 +46,7 @@ class RowWriter {
 public:
     explicit RowWriter(QIODevice& device) : out_(device) {}
     void Row(std::string_view name, std::int16_t level, std::int32_t ownFiles,
-             tally::SizeValue ownSize);
+             tally::SizeValue ownSize, std::uint8_t marks = 0);
     // Writes the final "e"; true when every write was complete.
     bool Finish();
 

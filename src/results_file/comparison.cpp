@@ -30,13 +30,14 @@ std::int32_t Difference(std::int32_t later, std::int32_t earlier) {
 }
 
 void WriteRow(RowWriter& out, const CompareRow& row) {
-    out.Row(row.Name, row.Level, row.OwnFiles, row.OwnSize);
+    out.Row(row.Name, row.Level, row.OwnFiles, row.OwnSize, row.Marks);
 }
 
 // The earlier result's directory that the later result lacks.
 void WriteMissing(RowWriter& out, CompareRow& row) {
     row.OwnFiles = Difference(0, row.OwnFiles);
     row.OwnSize = -row.OwnSize;
+    row.Marks = tally::kMarkGone;
     WriteRow(out, row);
 }
 
@@ -83,7 +84,7 @@ tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& t
             WriteRow(out, p);
             in.Next();
         } else {
-            out.Row(name, e.Level, e.OwnFiles, e.OwnSize);
+            out.Row(name, e.Level, e.OwnFiles, e.OwnSize, tally::kMarkNew);
         }
     });
     while (!in.Exhausted()) {
@@ -133,6 +134,7 @@ tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& t
         rec->TotalFiles = 0;
         rec->TotalSize = {};
         rec->Listed = 0;
+        rec->Marks = row.Marks;
         r.SetName(*rec, row.Name);
         previous = row.Level;
     }

@@ -39,18 +39,36 @@ struct EntryInfo {
     std::int64_t Size = 0;                // "asize"; 0 when absent
     std::int64_t OnDisk = 0;              // "dsize"; 0 when absent
     bool OtherFileSystem = false;         // excluded as on another file system: not entered
+    bool ReadError = false;               // "read_error": the directory could not be read in full
     std::optional<std::uint64_t> Device;  // "dev": a directory's, when it differs from above
     std::uint64_t Inode = 0;              // "ino"
     bool Linked = false;                  // "hlnkc" true, or "nlink" over 1
 };
 
-enum class Member { Name, Size, OnDisk, Excluded, Device, Inode, LinkMark, Links, Other };
+enum class Member {
+    Name,
+    Size,
+    OnDisk,
+    Excluded,
+    ReadError,
+    Device,
+    Inode,
+    LinkMark,
+    Links,
+    Other
+};
 
 Member MemberOf(const std::string& key) {
     static const std::pair<const char*, Member> members[] = {
-        {"name", Member::Name},         {"asize", Member::Size},  {"dsize", Member::OnDisk},
-        {"excluded", Member::Excluded}, {"dev", Member::Device},  {"ino", Member::Inode},
-        {"hlnkc", Member::LinkMark},    {"nlink", Member::Links},
+        {"name", Member::Name},
+        {"asize", Member::Size},
+        {"dsize", Member::OnDisk},
+        {"excluded", Member::Excluded},
+        {"read_error", Member::ReadError},
+        {"dev", Member::Device},
+        {"ino", Member::Inode},
+        {"hlnkc", Member::LinkMark},
+        {"nlink", Member::Links},
     };
     for (const auto& [name, member] : members) {
         if (key == name) return member;
@@ -144,7 +162,7 @@ bool ExportParser::ReadMetadata() {
 bool ExportParser::ReadInfo(EntryInfo& info) {
     info.Name.clear();  // keeps its memory for the next entry
     info.Size = info.OnDisk = 0;
-    info.OtherFileSystem = info.Linked = false;
+    info.OtherFileSystem = info.Linked = info.ReadError = false;
     info.Device.reset();
     info.Inode = 0;
     std::int64_t count = 0;
@@ -185,6 +203,10 @@ bool ExportParser::ReadInfo(EntryInfo& info) {
                 } else if (!json_.Skip(t)) {
                     return false;
                 }
+                break;
+            case Member::ReadError:
+                info.ReadError = t == Token::True;
+                if (!json_.Skip(t)) return false;
                 break;
             case Member::Other:
                 if (!json_.Skip(t)) return false;
@@ -227,6 +249,7 @@ ExportEnd ExportParser::Directories() {
     RootPath = info_.Name;
     const std::int32_t root = tree_.AddDirectory(kNone, {});
     if (!info_.OtherFileSystem) tree_.AddOwnSpace(root, info_.OnDisk);
+    if (info_.ReadError) tree_.MarkReadError(root);
     // The directories open, innermost last; kNone for one that is not entered. Each lies
     // on the device of the one above unless its "dev" says otherwise.
     std::vector<std::int32_t> open{info_.OtherFileSystem ? kNone : root};
@@ -251,6 +274,7 @@ ExportEnd ExportParser::Directories() {
                 if (json_.Next() != Token::BeginObject || !ReadInfo(info_))
                     return ExportEnd::CutShort;
                 const std::int32_t sub = dir == kNone ? kNone : Subdirectory(dir, info_);
+                if (sub != kNone && info_.ReadError) tree_.MarkReadError(sub);
                 open.push_back(info_.OtherFileSystem ? kNone : sub);
                 devices.push_back(info_.Device.value_or(devices.back()));
                 break;

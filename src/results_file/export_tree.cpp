@@ -89,6 +89,7 @@ bool ExportTree::FillTable(tally::DirectoryResult& r) const {
         CountLinks(d, counted, rec);
         rec.TotalSize = rec.OwnSize;
         rec.Listed = 0;
+        rec.Marks = d.ReadError ? tally::kMarkReadError : 0;
         r.NoteLevel(rec.Level);
     }
     return true;

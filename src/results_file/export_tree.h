@@ -44,6 +44,9 @@ public:
     // when counting space on disk. Throws tally::SizeOverflow.
     void AddOwnSpace(std::int32_t dir, std::int64_t onDisk);
 
+    // The directory could not be read in full: its record gets tally::kMarkReadError.
+    void MarkReadError(std::int32_t dir) { dirs_[dir].ReadError = true; }
+
     std::int16_t Level(std::int32_t dir) const { return dirs_[dir].Level; }
 
     // Appends every directory to the emptied table r with its level, child range, own
@@ -64,6 +67,7 @@ private:
         std::int32_t LastLink = kNone;
         std::int16_t Level = 1;
         std::uint8_t NameSize = 0;
+        bool ReadError = false;
         std::size_t NameBegin = 0;  // names_ may outgrow 4 GiB
     };
     std::string_view NameOf(const Dir& d) const {

@@ -173,6 +173,7 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
         rec.TotalFiles = rec.OwnFiles;
         rec.TotalSize = rec.OwnSize;
         rec.Listed = 0;
+        rec.Marks = 0;
         *to = rec;
         if (i == 0) {
             r.SetResultPath(name);
@@ -225,6 +226,16 @@ tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::Cou
     return Warn(kDamaged);
 }
 
+// An export piped in: read as it comes, never held whole.
+tally::Outcome ReadStandardInput(tally::DirectoryResult& r, QFile& file, tally::Counting counting) {
+    if (!file.open(stdin, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return Fail(QStringLiteral("An error occurred while attempting to open standard input."));
+    r.ResetShape();
+    if (!StartsLikeExport(file.peek(kExportHeadBytes)))
+        return Warn(QStringLiteral("Standard input is not a disk usage export of ncdu or gdu."));
+    return ReadExportFile(r, file, counting);
+}
+
 }  // namespace
 
 tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName) {
@@ -251,6 +262,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
                                tally::Counting counting) {
     r.FreeDirRecords();
     QFile file;
+    if (fileName == QLatin1String("-")) return ReadStandardInput(r, file, counting);
     switch (platform::OpenRegularForReading(fileName, file)) {
         case platform::OpenedFile::Opened:
             break;

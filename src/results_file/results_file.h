@@ -21,7 +21,7 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
 // table is empty, after the box that said why. Sorting and showing are the caller's.
 // A disk usage export of ncdu or gdu (told by its first bytes, see export_reader.h) is
 // read as a walk of its tree counting that way would have made it; counting plays no
-// part in reading a results file.
+// part in reading a results file. The name "-" reads an export from standard input.
 tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName,
                                tally::Counting counting = {});
 

@@ -22,6 +22,12 @@ struct DirName {
     char* Bytes() const { return reinterpret_cast<char*>(Stored + 1); }
 };
 
+// Marks of a record. A directory that could not be read counts as empty; a comparison's
+// directory that only the later result holds is new, one only the earlier holds is gone.
+inline constexpr std::uint8_t kMarkReadError = 1;
+inline constexpr std::uint8_t kMarkNew = 2;
+inline constexpr std::uint8_t kMarkGone = 4;
+
 // The fields are ordered for the least padding; results files store them in their own order.
 struct TDirRecord {
     std::int32_t Parent;      // -1 for the root record
@@ -33,7 +39,8 @@ struct TDirRecord {
     SizeValue TotalSize;
     std::int16_t Level;  // 1 for the start directory
     std::uint8_t Listed;
-    DirName Name;  // empty for the root record, whose path is ResultPath
+    std::uint8_t Marks = 0;  // kMark... flags: what a listing for scripts says beside the figures
+    DirName Name;            // empty for the root record, whose path is ResultPath
 };
 
 // File counts are 32-bit; a sum beyond that range stays at its end instead of wrapping.

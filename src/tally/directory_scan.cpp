@@ -21,6 +21,7 @@ void DirectoryScan::Clear() {
     End = ScanEnd::Complete;
     OwnFiles = 0;
     OwnSize = SizeValue();
+    Unreadable = false;
     Descriptor = -1;
     Links.clear();
     names_.clear();
@@ -67,7 +68,9 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Cou
                    DescriptorBudget& budget, DirectoryScan& scan,
                    const std::function<bool()>& stopPoll, SubdirectoryHandover* handover) {
     const bool opened =
-        place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name);
+        !place.Excluded &&
+        (place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name));
+    scan.Unreadable = !opened && !place.Excluded && search.OpenRefused();
     const SizeValue entryCluster = counting.SpaceOnDisk ? SizeValue() : counting.Cluster;
     platform::DirEntry entry;
     try {
@@ -82,7 +85,7 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Cou
                 scan.AddSubdirectory(entry.Name);
                 scan.OwnSize += entryCluster;
                 if (handover) handover->Found(search.Descriptor(), entry.Name);
-            } else {
+            } else if (!place.Excludes || !place.Excludes->Excludes(entry.Name, place.Below)) {
                 AddFile(entry, counting, scan);
             }
         }

@@ -13,6 +13,7 @@
 #include "platform/dir_search.h"
 #include "tally/counting.h"
 #include "tally/descriptor_budget.h"
+#include "tally/exclude_rules.h"
 #include "tally/size_value.h"
 
 namespace tally {
@@ -30,6 +31,12 @@ struct DirectoryPlace {
     bool Start = false;
     int Parent = -1;
     std::string_view Name;  // the path of the start directory
+    // Left out by an exclude pattern: not opened, no entries (as a mount point).
+    bool Excluded = false;
+    // The patterns its files are matched with (none: every file counts), and its path
+    // below the start directory when a pattern needs it.
+    const ExcludeRules* Excludes = nullptr;
+    std::string_view Below;
 };
 
 struct DirectoryScan {
@@ -42,6 +49,8 @@ struct DirectoryScan {
     // Counting space on disk: the files of several links, in search order, not in OwnSize
     // (the walk counts each once, in table order). They are in OwnFiles.
     std::vector<LinkedFile> Links;
+    // The directory was there but could not be read (no permission, an I/O error).
+    bool Unreadable = false;
     // The directory, still open, when it has subdirectories and the budget allowed keeping
     // it (one descriptor of the budget, which whoever closes it gives back); else -1.
     int Descriptor = -1;
@@ -74,9 +83,10 @@ SizeValue Rounded(std::int64_t size, SizeValue cluster);
 
 // Reads the directory at place with search into scan (which starts empty), counting as
 // counting says, and keeps it open in scan.Descriptor when it has subdirectories and budget
-// has a descriptor left, unless handover keeps it. stopPoll is called before each entry; when it
-// returns true the reading ends, Stopped. Each subdirectory is told to handover (when given) as it
-// is found.
+// has a descriptor left, unless handover keeps it. stopPoll is called before each entry;
+// when it returns true the reading ends, Stopped. Each subdirectory is told to handover
+// (when given) as it is found. Files that place.Excludes leaves out are not counted;
+// subdirectories are all listed.
 void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Counting counting,
                    DescriptorBudget& budget, DirectoryScan& scan,
                    const std::function<bool()>& stopPoll, SubdirectoryHandover* handover = nullptr);

@@ -37,6 +37,8 @@ struct ScanAhead::Job {
     bool Start = false;
     std::int16_t Level = 1;
     std::string Name;              // the start directory's path, else the on-disk name
+    bool Excluded = false;         // left out by a pattern: not opened
+    std::string Below;             // its path below the start, when path patterns need it
     OpenParent* Parent = nullptr;  // opened below it, held until read
     int ParentFd = -1;             // else below this descriptor of the walk's parents
     DirectoryScan Scan;
@@ -66,9 +68,7 @@ public:
 
     void Found(int dirFd, std::string_view name) override {
         if (!open_ && !Open(dirFd)) return;
-        auto child = std::make_unique<Job>();
-        child->Level = static_cast<std::int16_t>(job_.Level + 1);
-        child->Name = name;
+        std::unique_ptr<Job> child = ahead_.SubdirectoryJob(job_, name);
         job_.Children.push_back(child.get());
         ahead_.inHand_.fetch_add(1, std::memory_order_relaxed);
         child->Parent = open_;
@@ -96,8 +96,10 @@ private:
     bool refused_ = false;
 };
 
-ScanAhead::ScanAhead(int workers, Counting counting, ParentDescriptors& parents)
+ScanAhead::ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
+                     const ExcludeRules* excludes)
     : counting_(counting),
+      excludes_(excludes && !excludes->Empty() ? excludes : nullptr),
       parents_(parents),
       budget_(parents.Budget()),
       pools_(static_cast<std::size_t>(std::max(workers, 0)) + 1) {
@@ -193,14 +195,24 @@ void ScanAhead::QueueFromParents(Job& job, std::int32_t index, bool subdirectori
     if (!subdirectoriesHaveRecords) return;
     const int fd = parents_.Of(index);
     for (std::size_t k = 0; k < job.Scan.Subdirectories(); ++k) {
-        auto child = std::make_unique<Job>();
-        child->Level = static_cast<std::int16_t>(job.Level + 1);
-        child->Name = job.Scan.Subdirectory(k);
+        std::unique_ptr<Job> child = SubdirectoryJob(job, job.Scan.Subdirectory(k));
         child->ParentFd = fd;
         order_.push_back(child.get());
         child.release();
         inHand_.fetch_add(1, std::memory_order_relaxed);
     }
+}
+
+std::unique_ptr<ScanAhead::Job> ScanAhead::SubdirectoryJob(const Job& parent,
+                                                           std::string_view name) const {
+    auto child = std::make_unique<Job>();
+    child->Level = static_cast<std::int16_t>(parent.Level + 1);
+    child->Name = name;
+    if (!excludes_) return child;
+    child->Excluded = excludes_->Excludes(name, parent.Below);
+    if (excludes_->HasPathPatterns() && !child->Excluded)
+        child->Below = parent.Below.empty() ? child->Name : parent.Below + '/' + child->Name;
+    return child;
 }
 
 void ScanAhead::Push(Pool& pool, Job* job) {
@@ -281,7 +293,13 @@ ScanAhead::Job* ScanAhead::Steal(Pool& from, Pool& to) {
 
 void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
                         const std::function<bool()>& stopPoll) {
-    const DirectoryPlace place{job.Start, job.Parent ? job.Parent->Fd : job.ParentFd, job.Name};
+    DirectoryPlace place;
+    place.Start = job.Start;
+    place.Parent = job.Parent ? job.Parent->Fd : job.ParentFd;
+    place.Name = job.Name;
+    place.Excluded = job.Excluded;
+    place.Excludes = excludes_;
+    place.Below = job.Below;
     if (!threads_.empty() && job.Level < std::numeric_limits<std::int16_t>::max()) {
         Handover handover(*this, job, pool);
         ReadDirectory(search, place, counting_, budget_, job.Scan, stopPoll, &handover);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -32,8 +33,10 @@ struct OpenParent;
 class ScanAhead {
 public:
     // Starts up to `workers` threads; with none (0, or none could be started) the walk's
-    // thread reads every directory, opening them through parents.
-    ScanAhead(int workers, Counting counting, ParentDescriptors& parents);
+    // thread reads every directory, opening them through parents. What excludes leaves out
+    // (nullptr: nothing) is not entered or not counted; it outlives the reading.
+    ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
+              const ExcludeRules* excludes = nullptr);
     // Stops the workers, in the middle of a directory too, waits for them to end, and
     // closes every descriptor of directories read and not taken.
     ~ScanAhead();
@@ -65,10 +68,13 @@ private:
                  const std::function<bool()>& stopPoll);
     void Work(std::size_t worker);
     void QueueFromParents(Job& job, std::int32_t index, bool subdirectoriesHaveRecords);
+    // A job for the subdirectory `name` of parent, excluded or not by the patterns.
+    std::unique_ptr<Job> SubdirectoryJob(const Job& parent, std::string_view name) const;
     void Unref(OpenParent* parent);
     void Release(Job* job);
 
     const Counting counting_;
+    const ExcludeRules* excludes_;  // nullptr or empty: nothing is left out
     ParentDescriptors& parents_;
     DescriptorBudget& budget_;
     std::deque<Job*> order_;   // the records from the oldest not taken on, in table order

@@ -91,8 +91,9 @@ constexpr int kMostScanThreads = 64;
 // here, in table order, either way. Each is opened below its parent's descriptor.
 class TreeWalk {
 public:
-    TreeWalk(DirectoryResult& r, Counting counting, WalkProgress& progress)
-        : r_(r), counting_(counting), progress_(progress) {}
+    TreeWalk(DirectoryResult& r, Counting counting, WalkProgress& progress,
+             const ExcludeRules* excludes)
+        : r_(r), counting_(counting), progress_(progress), excludes_(excludes) {}
     Outcome ScanTree(const std::string& path, int scanThreads);
 
 private:
@@ -109,6 +110,7 @@ private:
     const Counting counting_;
     CountedLinks links_;  // counting space on disk: the files of several links counted
     WalkProgress& progress_;
+    const ExcludeRules* excludes_;  // nullptr: nothing is left out
     Outcome outcome_ = Outcome::Done;
     std::string start_;  // ResultPath
 };
@@ -125,7 +127,7 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
 
     {
         ParentDescriptors parents(r_);
-        ScanAhead ahead(scanThreads, counting_, parents);
+        ScanAhead ahead(scanThreads, counting_, parents, excludes_);
         if (!Read(ahead, parents)) return outcome_;
     }
     ShowDisplayNames();
@@ -170,6 +172,7 @@ void TreeWalk::StartDirectory(std::int32_t index, TDirRecord& rec) {
     rec.OwnFiles = 0;
     rec.OwnSize = SizeValue();
     rec.Listed = 0;
+    rec.Marks = 0;
     rec.FirstChild = r_.LastIndex() + 1;
 }
 
@@ -200,6 +203,7 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
     rec.OwnFiles = scan.OwnFiles;
     rec.OwnSize = scan.OwnSize;
     if (!CountLinks(rec, scan)) return Fail(kNoMemory);
+    if (scan.Unreadable) rec.Marks = kMarkReadError;
     rec.LastChild = r_.LastIndex();
     rec.TotalFiles = rec.OwnFiles;
     rec.TotalSize = rec.OwnSize;
@@ -269,18 +273,19 @@ int DefaultScanThreads() {
 }
 
 Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
-                 WalkProgress& progress, int scanThreads) {
-    return TreeWalk(r, counting, progress).ScanTree(path, scanThreads);
+                 WalkProgress& progress, int scanThreads, const ExcludeRules* excludes) {
+    return TreeWalk(r, counting, progress, excludes).ScanTree(path, scanThreads);
 }
 
 Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting counting,
-                     std::optional<SortKey> sort, WalkProgress& progress, int scanThreads) {
+                     std::optional<SortKey> sort, WalkProgress& progress, int scanThreads,
+                     const ExcludeRules* excludes) {
     r.FreeDirRecords();
     Outcome outcome = Outcome::Done;
     try {
         outcome = StartReadable(startDir);
         if (outcome == Outcome::Done)
-            outcome = ScanTree(r, startDir, counting, progress, scanThreads);
+            outcome = ScanTree(r, startDir, counting, progress, scanThreads, excludes);
         if (outcome == Outcome::Done) {
             progress.SetCaption("Sorting");
             progress.RepaintNow();

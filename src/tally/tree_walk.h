@@ -10,6 +10,7 @@
 
 #include "tally/counting.h"
 #include "tally/dir_table.h"
+#include "tally/exclude_rules.h"
 #include "tally/outcome.h"
 #include "tally/sort_dirs.h"
 
@@ -48,16 +49,20 @@ int DefaultScanThreads();
 // walk stopped because the table is full, memory ran out or a total overflows, after an
 // error box. The table holds no usable result unless Done. scanThreads threads read
 // directories ahead of the walk (0: the calling thread reads them); the table comes out
-// the same either way, and none of them runs on after the call.
+// the same either way, and none of them runs on after the call. What excludes leaves out
+// is not entered or not counted (nullptr: nothing); a directory below the start that
+// could not be read gets kMarkReadError.
 Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting counting,
                      std::optional<SortKey> sort, WalkProgress& progress,
-                     int scanThreads = DefaultScanThreads());
+                     int scanThreads = DefaultScanThreads(),
+                     const ExcludeRules* excludes = nullptr);
 
 // The breadth-first walk of path into the table (already emptied) and the roll-up; sets
 // ResultPath (path with a "/" at its end), ResultTime, FreeSpace, MaxLevel, NameWidth,
 // GraphMax, GraphMin. Stops early, without the roll-up, when cancelled or failed.
 Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
-                 WalkProgress& progress, int scanThreads = DefaultScanThreads());
+                 WalkProgress& progress, int scanThreads = DefaultScanThreads(),
+                 const ExcludeRules* excludes = nullptr);
 
 // Appends a record with parent, level and name; nullptr when the table cannot take it.
 TDirRecord* AddDirRecord(DirectoryResult& r, std::int32_t parent, std::int16_t level,

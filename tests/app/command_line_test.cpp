@@ -24,23 +24,144 @@ namespace {
 
 using platform::MsgKind;
 
-TEST(CommandLineSplit, SwitchesInOrderAndPlainArgumentsJoinedWithOneSpace) {
+TEST(CommandLineRead, OnePathSwitchesBeforeAndAfterItAndDashDashEndsTheSwitches) {
     const struct {
         QStringList arguments;
-        QStringList switches;
         QString path;
+        std::optional<int> sortItem;
+        QStringList ignored;
     } cases[] = {
-        {{"/home/me/My", "Files"}, {}, "/home/me/My Files"},
-        {{"-", "-k", "/", "-Ofoo"}, {"k", "Ofoo"}, "/"},
-        {{"a", "-x", "b", "-"}, {"x"}, "a b"},
-        {{"--help"}, {"-help"}, ""},
-        {{}, {}, ""},
+        {{"/home/me/My Files"}, "/home/me/My Files", {}, {}},
+        {{"-k", "/", "-Ofoo", "-s"}, "/", 1, {}},
+        {{"-", "-f"}, "-", 2, {}},  // "-": an export on standard input
+        {{"--", "-dash"}, "-dash", {}, {}},
+        {{"-a", "--", "-s"}, "-s", 0, {}},
+        {{"-h", "-W", "/x"}, "/x", {}, {"-h", "-W"}},
+        {{"--sort=size", "/x"}, "/x", 1, {}},
+        {{"--sort", "files", "/x"}, "/x", 2, {}},
+        {{}, "", {}, {}},
     };
     for (const auto& c : cases) {
-        const app::CommandLine line = app::SplitCommandLine(c.arguments);
-        EXPECT_EQ(line.Switches, c.switches) << c.arguments.join('|').toStdString();
-        EXPECT_EQ(line.Path, c.path) << c.arguments.join('|').toStdString();
+        const app::CommandOptions o = app::ReadCommandLine(c.arguments);
+        const std::string given = c.arguments.join('|').toStdString();
+        EXPECT_EQ(o.UsageError, QString()) << given;
+        EXPECT_EQ(o.Path, c.path) << given;
+        EXPECT_EQ(o.SortItem, c.sortItem) << given;
+        EXPECT_EQ(o.IgnoredSwitches, c.ignored) << given;
     }
+}
+
+TEST(CommandLineRead, MistakesAreUsageErrorsNamingWhatIsWrong) {
+    const struct {
+        QStringList arguments;
+        const char* error;
+    } cases[] = {
+        {{"--exclud=a", "/x"}, "unrecognized option '--exclud=a'"},
+        {{"--format=xml", "/x"}, "invalid argument 'xml' for '--format' (text, csv or json)"},
+        {{"/x", "--format"}, "option '--format' requires an argument"},
+        {{"--exit=yes", "/x"}, "option '--exit' doesn't allow an argument"},
+        {{"--disk-usage=yes", "/x"}, "option '--disk-usage' doesn't allow an argument"},
+        {{"--disk-usag", "/x"}, "unrecognized option '--disk-usag'"},
+        {{"--cluster-size=lots", "/x"}, "invalid argument 'lots' for '--cluster-size' (a size)"},
+        {{"--sort=age", "/x"}, "invalid argument 'age' for '--sort' (name, size or files)"},
+        {{"-V", "out.qmf", "tree"}, "switch -V needs its file name attached, as in -VFILE"},
+        {{"-C", "/x"}, "switch -C needs its file name attached, as in -CFILE"},
+        {{"/home/me/My", "Files"},
+         "more than one path: '/home/me/My', 'Files' (quote a path that holds blanks)"},
+        {{"--exclude-from=/nonexistent/list", "/x"},
+         "cannot read the exclude file '/nonexistent/list': No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const app::CommandOptions o = app::ReadCommandLine(c.arguments);
+        EXPECT_EQ(o.UsageError, QLatin1String(c.error)) << c.arguments.join('|').toStdString();
+        EXPECT_EQ(app::RunMistake(o, true), QLatin1String(c.error));
+    }
+    EXPECT_EQ(app::UsageErrorText("x"),
+              "quillmere: x\nTry 'quillmere --help' for more information.\n");
+}
+
+TEST(CommandLineRead, RunMistakesDependOnBatchAndOnWhatThePathNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("plain");
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    const struct {
+        QStringList arguments;
+        bool batch;
+        const char* mistake;
+    } cases[] = {
+        {{}, true, "nothing to do: give a directory, a results file, an export or -C FILE"},
+        {{"-k"}, true, "nothing to do: give a directory, a results file, an export or -C FILE"},
+        {{}, false, ""},
+        {{"-C/tmp/a.qmf"}, true, ""},
+        {{"--export=-", file}, true, "--export writes a walk: give a directory to walk"},
+        {{"--export=-", "--format=csv", "-V-", dir.path()},
+         true,
+         "--export and the result cannot both go to standard output"},
+        {{"--export=-", "--format=csv", "-V/tmp/x.csv", dir.path()}, true, ""},
+        {{"-V-", dir.path()},
+         true,
+         "a results file is not written to standard output: add --format"},
+        {{"-V-", "--format=json", dir.path()}, true, ""},
+    };
+    for (const auto& c : cases) {
+        const app::CommandOptions o = app::ReadCommandLine(c.arguments);
+        EXPECT_EQ(app::RunMistake(o, c.batch), QLatin1String(c.mistake))
+            << c.arguments.join('|').toStdString();
+    }
+}
+
+TEST(CommandLineRead, LongOptionsAskWhatTheirSwitchesAsk) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString list = dir.filePath("excludes");
+    {
+        QFile f(list);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("*.o\r\n\n.snapshot\n");
+    }
+    const app::CommandOptions o = app::ReadCommandLine({"--units=mb",
+                                                        "--decimals",
+                                                        "2",
+                                                        "--only-over=10m",
+                                                        "--cluster-size=4k",
+                                                        "--detect-by",
+                                                        "file-system",
+                                                        "--increases=1k",
+                                                        "--decreases",
+                                                        "--unchanged",
+                                                        "--compare=a.qmf",
+                                                        "--compare",
+                                                        "b.qmf",
+                                                        "--save=s.qmf",
+                                                        "--print",
+                                                        "--exit",
+                                                        "--no-cancel",
+                                                        "--format=csv",
+                                                        "--export=e.json",
+                                                        "--exclude=tmp",
+                                                        "--exclude-from",
+                                                        list,
+                                                        "/x"});
+    EXPECT_EQ(o.UsageError, QString());
+    EXPECT_EQ(o.DisplayItem, 2);
+    EXPECT_EQ(o.DecimalsItem, 2);
+    EXPECT_EQ(o.FilterText, "10M");
+    EXPECT_EQ(o.ClusterText, "4K");
+    EXPECT_EQ(o.DetectMethodItem, 1);
+    EXPECT_TRUE(o.IncludeIncreases && o.IncludeDecreases && o.IncludeUnchanged);
+    EXPECT_EQ(o.IncreaseText, "1K");
+    EXPECT_EQ(o.DecreaseText, std::nullopt);
+    EXPECT_EQ(o.Compare1, "a.qmf");
+    EXPECT_EQ(o.Compare2, "b.qmf");
+    EXPECT_EQ(o.SaveTo, "s.qmf");
+    EXPECT_TRUE(o.Print && o.Exit && o.NoCancel);
+    EXPECT_EQ(o.Format, script_output::ListingFormat::Csv);
+    EXPECT_EQ(o.ExportTo, "e.json");
+    EXPECT_EQ(o.Excludes, QStringList({"tmp", "*.o", ".snapshot"}));
+    EXPECT_EQ(o.Path, "/x");
+    EXPECT_EQ(app::ReadCommandLine({"--output", "-", "--format", "json"}).SaveTo, "-");
+    EXPECT_TRUE(app::ReadCommandLine({"--detect"}).AutoDetect);
 }
 
 TEST(CommandLinePath, ResultsFilesByTheirEndingDirectoriesByWhatExists) {
@@ -72,6 +193,7 @@ TEST(CommandLinePath, ResultsFilesByTheirEndingDirectoriesByWhatExists) {
         {dir.filePath("dir with space"), app::PathKind::Nothing},  // names are case-sensitive
         {dir.filePath("old.QMF"), app::PathKind::ResultsFile},
         {dir.filePath("missing"), app::PathKind::Nothing},
+        {"-", app::PathKind::StandardInput},
         {"", app::PathKind::Nothing},
         {dir.filePath("nightly"), app::PathKind::ResultsFile},
         {dir.filePath("home.json.gz"), app::PathKind::ResultsFile},
@@ -133,12 +255,12 @@ TEST(CommandLineOptions, EverySwitchAsksForItsSetting) {
              EXPECT_EQ(o.Compare1, "/a/Old.qmf");
              EXPECT_EQ(o.Compare2, "/b/New.QMF");
          }},
-        {{"-c", "-C/a/Old.qmf"},
+        {{"-C/a/Old.qmf"},
          [](auto& o) {
              EXPECT_EQ(o.Compare1, "/a/Old.qmf");
              EXPECT_TRUE(o.Compare2.isEmpty());
          }},
-        {{"-v", "-V/x/Out.qmf", "-v/y.qmf"}, [](auto& o) { EXPECT_EQ(o.SaveTo, "/x/Out.qmf"); }},
+        {{"-V/x/Out.qmf", "-v/y.qmf"}, [](auto& o) { EXPECT_EQ(o.SaveTo, "/x/Out.qmf"); }},
         {{"-p", "-X", "-z", "-q", "-", "-W7", "-?", "-?"},
          [](auto& o) {
              EXPECT_TRUE(o.Print);
@@ -154,7 +276,7 @@ TEST(CommandLineOptions, EverySwitchAsksForItsSetting) {
              EXPECT_EQ(o.IncreaseText, "5K");
              EXPECT_EQ(o.DecreaseText, "100M");
          }},
-        {{"-k", "/a", "b"},
+        {{"-k", "/a b"},
          [](auto& o) {
              EXPECT_FALSE(o.AnyInclude());
              EXPECT_EQ(o.Path, "/a b");
@@ -165,7 +287,6 @@ TEST(CommandLineOptions, EverySwitchAsksForItsSetting) {
              EXPECT_TRUE(o.SpaceOnDisk);
              EXPECT_EQ(o.ClusterText, "4K");
          }},
-        {{"--disk-usag", "---disk-usage"}, [](auto& o) { EXPECT_FALSE(o.SpaceOnDisk); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -260,8 +381,8 @@ TEST(CommandLineRun, APathStartsTheWalkOfThatDirectory) {
         QStringList arguments;
         QString directory;  // where the list goes
     } cases[] = {
-        {{"-Oabc", dir.path() + "/My", "Dir"}, myDir},  // joined with one space
-        {{"-oabc", "/"}, "/"},                          // a drive root
+        {{"-Oabc", myDir}, myDir},
+        {{"-oabc", "/"}, "/"},  // a drive root
         {{"-Oabc", myDir + "/"}, myDir},
     };
     for (const auto& c : cases) {

@@ -14,6 +14,8 @@
 namespace {
 
 using app::DirectoryListModel;
+constexpr auto kDirectory = platform::PathAnswer::Directory;
+constexpr auto kNotDirectory = platform::PathAnswer::NotDirectory;
 using testing_support::MakeDir;
 using testing_support::MakeFile;
 
@@ -72,7 +74,7 @@ protected:
 
 TEST_F(DirectoryListTest, ThePathDownToTheDirectoryThenItsSubdirectoriesByName) {
     app::DirectoryList list;
-    ASSERT_TRUE(list.SetDirectory(root_ + "/beta/.."));
+    ASSERT_EQ(list.SetDirectory(root_ + "/beta/.."), kDirectory);
     EXPECT_EQ(list.Directory(), root_);
     list.show();
     EXPECT_EQ(Lines(list), Expected());
@@ -83,22 +85,22 @@ TEST_F(DirectoryListTest, ThePathDownToTheDirectoryThenItsSubdirectoriesByName) 
 
 TEST_F(DirectoryListTest, SubdirectoriesAreReadOnlyOnceTheListIsShown) {
     app::DirectoryList list;
-    ASSERT_TRUE(list.SetDirectory(root_));
+    ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     const auto ancestors = Expected().size() - 7;
     EXPECT_EQ(static_cast<std::size_t>(list.model()->rowCount()), ancestors);
-    EXPECT_FALSE(list.SetDirectory(root_ + "/file"));
-    EXPECT_FALSE(list.SetDirectory(QString()));
+    EXPECT_EQ(list.SetDirectory(root_ + "/file"), kNotDirectory);
+    EXPECT_EQ(list.SetDirectory(QString()), kNotDirectory);
     EXPECT_EQ(list.Directory(), root_);
     list.show();
     EXPECT_EQ(static_cast<std::size_t>(list.model()->rowCount()), ancestors + 7);
     list.hide();
-    ASSERT_TRUE(list.SetDirectory(root_ + "/beta"));
+    ASSERT_EQ(list.SetDirectory(root_ + "/beta"), kDirectory);
     EXPECT_EQ(static_cast<std::size_t>(list.model()->rowCount()), ancestors + 1);
 }
 
 TEST_F(DirectoryListTest, ActivatingALineMakesItTheDirectory) {
     app::DirectoryList list;
-    ASSERT_TRUE(list.SetDirectory(root_));
+    ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     list.show();
     int changes = 0;
     QObject::connect(&list, &app::DirectoryList::Changed, [&] { ++changes; });
@@ -113,7 +115,7 @@ TEST_F(DirectoryListTest, ActivatingALineMakesItTheDirectory) {
 
 TEST_F(DirectoryListTest, ChangesMadeFromOutsideShowOnActivationAndWhenWatched) {
     app::DirectoryList list;
-    ASSERT_TRUE(list.SetDirectory(root_));
+    ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     list.show();
     const std::size_t before = Lines(list).size();
     MakeDir(Path("made-outside"));

@@ -285,6 +285,9 @@ TEST_F(TreeWalkTest, AnUnreadableDirectoryCountsAsEmpty) {
     EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "locked", "open"}));
     EXPECT_EQ(At("locked").OwnFiles, 0);
     EXPECT_TRUE(At("locked").OwnSize.IsZero());
+    EXPECT_EQ(At("locked").Marks, tally::kMarkReadError);
+    EXPECT_EQ(At("open").Marks, 0);
+    EXPECT_EQ(r_.Record(0).Marks, 0);
     EXPECT_LT(At("locked").LastChild, At("locked").FirstChild);
     EXPECT_EQ(At("open").OwnSize.Widen(), 4096);
     EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 3 * 4096);
@@ -299,6 +302,36 @@ TEST_F(TreeWalkTest, AnUnreadableDirectoryCountsAsEmpty) {
     ASSERT_GT(locked.st_blocks, 0);
     EXPECT_EQ(At("locked").OwnSize.Widen(), locked.st_blocks * 512);
     EXPECT_EQ(At("locked").OwnFiles, 0);
+    EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(TreeWalkTest, ExcludedDirectoriesAreNotEnteredAndExcludedFilesNotCounted) {
+    for (const char* d : {".snapshot", ".snapshot/daily", "home", "home/me", "home/me/cache",
+                          "home/me/cache/x", "home/you", "home/you/cache"})
+        MakeDir(Path(d));
+    MakeFile(Path(".snapshot/daily/big"), 90000);
+    MakeFile(Path("home/me/cache/x/f"), 5000);
+    MakeFile(Path("home/you/cache/f"), 10);
+    MakeFile(Path("home/me/run.log"), 70000);
+    MakeFile(Path("home/me/keep"), 1);
+    tally::ExcludeRules excludes;
+    for (const char* pattern : {".snapshot", "*.log", "home/me/cache"}) excludes.Add(pattern);
+    for (const int threads : {0, tally::DefaultScanThreads()}) {
+        SCOPED_TRACE(threads);
+        ASSERT_EQ(tally::RunTotalling(r_, Path(), {SizeValue::Narrow(4096)}, tally::SortKey::Name,
+                                      label_, threads, &excludes),
+                  tally::Outcome::Done);
+        EXPECT_EQ(AllPaths(),
+                  (std::set<std::string>{"", ".snapshot", "home", "home/me", "home/me/cache",
+                                         "home/you", "home/you/cache"}));
+        // Counted as a directory that is not entered, as a mount point is.
+        EXPECT_EQ(At(".snapshot").OwnFiles, 0);
+        EXPECT_TRUE(At("home/me/cache").OwnSize.IsZero());
+        EXPECT_EQ(At("home/me").OwnFiles, 1);
+        EXPECT_EQ(At("home/me").OwnSize.Widen(), 2 * 4096);
+        EXPECT_EQ(At("home/you/cache").OwnSize.Widen(), 4096);
+        EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 8 * 4096);
+    }
     EXPECT_TRUE(messages_.Calls.empty());
 }
 

@@ -23,17 +23,16 @@ public:
     // it closes with OK; false, both unchanged, otherwise.
     bool ExecuteRange(tally::SizeValue& min, tally::SizeValue& max);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     void OKButtonClick();
     void CancelButtonClick();
     // "Revert to Original".
     void BitBtn1Click();
     // Typed letters a to z become capitals.
     void EditKeyPress(QChar& key);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void NameControls();
     void ShowRange(tally::SizeValue min, tally::SizeValue max);
 

@@ -1,0 +1,177 @@
+#include "script_output/export_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
+
+#include "platform/dir_search.h"
+#include "script_output/text_bytes.h"
+
+namespace script_output {
+
+namespace {
+
+struct Entry {
+    std::string Name;
+    bool IsDirectory = false;
+};
+
+// One directory being written: its descriptor, its entries in the order read, the next
+// one to write and its path below the start directory.
+struct Frame {
+    int Fd = -1;
+    std::vector<Entry> Entries;
+    std::size_t Next = 0;
+    std::string Below;
+    std::string Path;  // the full path, for the note on unreadable directories
+};
+
+class ExportWalker {
+public:
+    ExportWalker(const tally::ExcludeRules& excludes, QIODevice& out)
+        : excludes_(excludes), out_(out) {}
+    ExportWalk Run(const std::string& startDir);
+
+private:
+    bool OpenInto(Frame& frame, bool start, int parent, const std::string& name);
+    void Step(Frame& frame);
+    void WriteInfo(int dirFd, const std::string& name, const char* nameShown, bool start);
+    void WriteSubdirectory(Frame& parent, const Entry& entry);
+    void NoteUnreadable(const std::string& path);
+    void Flush(bool always);
+
+    const tally::ExcludeRules& excludes_;
+    QIODevice& out_;
+    platform::DirSearch search_;
+    std::vector<Frame> stack_;
+    std::string text_;
+    ExportWalk walk_;
+    bool failed_ = false;
+};
+
+std::string Joined(const std::string& a, const std::string& b, char separator) {
+    if (a.empty()) return b;
+    std::string s = a;
+    if (s.back() != separator) s += separator;
+    return s + b;
+}
+
+ExportWalk ExportWalker::Run(const std::string& startDir) {
+    text_ = "[1,2,{\"progname\":\"quillmere\",\"progver\":\"1.00\",\"timestamp\":" +
+            std::to_string(QDateTime::currentSecsSinceEpoch()) + "},\n";
+    Frame root;
+    root.Path = startDir;
+    if (OpenInto(root, true, AT_FDCWD, startDir)) {
+        text_ += '[';
+        WriteInfo(AT_FDCWD, startDir, startDir.c_str(), true);
+        stack_.push_back(std::move(root));
+    } else {
+        text_ += "[{\"name\":";
+        AppendJsonString(startDir, text_, true);
+        text_ += ",\"read_error\":true}";
+        NoteUnreadable(startDir);
+        text_ += ']';
+    }
+    while (!stack_.empty() && !failed_) Step(stack_.back());
+    for (Frame& f : stack_) ::close(f.Fd);
+    text_ += "]\n";
+    Flush(true);
+    walk_.Written = !failed_;
+    return walk_;
+}
+
+// Opens a directory and reads its entries into frame; false when it could not be read.
+bool ExportWalker::OpenInto(Frame& frame, bool start, int parent, const std::string& name) {
+    const bool opened = start ? search_.OpenStart(name) : search_.OpenBelow(parent, name);
+    if (!opened) return false;
+    platform::DirEntry e;
+    while (search_.Next(e)) frame.Entries.push_back({std::string(e.Name), e.IsDirectory});
+    frame.Fd = search_.Release();
+    return true;
+}
+
+// Writes the next entry of the innermost directory, or closes it.
+void ExportWalker::Step(Frame& frame) {
+    if (frame.Next == frame.Entries.size()) {
+        text_ += ']';
+        ::close(frame.Fd);
+        stack_.pop_back();
+        return;
+    }
+    const Entry entry = frame.Entries[frame.Next++];
+    if (entry.IsDirectory) {
+        WriteSubdirectory(frame, entry);
+    } else if (!excludes_.Excludes(entry.Name, frame.Below)) {
+        text_ += ",\n";
+        WriteInfo(frame.Fd, entry.Name, entry.Name.c_str(), false);
+    }
+    Flush(false);
+}
+
+void ExportWalker::WriteSubdirectory(Frame& parent, const Entry& entry) {
+    text_ += ",\n";
+    if (excludes_.Excludes(entry.Name, parent.Below)) {
+        text_ += "[{\"name\":";
+        AppendJsonString(entry.Name, text_, true);
+        text_ += ",\"excluded\":\"pattern\"}]";
+        return;
+    }
+    Frame child;
+    child.Below = Joined(parent.Below, entry.Name, '/');
+    child.Path = Joined(parent.Path, entry.Name, '/');
+    if (OpenInto(child, false, parent.Fd, entry.Name)) {
+        text_ += '[';
+        WriteInfo(parent.Fd, entry.Name, entry.Name.c_str(), false);
+        stack_.push_back(std::move(child));  // parent is no longer to be used
+        return;
+    }
+    const bool refused = search_.OpenRefused();
+    text_ += refused ? "[{\"name\":" : "{\"name\":";
+    AppendJsonString(entry.Name, text_, true);
+    if (refused) {
+        text_ += ",\"read_error\":true}]";
+        NoteUnreadable(child.Path);
+    } else {
+        text_ += ",\"excluded\":\"othfs\"}";  // a mount point (or what became no directory)
+    }
+}
+
+// The object of an entry, from its status relative to dirFd.
+void ExportWalker::WriteInfo(int dirFd, const std::string& name, const char* nameShown,
+                             bool start) {
+    text_ += "{\"name\":";
+    AppendJsonString(nameShown, text_, true);
+    struct stat st {};
+    if (::fstatat(dirFd, name.c_str(), &st, start ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+        text_ += '}';
+        return;
+    }
+    text_ += ",\"asize\":" + std::to_string(st.st_size);
+    text_ += ",\"dsize\":" + std::to_string(static_cast<std::int64_t>(st.st_blocks) * 512);
+    if (start) text_ += ",\"dev\":" + std::to_string(st.st_dev);
+    if (!S_ISDIR(st.st_mode) && st.st_nlink > 1) {
+        text_ += ",\"ino\":" + std::to_string(st.st_ino);
+        text_ += ",\"nlink\":" + std::to_string(st.st_nlink) + ",\"hlnkc\":true";
+    }
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) text_ += ",\"notreg\":true";
+    text_ += '}';
+}
+
+void ExportWalker::NoteUnreadable(const std::string& path) {
+    walk_.Unreadable.Add(path);
+}
+
+void ExportWalker::Flush(bool always) {
+    if (!failed_) failed_ = !FlushText(text_, out_, always);
+}
+
+}  // namespace
+
+ExportWalk WriteExport(const std::string& startDir, const tally::ExcludeRules& excludes,
+                       QIODevice& out) {
+    return ExportWalker(excludes, out).Run(startDir);
+}
+
+}  // namespace script_output

@@ -1,0 +1,31 @@
+#pragma once
+// Writing a walk as a disk usage export in ncdu's JSON format (major version 1), which
+// ncdu -f and gdu -f browse and which the program reads back to the records its own walk
+// makes of the same tree.
+
+#include <QIODevice>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "script_output/unreadable_note.h"
+#include "tally/exclude_rules.h"
+
+namespace script_output {
+
+struct ExportWalk {
+    bool Written = false;              // every byte reached the device
+    UnreadableDirectories Unreadable;  // there, but could not be read
+};
+
+// Walks startDir depth-first by the walk's rules (no link followed, nothing mounted below
+// it entered: such a directory is written "excluded":"othfs") and writes every entry in the
+// order its directory gives them: "asize" (st_size), "dsize" (st_blocks × 512), "ino",
+// "nlink" and "hlnkc" for a file with more than one link, "notreg" for anything but a
+// regular file or directory, "read_error" for a directory that could not be read. Files
+// that excludes leaves out are not written, directories it leaves out are written
+// "excluded":"pattern" without entries. Names are written as their bytes are.
+ExportWalk WriteExport(const std::string& startDir, const tally::ExcludeRules& excludes,
+                       QIODevice& out);
+
+}  // namespace script_output

@@ -1,0 +1,229 @@
+#include "script_output/listing_output.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "script_output/row_paths.h"
+#include "script_output/text_bytes.h"
+#include "tally/roll_up.h"
+
+namespace script_output {
+
+namespace {
+
+// One row as the formats write it; sizes in bytes.
+struct Row {
+    std::string_view Path;
+    std::int16_t Level = 1;
+    std::int64_t TotalSize = 0;
+    std::int64_t OwnSize = 0;
+    std::int32_t TotalFiles = 0;
+    std::int32_t OwnFiles = 0;
+    tally::SizeValue TotalValue, OwnValue;  // for the text's units
+    std::uint8_t Marks = 0;
+};
+
+std::int64_t Bytes(tally::SizeValue v) {
+    return static_cast<std::int64_t>(std::llround(v.Widen()));
+}
+
+const char* StateOf(std::uint8_t marks) {
+    if (marks & tally::kMarkNew) return "new";
+    if (marks & tally::kMarkGone) return "gone";
+    return "both";
+}
+
+// A format: the text before the rows, one row, the text after them, appended to out.
+class Writer {
+public:
+    explicit Writer(bool comparison) : comparison_(comparison) {}
+    virtual ~Writer() = default;
+    virtual void Begin(const tally::DirectoryResult& r, std::string& out) = 0;
+    virtual void Add(const Row& row, std::string& out) = 0;
+    virtual void End(std::string& out) = 0;
+
+protected:
+    const bool comparison_;
+};
+
+class CsvWriter : public Writer {
+public:
+    using Writer::Writer;
+    void Begin(const tally::DirectoryResult&, std::string& out) override {
+        out += comparison_ ? "path,level,total_size_change,own_size_change,total_files_change,"
+                             "own_files_change,state\r\n"
+                           : "path,level,total_size,own_size,total_files,own_files,read_error\r\n";
+    }
+    void Add(const Row& row, std::string& out) override {
+        AppendCsvField(row.Path, out);
+        for (const std::int64_t n : {std::int64_t{row.Level}, row.TotalSize, row.OwnSize,
+                                     std::int64_t{row.TotalFiles}, std::int64_t{row.OwnFiles}}) {
+            out += ',';
+            out += std::to_string(n);
+        }
+        out += ',';
+        if (comparison_) {
+            out += StateOf(row.Marks);
+        } else {
+            out += (row.Marks & tally::kMarkReadError) ? "1" : "0";
+        }
+        out += "\r\n";
+    }
+    void End(std::string&) override {}
+};
+
+class JsonWriter : public Writer {
+public:
+    using Writer::Writer;
+    void Begin(const tally::DirectoryResult& r, std::string& out) override {
+        out += "{\"path\":";
+        AppendJsonString(r.Header().ResultPath, out);
+        out += ",\"time\":";
+        AppendJsonTime(r.Header().ResultTime, out);
+        out += ",\"comparison\":";
+        out += comparison_ ? "true" : "false";
+        if (comparison_) {
+            out += ",\"earlier_time\":";
+            AppendJsonTime(r.Header().CompareTime, out);
+        }
+        out += ",\"directories\":[";
+    }
+    void Add(const Row& row, std::string& out) override {
+        out += first_ ? "\n{\"path\":" : ",\n{\"path\":";
+        first_ = false;
+        AppendJsonString(row.Path, out);
+        if (!IsUtf8(row.Path)) {
+            out += ",\"path_base64\":\"";
+            AppendBase64(row.Path, out);
+            out += '"';
+        }
+        const char* suffix = comparison_ ? "_change\":" : "\":";
+        out += ",\"level\":" + std::to_string(row.Level);
+        out += std::string(",\"total_size") + suffix + std::to_string(row.TotalSize);
+        out += std::string(",\"own_size") + suffix + std::to_string(row.OwnSize);
+        out += std::string(",\"total_files") + suffix + std::to_string(row.TotalFiles);
+        out += std::string(",\"own_files") + suffix + std::to_string(row.OwnFiles);
+        if (comparison_) {
+            out += std::string(",\"state\":\"") + StateOf(row.Marks) + '"';
+        } else {
+            out += (row.Marks & tally::kMarkReadError) ? ",\"read_error\":true" : "";
+        }
+        out += '}';
+    }
+    void End(std::string& out) override { out += "\n]}\n"; }
+
+private:
+    static void AppendJsonTime(double value, std::string& out) {
+        const QDateTime time = platform::DateTimeFromValue(value);
+        if (!time.isValid()) {
+            out += "null";
+            return;
+        }
+        out += '"';
+        out += time.toString(Qt::ISODate).toStdString();
+        out += '"';
+    }
+    bool first_ = true;
+};
+
+class TextWriter : public Writer {
+public:
+    TextWriter(bool comparison, const view::DisplayUnits& units)
+        : Writer(comparison), units_(units) {}
+    void Begin(const tally::DirectoryResult&, std::string& out) override {
+        Column(comparison_ ? "Change*" : "Size*", kSizeWidth, out);
+        Column(comparison_ ? "Change" : "Size", kSizeWidth, out);
+        Column("Files*", kFilesWidth, out);
+        Column("Files", kFilesWidth, out);
+        out += "   Directory\n";
+    }
+    void Add(const Row& row, std::string& out) override {
+        Column(view::FormatSize(units_, row.TotalValue, true), kSizeWidth, out);
+        Column(view::FormatSize(units_, row.OwnValue, true), kSizeWidth, out);
+        Column(FileCount(row.TotalFiles), kFilesWidth, out);
+        Column(FileCount(row.OwnFiles), kFilesWidth, out);
+        out += ' ';
+        out += MarkOf(row.Marks);
+        out += ' ';
+        out.append(static_cast<std::size_t>(2 * (row.Level - 1)), ' ');
+        AppendEscapedText(row.Path, out);
+        out += '\n';
+    }
+    void End(std::string&) override {}
+
+private:
+    static constexpr std::size_t kSizeWidth = 15;
+    static constexpr std::size_t kFilesWidth = 12;
+
+    // Right-aligned in width characters, after two blanks.
+    static void Column(const std::string& text, std::size_t width, std::string& out) {
+        out += "  ";
+        const std::size_t shown = Utf8Length(text);
+        if (shown < width) out.append(width - shown, ' ');
+        out += text;
+    }
+    std::string FileCount(std::int32_t n) const {
+        return view::FormatSize(units_, tally::SizeValue::Narrow(n), false);
+    }
+    // "!" a directory that could not be read, "+" new, "-" gone.
+    static char MarkOf(std::uint8_t marks) {
+        if (marks & tally::kMarkReadError) return '!';
+        if (marks & tally::kMarkNew) return '+';
+        if (marks & tally::kMarkGone) return '-';
+        return ' ';
+    }
+    const view::DisplayUnits& units_;
+};
+
+std::unique_ptr<Writer> WriterFor(ListingFormat format, bool comparison,
+                                  const view::DisplayUnits& units) {
+    switch (format) {
+        case ListingFormat::Csv:
+            return std::make_unique<CsvWriter>(comparison);
+        case ListingFormat::Json:
+            return std::make_unique<JsonWriter>(comparison);
+        case ListingFormat::Text:
+            break;
+    }
+    return std::make_unique<TextWriter>(comparison, units);
+}
+
+}  // namespace
+
+std::optional<ListingFormat> FormatNamed(std::string_view name) {
+    if (name == "text") return ListingFormat::Text;
+    if (name == "csv") return ListingFormat::Csv;
+    if (name == "json") return ListingFormat::Json;
+    return std::nullopt;
+}
+
+bool WriteListing(const tally::DirectoryResult& r, ListingFormat format,
+                  const view::DisplayUnits& units, QIODevice& out) {
+    const std::unique_ptr<Writer> writer = WriterFor(format, r.Filter().CompareMode, units);
+    const bool all = !tally::FilterActive(r.Filter());
+    std::string text;
+    writer->Begin(r, text);
+    bool written = true;
+    ForEachRecordPath(r, [&](const tally::TDirRecord& rec, std::string_view path) {
+        if (!all && rec.Listed != 1) return true;
+        writer->Add({.Path = path,
+                     .Level = rec.Level,
+                     .TotalSize = Bytes(rec.TotalSize),
+                     .OwnSize = Bytes(rec.OwnSize),
+                     .TotalFiles = rec.TotalFiles,
+                     .OwnFiles = rec.OwnFiles,
+                     .TotalValue = rec.TotalSize,
+                     .OwnValue = rec.OwnSize,
+                     .Marks = rec.Marks},
+                    text);
+        written = FlushText(text, out, false);
+        return written;
+    });
+    writer->End(text);
+    return FlushText(text, out, true) && written;
+}
+
+}  // namespace script_output

@@ -1,0 +1,30 @@
+#pragma once
+// The result or the comparison in the table as a listing for scripts and terminals: one
+// line (text, CSV) or one object (JSON) per listed directory, in display order, so the
+// listing filter, the comparison's thresholds and the sort order apply as in the window.
+
+#include <QIODevice>
+#include <optional>
+#include <string_view>
+
+#include "tally/dir_table.h"
+#include "view/display_units.h"
+
+namespace script_output {
+
+enum class ListingFormat { Text, Csv, Json };
+
+// "text", "csv" or "json"; nullopt for any other name.
+std::optional<ListingFormat> FormatNamed(std::string_view name);
+
+// Writes the listed rows of r to out. Each row: the directory's full path (ending in "/"),
+// its level, its size and file count with and without its subdirectories, and whether it
+// could not be read; for a comparison the changes instead, and whether the directory is
+// new, gone or in both results. CSV (RFC 4180, a header line, CRLF) and JSON give sizes in
+// bytes; text gives aligned columns with sizes in units. Path bytes: CSV as they are; JSON
+// as UTF-8, with "path_base64" beside a path that is not UTF-8; text with control bytes,
+// "\" and bytes that are not UTF-8 as \xNN. False when a write to out failed.
+[[nodiscard]] bool WriteListing(const tally::DirectoryResult& r, ListingFormat format,
+                                const view::DisplayUnits& units, QIODevice& out);
+
+}  // namespace script_output

@@ -1,0 +1,50 @@
+#include "script_output/output_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cstdio>
+
+#include "platform/file_access.h"
+#include "platform/message_box.h"
+#include "platform/screen_cursor.h"
+
+namespace script_output {
+
+namespace {
+// reason: why, as the system words it ("" when it gives none).
+tally::Outcome Fail(const QString& fileName, const QString& reason = {}) {
+    QString text = QStringLiteral("An error occurred while attempting to create ") + fileName + '.';
+    if (!reason.isEmpty()) text += ' ' + reason + '.';
+    platform::MessageDlg(text, platform::MsgKind::Error, platform::MsgButtons::Ok);
+    return tally::Outcome::Failed;
+}
+
+bool WriteStandardOutput(const std::function<bool(QIODevice&)>& write) {
+    std::fflush(stdout);
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) return false;
+    const bool written = write(out) && out.flush();
+    return written && std::fflush(stdout) == 0;
+}
+}  // namespace
+
+bool IsStandardOutput(const QString& fileName) {
+    return fileName == QLatin1String("-") || fileName == QLatin1String("/dev/stdout");
+}
+
+tally::Outcome WriteOutputFile(const QString& fileName,
+                               const std::function<bool(QIODevice&)>& write) {
+    platform::Hourglass busy;
+    if (IsStandardOutput(fileName))
+        return WriteStandardOutput(write) ? tally::Outcome::Done : Fail(fileName);
+    const platform::SaveTarget target = platform::SaveTargetOf(fileName);
+    if (!target.Path) return Fail(fileName, target.Refusal);
+    QSaveFile file(*target.Path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) return Fail(fileName, file.errorString());
+    platform::KeepOwnerAndMode(file.handle(), *target.Path);
+    if (!write(file) || !file.commit()) return Fail(fileName, file.errorString());
+    return tally::Outcome::Done;
+}
+
+}  // namespace script_output

@@ -1,0 +1,138 @@
+#include "script_output/text_bytes.h"
+
+#include <cstdint>
+
+namespace script_output {
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+// The length of the well-formed UTF-8 sequence at the start of s; 0 when there is none
+// (a stray or overlong byte, a surrogate, a code point past U+10FFFF, a cut sequence).
+std::size_t SequenceLength(std::string_view s) {
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    if (b0 < 0x80) return 1;
+    std::size_t n = 0;
+    std::uint32_t low = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        n = 2, low = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        n = 3, low = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        n = 4, low = 0x10000;
+    } else {
+        return 0;
+    }
+    if (s.size() < n) return 0;
+    std::uint32_t cp = b0 & (0x3F >> (n - 1));
+    for (std::size_t i = 1; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < low || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+void AppendHexByte(unsigned char b, const char* prefix, std::string& out) {
+    out += prefix;
+    out += kHex[b >> 4];
+    out += kHex[b & 0xF];
+}
+
+}  // namespace
+
+bool IsUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t n = SequenceLength(bytes);
+        if (n == 0) return false;
+        bytes.remove_prefix(n);
+    }
+    return true;
+}
+
+std::size_t Utf8Length(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+void AppendJsonString(std::string_view bytes, std::string& out, bool keepBytes) {
+    out += '"';
+    while (!bytes.empty()) {
+        const auto b = static_cast<unsigned char>(bytes[0]);
+        std::size_t n = 1;
+        if (b == '"' || b == '\\') {
+            out += '\\';
+            out += static_cast<char>(b);
+        } else if (b < 0x20 || b == 0x7F) {
+            AppendHexByte(b, "\\u00", out);
+        } else if (b < 0x80 || keepBytes) {
+            out += static_cast<char>(b);
+        } else if ((n = SequenceLength(bytes)) > 0) {
+            out.append(bytes.substr(0, n));
+        } else {
+            n = 1;
+            out += "\xEF\xBF\xBD";  // U+FFFD
+        }
+        bytes.remove_prefix(n);
+    }
+    out += '"';
+}
+
+void AppendCsvField(std::string_view bytes, std::string& out) {
+    if (bytes.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(bytes);
+        return;
+    }
+    out += '"';
+    for (const char c : bytes) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void AppendEscapedText(std::string_view bytes, std::string& out) {
+    while (!bytes.empty()) {
+        const auto b = static_cast<unsigned char>(bytes[0]);
+        std::size_t n = 1;
+        if (b < 0x20 || b == 0x7F || b == '\\') {
+            AppendHexByte(b, "\\x", out);
+        } else if (b < 0x80) {
+            out += static_cast<char>(b);
+        } else if ((n = SequenceLength(bytes)) > 0) {
+            out.append(bytes.substr(0, n));
+        } else {
+            n = 1;
+            AppendHexByte(b, "\\x", out);
+        }
+        bytes.remove_prefix(n);
+    }
+}
+
+void AppendBase64(std::string_view bytes, std::string& out) {
+    constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t v = static_cast<unsigned char>(bytes[i]) << 16;
+        const std::size_t left = bytes.size() - i;
+        if (left > 1) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (left > 2) v |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kDigits[(v >> 18) & 63];
+        out += kDigits[(v >> 12) & 63];
+        out += left > 1 ? kDigits[(v >> 6) & 63] : '=';
+        out += left > 2 ? kDigits[v & 63] : '=';
+    }
+}
+
+bool FlushText(std::string& text, QIODevice& out, bool always) {
+    constexpr std::size_t kChunk = 1 << 16;
+    if (!always && text.size() < kChunk) return true;
+    const auto size = static_cast<qint64>(text.size());
+    const bool written = out.write(text.data(), size) == size;
+    text.clear();
+    return written;
+}
+
+}  // namespace script_output

@@ -1,0 +1,124 @@
+// The walk written as an ncdu export: read back here it gives the walk's own table; ncdu
+// and gdu read it; excludes and unreadable directories come out as the walk has them.
+#include "script_output/export_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "../testing/fixture_files.h"
+#include "../testing/hostile_tree.h"
+#include "../testing/permission_override.h"
+#include "../testing/recording_progress.h"
+#include "../testing/scripted_messages.h"
+#include "results_file/export_reader.h"
+#include "script_output/listing_output.h"
+#include "tally/sort_dirs.h"
+#include "tally/tree_walk.h"
+
+namespace {
+
+using tally::DirectoryResult;
+using tally::SizeValue;
+
+// Every record, sorted by name, as a CSV listing: paths, sizes, counts and read errors.
+std::string Listing(DirectoryResult& r) {
+    tally::SortDirs(r, tally::SortKey::Name);
+    QBuffer buffer;
+    EXPECT_TRUE(buffer.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(script_output::WriteListing(r, script_output::ListingFormat::Csv,
+                                            view::UnitsFromGroups(0, 0), buffer));
+    return buffer.data().toStdString();
+}
+
+class ExportWriter : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    // The walk of root and its export, as the same user (unreadable stays unreadable).
+    void WalkAndExport(const std::string& root, const tally::ExcludeRules& excludes,
+                       long double cluster) {
+        const testing_support::WithoutPermissionOverride asUser;
+        testing_support::RecordingProgress progress;
+        ASSERT_EQ(tally::RunTotalling(walked_, root, {SizeValue::Narrow(cluster)}, std::nullopt,
+                                      progress, tally::DefaultScanThreads(), &excludes),
+                  tally::Outcome::Done);
+        QBuffer buffer(&export_);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        walk_ = script_output::WriteExport(root, excludes, buffer);
+        ASSERT_TRUE(walk_.Written);
+    }
+    void ReadBack(long double cluster) {
+        read_.FreeDirRecords();
+        QBuffer buffer(&export_);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        ASSERT_EQ(results_file::ReadExport(read_, buffer, {SizeValue::Narrow(cluster)}).End,
+                  results_file::ExportEnd::Complete);
+    }
+    std::string File(const char* name) const { return dir_.filePath(name).toStdString(); }
+
+    QTemporaryDir dir_;
+    DirectoryResult walked_, read_;
+    QByteArray export_;
+    script_output::ExportWalk walk_;
+    testing_support::ScriptedMessages messages_;
+};
+
+TEST_F(ExportWriter, ReadBackItIsTheTableOfTheWalkAndNcduAndGduReadIt) {
+    const testing_support::HostileTree tree(File("tree"));
+    for (const long double cluster : {0.0L, 4096.0L}) {
+        SCOPED_TRACE(double(cluster));
+        walked_.FreeDirRecords();
+        WalkAndExport(tree.Root(), {}, cluster);
+        ReadBack(cluster);
+        ASSERT_GT(walked_.LastIndex(), 50);
+        EXPECT_EQ(Listing(read_), Listing(walked_));
+    }
+    EXPECT_EQ(walk_.Unreadable.Count, script_output::UnreadableIn(walked_).Count);
+    const QString file = dir_.filePath("export.json");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(export_);
+    }
+    for (const QStringList& tool :
+         {QStringList{"ncdu", "-f", file, "-o", "-"}, QStringList{"gdu", "-f", file, "-n", "-p"}}) {
+        QProcess process;
+        process.start(tool[0], tool.mid(1));
+        ASSERT_TRUE(process.waitForFinished(30000)) << tool[0].toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        EXPECT_FALSE(process.readAllStandardOutput().isEmpty()) << tool[0].toStdString();
+    }
+    EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(ExportWriter, ExcludedDirectoriesAreNotEnteredAndExcludedFilesNotCounted) {
+    using testing_support::MakeDir;
+    using testing_support::MakeFile;
+    const std::string root = File("srv");
+    for (const char* d : {"", "/.snapshot", "/.snapshot/hourly", "/a", "/a/b", "/a/b/c", "/b"})
+        MakeDir(root + d);
+    MakeFile(root + "/.snapshot/hourly/big", 90000);
+    MakeFile(root + "/a/b/c/deep", 5000);
+    MakeFile(root + "/a/keep", 100);
+    MakeFile(root + "/a/run.log", 70000);
+    MakeFile(root + "/b/run.log", 70000);
+    MakeFile(root + "/b/b", 10);
+    tally::ExcludeRules excludes;
+    for (const char* pattern : {".snapshot", "*.log", "/a/b/"}) excludes.Add(pattern);
+    WalkAndExport(root, excludes, 0);
+    ReadBack(0);
+    const std::string expected =
+        "path,level,total_size,own_size,total_files,own_files,read_error\r\n" + root +
+        "/,1,110,0,2,0,0\r\n" + root + "/.snapshot/,2,0,0,0,0,0\r\n" + root +
+        "/a/,2,100,100,1,1,0\r\n" + root + "/a/b/,3,0,0,0,0,0\r\n" + root + "/b/,2,10,10,1,1,0\r\n";
+    EXPECT_EQ(Listing(walked_), expected);
+    EXPECT_EQ(Listing(read_), expected);
+    EXPECT_NE(export_.indexOf("{\"name\":\".snapshot\",\"excluded\":\"pattern\"}"), -1);
+    EXPECT_EQ(export_.indexOf("run.log"), -1);
+}
+
+}  // namespace

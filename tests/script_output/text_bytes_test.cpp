@@ -1,0 +1,73 @@
+// Names written into JSON strings, CSV fields and terminal text, bytes that are not UTF-8
+// included.
+#include "script_output/text_bytes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace script_output;
+
+TEST(TextBytes, EachFormatEscapesWhatItMust) {
+    const struct {
+        std::string bytes;
+        bool utf8;
+        const char* json;
+        const char* jsonKept;
+        const char* csv;
+        const char* text;
+    } cases[] = {
+        {"plain", true, "\"plain\"", "\"plain\"", "plain", "plain"},
+        {"a \"q\", b", true, R"("a \"q\", b")", R"("a \"q\", b")", R"("a ""q"", b")", "a \"q\", b"},
+        {"back\\slash", true, R"("back\\slash")", R"("back\\slash")", "back\\slash",
+         "back\\x5cslash"},
+        {"tab\tline\n", true, R"("tab\u0009line\u000a")", R"("tab\u0009line\u000a")",
+         "\"tab\tline\n\"", "tab\\x09line\\x0a"},
+        {"cr\r", true, R"("cr\u000d")", R"("cr\u000d")", "\"cr\r\"", "cr\\x0d"},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         true,
+         "\"Gr\xc3\xbc\xc3\x9f"
+         "e\"",
+         "\"Gr\xc3\xbc\xc3\x9f"
+         "e\"",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e"},
+        {"bad\xff", false, "\"bad\xef\xbf\xbd\"", "\"bad\xff\"", "bad\xff", "bad\\xff"},
+        {"cut\xc3", false, "\"cut\xef\xbf\xbd\"", "\"cut\xc3\"", "cut\xc3", "cut\\xc3"},
+        {"over\xc0\xaf", false, "\"over\xef\xbf\xbd\xef\xbf\xbd\"", "\"over\xc0\xaf\"",
+         "over\xc0\xaf", "over\\xc0\\xaf"},
+        {"sur\xed\xa0\x80", false, "\"sur\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"",
+         "\"sur\xed\xa0\x80\"", "sur\xed\xa0\x80", "sur\\xed\\xa0\\x80"},
+        {"", true, "\"\"", "\"\"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(IsUtf8(c.bytes), c.utf8);
+        std::string json, kept, csv, text;
+        AppendJsonString(c.bytes, json);
+        AppendJsonString(c.bytes, kept, true);
+        AppendCsvField(c.bytes, csv);
+        AppendEscapedText(c.bytes, text);
+        EXPECT_EQ(json, c.json);
+        EXPECT_EQ(kept, c.jsonKept);
+        EXPECT_EQ(csv, c.csv);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST(TextBytes, Base64AsRfc4648Gives) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\xff\x00\x80", 3), "/wCA"},
+    };
+    for (const auto& [bytes, encoded] : cases) {
+        std::string out;
+        AppendBase64(bytes, out);
+        EXPECT_EQ(out, encoded);
+    }
+}
+
+}  // namespace
