@@ -149,6 +149,8 @@ private:
     void ApplyCommandLine(const CommandOptions& options);
     void RunCommandPath(const QString& path);
     void WalkCommandPath(const QString& path);
+    // The batch run's error for a command path that is no directory.
+    void ShowNoDirectory(const QString& path);
     // The command line's --export of a directory; true when the walk is also to be made
     // into a result (something else was asked for it).
     bool WriteCommandExport(const QString& directory);

@@ -309,10 +309,11 @@ ExportEnd FillTable(tally::DirectoryResult& r, const ExportTree& tree, const Exp
 
 bool StartsLikeExport(const QByteArray& head) {
     if (head.startsWith("\x1f\x8b")) return true;
-    for (const char c : head) {
-        if (!IsJsonBlank(c)) return c == '[';
+    const qsizetype mark = head.startsWith(kByteOrderMark) ? qstrlen(kByteOrderMark) : 0;
+    for (qsizetype k = mark; k < head.size(); ++k) {
+        if (!IsJsonBlank(head[k])) return head[k] == '[';
     }
-    return false;
+    return head.size() >= kExportHeadBytes;
 }
 
 bool IsDiskUsageExport(const QString& path) {

@@ -16,7 +16,8 @@ namespace results_file {
 // How many bytes of a file StartsLikeExport looks at, at most.
 inline constexpr qint64 kExportHeadBytes = 4096;
 
-// True for the first bytes of an export: "[" after JSON blanks, or the gzip magic.
+// True for the first bytes of an export: "[" after a UTF-8 byte-order mark and JSON blanks,
+// or the gzip magic; also when all of kExportHeadBytes are blanks (the reader then tells).
 bool StartsLikeExport(const QByteArray& head);
 // True when path is a regular file that starts like an export (nothing that is no regular
 // file is opened).

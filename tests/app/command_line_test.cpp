@@ -452,6 +452,27 @@ TEST_F(CommandLineTest, WalksAndSavesWithTheSwitchesGiven) {
     EXPECT_EQ(reread.Record(0).TotalSize, form.Result().Record(0).TotalSize);
 }
 
+TEST_F(CommandLineTest, ExcludePatternsReachTheWalkAndAreShownOnOptions2) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("keep")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral(".snapshot/x")));
+    WriteFile(dir.filePath("keep/a.log"), 10);
+    WriteFile(dir.filePath("keep/a"), 10);
+    WriteFile(dir.filePath(".snapshot/x/big"), 9000);
+    EXPECT_EQ(Label("excludeLabel")->text(), "Exclude: nothing");
+
+    Run({"-L1", "--exclude=.snapshot", "--exclude", "*.log", "-V" + dir.filePath("s.qmf"),
+         dir.path()});
+
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(Label("excludeLabel")->text(), "Exclude: .snapshot, *.log");
+    // The start: the entries of keep and .snapshot; keep: "a"; .snapshot: not entered.
+    ASSERT_EQ(form.Result().LastIndex(), 2);
+    EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(2 + 10));
+    EXPECT_EQ(form.Result().Record(0).TotalFiles, 1);
+}
+
 TEST_F(CommandLineTest, ResultsFilesAreOpenedByName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
