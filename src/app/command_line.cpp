@@ -199,6 +199,15 @@ void ReadLong(const QString& text, const QStringList& arguments, qsizetype& i, C
     const bool attached = equals >= 0;
     QString value = attached ? text.mid(equals + 1) : QString();
     const QString option = QStringLiteral("'--") + name + QLatin1Char('\'');
+    if (name == QLatin1String("disk-usage")) {  // a choice of its own, with no letter
+        if (attached) {
+            o.UsageError =
+                QStringLiteral("option ") + option + QStringLiteral(" doesn't allow an argument");
+        } else {
+            o.SpaceOnDisk = true;
+        }
+        return;
+    }
     const LongOption* known = nullptr;
     for (const LongOption& l : kLongOptions)
         if (name == QLatin1String(l.Name)) known = &l;

@@ -47,6 +47,7 @@ struct CommandOptions {
     bool Print = false;                   // -P
     bool Exit = false;                    // -X
     bool NoCancel = false;                // -Z
+    bool SpaceOnDisk = false;             // --disk-usage: "Space on disk" is chosen
     int HelpRequests = 0;                 // -?: the help is opened once for each
     // --format: the listing written to SaveTo (standard output when no file is named)
     // instead of a results file.

@@ -42,7 +42,7 @@ private:
 // One walk the dialog runs.
 struct WalkRequest {
     std::string StartDir;  // path bytes
-    tally::SizeValue Cluster;
+    tally::Counting Counting;
     std::optional<tally::SortKey> Sort;
     bool CancelEnabled = true;                      // false: the command line's -Z
     const tally::ExcludeRules* Excludes = nullptr;  // what the walk leaves out; outlives it

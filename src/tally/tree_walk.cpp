@@ -95,9 +95,9 @@ constexpr int kMostScanThreads = 64;
 // here, in table order, either way. Each is opened below its parent's descriptor.
 class TreeWalk {
 public:
-    TreeWalk(DirectoryResult& r, SizeValue cluster, WalkProgress& progress,
+    TreeWalk(DirectoryResult& r, Counting counting, WalkProgress& progress,
              const ExcludeRules* excludes)
-        : r_(r), cluster_(cluster), progress_(progress), excludes_(excludes) {}
+        : r_(r), counting_(counting), progress_(progress), excludes_(excludes) {}
     Outcome ScanTree(const std::string& path, int scanThreads);
 
 private:
@@ -106,11 +106,13 @@ private:
     bool Poll();
     void StartDirectory(std::int32_t index, TDirRecord& rec);
     bool TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
+    bool CountLinks(TDirRecord& rec, const DirectoryScan& scan);
     void ShowDisplayNames();
     bool Fail(const char* text);
 
     DirectoryResult& r_;
-    const SizeValue cluster_;
+    const Counting counting_;
+    CountedLinks links_;  // counting space on disk: the files of several links counted
     WalkProgress& progress_;
     const ExcludeRules* excludes_;  // nullptr: nothing is left out
     Outcome outcome_ = Outcome::Done;
@@ -129,7 +131,7 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
 
     {
         ParentDescriptors parents(r_);
-        ScanAhead ahead(scanThreads, cluster_, parents, excludes_);
+        ScanAhead ahead(scanThreads, counting_, parents, excludes_);
         if (!Read(ahead, parents)) return outcome_;
     }
     ShowDisplayNames();
@@ -204,11 +206,25 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
     }
     rec.OwnFiles = scan.OwnFiles;
     rec.OwnSize = scan.OwnSize;
+    if (!CountLinks(rec, scan)) return Fail(kNoMemory);
     if (scan.Unreadable) rec.Marks = kMarkReadError;
     rec.LastChild = r_.LastIndex();
     rec.TotalFiles = rec.OwnFiles;
     rec.TotalSize = rec.OwnSize;
     WidenNameWidth(r_, rec);
+    return true;
+}
+
+// Adds the files of several links that the walk meets here first to the own size. False
+// when there is no memory to remember them.
+bool TreeWalk::CountLinks(TDirRecord& rec, const DirectoryScan& scan) {
+    try {
+        for (const LinkedFile& link : scan.Links) {
+            rec.OwnSize += SizeValue::FromCount(links_.BytesToCount(link));
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
@@ -270,12 +286,12 @@ int DefaultScanThreads() {
     return processors > 1 ? std::min(processors + kExtraScanThreads, kMostScanThreads) : 0;
 }
 
-Outcome ScanTree(DirectoryResult& r, const std::string& path, SizeValue cluster,
+Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
                  WalkProgress& progress, int scanThreads, const ExcludeRules* excludes) {
-    return TreeWalk(r, cluster, progress, excludes).ScanTree(path, scanThreads);
+    return TreeWalk(r, counting, progress, excludes).ScanTree(path, scanThreads);
 }
 
-Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue cluster,
+Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting counting,
                      std::optional<SortKey> sort, WalkProgress& progress, int scanThreads,
                      const ExcludeRules* excludes) {
     r.FreeDirRecords();
@@ -283,7 +299,7 @@ Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue 
     try {
         outcome = StartReadable(startDir);
         if (outcome == Outcome::Done)
-            outcome = ScanTree(r, startDir, cluster, progress, scanThreads, excludes);
+            outcome = ScanTree(r, startDir, counting, progress, scanThreads, excludes);
         if (outcome == Outcome::Done) {
             progress.SetCaption("Sorting");
             progress.RepaintNow();

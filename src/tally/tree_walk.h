@@ -1,12 +1,14 @@
 #pragma once
 // The tree walk: fills the directory table breadth-first from the start directory and
-// totals each directory's own files and bytes, rounded up to the cluster size.
+// totals each directory's own files and bytes, rounded up to the cluster size or as the
+// space they take on disk.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "tally/counting.h"
 #include "tally/dir_table.h"
 #include "tally/exclude_rules.h"
 #include "tally/outcome.h"
@@ -41,16 +43,16 @@ public:
 // processor, up to a limit; 0 with a single processor.
 int DefaultScanThreads();
 
-// Empties the table, walks startDir (every file and subdirectory entry rounded up to
-// cluster, 0 counting exact sizes), rolls up with r.Filter() and sorts by sort (none: no
-// sort). Done: the table holds the result. Cancelled: the user stopped the walk. Failed:
-// the start directory cannot be read, or the walk stopped because the table is full,
-// memory ran out or a total overflows, after an error box. The table holds no usable result unless
-// Done. scanThreads threads read directories ahead of the walk (0: the calling thread reads them);
-// the table comes out the same either way, and none of them runs on after the call. What
-// excludes leaves out is not entered or not counted (nullptr: nothing); a directory below
-// the start that could not be read gets kMarkReadError.
-Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue cluster,
+// Empties the table, walks startDir counting as counting says (see Counting), rolls up
+// with r.Filter() and sorts by sort (none: no sort). Done: the table holds the result.
+// Cancelled: the user stopped the walk. Failed: the start directory cannot be read, or the
+// walk stopped because the table is full, memory ran out or a total overflows, after an
+// error box. The table holds no usable result unless Done. scanThreads threads read
+// directories ahead of the walk (0: the calling thread reads them); the table comes out
+// the same either way, and none of them runs on after the call. What excludes leaves out
+// is not entered or not counted (nullptr: nothing); a directory below the start that
+// could not be read gets kMarkReadError.
+Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting counting,
                      std::optional<SortKey> sort, WalkProgress& progress,
                      int scanThreads = DefaultScanThreads(),
                      const ExcludeRules* excludes = nullptr);
@@ -58,7 +60,7 @@ Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue 
 // The breadth-first walk of path into the table (already emptied) and the roll-up; sets
 // ResultPath (path with a "/" at its end), ResultTime, FreeSpace, MaxLevel, NameWidth,
 // GraphMax, GraphMin. Stops early, without the roll-up, when cancelled or failed.
-Outcome ScanTree(DirectoryResult& r, const std::string& path, SizeValue cluster,
+Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
                  WalkProgress& progress, int scanThreads = DefaultScanThreads(),
                  const ExcludeRules* excludes = nullptr);
 
