@@ -134,6 +134,10 @@ private:
     void ApplyCommandLine(const CommandOptions& options);
     void RunCommandPath(const QString& path);
     void WalkCommandPath(const QString& path);
+    // --combine: the subtrees' results put into the top result, which is then shown.
+    void CombineCommandFiles();
+    // The listing filter of the field becomes the result's; false when its text is refused.
+    bool TakeListingFilter();
     // The command line's --export of a directory; true when the walk is also to be made
     // into a result (something else was asked for it).
     bool WriteCommandExport(const QString& directory);
