@@ -1,9 +1,9 @@
 #include "app/command_line.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <array>
 
+#include "platform/fs_probe.h"
 #include "results_file/export_reader.h"
 #include "script_output/output_file.h"
 #include "tally/parse_size.h"
@@ -201,6 +201,15 @@ void ReadLong(const QString& text, const QStringList& arguments, qsizetype& i, C
     const bool attached = equals >= 0;
     QString value = attached ? text.mid(equals + 1) : QString();
     const QString option = QStringLiteral("'--") + name + QLatin1Char('\'');
+    if (name == QLatin1String("disk-usage")) {  // a choice of its own, with no letter
+        if (attached) {
+            o.UsageError =
+                QStringLiteral("option ") + option + QStringLiteral(" doesn't allow an argument");
+        } else {
+            o.SpaceOnDisk = true;
+        }
+        return;
+    }
     const LongOption* known = nullptr;
     for (const LongOption& l : kLongOptions)
         if (name == QLatin1String(l.Name)) known = &l;
@@ -299,7 +308,15 @@ PathKind KindOfPath(const QString& path) {
     if (path == QLatin1String("-")) return PathKind::StandardInput;
     if (path.size() > 4 && path.right(4).compare(QLatin1String(".QMF"), Qt::CaseInsensitive) == 0)
         return PathKind::ResultsFile;
-    if (!path.isEmpty() && QFileInfo(path).isDir()) return PathKind::Directory;
+    if (path.isEmpty()) return PathKind::Nothing;
+    switch (platform::AskPathKind(path)) {
+        case platform::PathAnswer::Directory:
+            return PathKind::Directory;
+        case platform::PathAnswer::Silent:
+            return PathKind::Silent;
+        case platform::PathAnswer::NotDirectory:
+            break;
+    }
     if (results_file::IsDiskUsageExport(path)) return PathKind::ResultsFile;
     return PathKind::Nothing;
 }

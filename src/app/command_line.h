@@ -47,6 +47,7 @@ struct CommandOptions {
     bool Print = false;                   // -P
     bool Exit = false;                    // -X
     bool NoCancel = false;                // -Z
+    bool SpaceOnDisk = false;             // --disk-usage: "Space on disk" is chosen
     int HelpRequests = 0;                 // -?: the help is opened once for each
     // --format: the listing written to SaveTo (standard output when no file is named)
     // instead of a results file.
@@ -82,11 +83,12 @@ QString RunMistake(const CommandOptions& options, bool batch);
 // The two lines a usage error is told with on standard error.
 QString UsageErrorText(const QString& mistake);
 
-enum class PathKind { Nothing, ResultsFile, Directory, StandardInput };
+enum class PathKind { Nothing, ResultsFile, Directory, StandardInput, Silent };
 // Standard input for "-"; a results file when the path is longer than 4 characters and
 // ends in ".QMF" (any case); else a directory when it names an existing one ("/" and every
-// mount point are); else a results file when it names a disk usage export of ncdu or gdu,
-// whatever its name (told by its first bytes); else nothing.
+// mount point are); else Silent when its file system does not answer in time (asked
+// through the file-system probe); else a results file when it names a disk usage export
+// of ncdu or gdu, whatever its name (told by its first bytes); else nothing.
 PathKind KindOfPath(const QString& path);
 
 }  // namespace app

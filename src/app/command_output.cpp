@@ -30,8 +30,9 @@ void MainWindow::ExcludeButtonClick() {
     bool ok = false;
     const QString text = QInputDialog::getMultiLineText(
         this, QStringLiteral("Exclude"),
-        QStringLiteral("Leave out of every walk (one pattern a line; * ? [...] as in the "
-                       "shell; a pattern with \"/\" is a path below the start directory):"),
+        QStringLiteral("Leave out of every walk, one pattern a line:\n"
+                       "* ? [...] as in the shell; a pattern with \"/\" is a path below the "
+                       "start directory."),
         now.join('\n'), &ok);
     if (ok) SetExcludes(text.split('\n', Qt::SkipEmptyParts));
 }

@@ -1,7 +1,6 @@
 #include "app/directory_list.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFocusFrame>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -48,21 +47,8 @@ DirectoryList::DirectoryList(QWidget* parent)
     (new QFocusFrame(this))->setWidget(this);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Activating the current directory reads it again: what was made or removed shows.
     connect(this, &QListView::activated, this, [this](const QModelIndex& index) {
-        const QString path = index.data(DirectoryListModel::kPathRole).toString();
-        // A directory whose file system does not answer (a stale mount) is not gone into.
-        if (platform::AskDirectory(path) == platform::DirectoryAnswer::Silent) {
-            platform::MessageDlg(
-                QStringLiteral("Cannot Access Drive ") + platform::DriveOf(path) + QLatin1Char('.'),
-                platform::MsgKind::Error, platform::MsgButtons::Ok);
-            return;
-        }
-        if (QDir::cleanPath(path) == directory_) {
-            Relist();
-        } else {
-            SetDirectory(path);
-        }
+        Activate(index.data(DirectoryListModel::kPathRole).toString());
     });
     constexpr int kQuietMs = 200;
     relistSoon_.setSingleShot(true);
@@ -74,44 +60,98 @@ DirectoryList::DirectoryList(QWidget* parent)
     });
 }
 
+// Activating the current directory reads it again: what was made or removed shows. A
+// directory whose file system does not answer (a stale mount) is not gone into.
+void DirectoryList::Activate(const QString& path) {
+    bool answered = true;
+    if (QDir::cleanPath(path) == directory_) {
+        Relist();
+        answered = model_->Listed();
+    } else {
+        answered = SetDirectory(path) != platform::PathAnswer::Silent;
+    }
+    if (!answered) {
+        platform::MessageDlg(
+            QStringLiteral("Cannot Access Drive ") + platform::DriveOf(path) + QLatin1Char('.'),
+            platform::MsgKind::Error, platform::MsgButtons::Ok);
+    }
+}
+
 void DirectoryList::Refresh() {
     if (changed_) Relist();
 }
 
 void DirectoryList::Relist() {
-    changed_ = watcher_.directories().isEmpty();
+    changed_ = false;
+    Unwatch();
     model_->Unlist();
     if (isVisible()) ShowSubdirectories();
 }
 
 // A directory that cannot be watched (some network file systems) counts as changed at
-// every refresh.
+// every refresh; so does one that was not read (its file system did not answer).
 void DirectoryList::Watch() {
-    if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
-    changed_ = !watcher_.addPath(directory_);
+    Unwatch();
+    if (paused_ || !isVisible()) {
+        changed_ = true;
+        return;
+    }
+    if (!watcher_.addPath(directory_)) changed_ = true;
 }
 
-bool DirectoryList::SetDirectory(const QString& path) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isDir()) return false;
-    const QString clean = QDir::cleanPath(info.absoluteFilePath());
-    if (clean == directory_) return true;
+void DirectoryList::Unwatch() {
+    relistSoon_.stop();
+    if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+}
+
+void DirectoryList::PauseWatching() {
+    paused_ = true;
+    Unwatch();
+    changed_ = true;
+}
+
+void DirectoryList::ResumeWatching() {
+    paused_ = false;
+    Refresh();
+}
+
+platform::PathAnswer DirectoryList::SetDirectory(const QString& path) {
+    if (path.isEmpty()) return platform::PathAnswer::NotDirectory;
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    if (clean == directory_) return platform::PathAnswer::Directory;
+    const platform::PathAnswer answer = platform::AskPathKind(clean);
+    if (answer != platform::PathAnswer::Directory) return answer;
     directory_ = clean;
-    Watch();
+    Unwatch();
+    changed_ = false;
     model_->SetDirectory(clean);
     setCurrentIndex(model_->index(model_->CurrentRow()));
     if (isVisible()) ShowSubdirectories();
     emit Changed();
-    return true;
+    return answer;
 }
 
 void DirectoryList::showEvent(QShowEvent* event) {
     QListView::showEvent(event);
-    if (!model_->Listed()) ShowSubdirectories();
+    if (!model_->Listed()) {
+        ShowSubdirectories();
+    } else {
+        Relist();  // it was not watched while hidden
+    }
 }
 
+void DirectoryList::hideEvent(QHideEvent* event) {
+    QListView::hideEvent(event);
+    Unwatch();
+}
+
+// Read, then watched: a watch is put only on a directory whose file system has answered.
 void DirectoryList::ShowSubdirectories() {
-    model_->ListSubdirectories();
+    if (!model_->ListSubdirectories()) {
+        changed_ = true;
+        return;
+    }
+    Watch();
     scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 

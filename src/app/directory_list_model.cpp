@@ -2,10 +2,11 @@
 
 #include <QFile>
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 
-#include "platform/dir_search.h"
+#include "platform/fs_probe.h"
 
 namespace app {
 
@@ -60,29 +61,23 @@ void DirectoryListModel::Unlist() {
     endRemoveRows();
 }
 
-void DirectoryListModel::ListSubdirectories() {
-    if (listed_) return;
+bool DirectoryListModel::ListSubdirectories() {
+    if (listed_) return true;
+    std::optional<platform::Subdirectories> read =
+        platform::FileSystemProbe().ListSubdirectories(directory_);
+    if (!read) return false;
     listed_ = true;
-    std::string names;
-    std::vector<std::uint32_t> starts;
-    platform::DirSearch search;
-    if (search.OpenStart(QFile::encodeName(directory_).toStdString())) {
-        std::string_view name;
-        while (search.NextDirectory(name)) {
-            starts.push_back(static_cast<std::uint32_t>(names.size()));
-            names.append(name).push_back('\0');
-        }
-    }
-    if (starts.empty()) return;
-    const char* base = names.data();
-    std::sort(starts.begin(), starts.end(), [base](std::uint32_t a, std::uint32_t b) {
+    if (read->Starts.empty()) return true;
+    const char* base = read->Names.data();
+    std::sort(read->Starts.begin(), read->Starts.end(), [base](std::uint32_t a, std::uint32_t b) {
         return LessCaseIgnored(base + a, base + b);
     });
     const int first = static_cast<int>(ancestors_.size());
-    beginInsertRows({}, first, first + static_cast<int>(starts.size()) - 1);
-    names_ = std::move(names);
-    starts_ = std::move(starts);
+    beginInsertRows({}, first, first + static_cast<int>(read->Starts.size()) - 1);
+    names_ = std::move(read->Names);
+    starts_ = std::move(read->Starts);
     endInsertRows();
+    return true;
 }
 
 int DirectoryListModel::rowCount(const QModelIndex& parent) const {

@@ -1,9 +1,9 @@
 #pragma once
 // The lines of the directory list: the path from "/" down to the current directory, then
 // its subdirectories by name, case ignored. The subdirectories are read only when asked
-// for, from the directory's entries without a look-up per entry, and kept as bytes; a
-// line's text is made when it is shown, so a directory of 300,000 subdirectories costs a
-// few megabytes and no stat per entry.
+// for, through the file-system probe, from the directory's entries without a look-up per
+// entry, and kept as bytes; a line's text is made when it is shown, so a directory of
+// 300,000 subdirectories costs a few megabytes and no stat per entry.
 
 #include <QAbstractListModel>
 #include <QIcon>
@@ -24,8 +24,9 @@ public:
 
     // Shows the path down to directory (absolute and clean), its subdirectories not read.
     void SetDirectory(const QString& directory);
-    // Reads the subdirectories of the directory, once after each SetDirectory.
-    void ListSubdirectories();
+    // Reads the subdirectories of the directory, once after each SetDirectory; false, with
+    // nothing read, when its file system did not answer in time.
+    bool ListSubdirectories();
     // Forgets the subdirectories read, so that the next ListSubdirectories reads them anew.
     void Unlist();
     bool Listed() const { return listed_; }

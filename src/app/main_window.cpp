@@ -77,6 +77,7 @@ void MainWindow::ConnectHandlers() {
     for (QCheckBox* check : {includeIncreasesCheck_, includeUnchangedCheck_})
         connect(check, &QCheckBox::toggled, this, [this] { IncludeUpCheckClick(); });
     connect(includeDecreasesCheck_, &QCheckBox::toggled, this, [this] { IncludeDownCheckClick(); });
+    connect(spaceOnDiskCheck_, &QCheckBox::toggled, this, [this] { SpaceOnDiskCheckClick(); });
 }
 
 void MainWindow::FormCreate() {
@@ -99,7 +100,11 @@ void MainWindow::FormCreate() {
     SetDrives(mountPoints);
     // The list starts in the working directory; that is no move of the user's.
     driveChanging_ = true;
-    if (!SetDirectory(QDir::currentPath())) SetDirectory(QDir::rootPath());
+    const QString working = QDir::currentPath();
+    const platform::PathAnswer start = directoryList_->SetDirectory(working);
+    // A working directory whose file system does not answer is named once the run starts.
+    if (start == platform::PathAnswer::Silent) silentWorkingDirectory_ = working;
+    if (start != platform::PathAnswer::Directory) SetDirectory(QDir::rootPath());
     currentDrive_ = platform::DriveOf(directoryList_->Directory());
     SelectDriveItem(currentDrive_);
     driveChanging_ = false;
@@ -147,15 +152,22 @@ void MainWindow::StartButtonClick() {
     using tally::SizeField;
     tally::SizeValue threshold;
     if (!tally::ParseSizeField(filterEdit_->text(), SizeField::Filter, threshold)) return;
-    tally::SizeValue cluster;
-    if (!tally::ParseSizeField(clusterSizeEdit_->text(), SizeField::Cluster, cluster)) return;
+    tally::Counting counting;
+    if (!CurrentCounting(counting)) return;
     tally::ListingFilter filter;
     filter.ListThreshold = threshold;
     result_.SetFilter(filter);
-    const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), cluster,
+    const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), counting,
                            tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel,
                            &excludes_};
-    if (progress_.Total(result_, walk) == tally::Outcome::Done) ShowResults();
+    if (Total(walk) == tally::Outcome::Done) ShowResults();
+}
+
+tally::Outcome MainWindow::Total(const WalkRequest& walk) {
+    directoryList_->PauseWatching();
+    const tally::Outcome outcome = progress_.Total(result_, walk);
+    directoryList_->ResumeWatching();
+    return outcome;
 }
 
 void MainWindow::SetDrives(const QStringList& mountPoints) {
@@ -175,7 +187,7 @@ void MainWindow::SelectDriveItem(const QString& mountPoint) {
 }
 
 bool MainWindow::SetDirectory(const QString& path) {
-    return directoryList_->SetDirectory(path);
+    return directoryList_->SetDirectory(path) == platform::PathAnswer::Directory;
 }
 
 void MainWindow::DriveComboBox1Click(int index) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -15,8 +16,10 @@
 #include "platform/widgets/font_dialog.h"
 #include "print/print_settings.h"
 #include "script_output/unreadable_note.h"
+#include "tally/counting.h"
 #include "tally/dir_table.h"
 #include "tally/exclude_rules.h"
+#include "tally/outcome.h"
 #include "view/display_units.h"
 
 class QCheckBox;
@@ -34,6 +37,7 @@ namespace app {
 
 class DirectoryList;
 class ProgressDialog;
+struct WalkRequest;
 class ResultsWindowHost;
 
 class MainWindow : public QWidget {
@@ -51,52 +55,9 @@ public:
     // Where results are shown; until given, a result is saved with -V or else not shown.
     void SetResultsHost(ResultsWindowHost* host) { resultsHost_ = host; }
 
-    // Handlers.
-    void FormCreate();
-    void FormDestroy();
-    void FormPaint();
-    void StartButtonClick();
-    void OpenButtonClick();
-    // Open: reads a results file, sorts and shows it. With an empty name the user picks the
-    // file with the open dialog; a given name (the command line's) is opened without asking.
-    void OpenResultsFile(const QString& name);
-    void CloseButtonClick();
-    // sender: the compare button, the compare-files button, or this window for the
-    // command line.
-    void CompareButtonClick(QObject* sender);
-    // The user picked item index of the drive box.
-    void DriveComboBox1Click(int index);
-    void DriveComboBox1Change();
-    void DirectoryListBox1Change();
-    void DispSizeGroupClick();
-    // The four number fields: key may be changed (a-z become capitals).
-    void FilterEditKeyPress(QObject* sender, QChar& key);
-    // sender: a colour edit, of this window or of the print options dialog.
-    void ColorEditDblClick(QObject* sender);
-    void ColorEditEnter();
-    void ChangeFontButtonClick();
-    void DetectButtonClick();
-    void IncludeUpCheckClick();
-    void IncludeDownCheckClick();
-    void HelpButtonClick();
-    void AboutButtonClick();
-    void SetupButtonClick();
-    // Asks for the exclude patterns, one a line.
-    void ExcludeButtonClick();
-
-    // The command line, read once on the first paint and run.
+    // The command line, read once on the first paint and run; tests run it without the
+    // first paint, so that what its switches ask for stays in force.
     void ProcessCommandLine();
-    // Fills the cluster size field for the drive shown in the directory list.
-    void DetectClusterSize(bool interactive);
-    // Shows (or saves, or prints) the result now in the table.
-    void ShowResults();
-
-    // The patterns every walk leaves out; shown on the "Options 2" page.
-    void SetExcludes(const QStringList& patterns);
-    const tally::ExcludeRules& Excludes() const { return excludes_; }
-
-    // Display unit settings from the "Display" and "Decimals" groups.
-    view::DisplayUnits CurrentUnits() const;
 
     // Fills the drive box (FormCreate gives it the mounted drives).
     void SetDrives(const QStringList& mountPoints);
@@ -115,6 +76,11 @@ public:
     // in the print options; the bar colours are the list's at every showing.
     const print::PrintSettings& PrintSettings() const { return printSettings_; }
     void SetPrintSettings(const print::PrintSettings& settings) { printSettings_ = settings; }
+    // The colour choice of this window's colour edits, for the colour edits of the print
+    // options: opens the colour dialog on sender, a colour edit.
+    std::function<void(QObject* sender)> ColorChoice() {
+        return [this](QObject* sender) { ColorEditDblClick(sender); };
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -123,6 +89,55 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Handlers.
+    void FormCreate();
+    void FormDestroy();
+    void FormPaint();
+    void StartButtonClick();
+    void OpenButtonClick();
+    // Open: reads a results file, sorts and shows it. With an empty name the user picks the
+    // file with the open dialog; a given name (the command line's) is opened without asking.
+    void OpenResultsFile(const QString& name);
+    void CloseButtonClick();
+    // sender: the compare button, the compare-files button, or this window for the
+    // command line.
+    void CompareButtonClick(QObject* sender);
+    // The user picked item index of the drive box.
+    void DriveComboBox1Click(int index);
+    void DriveComboBox1Change();
+    void DirectoryListBox1Change();
+    void DispSizeGroupClick();
+    void SpaceOnDiskCheckClick();
+    // The four number fields: key may be changed (a-z become capitals).
+    void FilterEditKeyPress(QObject* sender, QChar& key);
+    // sender: a colour edit, of this window or of the print options dialog.
+    void ColorEditDblClick(QObject* sender);
+    void ColorEditEnter();
+    void ChangeFontButtonClick();
+    void DetectButtonClick();
+    void IncludeUpCheckClick();
+    void IncludeDownCheckClick();
+    void HelpButtonClick();
+    void AboutButtonClick();
+    void SetupButtonClick();
+    // Asks for the exclude patterns, one a line.
+    void ExcludeButtonClick();
+
+    // Fills the cluster size field for the drive shown in the directory list.
+    void DetectClusterSize(bool interactive);
+    // Shows (or saves, or prints) the result now in the table.
+    void ShowResults();
+
+    // The patterns every walk leaves out; shown on the "Options 2" page.
+    void SetExcludes(const QStringList& patterns);
+    const tally::ExcludeRules& Excludes() const { return excludes_; }
+
+    // Display unit settings from the "Display" and "Decimals" groups.
+    view::DisplayUnits CurrentUnits() const;
+    // How a walk counts: "Space on disk", or the cluster size of its field. False, after the
+    // field's message, when that is needed and invalid.
+    [[nodiscard]] bool CurrentCounting(tally::Counting& counting) const;
+
     void BuildControls();
     void BuildOptions1(QWidget* page);
     void BuildOptions2(QWidget* page);
@@ -138,6 +153,8 @@ private:
     void CombineCommandFiles();
     // The listing filter of the field becomes the result's; false when its text is refused.
     bool TakeListingFilter();
+    // The batch run's error for a command path that is no directory.
+    void ShowNoDirectory(const QString& path);
     // The command line's --export of a directory; true when the walk is also to be made
     // into a result (something else was asked for it).
     bool WriteCommandExport(const QString& directory);
@@ -147,6 +164,8 @@ private:
     // The message of a drive that is not ready or does not answer.
     void ShowDriveNotAnswering(const QString& drive);
     void ShowDirectoryLabel();
+    // A walk of the table, the directory list not watching meanwhile.
+    tally::Outcome Total(const WalkRequest& walk);
 
     ProgressDialog& progress_;
     ResultsWindowHost* resultsHost_ = nullptr;
@@ -165,6 +184,7 @@ private:
     print::PrintSettings printSettings_;
     bool iconCreated_ = false;  // the setup dialog has made the menu entry in this run
     QString currentDrive_;
+    QString silentWorkingDirectory_;              // the working directory, when it did not answer
     std::map<QString, QString> lastDirectoryOf_;  // per drive, where the directory list was
     bool placed_ = false;
 
@@ -196,6 +216,7 @@ private:
     QPushButton* changeFontButton_;
     QLabel* clusterSizeLabel_;
     QLineEdit* clusterSizeEdit_;
+    QCheckBox* spaceOnDiskCheck_;  // "Space on disk": the cluster size is not used
     QPushButton* detectButton_;
     platform::RadioGroup* detectMethodGroup_;
     QCheckBox* autoDetectCheck_;

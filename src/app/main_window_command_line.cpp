@@ -2,10 +2,12 @@
 // the comparison) is run as the buttons would run it.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <cerrno>
 #include <cstdio>
 
 #include "app/main_window.h"
 #include "platform/drives.h"
+#include "platform/file_access.h"
 #include "platform/help.h"
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
@@ -15,6 +17,8 @@
 namespace app {
 
 void MainWindow::ProcessCommandLine() {
+    if (!silentWorkingDirectory_.isEmpty())
+        ShowDriveNotAnswering(platform::DriveOf(silentWorkingDirectory_));
     command_ = ReadCommandLine(arguments_);
     // main() refuses such a line before the window is shown; nothing of it is run.
     if (!command_.UsageError.isEmpty()) command_ = {};
@@ -41,6 +45,7 @@ void MainWindow::ApplyCommandLine(const CommandOptions& o) {
         DispSizeGroupClick();
     }
     if (o.FilterText) filterEdit_->setText(*o.FilterText);
+    if (o.SpaceOnDisk) spaceOnDiskCheck_->setChecked(true);
     if (o.ClusterText && !o.ClusterAfterDetect) clusterSizeEdit_->setText(*o.ClusterText);
     if (o.AutoDetect) {
         // The cluster size is that of the drive the command line's directory is on.
@@ -81,15 +86,27 @@ void MainWindow::RunCommandPath(const QString& path) {
         case PathKind::Directory:
             if (command_.ExportTo.isEmpty() || WriteCommandExport(path)) WalkCommandPath(path);
             break;
+        case PathKind::Silent:
+            ShowDriveNotAnswering(platform::DriveOf(path));
+            break;
         case PathKind::Nothing:
             // With a window such a path is ignored; a batch run must not look like success.
-            if (batch_) {
-                platform::MessageDlg(
-                    QStringLiteral("Cannot find the directory ") + path + QLatin1Char('.'),
-                    platform::MsgKind::Error, platform::MsgButtons::Ok);
-            }
+            if (batch_) ShowNoDirectory(path);
             break;
     }
+}
+
+// What is wrong with a path that is no directory to walk: nothing there, or what stops it
+// from being reached (a path too long to be opened, a folder on the way that may not be
+// searched).
+void MainWindow::ShowNoDirectory(const QString& path) {
+    const int error = platform::DirectoryOpenError(path);
+    const QString text =
+        error == 0 || error == ENOENT || error == ENOTDIR
+            ? QStringLiteral("Cannot find the directory ") + path + QLatin1Char('.')
+            : QStringLiteral("Cannot read the directory ") + path + QStringLiteral(". ") +
+                  platform::SystemErrorText(error) + QLatin1Char('.');
+    platform::MessageDlg(text, platform::MsgKind::Error, platform::MsgButtons::Ok);
 }
 
 void MainWindow::WalkCommandPath(const QString& path) {

@@ -47,7 +47,7 @@ int RunProgram(int argc, char** argv, tally::TreeScanner* scanner) {
         mainWindow, mainWindow.Result(), resultsWindow,
         {[&mainWindow] { return mainWindow.PrintSettings(); },
          [&mainWindow](const print::PrintSettings& s) { mainWindow.SetPrintSettings(s); },
-         [&mainWindow](QObject* sender) { mainWindow.ColorEditDblClick(sender); }});
+         mainWindow.ColorChoice()});
     mainWindow.SetResultsHost(&resultsWindowHost);
     mainWindow.SetCommandLine(QApplication::arguments().mid(1), batch);
     mainWindow.show();

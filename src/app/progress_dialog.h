@@ -42,7 +42,7 @@ private:
 // One walk the dialog runs.
 struct WalkRequest {
     std::string StartDir;  // path bytes
-    tally::SizeValue Cluster;
+    tally::Counting Counting;
     std::optional<tally::SortKey> Sort;
     bool CancelEnabled = true;                      // false: the command line's -Z
     const tally::ExcludeRules* Excludes = nullptr;  // what the walk leaves out; outlives it
@@ -61,12 +61,6 @@ public:
     // dialog's walks.
     void UseScanner(tally::TreeScanner* scanner) { scanner_ = scanner; }
 
-    void FormShow();
-    void FormPaint();
-    void CancelButtonClick();
-    // Closing is always allowed; a close that is not the end of the work cancels it.
-    bool FormCloseQuery();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -74,6 +68,11 @@ protected:
     void reject() override;
 
 private:
+    void FormShow();
+    void FormPaint();
+    void CancelButtonClick();
+    // Closing is always allowed; a close that is not the end of the work cancels it.
+    bool FormCloseQuery();
     void RunWork();
 
     QLabel* totallingLabel_;

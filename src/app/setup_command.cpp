@@ -10,7 +10,7 @@ void MainWindow::SetupButtonClick() {
     setup::DdeClientConv programManager(QStringLiteral("PROGMAN"), QStringLiteral("PROGMAN"),
                                         QStringLiteral("PROGMAN.EXE"));
     setup::SetupDialog dialog(this, iconCreated_, programManager);
-    dialog.ShowSetup();
+    iconCreated_ = dialog.ShowSetup().IconCreated;
 }
 
 }  // namespace app

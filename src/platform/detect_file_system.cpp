@@ -1,14 +1,14 @@
 #include "platform/detect_file_system.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <QFile>
-#include <cerrno>
+#include <tuple>
 
 #include "platform/drives.h"
 
 namespace platform {
+
+namespace {
+constexpr int kTestFileHandle = 0;  // the session's one test file
+}
 
 QString PosixDetectFileSystem::RootOf(const QString& directory) {
     const QString drive = DriveOf(directory);
@@ -16,50 +16,37 @@ QString PosixDetectFileSystem::RootOf(const QString& directory) {
 }
 
 int PosixDetectFileSystem::CreateExclusive(const QString& path) {
-    // O_EXCL also refuses a symbolic link of that name, wherever it points.
-    return ::open(QFile::encodeName(path).constData(),
-                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    return probe_.CreateTestFile(path) == 0 ? kTestFileHandle : -1;
 }
 
 bool PosixDetectFileSystem::WriteByte(int handle, char byte) {
-    ssize_t written;
-    do {
-        written = ::write(handle, &byte, 1);
-    } while (written < 0 && errno == EINTR);
-    return written == 1;
+    return handle == kTestFileHandle && probe_.WriteTestByte(byte) == 0;
 }
 
 bool PosixDetectFileSystem::Flush(int handle) {
-    return ::fsync(handle) == 0;
+    return handle == kTestFileHandle && probe_.FlushTestFile() == 0;
 }
 
 bool PosixDetectFileSystem::Close(int handle) {
-    return ::close(handle) == 0;
+    return handle == kTestFileHandle && probe_.CloseTestFile() == 0;
 }
 
 bool PosixDetectFileSystem::Remove(const QString& path) {
-    return ::unlink(QFile::encodeName(path).constData()) == 0;
+    return probe_.RemoveTestFile(path) == 0;
 }
 
 void PosixDetectFileSystem::SyncFileSystem(const QString& directory) {
-    const int fd =
-        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::syncfs(fd);
-    ::close(fd);
+    std::ignore = probe_.SyncFileSystem(directory);
 }
 
 std::int64_t PosixDetectFileSystem::FreeBytes(const QString& path) {
-    return platform::FreeBytes(path);
+    const std::optional<FileSystemProbe::Space> space = probe_.SpaceOf(path);
+    return space && space->Error == 0 ? space->FreeBytes : -1;
 }
 
 std::int64_t PosixDetectFileSystem::ClusterBytes(const QString& path) {
-    return platform::ClusterBytes(path);
-}
-
-DetectFileSystem& SystemDetectFileSystem() {
-    static PosixDetectFileSystem system;
-    return system;
+    const std::optional<FileSystemProbe::Space> space = probe_.SpaceOf(path);
+    return space && space->Error == 0 ? space->ClusterBytes : -1;
 }
 
 }  // namespace platform

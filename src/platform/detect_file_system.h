@@ -1,9 +1,12 @@
 #pragma once
 // The file operations of cluster size detection behind one small interface, so that tests
-// can script free space and failures. The system one works on POSIX file descriptors.
+// can script free space and failures. The system one asks the file-system probe, one
+// session for one detection.
 
 #include <QString>
 #include <cstdint>
+
+#include "platform/fs_probe.h"
 
 namespace platform {
 
@@ -31,7 +34,9 @@ public:
     virtual std::int64_t ClusterBytes(const QString& path) = 0;
 };
 
-// The real file system.
+// The real file system, through one probe session: the test file lives in the probe's
+// worker, which removes it even when the program is interrupted meanwhile. A question the
+// file system does not answer in time fails, and so does every later one.
 class PosixDetectFileSystem : public DetectFileSystem {
 public:
     QString RootOf(const QString& directory) override;
@@ -43,8 +48,9 @@ public:
     void SyncFileSystem(const QString& directory) override;
     std::int64_t FreeBytes(const QString& path) override;
     std::int64_t ClusterBytes(const QString& path) override;
-};
 
-DetectFileSystem& SystemDetectFileSystem();
+private:
+    FileSystemProbe probe_;
+};
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 // Drives: a drive is a mounted file system, named by its mount point. The list of drives
 // comes from /proc/self/mountinfo and touches none of them; only the drive in use is asked
-// for its free space and allocation unit (statvfs, in 64 bits). Every question to a file
-// system is asked in a child process with a time limit, so that one whose server has gone
+// for its free space and allocation unit (statfs, in 64 bits). Every question to a file
+// system goes through the file-system probe (fs_probe.h), so that one whose server has gone
 // away (a stale network or FUSE mount) can neither hang the program nor keep it from ending.
 
 #include <QString>

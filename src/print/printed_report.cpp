@@ -1,5 +1,6 @@
 #include "print/printed_report.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/message_box.h"
@@ -67,16 +68,30 @@ void DrawFooter(const view::ListLayout& l, platform::Canvas& c, const std::strin
 struct PagesDone {
     std::int32_t Pages = 0;
     bool Drawn = false;
+    bool Stopped = false;  // progress asked to stop
 };
 
+// How many of the report's pages the range prints.
+std::int32_t PagesInRange(const PageRange& pages, std::int32_t reportPages) {
+    const std::int32_t first = std::max<std::int32_t>(pages.PageStart, 1);
+    const std::int32_t last = pages.PageEnd == kAllPages
+                                  ? reportPages
+                                  : std::min<std::int32_t>(pages.PageEnd, reportPages);
+    return std::max(last - first + 1, 0);
+}
+
 PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer,
-                     const ReportSettings& settings, std::int32_t perPage) {
+                     const ReportSettings& settings, std::int32_t perPage,
+                     PrintProgress* progress) {
     platform::Canvas& canvas = *l.Geometry().ListCanvas;
     const std::int32_t listed = tally::ListedCount(l.Result());
     const std::int32_t total = listed + 2;  // the blank and free-space rows
+    const std::int32_t printing = PagesInRange(
+        settings.Pages, static_cast<std::int32_t>((std::int64_t{total} + perPage - 1) / perPage));
     // One walk over the rows for the whole report: each page takes up where the last ended.
     tally::ListedRows walk(l.Result());
     PagesDone done;
+    std::int32_t printed = 0;
     for (std::int32_t rows = 0; rows < total; rows += perPage) {
         const std::int32_t page = ++done.Pages;
         const bool last = rows + perPage >= total;
@@ -86,6 +101,10 @@ PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer,
         if (!InRange(settings.Pages, page)) {
             for (std::int32_t k = rows; k < std::min(rows + perPage, listed); ++k) walk.Next();
             continue;
+        }
+        if (progress && progress->NextPage(++printed, printing)) {
+            done.Stopped = true;
+            return done;
         }
         l.DrawPage(walk, listed, rows);
         DrawFooter(l, canvas, settings.DateLine, page);
@@ -111,7 +130,7 @@ std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasR
 }
 
 void PrintListing(const view::ListLayout& layout, platform::Printer& printer,
-                  const ReportSettings& settings) {
+                  const ReportSettings& settings, PrintProgress* progress) {
     const platform::Hourglass hourglass;
     printer.SetTitle(QString::fromUtf8(settings.Title.data(), qsizetype(settings.Title.size())));
     if (!printer.BeginDoc()) return;
@@ -128,8 +147,10 @@ void PrintListing(const view::ListLayout& layout, platform::Printer& printer,
             "Please choose a smaller print font."));
         return;
     }
-    const PagesDone done = PrintPages(paper, printer, settings, perPage);
-    if (done.Pages < settings.Pages.PageStart) {
+    const PagesDone done = PrintPages(paper, printer, settings, perPage, progress);
+    if (done.Stopped) {
+        printer.Abort();
+    } else if (done.Pages < settings.Pages.PageStart) {
         printer.Abort();
         Refuse(done.Pages == 1 ? QStringLiteral("Only 1 page, nothing printed.")
                                : QStringLiteral("Only %1 pages, nothing printed.").arg(done.Pages));

@@ -25,6 +25,14 @@ struct ReportSettings {
     view::BarColors Colors;
 };
 
+// What a print tells the one who shows its progress, and asks of them: before each page
+// is drawn, which of the pages to print it is (1 to pages); true stops the print.
+class PrintProgress {
+public:
+    virtual ~PrintProgress() = default;
+    virtual bool NextPage(std::int32_t page, std::int32_t pages) = 0;
+};
+
 // Rows of the listing that fit on a page below the title line and the header row; 0 or
 // less when the page holds none. The layout's metrics and FirstRowY must be set.
 std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasRect& page);
@@ -32,8 +40,10 @@ std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasR
 // Prints the result that layout shows on printer, with the hourglass up meanwhile. The
 // report is drawn with a copy of layout, its units and range, laid out on the paper;
 // layout is only read. Refusals (a printer that cannot start, a page that holds no row, a
-// range after the last page) are shown in message boxes and print nothing.
+// range after the last page) are shown in message boxes and print nothing. progress, when
+// given, is told of each page and can stop the print: the document is then abandoned,
+// without a message.
 void PrintListing(const view::ListLayout& layout, platform::Printer& printer,
-                  const ReportSettings& settings);
+                  const ReportSettings& settings, PrintProgress* progress = nullptr);
 
 }  // namespace print

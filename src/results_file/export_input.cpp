@@ -37,10 +37,19 @@ public:
                 done_ = true;
                 break;
             }
+            if (!inMember_ && (padding_ || (memberEnded_ && *z_.next_in == 0))) {
+                if (!SkipPadding()) {
+                    damaged = true;
+                    done_ = true;
+                    break;
+                }
+                continue;
+            }
             inMember_ = true;
             const int status = inflate(&z_, Z_NO_FLUSH);
             if (status == Z_STREAM_END) {
                 inMember_ = false;
+                memberEnded_ = true;
                 inflateReset(&z_);
             } else if (status != Z_OK && status != Z_BUF_ERROR) {
                 damaged = true;
@@ -52,6 +61,16 @@ public:
     }
 
 private:
+    // Zero bytes after a whole member, as gzip accepts them (tape blocks, a device padded
+    // to its block size): read past. False when anything but zeros comes after them.
+    bool SkipPadding() {
+        padding_ = true;
+        while (z_.avail_in > 0 && *z_.next_in == 0) {
+            ++z_.next_in;
+            --z_.avail_in;
+        }
+        return z_.avail_in == 0;
+    }
     bool Refill() {
         const qint64 got = device_.read(reinterpret_cast<char*>(in_.data()), kCompressedChunk);
         readFailed_ = got < 0;
@@ -66,7 +85,9 @@ private:
     z_stream z_{};
     bool ready_ = false;
     bool done_ = false;
-    bool inMember_ = false;  // a member has begun and not yet ended
+    bool inMember_ = false;     // a member has begun and not yet ended
+    bool memberEnded_ = false;  // a whole member was read
+    bool padding_ = false;      // zeros after the members began
     bool readFailed_ = false;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The bytes of a disk usage export as they are read, a piece at a time: the file as it is,
 // or inflated on the way when it is gzip-compressed (one or more gzip members, as gzip
-// writes them), so that an export larger than memory can be read.
+// writes them, and zero padding after them, which gzip accepts), so that an export larger
+// than memory can be read.
 
 #include <QIODevice>
 #include <cstddef>

@@ -79,8 +79,19 @@ JsonPull::Token JsonPull::Finished(Token token) {
     return token;
 }
 
+// Takes a byte-order mark at the start of the text (on its own it is no JSON).
+void JsonPull::SkipByteOrderMark() {
+    for (const char* m = kByteOrderMark; *m; ++m, ++at_) {
+        if (Peek() != static_cast<unsigned char>(*m)) return;
+    }
+}
+
 JsonPull::Token JsonPull::Next() {
     if (expect_ == Expect::Failed) return Token::Error;
+    if (!started_) {
+        started_ = true;
+        SkipByteOrderMark();
+    }
     if (!SkipBlanks()) {
         if (expect_ == Expect::Done && !input_.Damaged()) return Token::End;
         return Fail(true);

@@ -1,7 +1,8 @@
 #pragma once
-// A pull reader of JSON text: one token at a time, holding only the token being read (and
-// of a string or number no more than its first 64 KiB), so that a text far larger than
-// memory can be read, one huge value too. Strings are bytes: escapes are resolved
+// A pull reader of JSON text (after a UTF-8 byte-order mark, if any): one token at a time, holding
+// only the token being read (and of a string or number no more than its first 64 KiB), so that a
+// text far larger than memory can be read, one huge value too. Strings are bytes: escapes are
+// resolved
 // (\u escapes to UTF-8) and every other byte is kept as it is, UTF-8 or not.
 
 #include <cstdint>
@@ -12,6 +13,9 @@
 #include "results_file/export_input.h"
 
 namespace results_file {
+
+// The UTF-8 byte-order mark, which some tools write at the start of a JSON text.
+inline constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 
 class JsonPull {
 public:
@@ -52,6 +56,7 @@ private:
     bool More();
     int Peek();
     bool SkipBlanks();
+    void SkipByteOrderMark();
     Token Fail(bool cutShort);
     bool Broke(bool cutShort);
     Token Finished(Token token);
@@ -77,6 +82,7 @@ private:
     const char* end_ = nullptr;
     std::string open_;  // the brackets of the arrays and objects open, innermost last
     Expect expect_ = Expect::Value;
+    bool started_ = false;  // the first token was asked for
     std::string text_;
     bool cut_ = false;  // text_ holds only the start of the token
     bool cutShort_ = false;

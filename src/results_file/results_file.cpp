@@ -189,11 +189,11 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
 static_assert(tally::kMaxRecords == 2147483647, "a message below names the table's capacity");
 
 // Reads the export open in file and says how that ended.
-tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::SizeValue cluster) {
+tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::Counting counting) {
     ExportRead read;
     {
         platform::Hourglass busy;
-        read = ReadExport(r, file, cluster);
+        read = ReadExport(r, file, counting);
         file.close();
     }
     switch (read.End) {
@@ -227,13 +227,13 @@ tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::Siz
 }
 
 // An export piped in: read as it comes, never held whole.
-tally::Outcome ReadStandardInput(tally::DirectoryResult& r, QFile& file, tally::SizeValue cluster) {
+tally::Outcome ReadStandardInput(tally::DirectoryResult& r, QFile& file, tally::Counting counting) {
     if (!file.open(stdin, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return Fail(QStringLiteral("An error occurred while attempting to open standard input."));
     r.ResetShape();
     if (!StartsLikeExport(file.peek(kExportHeadBytes)))
         return Warn(QStringLiteral("Standard input is not a disk usage export of ncdu or gdu."));
-    return ReadExportFile(r, file, cluster);
+    return ReadExportFile(r, file, counting);
 }
 
 }  // namespace
@@ -259,10 +259,10 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
 }
 
 tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName,
-                               tally::SizeValue cluster) {
+                               tally::Counting counting) {
     r.FreeDirRecords();
     QFile file;
-    if (fileName == QLatin1String("-")) return ReadStandardInput(r, file, cluster);
+    if (fileName == QLatin1String("-")) return ReadStandardInput(r, file, counting);
     switch (platform::OpenRegularForReading(fileName, file)) {
         case platform::OpenedFile::Opened:
             break;
@@ -273,7 +273,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
                         '.');
     }
     r.ResetShape();
-    if (StartsLikeExport(file.peek(kExportHeadBytes))) return ReadExportFile(r, file, cluster);
+    if (StartsLikeExport(file.peek(kExportHeadBytes))) return ReadExportFile(r, file, counting);
     ByteReader in(file);
     std::string magic;
     in.Bytes(magic, kMagic.size());

@@ -93,4 +93,10 @@ std::optional<QString> DetectClusterSize(const QString& directory, int methodInd
     }
 }
 
+std::optional<QString> DetectClusterSize(const QString& directory, int methodIndex,
+                                         bool interactive) {
+    platform::PosixDetectFileSystem fs;
+    return DetectClusterSize(directory, methodIndex, interactive, fs);
+}
+
 }  // namespace tally

@@ -20,8 +20,10 @@ constexpr int kDetectFromOS = 1;      // "Get From OS"
 // changed by something else. "Get From OS" on a file system that cannot be asked falls
 // back to the test file. The test file "FREESPAC.TMP" goes into the root of the file
 // system, else into directory; an existing file of that name is never touched.
-std::optional<QString> DetectClusterSize(
-    const QString& directory, int methodIndex, bool interactive,
-    platform::DetectFileSystem& fs = platform::SystemDetectFileSystem());
+std::optional<QString> DetectClusterSize(const QString& directory, int methodIndex,
+                                         bool interactive, platform::DetectFileSystem& fs);
+// The same on the real file system.
+std::optional<QString> DetectClusterSize(const QString& directory, int methodIndex,
+                                         bool interactive);
 
 }  // namespace tally

@@ -35,7 +35,7 @@ public:
     // Starts up to `workers` threads; with none (0, or none could be started) the walk's
     // thread reads every directory, opening them through parents. What excludes leaves out
     // (nullptr: nothing) is not entered or not counted; it outlives the reading.
-    ScanAhead(int workers, SizeValue cluster, ParentDescriptors& parents,
+    ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
               const ExcludeRules* excludes = nullptr);
     // Stops the workers, in the middle of a directory too, waits for them to end, and
     // closes every descriptor of directories read and not taken.
@@ -74,7 +74,7 @@ private:
     void Unref(OpenParent* parent);
     void Release(Job* job);
 
-    const SizeValue cluster_;
+    const Counting counting_;
     const ExcludeRules* excludes_;  // nullptr or empty: nothing is left out
     ParentDescriptors& parents_;
     DescriptorBudget& budget_;

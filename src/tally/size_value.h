@@ -31,6 +31,8 @@ public:
         return v;
     }
     static SizeValue FromInt32(std::int32_t n) { return Narrow(n); }
+    // A count of bytes (exact up to 2^40, rounded above).
+    static SizeValue FromCount(std::int64_t n) { return Narrow(static_cast<Extended>(n)); }
 
     // Narrows with rounding half away from zero at the 40th significant bit; magnitudes
     // below 2^-128 become zero. Throws SizeOverflow when the exponent does not fit.

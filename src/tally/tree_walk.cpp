@@ -121,13 +121,13 @@ constexpr int kMostScanThreads = 64;
 // here, in table order, either way. Each is opened below its parent's descriptor.
 class TreeWalk {
 public:
-    TreeWalk(DirectoryResult& r, SizeValue cluster, WalkProgress& progress,
+    TreeWalk(DirectoryResult& r, Counting counting, WalkProgress& progress,
              const ExcludeRules* excludes)
-        : r_(r), cluster_(cluster), progress_(progress), excludes_(excludes) {}
+        : r_(r), counting_(counting), progress_(progress), excludes_(excludes) {}
     Outcome ScanTree(const std::string& path, int scanThreads);
     // The walk of a share, ending early when split says so; the first record not read.
     Outcome ScanShare(const WalkShare& share, int scanThreads, const std::function<bool()>& split,
-                      std::int32_t& unreadFrom);
+                      ShareEnd& end);
 
 private:
     Outcome Walk(const std::string& path, const std::string& below, int scanThreads);
@@ -136,16 +136,19 @@ private:
     bool Poll();
     void StartDirectory(std::int32_t index, TDirRecord& rec);
     bool TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
+    bool CountLinks(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
     bool Fail(const char* text);
 
     DirectoryResult& r_;
-    const SizeValue cluster_;
+    const Counting counting_;
+    CountedLinks links_;  // counting space on disk: the files of several links counted
     WalkProgress& progress_;
     const ExcludeRules* excludes_;  // nullptr: nothing is left out
     Outcome outcome_ = Outcome::Done;
     std::string start_;                             // ResultPath
     const std::function<bool()>* split_ = nullptr;  // a share's: whether to end it here
     std::int32_t unreadFrom_ = 0;                   // the first record not read
+    ShareEnd* share_ = nullptr;  // a share's: its links are kept there, not counted
 };
 
 Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
@@ -165,20 +168,21 @@ Outcome TreeWalk::Walk(const std::string& path, const std::string& below, int sc
     if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(kNoMemory);
     unreadFrom_ = 1;
     ParentDescriptors parents(r_);
-    ScanAhead ahead(scanThreads, cluster_, parents, excludes_);
+    ScanAhead ahead(scanThreads, counting_, parents, excludes_);
     ahead.Start(start_, below);
     return Read(ahead, parents) ? Outcome::Done : outcome_;
 }
 
 Outcome TreeWalk::ScanShare(const WalkShare& share, int scanThreads,
-                            const std::function<bool()>& split, std::int32_t& unreadFrom) {
+                            const std::function<bool()>& split, ShareEnd& end) {
     split_ = &split;
-    unreadFrom = 1;
+    share_ = &end;
+    end.UnreadFrom = 1;
     if (!share.Below.empty() && !ShareEntered(share, excludes_, r_)) return Outcome::Done;
     const Outcome outcome =
         Walk(share.Below.empty() ? share.Start : share.Start + '/' + share.Below, share.Below,
              scanThreads);
-    unreadFrom = unreadFrom_;
+    end.UnreadFrom = unreadFrom_;
     return outcome;
 }
 
@@ -247,11 +251,28 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
     }
     rec.OwnFiles = scan.OwnFiles;
     rec.OwnSize = scan.OwnSize;
+    if (!CountLinks(index, rec, scan)) return Fail(kNoMemory);
     if (scan.Unreadable) rec.Marks = kMarkReadError;
     rec.LastChild = r_.LastIndex();
     rec.TotalFiles = rec.OwnFiles;
     rec.TotalSize = rec.OwnSize;
     WidenNameWidth(r_, rec);
+    return true;
+}
+
+// Adds the files of several links that the walk meets here first to the own size. False
+// when there is no memory to remember them.
+bool TreeWalk::CountLinks(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan) {
+    try {
+        for (const LinkedFile& link : scan.Links) {
+            if (share_)
+                share_->Links.emplace_back(index, link);
+            else
+                rec.OwnSize += SizeValue::FromCount(links_.BytesToCount(link));
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
@@ -274,13 +295,13 @@ void BeginWalkResult(DirectoryResult& r, const std::string& path) {
     r.SetResultPath(std::move(start));
 }
 
-Outcome ScanShare(DirectoryResult& r, const WalkShare& share, SizeValue cluster,
+Outcome ScanShare(DirectoryResult& r, const WalkShare& share, Counting counting,
                   WalkProgress& progress, int scanThreads, const ExcludeRules* excludes,
-                  const std::function<bool()>& split, std::int32_t& unreadFrom) {
+                  const std::function<bool()>& split, ShareEnd& end) {
     r.FreeDirRecords();
+    end.Links.clear();
     try {
-        return TreeWalk(r, cluster, progress, excludes)
-            .ScanShare(share, scanThreads, split, unreadFrom);
+        return TreeWalk(r, counting, progress, excludes).ScanShare(share, scanThreads, split, end);
     } catch (const SizeOverflow&) {
         return StopWithError(kOverflow);
     }
@@ -323,12 +344,12 @@ int DefaultScanThreads() {
     return processors > 1 ? std::min(processors + kExtraScanThreads, kMostScanThreads) : 0;
 }
 
-Outcome ScanTree(DirectoryResult& r, const std::string& path, SizeValue cluster,
+Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
                  WalkProgress& progress, int scanThreads, const ExcludeRules* excludes) {
-    return TreeWalk(r, cluster, progress, excludes).ScanTree(path, scanThreads);
+    return TreeWalk(r, counting, progress, excludes).ScanTree(path, scanThreads);
 }
 
-Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue cluster,
+Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting counting,
                      std::optional<SortKey> sort, WalkProgress& progress, int scanThreads,
                      const ExcludeRules* excludes, TreeScanner* scanner) {
     r.FreeDirRecords();
@@ -336,9 +357,9 @@ Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, SizeValue 
     try {
         outcome = StartReadable(startDir);
         if (outcome == Outcome::Done) {
-            outcome = scanner
-                          ? scanner->ScanTree(r, startDir, cluster, progress, scanThreads, excludes)
-                          : ScanTree(r, startDir, cluster, progress, scanThreads, excludes);
+            outcome =
+                scanner ? scanner->ScanTree(r, startDir, counting, progress, scanThreads, excludes)
+                        : ScanTree(r, startDir, counting, progress, scanThreads, excludes);
         }
         if (outcome == Outcome::Done) {
             progress.SetCaption("Sorting");

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -14,6 +16,8 @@
 namespace {
 
 using app::DirectoryListModel;
+constexpr auto kDirectory = platform::PathAnswer::Directory;
+constexpr auto kNotDirectory = platform::PathAnswer::NotDirectory;
 using testing_support::MakeDir;
 using testing_support::MakeFile;
 
@@ -72,7 +76,7 @@ protected:
 
 TEST_F(DirectoryListTest, ThePathDownToTheDirectoryThenItsSubdirectoriesByName) {
     app::DirectoryList list;
-    ASSERT_TRUE(list.SetDirectory(root_ + "/beta/.."));
+    ASSERT_EQ(list.SetDirectory(root_ + "/beta/.."), kDirectory);
     EXPECT_EQ(list.Directory(), root_);
     list.show();
     EXPECT_EQ(Lines(list), Expected());
@@ -83,22 +87,22 @@ TEST_F(DirectoryListTest, ThePathDownToTheDirectoryThenItsSubdirectoriesByName) 
 
 TEST_F(DirectoryListTest, SubdirectoriesAreReadOnlyOnceTheListIsShown) {
     app::DirectoryList list;
-    ASSERT_TRUE(list.SetDirectory(root_));
+    ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     const auto ancestors = Expected().size() - 7;
     EXPECT_EQ(static_cast<std::size_t>(list.model()->rowCount()), ancestors);
-    EXPECT_FALSE(list.SetDirectory(root_ + "/file"));
-    EXPECT_FALSE(list.SetDirectory(QString()));
+    EXPECT_EQ(list.SetDirectory(root_ + "/file"), kNotDirectory);
+    EXPECT_EQ(list.SetDirectory(QString()), kNotDirectory);
     EXPECT_EQ(list.Directory(), root_);
     list.show();
     EXPECT_EQ(static_cast<std::size_t>(list.model()->rowCount()), ancestors + 7);
     list.hide();
-    ASSERT_TRUE(list.SetDirectory(root_ + "/beta"));
+    ASSERT_EQ(list.SetDirectory(root_ + "/beta"), kDirectory);
     EXPECT_EQ(static_cast<std::size_t>(list.model()->rowCount()), ancestors + 1);
 }
 
 TEST_F(DirectoryListTest, ActivatingALineMakesItTheDirectory) {
     app::DirectoryList list;
-    ASSERT_TRUE(list.SetDirectory(root_));
+    ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     list.show();
     int changes = 0;
     QObject::connect(&list, &app::DirectoryList::Changed, [&] { ++changes; });
@@ -113,7 +117,7 @@ TEST_F(DirectoryListTest, ActivatingALineMakesItTheDirectory) {
 
 TEST_F(DirectoryListTest, ChangesMadeFromOutsideShowOnActivationAndWhenWatched) {
     app::DirectoryList list;
-    ASSERT_TRUE(list.SetDirectory(root_));
+    ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     list.show();
     const std::size_t before = Lines(list).size();
     MakeDir(Path("made-outside"));
@@ -129,4 +133,46 @@ TEST_F(DirectoryListTest, ChangesMadeFromOutsideShowOnActivationAndWhenWatched) 
     EXPECT_EQ(Lines(list).size(), before);
     list.Refresh();  // nothing changed since: nothing read again
     EXPECT_EQ(Lines(list).size(), before);
+}
+
+namespace {
+
+// The inotify watches this process has on the directory at path (from /proc/self/fdinfo).
+int WatchesOn(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    const QByteArray inode = "ino:" + QByteArray::number(static_cast<qulonglong>(st.st_ino), 16);
+    int watches = 0;
+    const QDir fdinfo(QStringLiteral("/proc/self/fdinfo"));
+    for (const QString& fd : fdinfo.entryList(QDir::Files)) {
+        QFile info(fdinfo.filePath(fd));
+        if (!info.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            if (line.startsWith("inotify ") && line.split(' ').contains(inode)) ++watches;
+    }
+    return watches;
+}
+
+}  // namespace
+
+TEST_F(DirectoryListTest, TheDirectoryIsWatchedOnlyWhileShownAndNotWhileWalked) {
+    app::DirectoryList list;
+    ASSERT_EQ(list.SetDirectory(root_), kDirectory);
+    EXPECT_EQ(WatchesOn(root_), 0) << "watched while hidden";
+    list.show();
+    EXPECT_EQ(WatchesOn(root_), 1);
+    const std::size_t before = Lines(list).size();
+
+    list.PauseWatching();
+    EXPECT_EQ(WatchesOn(root_), 0) << "watched while walked";
+    MakeDir(Path("made-during-the-walk"));
+    list.ResumeWatching();
+    EXPECT_EQ(WatchesOn(root_), 1);
+    EXPECT_EQ(Lines(list).size(), before + 1);  // read again after the walk
+
+    list.hide();
+    EXPECT_EQ(WatchesOn(root_), 0) << "watched while hidden";
+    ASSERT_EQ(::rmdir(Path("made-during-the-walk").c_str()), 0);
+    list.show();
+    EXPECT_EQ(Lines(list).size(), before);  // read again when shown
 }

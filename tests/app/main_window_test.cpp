@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, StartRefusesBadNumbersWithoutWalking) {
         messages.Calls.clear();
         Edit("filterEdit")->setText(QLatin1String(c.filter));
         Edit("clusterSizeEdit")->setText(QLatin1String(c.cluster));
-        form.StartButtonClick();
+        Button("startButton")->click();
         ASSERT_EQ(messages.Calls.size(), 1u) << c.message;
         EXPECT_EQ(messages.Calls[0].Text, QLatin1String(c.message));
         EXPECT_EQ(messages.Calls[0].Kind, MsgKind::Warning);
@@ -98,11 +98,11 @@ TEST_F(MainWindowTest, ColourFieldsTakeTheColourOnlyWhenConfirmed) {
     platform::ColorDialog::ResetScript();
     platform::ColorDialog::ScriptConfirm(QColor(Qt::red));
     platform::ColorDialog::ScriptCancel();
-    form.ColorEditDblClick(Colour("subDirColorEdit"));
+    emit Colour("subDirColorEdit")->DoubleClicked();
     EXPECT_EQ(Colour("subDirColorEdit")->Color(), QColor(Qt::red));
-    form.ColorEditDblClick(Colour("dirColorEdit"));
+    emit Colour("dirColorEdit")->DoubleClicked();
     EXPECT_EQ(Colour("dirColorEdit")->Color(), QColor(Qt::cyan));
-    form.ColorEditDblClick(Edit("filterEdit"));  // not a colour field: no dialog
+    form.ColorChoice()(Edit("filterEdit"));  // not a colour field: no dialog
     const auto& shown = platform::ColorDialog::Answered();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].Color, QColor(Qt::yellow));  // the dialog opens at the field's colour
@@ -123,16 +123,16 @@ TEST_F(MainWindowTest, PrintFontFollowsTheDirectoryFontUntilChosenApart) {
     auto same = [](const QFont& a, const QFont& b) {
         return a.family() == b.family() && a.pixelSize() == b.pixelSize() && a.bold() == b.bold();
     };
-    form.ChangeFontButtonClick();
+    Button("changeFontButton")->click();
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), first));  // not made bold by the window's font
     EXPECT_TRUE(same(form.PrintSettings().Font, first));
     print::PrintSettings chosenApart = form.PrintSettings();
     chosenApart.FontOwn = true;  // as a print with a font chosen in the print options
     form.SetPrintSettings(chosenApart);
-    form.ChangeFontButtonClick();
+    Button("changeFontButton")->click();
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), second));
     EXPECT_TRUE(same(form.PrintSettings().Font, first));
-    form.ChangeFontButtonClick();  // cancelled
+    Button("changeFontButton")->click();  // cancelled
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), second));
     platform::FontDialog::ResetScript();
 }
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, OnlyTheFirstPaintRunsTheCommandLineAndItsSwitchesEndWithI
     EXPECT_EQ(messages.Calls.size(), 1u);
 
     ASSERT_TRUE(form.SetDirectory(dir.path()));
-    form.StartButtonClick();
+    Button("startButton")->click();
     EXPECT_TRUE(ProgressCancel()->isEnabled());  // the run's -Z is over
     form.hide();
 }
@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, PickingADriveThatCannotBeReadKeepsTheOldOne) {
     ASSERT_EQ(Drives()->currentData().toString(), drive);
 
     Drives()->setCurrentIndex(1);  // the user's pick shows before the click handler runs
-    form.DriveComboBox1Click(1);
+    emit Drives()->activated(1);
     ASSERT_EQ(messages.Calls.size(), 1u);
     EXPECT_EQ(messages.Calls[0].Text,
               QStringLiteral("Cannot Access Drive ") + gone + QLatin1Char('.'));
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, StartWalksTheDirectoryShownThroughTheProgressDialog) {
     Edit("clusterSizeEdit")->setText(QStringLiteral("4K"));
     Group("sortGroup")->SetItemIndex(1);
 
-    form.StartButtonClick();
+    Button("startButton")->click();
 
     EXPECT_TRUE(messages.Calls.empty());
     EXPECT_FALSE(form.Result().Filter().CompareMode);
@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, ACancelPressedWhileTheWalkEndsShowsNoResult) {
     } clicker;
     clicker.Cancel = ProgressCancel();
     ProgressLabel()->installEventFilter(&clicker);
-    form.StartButtonClick();
+    Button("startButton")->click();
     ProgressLabel()->removeEventFilter(&clicker);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("shown.QMF")));
     EXPECT_TRUE(messages.Calls.empty());

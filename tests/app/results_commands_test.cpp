@@ -48,7 +48,7 @@ TEST_F(ResultsCommands, OpenReadsSortsAndShowsTheChosenFile) {
     RunCommandLine({"-V" + dir_.filePath("shown.QMF")});  // showing saves it instead
     Group("sortGroup")->SetItemIndex(0);
     OpenDialog::ScriptConfirm(file);
-    form.OpenButtonClick();
+    Button("openButton")->click();
 
     ASSERT_EQ(OpenDialog::Answered().size(), 1u);
     const OpenDialog& asked = OpenDialog::Answered()[0];
@@ -65,19 +65,19 @@ TEST_F(ResultsCommands, OpenReadsSortsAndShowsTheChosenFile) {
 }
 
 TEST_F(ResultsCommands, OpenKeepsTheResultOnCancelAndOnABadFilter) {
-    form.OpenResultsFile(Save("r.QMF", "/data/", 900));  // a given name: no dialog
+    RunCommandLine({Save("r.QMF", "/data/", 900)});  // a given name: no dialog
     EXPECT_TRUE(OpenDialog::Answered().empty());
     ASSERT_EQ(form.Result().LastIndex(), 2);
 
     OpenDialog::ScriptCancel();
-    form.OpenButtonClick();
+    Button("openButton")->click();
     EXPECT_EQ(form.Result().LastIndex(), 2);
 
     Edit("filterEdit")->setText("1K");
-    form.OpenResultsFile(Save("r.QMF", "/data/", 900));
+    RunCommandLine({Save("r.QMF", "/data/", 900)});
     ASSERT_EQ(form.Result().Filter().ListThreshold, tally::kSizeKilo);
     Edit("filterEdit")->setText("10KK");
-    form.OpenButtonClick();
+    Button("openButton")->click();
     EXPECT_EQ(messages.Texts(), std::vector<QString>{"Invalid Filter Value - 10KK"});
     EXPECT_EQ(form.Result().LastIndex(), 2);
     EXPECT_EQ(form.Result().Filter().ListThreshold, tally::kSizeKilo);
@@ -106,7 +106,7 @@ TEST_F(ResultsCommands, OpenAndBothCompareButtonsReadExportsWithTheClusterField)
 
     Edit("clusterSizeEdit")->setText("4K");
     OpenDialog::ScriptConfirm(earlier);
-    form.OpenButtonClick();
+    Button("openButton")->click();
     ASSERT_EQ(form.Result().LastIndex(), 1);
     EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(2 * 4096));
 
@@ -127,12 +127,12 @@ TEST_F(ResultsCommands, OpenAndBothCompareButtonsReadExportsWithTheClusterField)
     // A cluster field that is no size stops the reading of an export only.
     Edit("clusterSizeEdit")->setText("4Q");
     OpenDialog::ScriptConfirm(later);
-    form.OpenButtonClick();
+    Button("openButton")->click();
     EXPECT_EQ(messages.Texts(), std::vector<QString>{"Invalid Cluster Value - 4Q"});
     ASSERT_EQ(form.Result().LastIndex(), 1);  // the former result is kept
     EXPECT_EQ(form.Result().Record(1).TotalSize, tally::SizeValue::Narrow(200));
     messages.Calls.clear();
-    form.OpenResultsFile(Save("r.QMF", "/data/", 900));
+    RunCommandLine({Save("r.QMF", "/data/", 900)});
     EXPECT_EQ(form.Result().LastIndex(), 2);
     EXPECT_TRUE(messages.Calls.empty());
 }
@@ -150,7 +150,7 @@ TEST_F(ResultsCommands, CompareTwoFilesRetitlesTheOpenDialogAndPutsItBack) {
     EXPECT_TRUE(form.Result().Filter().CompareMode);
     EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(1000));
     OpenDialog::ScriptCancel();
-    form.OpenButtonClick();
+    Button("openButton")->click();
     ASSERT_EQ(OpenDialog::Answered().size(), 3u);
     EXPECT_EQ(OpenDialog::Answered()[2].Title, "Open Quillmere File");
 
@@ -160,7 +160,7 @@ TEST_F(ResultsCommands, CompareTwoFilesRetitlesTheOpenDialogAndPutsItBack) {
     EXPECT_EQ(OpenDialog::Answered().size(), 1u);
     // Open's own dialog has its own title again.
     OpenDialog::ScriptCancel();
-    form.OpenButtonClick();
+    Button("openButton")->click();
     ASSERT_EQ(OpenDialog::Answered().size(), 2u);
     EXPECT_EQ(OpenDialog::Answered()[1].Title, "Open Quillmere File");
     EXPECT_TRUE(messages.Calls.empty());
@@ -177,7 +177,7 @@ TEST_F(ResultsCommands, CompareWithTheDiskWalksTheSavedStartDirectory) {
     ASSERT_TRUE(form.SetDirectory(tree.path()));
     Edit("clusterSizeEdit")->setText("0");
     Group("sortGroup")->SetItemIndex(0);
-    form.StartButtonClick();
+    Button("startButton")->click();
     ASSERT_TRUE(QFile::exists(dir_.filePath("walk.QMF")));
 
     f.open(QIODevice::Append);
@@ -198,7 +198,7 @@ TEST_F(ResultsCommands, CompareWithTheDiskWalksTheSavedStartDirectory) {
     EXPECT_EQ(form.Result().Record(1).Name.View(), "sub");
     EXPECT_EQ(form.Result().Record(1).TotalSize, tally::SizeValue::Narrow(200));
 
-    form.StartButtonClick();  // a walk after a comparison is a plain result
+    Button("startButton")->click();  // a walk after a comparison is a plain result
     EXPECT_FALSE(form.Result().Filter().CompareMode);
     EXPECT_EQ(form.Result().Record(1).TotalSize, tally::SizeValue::Narrow(500));
 }

@@ -100,7 +100,7 @@ TEST_F(ShowResultsTest, SavedOrShownOrNothingThenTheRunEndsOrGoesOn) {
 
         // The next walk: -V is used up, and -Z holds until a showing lifts it.
         events.Clear();
-        form.StartButtonClick();
+        Button("startButton")->click();
         EXPECT_EQ(ProgressCancel()->isEnabled(), c.shown > 0);
         EXPECT_EQ(events.Count(&results, QEvent::Show), 1);
     }

@@ -1,13 +1,18 @@
 // build/quillmere run from a shell without a display: every example of the usage text on
 // a small tree made here, the results files read back with the program's reader, the
 // printed report read back with pdftotext, and the runs that must end with a message.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "../testing/export_tools.h"
 #include "quillmere_process.h"
@@ -155,6 +160,15 @@ TEST_F(BatchRunTest, NcduExportsAreReadAsResultsFilesWhateverTheirNames) {
     ExpectEnded(RunQuillmere({"-L4096", older, "-V" + File("read.qmf"), "-X"}), 0);
     // The records of the walk, byte for byte; only the header's time and free space differ.
     EXPECT_EQ(Contents(File("read.qmf")).mid(22), Contents(walked).mid(22));
+    // Also after a byte-order mark, or more blanks than the first look at a file takes.
+    for (const QByteArray& lead : {QByteArray("\xEF\xBB\xBF"), QByteArray(5000, ' ')}) {
+        const QString led = File("led-export");
+        QFile out(led);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(out.write(lead + Contents(older)) > 0 && out.flush());
+        ExpectEnded(RunQuillmere({"-L4096", led, "-V" + File("led.qmf"), "-X"}), 0);
+        EXPECT_EQ(Contents(File("led.qmf")).mid(22), Contents(walked).mid(22));
+    }
 
     ChangeTree();
     const QString newer = File("today.json");
@@ -247,14 +261,42 @@ TEST_F(BatchRunTest, RunsThatDoNothingStillEnd) {
     ExpectEnded(RunQuillmere({tree}), 0);
 }
 
-TEST_F(BatchRunTest, APathThatNamesNoDirectoryIsAnError) {
+TEST_F(BatchRunTest, APathThatNamesNoDirectoryIsAnErrorThatSaysWhy) {
     const QString saved = File("never.qmf");
-    for (const QString& path :
-         {tree + "/missing", tree + "/a/one", tree + "/" + QString(5000, QLatin1Char('x'))}) {
-        SCOPED_TRACE(path.left(80).toStdString());
-        const RunOutcome run = RunQuillmere({"-V" + saved, path});
+    // A directory there, but at a path longer than the system opens at once (made and
+    // removed a folder at a time, since no call takes its whole path).
+    QString deep = tree;
+    const QByteArray name(200, 'd');
+    std::vector<int> chain{::open(QFile::encodeName(tree).constData(), O_RDONLY | O_DIRECTORY)};
+    while (deep.size() < 4300 && chain.back() >= 0) {
+        EXPECT_EQ(::mkdirat(chain.back(), name.constData(), 0755), 0);
+        chain.push_back(::openat(chain.back(), name.constData(), O_RDONLY | O_DIRECTORY));
+        deep += "/" + QString::fromLatin1(name);
+    }
+    const auto removeChain = qScopeGuard([&chain, &name] {
+        for (std::size_t k = chain.size(); k-- > 0;) {
+            if (chain[k] < 0) continue;
+            if (k + 1 < chain.size()) ::unlinkat(chain[k], name.constData(), AT_REMOVEDIR);
+            ::close(chain[k]);
+        }
+    });
+    ASSERT_GE(chain.back(), 0);
+    const QString tooLong = ". File name too long.\n";
+    const struct {
+        QString Path;
+        QString Err;
+    } cases[] = {
+        {tree + "/missing", "Error: Cannot find the directory " + tree + "/missing.\n"},
+        {tree + "/a/one", "Error: Cannot find the directory " + tree + "/a/one.\n"},
+        {deep, "Error: Cannot read the directory " + deep + tooLong},
+        {tree + "/" + QString(5000, 'x'),
+         "Error: Cannot read the directory " + tree + "/" + QString(5000, 'x') + tooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path.left(80).toStdString());
+        const RunOutcome run = RunQuillmere({"-V" + saved, c.Path});
         ExpectEnded(run, 1);
-        EXPECT_EQ(run.Err, "Error: Cannot find the directory " + path + ".\n");
+        EXPECT_EQ(run.Err, c.Err);
         EXPECT_FALSE(QFileInfo::exists(saved));
     }
 }

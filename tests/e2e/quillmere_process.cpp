@@ -16,12 +16,15 @@ QProcessEnvironment NoDisplayEnvironment(const QProcessEnvironment& extra) {
     return environment;
 }
 
-RunOutcome RunQuillmere(const QStringList& arguments, const QProcessEnvironment& environment) {
+RunOutcome RunQuillmere(const QStringList& arguments, const QProcessEnvironment& environment,
+                        const QByteArray& input) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QM_BUILD_DIR "/quillmere"), arguments);
     RunOutcome outcome;
     if (!process.waitForStarted()) return outcome;
+    process.write(input);
+    process.closeWriteChannel();
     outcome.Finished = process.waitForFinished(kTimeLimitMs);
     if (!outcome.Finished) {
         process.kill();

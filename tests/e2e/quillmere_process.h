@@ -19,8 +19,10 @@ struct RunOutcome {
 // QT_QPA_PLATFORM, plus extra.
 QProcessEnvironment NoDisplayEnvironment(const QProcessEnvironment& extra = {});
 
+// input: what the run reads on standard input (which then ends).
 RunOutcome RunQuillmere(const QStringList& arguments,
-                        const QProcessEnvironment& environment = NoDisplayEnvironment());
+                        const QProcessEnvironment& environment = NoDisplayEnvironment(),
+                        const QByteArray& input = {});
 
 // The text of a PDF (pdftotext -layout), empty when it cannot be read.
 QString PdfText(const QString& pdf);

@@ -18,6 +18,7 @@
 #include "../testing/find_child.h"
 #include "../testing/recording_owner.h"
 #include "../testing/scripted_messages.h"
+#include "../testing/window_events.h"
 #include "platform/printing/printer.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
@@ -49,8 +50,7 @@ protected:
     void Show() {
         form.PrepareResults(shown, owner);
         form.setWindowState(Qt::WindowNoState);
-        form.resize(800, 500);
-        form.FormResize();
+        testing_support::ResizeTo(form, 800, 500);
     }
 
     // The PDF's text, pages separated by form feeds.

@@ -201,6 +201,44 @@ TEST_F(PrintedReportTest, RefusesPagesThatHoldNoRowAndRangesOfNoPage) {
     EXPECT_EQ(messages.Calls.back().Text, QStringLiteral("There is no page 0, nothing printed."));
 }
 
+TEST_F(PrintedReportTest, ProgressCountsThePagesPrintedAndCancelAbandonsTheDocument) {
+    // Records each page it is told of; stops before page StopAt of the print.
+    struct Progress : print::PrintProgress {
+        std::vector<std::pair<int, int>> Told;
+        int StopAt = 0;
+        bool NextPage(std::int32_t page, std::int32_t pages) override {
+            Told.emplace_back(page, pages);
+            return page == StopAt;
+        }
+    };
+    print_testing::BuildFlat(result, 95);  // 97 rows: 3 pages of 48
+    const struct {
+        print::PageRange Range;
+        int StopAt;
+        std::vector<std::pair<int, int>> Told;
+        std::size_t Pages;
+    } cases[] = {
+        {{1, print::kAllPages}, 0, {{1, 3}, {2, 3}, {3, 3}}, 3},
+        {{2, print::kAllPages}, 0, {{1, 2}, {2, 2}}, 2},
+        {{2, 9}, 0, {{1, 2}, {2, 2}}, 2},
+        {{1, print::kAllPages}, 2, {{1, 3}, {2, 3}}, 0},  // Cancel at the second page
+    };
+    for (const auto& c : cases) {
+        printer = RecordingPrinter();
+        printer.Canvas.Clip = {0, 0, 700, BottomFor(48)};
+        settings.Pages = c.Range;
+        Progress progress;
+        progress.StopAt = c.StopAt;
+        print::PrintListing(layout, printer, settings, &progress);
+        SCOPED_TRACE(c.Range.PageStart * 100 + c.StopAt);
+        EXPECT_EQ(progress.Told, c.Told);
+        EXPECT_EQ(printer.Pages.size(), c.Pages);
+        EXPECT_EQ(printer.Aborted, c.StopAt ? 1 : 0);
+        EXPECT_EQ(printer.Ended, c.StopAt ? 0 : 1);
+    }
+    EXPECT_TRUE(messages.Calls.empty());  // a cancelled print says nothing
+}
+
 TEST_F(PrintedReportTest, PrintsWithACopyAndLeavesTheWindowLayoutAlone) {
     print_testing::BuildFlat(result, 3);
     layout.NoteFontWeight(window);

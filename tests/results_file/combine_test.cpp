@@ -46,7 +46,7 @@ protected:
         DirectoryResult r;
         testing_support::RecordingProgress progress;
         EXPECT_EQ(tally::RunTotalling(r, Root() + (rel.empty() ? "" : "/" + rel),
-                                      tally::SizeValue::Narrow(4096), tally::SortKey::Size,
+                                      {tally::SizeValue::Narrow(4096)}, tally::SortKey::Size,
                                       progress, tally::DefaultScanThreads(), &excludes),
                   Outcome::Done);
         const QString file = tmp_.filePath(QString::fromLatin1(name) + ".qmf");

@@ -73,7 +73,7 @@ protected:
         return results_testing::ReadBytes(file + ".gz");
     }
     Outcome Read(const QString& file, long double cluster = 0) {
-        return results_file::ReadResultsFile(r_, file, tally::SizeValue::Narrow(cluster));
+        return results_file::ReadResultsFile(r_, file, {tally::SizeValue::Narrow(cluster)});
     }
     static std::vector<std::string> Expected(const std::vector<TableDir>& dirs,
                                              const std::string& path) {
@@ -155,6 +155,26 @@ TEST_F(ExportRules, DamagedAndUnsupportedExportsSayWhatIsWrong) {
          {},
          6,
          7},
+        {"after a byte-order mark",
+         QByteArray::fromStdString("\xEF\xBB\xBF" + kExport),
+         MsgKind::Error,
+         {},
+         6,
+         7},
+        {"after more blanks than the first look takes",
+         QByteArray::fromStdString(std::string(5000, ' ') + "\n" + kExport),
+         MsgKind::Error,
+         {},
+         6,
+         7},
+        {"gzip with zero padding after it",
+         gzipped + QByteArray(10000, '\0'),
+         MsgKind::Error,
+         {},
+         6,
+         7},
+        {"gzip with zero padding and then something else", gzipped + QByteArray(100, '\0') + "x",
+         MsgKind::Error, "File may be corrupt, 6 directories read.", 6, 7},
         {"cut inside a file", QByteArray::fromStdString(upTo("ifo\"")), MsgKind::Error,
          "File may be corrupt, 0 directories read.", 0, 2},
         {"cut inside a directory's own object",
@@ -187,6 +207,7 @@ TEST_F(ExportRules, DamagedAndUnsupportedExportsSayWhatIsWrong) {
         {"no start directory", R"([1,2,{"progname":"ncdu","timestamp":1}])", MsgKind::Warning,
          noDirectory, -1},
         {"an empty array", "  []", MsgKind::Warning, noDirectory, -1},
+        {"nothing but blanks", QByteArray(5000, ' '), MsgKind::Warning, noDirectory, -1},
         {"gzip of nothing", Gzipped(""), MsgKind::Warning, noDirectory, -1},
     };
     for (const auto& c : cases) {

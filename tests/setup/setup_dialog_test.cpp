@@ -33,12 +33,11 @@ const QString kConfirm =
 const QString kLauncher = "data/applications/progman-Quillmere-Quillmere.desktop";
 
 struct Dialog {
-    bool iconCreated = false;
     setup::DdeClientConv conv{"PROGMAN", "PROGMAN", "PROGMAN.EXE"};
 };
 
 // Opens the form modally, runs check while it is shown, then closes it with Close.
-int ShowAndClose(setup::SetupDialog& form, const std::function<void()>& check) {
+setup::SetupOutcome ShowAndClose(setup::SetupDialog& form, const std::function<void()>& check) {
     QTimer::singleShot(0, &form, [&] {
         EXPECT_TRUE(form.isVisible());
         check();
@@ -49,7 +48,7 @@ int ShowAndClose(setup::SetupDialog& form, const std::function<void()>& check) {
 
 TEST(SetupDialog, CaptionButtonsAndHelp) {
     Dialog d;
-    setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
+    setup::SetupDialog form(nullptr, false, d.conv);
     EXPECT_EQ(form.windowTitle(), "Setup Options");
     EXPECT_EQ(platform::HelpContextOf(&form), 10023);
     EXPECT_EQ(form.font().pixelSize(), 13);
@@ -82,8 +81,9 @@ TEST(SetupDialog, YesCreatesTheLauncherOfThisProgram) {
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::Yes});
     Dialog d;
-    setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
-    Button(form, "iconsButton")->click();
+    setup::SetupDialog form(nullptr, false, d.conv);
+    const setup::SetupOutcome outcome =
+        ShowAndClose(form, [&] { Button(form, "iconsButton")->click(); });
 
     ASSERT_EQ(messages.Calls.size(), 2u);
     EXPECT_EQ(messages.Calls[0].Text, kConfirm);
@@ -105,7 +105,7 @@ TEST(SetupDialog, YesCreatesTheLauncherOfThisProgram) {
     EXPECT_FALSE(
         home.Read("config/menus/applications-merged/progman-Quillmere-Quillmere.menu").isEmpty());
 
-    EXPECT_TRUE(d.iconCreated);
+    EXPECT_TRUE(outcome.IconCreated);
     EXPECT_FALSE(Button(form, "iconsButton")->isEnabled());
     EXPECT_FALSE(d.conv.Linked());
     EXPECT_EQ(d.conv.DdeService(), "PROGMAN");
@@ -113,9 +113,10 @@ TEST(SetupDialog, YesCreatesTheLauncherOfThisProgram) {
     EXPECT_EQ(d.conv.ServiceApplication, "PROGMAN.EXE");
 
     // Every later opening of the dialog in this run shows the button disabled.
-    setup::SetupDialog again(nullptr, d.iconCreated, d.conv);
-    EXPECT_EQ(ShowAndClose(again, [&] { EXPECT_FALSE(Button(again, "iconsButton")->isEnabled()); }),
-              QDialog::Rejected);
+    setup::SetupDialog again(nullptr, outcome.IconCreated, d.conv);
+    EXPECT_TRUE(ShowAndClose(again, [&] {
+                    EXPECT_FALSE(Button(again, "iconsButton")->isEnabled());
+                }).IconCreated);
 }
 
 TEST(SetupDialog, NoSendsNothing) {
@@ -123,11 +124,10 @@ TEST(SetupDialog, NoSendsNothing) {
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::No});
     Dialog d;
-    setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
-    Button(form, "iconsButton")->click();
+    setup::SetupDialog form(nullptr, false, d.conv);
+    EXPECT_FALSE(ShowAndClose(form, [&] { Button(form, "iconsButton")->click(); }).IconCreated);
     EXPECT_EQ(messages.Texts(), std::vector<QString>{kConfirm});
     EXPECT_TRUE(Button(form, "iconsButton")->isEnabled());
-    EXPECT_FALSE(d.iconCreated);
     EXPECT_FALSE(QDir(home.Data()).exists());
     EXPECT_FALSE(QDir(home.Config()).exists());
 }
@@ -138,19 +138,20 @@ TEST(SetupDialog, UnwritableMenuFoldersGiveTheErrorAndAnotherChanceNextTime) {
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::Yes});
     Dialog d;
+    setup::SetupOutcome outcome;
     {
-        setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
-        Button(form, "iconsButton")->click();
+        setup::SetupDialog form(nullptr, false, d.conv);
+        outcome = ShowAndClose(form, [&] { Button(form, "iconsButton")->click(); });
         ASSERT_EQ(messages.Calls.size(), 2u);
         EXPECT_EQ(messages.Calls[1].Text, "An error occurred attempting to create a menu entry.");
         EXPECT_EQ(messages.Calls[1].Kind, MsgKind::Error);
         EXPECT_EQ(messages.Calls[1].Buttons, MsgButtons::Ok);
-        EXPECT_FALSE(d.iconCreated);
+        EXPECT_FALSE(outcome.IconCreated);
         EXPECT_FALSE(
             Button(form, "iconsButton")->isEnabled());  // for as long as this dialog is open
         EXPECT_FALSE(d.conv.Linked());
     }
-    setup::SetupDialog again(nullptr, d.iconCreated, d.conv);
+    setup::SetupDialog again(nullptr, outcome.IconCreated, d.conv);
     ShowAndClose(again, [&] { EXPECT_TRUE(Button(again, "iconsButton")->isEnabled()); });
 }
 
@@ -160,20 +161,19 @@ TEST(SetupDialog, RejectedTransactionGivesTheErrorAndClosesTheLink) {
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::Yes});
     Dialog d;
-    setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
-    Button(form, "iconsButton")->click();
+    setup::SetupDialog form(nullptr, false, d.conv);
+    EXPECT_FALSE(ShowAndClose(form, [&] { Button(form, "iconsButton")->click(); }).IconCreated);
     EXPECT_EQ(
         messages.Texts(),
         (std::vector<QString>{kConfirm, "An error occurred attempting to create a menu entry."}));
-    EXPECT_FALSE(d.iconCreated);
     EXPECT_FALSE(d.conv.Linked());
 }
 
 TEST(SetupDialog, ExplorerLinkOnlyExplains) {
     testing_support::ScriptedMessages messages;
     Dialog d;
-    setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
-    Button(form, "autoLinkButton")->click();
+    setup::SetupDialog form(nullptr, false, d.conv);
+    EXPECT_FALSE(ShowAndClose(form, [&] { Button(form, "autoLinkButton")->click(); }).IconCreated);
     setup::ShowAutoLinkMessage(10);
     ASSERT_EQ(messages.Calls.size(), 2u);
     EXPECT_EQ(messages.Calls[0].Text,
@@ -185,14 +185,13 @@ TEST(SetupDialog, ExplorerLinkOnlyExplains) {
     EXPECT_EQ(messages.Calls[1].Text, "A desktop file manager is required for this link.");
     EXPECT_EQ(messages.Calls[1].Kind, MsgKind::Information);
     EXPECT_EQ(messages.Calls[1].Buttons, MsgButtons::Ok);
-    EXPECT_FALSE(d.iconCreated);
 }
 
 TEST(SetupDialog, CloseEndsWithCancel) {
     Dialog d;
-    setup::SetupDialog form(nullptr, d.iconCreated, d.conv);
-    EXPECT_EQ(ShowAndClose(form, [&] { EXPECT_TRUE(Button(form, "iconsButton")->isEnabled()); }),
-              QDialog::Rejected);
+    setup::SetupDialog form(nullptr, false, d.conv);
+    ShowAndClose(form, [&] { EXPECT_TRUE(Button(form, "iconsButton")->isEnabled()); });
+    EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_FALSE(form.isVisible());
 }
 

@@ -257,7 +257,7 @@ TEST(ClusterDetect, RealFileSystemGivesItsAllocationUnit) {
 
     EXPECT_EQ(tally::DetectClusterSize(dir.path(), tally::kDetectFromOS, true), unit);
 
-    const QString root = platform::SystemDetectFileSystem().RootOf(dir.path());
+    const QString root = platform::PosixDetectFileSystem().RootOf(dir.path());
     ASSERT_FALSE(root.isEmpty());
     const bool rootFileBefore = QFile::exists(root + "FREESPAC.TMP");
     // Other programs may write to this disk meanwhile; then the silent answer is "0".
@@ -272,7 +272,7 @@ TEST(ClusterDetect, RealFileSystemGivesItsAllocationUnit) {
 TEST(ClusterDetect, RealCreationNeverOpensAnExistingNameOrFollowsALink) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto& fs = platform::SystemDetectFileSystem();
+    platform::PosixDetectFileSystem fs;
     const QString file = dir.filePath("FREESPAC.TMP");
     {
         QFile existing(file);

@@ -25,16 +25,17 @@ protected:
     // read.
     std::int32_t Walk(const std::string& below, int most = 0, int threads = 0) {
         int taken = 0;
-        std::int32_t unreadFrom = -1;
+        tally::ShareEnd end;
         const std::function<bool()> split = [&] { return most > 0 && ++taken >= most; };
-        EXPECT_EQ(tally::ScanShare(share_, {Root(), below}, SizeValue::Narrow(4096), progress_,
-                                   threads, &excludes_, split, unreadFrom),
-                  Outcome::Done);
-        return unreadFrom;
+        EXPECT_EQ(
+            tally::ScanShare(share_, {Root(), below}, tally::Counting{SizeValue::Narrow(4096)},
+                             progress_, threads, &excludes_, split, end),
+            Outcome::Done);
+        return end.UnreadFrom;
     }
     // The whole walk of the directory below, as one walk of it makes it.
     void WalkWhole(const std::string& below, const tally::ExcludeRules& excludes) {
-        ASSERT_EQ(tally::RunTotalling(whole_, Root() + "/" + below, SizeValue::Narrow(4096),
+        ASSERT_EQ(tally::RunTotalling(whole_, Root() + "/" + below, {SizeValue::Narrow(4096)},
                                       std::nullopt, progress_, 0, &excludes),
                   Outcome::Done);
     }

@@ -17,6 +17,7 @@
 
 #include "../testing/find_child.h"
 #include "../testing/recording_owner.h"
+#include "../testing/window_events.h"
 #include "platform/drawing/qt_canvas.h"
 #include "platform/screen_cursor.h"
 #include "platform/widgets/system_font.h"
@@ -205,7 +206,7 @@ TEST_F(ViewMouse, DraggingADividerMovesItAndThoseRightOfIt) {
     const QImage lineMoved = Shown();
     EXPECT_EQ(Column(lineMoved, col[2]), Inverted(Column(lineAtStart, col[2])));
     EXPECT_EQ(Column(lineMoved, col[2] + 30), Inverted(Column(lineAtStart, col[2] + 30)));
-    form.InvalidateList();
+    testing_support::ResizeTo(form, form.width(), form.height());  // lays out and repaints
     EXPECT_EQ(Shown(), lineMoved);
     EXPECT_EQ(form.Layout().Geometry().Col, col);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, col[2] + 30);
@@ -246,7 +247,7 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
     EXPECT_FALSE(
         OpensGraphValues([&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, graphLeft); }));
     const SizeValue step = form.Layout().Geometry().ScaleStep;
-    form.PaintList(0);  // the list redrawn from the top; the new range must draw from row 3
+    const QImage before = Shown();
     QString shownMin, shownMax;
     EXPECT_TRUE(OpensGraphValues(
         [&] { Mouse(QEvent::MouseButtonRelease, Qt::RightButton, graphLeft + 1, 9999); },
@@ -265,7 +266,8 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
     EXPECT_EQ(form.Layout().RangeMax(), SizeValue::Narrow(1048576));
     EXPECT_NE(form.Layout().Geometry().ScaleStep, step);
     EXPECT_GT(form.Layout().Geometry().ZeroX, graphLeft + 1);  // zero moved into the middle
-    EXPECT_EQ(form.TopRow(), 3);
+    EXPECT_NE(Shown(), before) << "drawn again";
+    EXPECT_EQ(form.TopRow(), 3) << "from the scroll position";
     EXPECT_EQ(controls.scrollBar->value(), 3);
     // The main window's range stays for "Revert to Original".
     EXPECT_EQ(result.Header().GraphMin, SizeValue());
@@ -288,7 +290,8 @@ TEST_F(ViewMouse, CancelledGraphValuesChangesNothing) {
 TEST_F(ViewMouse, DoubleClickOpensGraphValuesAfterAReleaseInTheGraph) {
     const std::int32_t graphLeft = form.Layout().GraphLeft();
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, graphLeft);
-    EXPECT_FALSE(OpensGraphValues([&] { form.FormDblClick(); }));
+    EXPECT_FALSE(OpensGraphValues(
+        [&] { Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, graphLeft + 1); }));
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, graphLeft + 1);
     EXPECT_TRUE(OpensGraphValues(
         [&] { Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, graphLeft + 1); }));

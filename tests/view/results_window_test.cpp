@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "../testing/recording_owner.h"
+#include "../testing/window_events.h"
 #include "platform/clock.h"
 #include "regional_scope.h"
 #include "result_fixture.h"
@@ -39,8 +40,7 @@ protected:
     void ShowAt(int width, int height) {
         form.PrepareResults(shown, owner);
         form.setWindowState(Qt::WindowNoState);
-        form.resize(width, height);
-        form.FormResize();
+        testing_support::ResizeTo(form, width, height);
     }
     // The height at which rows row places fit above the panel, plus extra pixels.
     void ShowWithRows(int width, int rows, int extra = 0) {
@@ -95,8 +95,7 @@ TEST_F(ViewForm, ScrollingRepaintsFromTheNewTopRow) {
     QCoreApplication::sendEvent(controls.printButton, &up);
     EXPECT_EQ(form.TopRow(), 5);
     // A resize starts at the top again.
-    form.resize(700, form.height());
-    form.FormResize();
+    testing_support::ResizeTo(form, 700, form.height());
     EXPECT_EQ(controls.scrollBar->value(), 0);
     EXPECT_EQ(form.TopRow(), 0);
 }

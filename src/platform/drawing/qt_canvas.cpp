@@ -115,7 +115,8 @@ bool QtCanvas::DigitsTabular() {
 void QtCanvas::ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect,
                           std::string_view utf8) {
     const QRect box = ToQRect(rect);
-    if ((options & ETO_OPAQUE) && box.isValid()) painter_.fillRect(box, brush_);
+    const bool opaque = (options & ETO_OPAQUE) && box.isValid();
+    if (opaque) painter_.fillRect(box, brush_);
     if (utf8.empty()) return;
     if ((options & ETO_CLIPPED) && !box.isValid()) return;
     const int width = TextWidth(utf8);
@@ -125,12 +126,19 @@ void QtCanvas::ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect
     } else if (align_ & TA_RIGHT) {
         left = x - width;
     }
-    if (options & ETO_CLIPPED) painter_.setClipRect(box);
-    painter_.fillRect(QRect(left, y, width, advances_->Metrics.height()), brush_);
-    painter_.setPen(Qt::black);
+    const QRect textBox(left, y, width, advances_->Metrics.height());
+    // Text inside its box needs no clip, nor a background where the box has one already
+    // (an upright face draws within its advances). Each clip and fill is a page object
+    // of its own on a printer.
+    const bool inside = box.contains(textBox) && !font_.Italic;
+    const bool clipped = (options & ETO_CLIPPED) && !inside;
+    if (clipped) painter_.setClipRect(box);
+    if (!(opaque && (inside || clipped))) painter_.fillRect(textBox, brush_);
+    static const QPen kTextPen(Qt::black);
+    if (painter_.pen() != kTextPen) painter_.setPen(kTextPen);
     painter_.drawText(QPoint(left, y + advances_->Metrics.ascent()),
                       QString::fromUtf8(utf8.data(), utf8.size()));
-    painter_.setClipping(false);
+    if (clipped) painter_.setClipping(false);
 }
 
 void QtCanvas::MoveToEx(int x, int y) {

@@ -1,7 +1,9 @@
 #include "print/forms/report_printing.h"
 
 #include "platform/printing/printer.h"
+#include "platform/widgets/scripted_dialog.h"
 #include "print/forms/print_options_dialog.h"
+#include "print/forms/print_progress_dialog.h"
 #include "print/printed_report.h"
 #include "view/forms/results_window.h"
 
@@ -29,7 +31,12 @@ void ReportPrinting::PrintReport(bool askOptions) {
     report.DateLine = window_.DateLine().toStdString();
     report.Pages = settings.Pages;
     report.Colors = settings.Colors;
-    PrintListing(layout, printer, report);
+    if (platform::CanShowDialogs()) {
+        PrintProgressDialog progress(&window_);
+        PrintListing(layout, printer, report, &progress);
+    } else {
+        PrintListing(layout, printer, report);  // a batch run: nobody to show it to
+    }
 }
 
 }  // namespace print

@@ -31,7 +31,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 }  // namespace
 
-SetupDialog::SetupDialog(QWidget* owner, bool& iconCreated, DdeClientConv& conversation)
+SetupDialog::SetupDialog(QWidget* owner, bool iconCreated, DdeClientConv& conversation)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       iconCreated_(iconCreated),
@@ -62,10 +62,11 @@ SetupDialog::SetupDialog(QWidget* owner, bool& iconCreated, DdeClientConv& conve
     connect(closeButton_, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
 }
 
-int SetupDialog::ShowSetup() {
+SetupOutcome SetupDialog::ShowSetup() {
     if (iconCreated_) iconsButton_->setEnabled(false);
     platform::CentreOnScreen(this);
-    return exec();
+    exec();
+    return {iconCreated_};
 }
 
 void SetupDialog::IconsButtonClick() {

@@ -10,25 +10,30 @@ namespace setup {
 
 class DdeClientConv;
 
+// What a showing of the dialog leaves for the main window to keep.
+struct SetupOutcome {
+    bool IconCreated = false;  // the icon exists, made in this run
+};
+
 class SetupDialog : public QDialog {
     Q_OBJECT
 public:
-    // iconCreated: the main window's flag, set once the icon has been created in this run;
+    // iconCreated: whether the icon has been created in this run already;
     // conversation: the main window's link to the program manager.
-    SetupDialog(QWidget* owner, bool& iconCreated, DdeClientConv& conversation);
+    SetupDialog(QWidget* owner, bool iconCreated, DdeClientConv& conversation);
 
     // Shows the dialog modally, the icon button disabled once the icon exists.
-    int ShowSetup();
+    SetupOutcome ShowSetup();
 
+private:
     void IconsButtonClick();
     void AutoLinkButtonClick();
     void CloseButtonClick();
 
-private:
     QPushButton* iconsButton_;
     QPushButton* autoLinkButton_;
     QPushButton* closeButton_;
-    bool& iconCreated_;
+    bool iconCreated_;
     DdeClientConv& conversation_;
 };
 

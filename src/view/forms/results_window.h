@@ -50,38 +50,13 @@ public:
     void DisplayResults(const ShownResult& shown, ResultsWindowOwner& owner);
     // The set-up part of DisplayResults, without the modal show.
     void PrepareResults(const ShownResult& shown, ResultsWindowOwner& owner);
-    // Repaints the whole list on the backing image, starting with row topRow.
-    void PaintList(std::int32_t topRow);
     // The first row of the list at the top of the window, as it was last drawn.
     std::int32_t TopRow() const { return topRow_; }
-    // Shows what was drawn on WindowCanvas() outside a paint event.
-    void CanvasChanged();
-    // The whole window is painted again from the list (FormPaint) at the next paint.
-    void InvalidateList();
-
-    void FormCreate();
-    void FormResize();
     // A window manager maximises the window as it is shown; without one (a bare X server, a
-    // kiosk session) nothing does, and the window takes the screen's free area itself.
+    // kiosk session) nothing does, and the window takes the screen's free area itself, a
+    // moment after it is shown. Public for the tests: the offscreen platform maximises
+    // every window it is asked to, so only a call shows a display without a manager.
     void FillScreenUnlessMaximised();
-    void FormPaint();
-    void FormClose();
-    void ScrollBar1Scroll(int position);
-    void CloseButtonClick();
-    void SaveButtonClick();
-    void PrintButtonClick();
-    void Panel1MouseMove();
-    // Column dividers and the graph range (results_window_mouse.cpp).
-    virtual void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    virtual void FormMouseMove(Qt::KeyboardModifiers shift, int x, int y);
-    virtual void FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    virtual void FormDblClick();
-    // Inverts the drag line at x over the window's height; twice restores the list.
-    void DrawDragLine(std::int32_t x);
-    // The Graph Values dialog; a new range recomputes the scale and repaints the list.
-    void OpenGraphValues();
-    // Ends a drag without dropping (the window closes, or a dialog takes the mouse).
-    void CancelColumnDrag();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -98,6 +73,34 @@ protected:
     void done(int result) override;
 
 private:
+    // Repaints the whole list on the backing image, starting with row topRow.
+    void PaintList(std::int32_t topRow);
+    // Shows what was drawn on WindowCanvas() outside a paint event.
+    void CanvasChanged();
+    // The whole window is painted again from the list (FormPaint) at the next paint.
+    void InvalidateList();
+
+    void FormCreate();
+    void FormResize();
+    void FormPaint();
+    void FormClose();
+    void ScrollBar1Scroll(int position);
+    void CloseButtonClick();
+    void SaveButtonClick();
+    void PrintButtonClick();
+    void Panel1MouseMove();
+    // Column dividers and the graph range (results_window_mouse.cpp).
+    void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void FormMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void FormDblClick();
+    // Inverts the drag line at x over the window's height; twice restores the list.
+    void DrawDragLine(std::int32_t x);
+    // The Graph Values dialog; a new range recomputes the scale and repaints the list.
+    void OpenGraphValues();
+    // Ends a drag without dropping (the window closes, or a dialog takes the mouse).
+    void CancelColumnDrag();
+
     bool ScrollByKey(int key);
     void BuildControls();
     void NameControls();

@@ -1,0 +1,35 @@
+#pragma once
+// The progress of a long print: "Printing page N of M" with a Cancel button. It appears
+// only once a print has taken more than a moment, lets events through between pages (so
+// the windows repaint and Cancel answers), and a Cancel, Escape or closing it stops the
+// print before its next page.
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include "print/printed_report.h"
+
+class QLabel;
+class QPushButton;
+
+namespace print {
+
+class PrintProgressDialog : public QDialog, public PrintProgress {
+    Q_OBJECT
+public:
+    explicit PrintProgressDialog(QWidget* parent);
+
+    bool NextPage(std::int32_t page, std::int32_t pages) override;
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLabel* pageLabel_;
+    QPushButton* cancelButton_;
+    QElapsedTimer since_;  // the print's start
+    bool cancelRequested_ = false;
+};
+
+}  // namespace print

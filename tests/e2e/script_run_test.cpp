@@ -1,0 +1,171 @@
+// build/quillmere as scripts run it: listings on standard output, an export written and
+// read back through a pipe, the mistakes of a command line with their status, the note on
+// directories that could not be read, and -P with -V doing both.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "quillmere_process.h"
+
+namespace {
+
+using e2e::RunOutcome;
+using e2e::RunQuillmere;
+
+class ScriptRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        tree_ = dir_.filePath("srv");
+        for (const char* d : {"a/b", ".snapshot/x", "c"}) ASSERT_TRUE(QDir(tree_).mkpath(d));
+        Write("top", 10);
+        Write("a/one", 5000);
+        Write("a/b/two", 1);
+        Write("a/run.log", 7000);
+        Write(".snapshot/x/big", 90000);
+    }
+    void Write(const QString& name, qint64 size) {
+        QFile f(tree_ + '/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(QByteArray(size, 'x')), size);
+    }
+
+    QTemporaryDir dir_;
+    QString tree_;
+};
+
+TEST_F(ScriptRun, AListingGoesToStandardOutputAsJsonThatExcludesApplyTo) {
+    const RunOutcome run =
+        RunQuillmere({"--format=json", "-V-", "--exclude", ".snapshot", "--exclude=*.log", tree_});
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Err, "");
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(run.Out.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.Out.toStdString();
+    const QJsonArray dirs = doc["directories"].toArray();
+    ASSERT_EQ(dirs.size(), 5);  // the start, .snapshot (not entered), a, a/b, c
+    EXPECT_EQ(dirs[0]["path"].toString(), tree_ + '/');
+    EXPECT_EQ(dirs[0]["total_size"].toInteger(), 10 + 5000 + 1);
+    EXPECT_EQ(dirs[0]["total_files"].toInteger(), 3);
+    EXPECT_EQ(dirs[1]["path"].toString(), tree_ + "/.snapshot/");
+    EXPECT_EQ(dirs[1]["total_size"].toInteger(), 0);
+}
+
+TEST_F(ScriptRun, AnExportPipedBackInGivesTheListingOfTheWalk) {
+    const RunOutcome walked = RunQuillmere({"-L4096", "--format=csv", "--output", "-", tree_});
+    const RunOutcome exported = RunQuillmere({"--export=-", tree_});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Err.toStdString();
+    ASSERT_TRUE(exported.Out.startsWith("[1,2,{\"progname\":\"quillmere\""));
+    const RunOutcome read = RunQuillmere({"-L4096", "--format=csv", "-"},
+                                         e2e::NoDisplayEnvironment(), exported.Out.toUtf8());
+    EXPECT_EQ(read.ExitCode, 0) << read.Err.toStdString();
+    EXPECT_EQ(read.Out, walked.Out);
+    EXPECT_TRUE(
+        walked.Out.startsWith("path,level,total_size,own_size,total_files,own_files,"
+                              "read_error\r\n"));
+    const RunOutcome notExport =
+        RunQuillmere({"-"}, e2e::NoDisplayEnvironment(), QByteArray("hello\n"));
+    EXPECT_EQ(notExport.ExitCode, 1);
+    EXPECT_EQ(notExport.Err,
+              "Warning: Standard input is not a disk usage export of ncdu or gdu.\n");
+}
+
+TEST_F(ScriptRun, MistakesEndWithStatusTwoAndSayWhatIsWrong) {
+    const QString hint = "\nTry 'quillmere --help' for more information.\n";
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{"--exclude"}, "quillmere: option '--exclude' requires an argument"},
+        {{"--exclud=a", tree_}, "quillmere: unrecognized option '--exclud=a'"},
+        {{}, "quillmere: nothing to do: give a directory, a results file, an export or -C FILE"},
+        {{"-v"}, "quillmere: switch -V needs its file name attached, as in -VFILE"},
+        {{"-V", "out.qmf", tree_},
+         "quillmere: switch -V needs its file name attached, as in -VFILE"},
+        {{tree_, tree_},
+         "quillmere: more than one path: '" + tree_ + "', '" + tree_ +
+             "' (quote a path that holds blanks)"},
+        {{"--format=xml", tree_},
+         "quillmere: invalid argument 'xml' for '--format' (text, csv or json)"},
+        {{"-V-", tree_},
+         "quillmere: a results file is not written to standard output: add --format"},
+        {{"--export=-", tree_ + "/top"},
+         "quillmere: --export writes a walk: give a directory to walk"},
+        {{"-C/tmp/a.qmf", tree_},
+         "quillmere: -C and a path cannot be given together: -C FILE compares with the "
+         "directory FILE was made of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const RunOutcome run = RunQuillmere(c.arguments);
+        ASSERT_TRUE(run.Finished);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Err, c.message + hint);
+        EXPECT_EQ(run.Out, "");
+    }
+    // After "--" a name that begins with "-" is a path, and one that names nothing is an
+    // error of the run, not of the command line.
+    const RunOutcome dash = RunQuillmere({"--", "-dash"});
+    EXPECT_EQ(dash.ExitCode, 1);
+    EXPECT_EQ(dash.Err, "Error: Cannot find the directory -dash.\n");
+    // An unknown one-letter switch is noted and ignored.
+    const RunOutcome unknown = RunQuillmere({"-h", "--format=text", tree_});
+    EXPECT_EQ(unknown.ExitCode, 0);
+    EXPECT_EQ(unknown.Err, "quillmere: unknown switch -h ignored\n");
+    EXPECT_TRUE(unknown.Out.contains(tree_ + "/a/b/"));
+}
+
+TEST_F(ScriptRun, PrintAndSaveTogetherDoBoth) {
+    const QString pdf = dir_.filePath("r.pdf");
+    const QString saved = dir_.filePath("r.qmf");
+    QProcessEnvironment extra;
+    extra.insert("QUILLMERE_PRINT_TO", pdf);
+    const RunOutcome run =
+        RunQuillmere({"-P", "-V" + saved, tree_}, e2e::NoDisplayEnvironment(extra));
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_GT(QFileInfo(saved).size(), 0);
+    EXPECT_TRUE(e2e::PdfText(pdf).contains("srv"));
+}
+
+TEST_F(ScriptRun, DirectoriesThatCannotBeReadAreMarkedAndNamedInTheNote) {
+    ASSERT_TRUE(QDir(tree_).mkpath("locked/inner"));
+    ASSERT_TRUE(QFile::setPermissions(tree_ + "/locked", QFileDevice::Permissions()));
+    QProcess process;
+    QStringList arguments{"--format=json", tree_};
+    QString program = QStringLiteral(QM_BUILD_DIR "/quillmere");
+    if (::geteuid() == 0) {
+        // Root reads any directory: the run is made without that power.
+        arguments.prepend(program);
+        arguments.prepend("--bounding-set=-dac_override,-dac_read_search");
+        program = "setpriv";
+    }
+    process.setProcessEnvironment(e2e::NoDisplayEnvironment());
+    process.start(program, arguments);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    QFile::setPermissions(tree_ + "/locked",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(
+        QString::fromUtf8(process.readAllStandardError()),
+        "quillmere: 1 directory could not be read (counted as empty): " + tree_ + "/locked/\n");
+    const QJsonArray dirs =
+        QJsonDocument::fromJson(process.readAllStandardOutput())["directories"].toArray();
+    int marked = 0;
+    for (const QJsonValue& d : dirs) {
+        if (!d["read_error"].toBool()) continue;
+        ++marked;
+        EXPECT_EQ(d["path"].toString(), tree_ + "/locked/");
+    }
+    EXPECT_EQ(marked, 1);
+}
+
+}  // namespace

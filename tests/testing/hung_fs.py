@@ -1,0 +1,53 @@
+# FUSE file systems that stop answering, as a network mount whose server has gone away:
+#   python3 hung_fs.py MOUNTPOINT statfs   statfs never answers; every directory is empty
+#   python3 hung_fs.py MOUNTPOINT dies     answers (a directory "sub" and a file "file")
+#                                          until ".die" is looked up; from then on no
+#                                          question is answered at all
+# Runs until unmounted or killed. Nothing is cached by the kernel, so every question after
+# the death reaches the file system.
+import errno, stat, sys, threading
+try:
+    from fuse import FUSE, FuseOSError, Operations
+except ImportError:
+    from fusepy import FUSE, FuseOSError, Operations
+
+NEVER = threading.Event()
+DEAD = threading.Event()
+
+class Hung(Operations):
+    def __init__(self, mode):
+        self.mode = mode
+    def _alive(self):
+        if DEAD.is_set():
+            NEVER.wait()
+    def getattr(self, path, fh=None):
+        if self.mode == 'dies':
+            if path == '/.die':
+                DEAD.set()
+                raise FuseOSError(errno.ENOENT)
+            self._alive()
+            if path == '/sub':
+                return dict(st_mode=stat.S_IFDIR | 0o755, st_nlink=2)
+            if path == '/file':
+                return dict(st_mode=stat.S_IFREG | 0o644, st_nlink=1, st_size=5)
+        if path == '/':
+            return dict(st_mode=stat.S_IFDIR | 0o755, st_nlink=2)
+        raise FuseOSError(errno.ENOENT)
+    def opendir(self, path):
+        self._alive()
+        return 0
+    def readdir(self, path, fh):
+        self._alive()
+        if self.mode == 'dies' and path == '/':
+            return ['.', '..', 'sub', 'file']
+        return ['.', '..']
+    def statfs(self, path):
+        if self.mode == 'statfs':
+            NEVER.wait()
+        self._alive()
+        return dict(f_bsize=4096, f_frsize=4096, f_blocks=1000, f_bfree=500, f_bavail=500)
+
+if __name__ == '__main__':
+    mode = sys.argv[2] if len(sys.argv) > 2 else 'statfs'
+    FUSE(Hung(mode), sys.argv[1], foreground=True, nothreads=False, attr_timeout=0,
+         entry_timeout=0, negative_timeout=0)
