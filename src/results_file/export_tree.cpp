@@ -90,6 +90,7 @@ bool ExportTree::FillTable(tally::DirectoryResult& r) const {
         rec.TotalSize = rec.OwnSize;
         rec.Listed = 0;
         rec.Marks = d.ReadError ? tally::kMarkReadError : 0;
+        if (i > 0 && tally::DisplayName(NameOf(d)) != NameOf(d)) rec.Marks |= tally::kMarkRecased;
         r.NoteLevel(rec.Level);
     }
     return true;

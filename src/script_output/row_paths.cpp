@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "tally/tree_walk.h"
+
 namespace script_output {
 
 void ForEachRecordPath(
@@ -25,7 +27,7 @@ void ForEachRecordPath(
         const std::size_t depth = stack.size();  // the child's level - 1
         if (paths.size() <= depth) paths.resize(depth + 1);
         paths[depth] = paths[depth - 1];
-        paths[depth] += r.Record(child).Name.View();
+        tally::AppendOnDiskName(r.Record(child), paths[depth]);
         paths[depth] += '/';
         if (!visit(r.Record(child), paths[depth])) return;
         stack.emplace_back(child, r.Record(child).FirstChild);

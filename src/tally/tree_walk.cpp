@@ -37,24 +37,28 @@ bool IsUpper(char c) {
     return c >= 'A' && c <= 'Z';
 }
 
-// DisplayName on the name's own bytes (the length does not change).
-void MakeDisplayName(char* name, std::size_t n) {
+// DisplayName on the name's own bytes (the length does not change); true when a byte
+// changed.
+bool MakeDisplayName(char* name, std::size_t n) {
     const std::string_view s(name, n);
     if (n > 8) {
-        if (n > 12) return;
+        if (n > 12) return false;
         const auto dot = s.find('.');
-        if (dot == std::string_view::npos) return;
+        if (dot == std::string_view::npos) return false;
         const std::size_t p = dot + 1;  // position counted from 1
-        if (p + 3 < n || p == n) return;
-        if (s.find('.', p) != std::string_view::npos) return;
+        if (p + 3 < n || p == n) return false;
+        if (s.find('.', p) != std::string_view::npos) return false;
     }
     for (char c : s) {
-        if (IsLower(c) || c == ' ') return;
+        if (IsLower(c) || c == ' ') return false;
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (IsUpper(name[i])) name[i] = static_cast<char>(name[i] + 32);
+    bool changed = false;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!IsUpper(name[i])) continue;
+        name[i] = static_cast<char>(name[i] + 32);
+        changed = true;
     }
-    if (n > 0 && IsLower(name[0])) name[0] = static_cast<char>(name[0] - 32);
+    return changed;
 }
 
 SizeValue FreeSpaceOf(const std::string& path) {
@@ -280,8 +284,9 @@ bool TreeWalk::CountLinks(std::int32_t index, TDirRecord& rec, const DirectorySc
 
 void ShowDisplayNames(DirectoryResult& r) {
     for (std::int32_t i = 1; i <= r.LastIndex(); ++i) {
-        const DirName& name = r.Record(i).Name;
-        if (name.Stored) MakeDisplayName(name.Bytes(), name.View().size());
+        TDirRecord& rec = r.EditRecord(i);
+        if (rec.Name.Stored && MakeDisplayName(rec.Name.Bytes(), rec.Name.View().size()))
+            rec.Marks |= kMarkRecased;
     }
 }
 
@@ -337,6 +342,15 @@ std::string DisplayName(std::string_view name) {
     std::string shown(name);
     MakeDisplayName(shown.data(), shown.size());
     return shown;
+}
+
+void AppendOnDiskName(const TDirRecord& rec, std::string& out) {
+    const std::string_view name = rec.Name.View();
+    if (!(rec.Marks & kMarkRecased)) {
+        out += name;
+        return;
+    }
+    for (const char c : name) out += IsLower(c) ? static_cast<char>(c - 32) : c;
 }
 
 int DefaultScanThreads() {

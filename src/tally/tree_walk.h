@@ -120,5 +120,8 @@ TDirRecord* AddDirRecord(DirectoryResult& r, std::int32_t parent, std::int16_t l
 // The case rule for stored names: a capitalised 8.3 name gets a capital initial only.
 // The result has the same length as name.
 std::string DisplayName(std::string_view name);
+// Appends a record's name as it is on disk: the capitals its display form was made from
+// when it carries kMarkRecased (the rule changes only names without small letters).
+void AppendOnDiskName(const TDirRecord& rec, std::string& out);
 
 }  // namespace tally

@@ -305,6 +305,24 @@ TEST_F(TreeWalkTest, AnUnreadableDirectoryCountsAsEmpty) {
     EXPECT_TRUE(messages_.Calls.empty());
 }
 
+TEST_F(TreeWalkTest, ANameShownInItsDisplayFormKeepsItsOnDiskCapitals) {
+    for (const char* d : {"README.TXT", "Mixed", "A1"}) MakeDir(Path(d));
+    Walk(4096);
+    const struct {
+        const char* shown;
+        const char* onDisk;
+        bool recased;
+    } cases[] = {
+        {"Readme.txt", "README.TXT", true}, {"Mixed", "Mixed", false}, {"A1", "A1", false}};
+    for (const auto& c : cases) {
+        const TDirRecord& rec = At(c.shown);
+        EXPECT_EQ((rec.Marks & tally::kMarkRecased) != 0, c.recased) << c.shown;
+        std::string onDisk;
+        tally::AppendOnDiskName(rec, onDisk);
+        EXPECT_EQ(onDisk, c.onDisk);
+    }
+}
+
 TEST_F(TreeWalkTest, ExcludedDirectoriesAreNotEnteredAndExcludedFilesNotCounted) {
     for (const char* d : {".snapshot", ".snapshot/daily", "home", "home/me", "home/me/cache",
                           "home/me/cache/x", "home/you", "home/you/cache"})
