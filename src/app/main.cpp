@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
+#include <memory>
 
 #include "app/batch_mode.h"
 #include "app/main_window.h"
@@ -33,8 +34,12 @@ int main(int argc, char** argv) {
     platform::QtMessageResponder desktopBoxes;
     if (!batch) platform::SetMessageResponder(&desktopBoxes);
 
-    platform::HelpWindow helpWindow;
-    platform::SetManualViewer([&helpWindow](const QUrl& url) { helpWindow.ShowAt(url); });
+    // The help window is built when the manual is first opened: most runs never show it.
+    std::unique_ptr<platform::HelpWindow> helpWindow;
+    platform::SetManualViewer([&helpWindow](const QUrl& url) {
+        if (!helpWindow) helpWindow = std::make_unique<platform::HelpWindow>();
+        helpWindow->ShowAt(url);
+    });
     app::ProgressDialog progressDialog;
     app::MainWindow mainWindow(progressDialog);
     view::ResultsWindow resultsWindow(mainWindow.Result());
