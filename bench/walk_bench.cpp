@@ -1,6 +1,7 @@
 // Walks a directory as the program does, without a window, and prints the time taken
 // and what was counted:  walk_bench DIR [CLUSTER] [SORT] [THREADS]
-// CLUSTER is a size text such as 4096 or 4K (default 0); SORT is 0 name, 1 size, 2 files
+// CLUSTER is a size text such as 4096 or 4K (default 0), or "disk" to count the space on
+// disk ("Space on disk", --disk-usage); SORT is 0 name, 1 size, 2 files
 // (default 0); THREADS is the number of scan-ahead threads (default: as the program
 // chooses; 0 reads on the walk's thread).
 
@@ -36,8 +37,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     tally::DirectoryResult result;
-    tally::SizeValue cluster;
-    if (argc > 2 && !tally::ParseSizeText(QString::fromLocal8Bit(argv[2]), cluster)) {
+    tally::Counting counting;
+    counting.SpaceOnDisk = argc > 2 && std::string(argv[2]) == "disk";
+    if (argc > 2 && !counting.SpaceOnDisk &&
+        !tally::ParseSizeText(QString::fromLocal8Bit(argv[2]), counting.Cluster)) {
         std::fprintf(stderr, "walk_bench: bad cluster size %s\n", argv[2]);
         return 2;
     }
@@ -46,7 +49,7 @@ int main(int argc, char** argv) {
     SilentLabel label;
     const auto start = std::chrono::steady_clock::now();
     const tally::Outcome walked =
-        tally::RunTotalling(result, argv[1], cluster, tally::SortKeyOfItem(sort), label, threads);
+        tally::RunTotalling(result, argv[1], counting, tally::SortKeyOfItem(sort), label, threads);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (walked != tally::Outcome::Done) return 1;
     const tally::TDirRecord& root = result.Record(0);

@@ -47,6 +47,7 @@ struct CommandOptions {
     bool Print = false;                   // -P
     bool Exit = false;                    // -X
     bool NoCancel = false;                // -Z
+    bool SpaceOnDisk = false;             // --disk-usage: "Space on disk" is chosen
     int HelpRequests = 0;                 // -?: the help is opened once for each
     // --format: the listing written to SaveTo (standard output when no file is named)
     // instead of a results file.
@@ -54,6 +55,10 @@ struct CommandOptions {
     QString ExportTo;      // --export: the walk written as an ncdu export ("-": stdout)
     QStringList Excludes;  // --exclude, and the lines of each --exclude-from file
     QString Path;          // the one path argument ("-": an export on standard input)
+    // --combine: the results file of the tree above, into which the results files given as
+    // paths (then CombineSubs, not Path) go at the directories of their paths.
+    QString CombineTop;
+    QStringList CombineSubs;
     // The first mistake of the command line, as the message says it ("" when none): the run
     // must not start.
     QString UsageError;

@@ -40,6 +40,7 @@ void MainWindow::CompareButtonClick(QObject* sender) {
     request.IncreaseText = increaseEdit_->text();
     request.DecreaseText = decreaseEdit_->text();
     request.ClusterText = clusterSizeEdit_->text();
+    request.SpaceOnDisk = spaceOnDiskCheck_->isChecked();
     request.Sort = tally::SortKeyOfItem(sortGroup_->ItemIndex());
 
     results_file::CompareHooks hooks;
@@ -54,9 +55,9 @@ void MainWindow::CompareButtonClick(QObject* sender) {
         return openDialog_.FileName;
     };
     hooks.PointAt = [this](const std::string& path) { return SetDirectory(PathOf(path)); };
-    hooks.WalkPresentState = [this](tally::SizeValue cluster) {
+    hooks.WalkPresentState = [this](tally::Counting counting) {
         // The merge needs the present state in name order.
-        const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), cluster,
+        const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), counting,
                                tally::SortKey::Name, !command_.NoCancel, &excludes_};
         return Total(walk);
     };

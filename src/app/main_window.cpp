@@ -77,6 +77,7 @@ void MainWindow::ConnectHandlers() {
     for (QCheckBox* check : {includeIncreasesCheck_, includeUnchangedCheck_})
         connect(check, &QCheckBox::toggled, this, [this] { IncludeUpCheckClick(); });
     connect(includeDecreasesCheck_, &QCheckBox::toggled, this, [this] { IncludeDownCheckClick(); });
+    connect(spaceOnDiskCheck_, &QCheckBox::toggled, this, [this] { SpaceOnDiskCheckClick(); });
 }
 
 void MainWindow::FormCreate() {
@@ -151,12 +152,12 @@ void MainWindow::StartButtonClick() {
     using tally::SizeField;
     tally::SizeValue threshold;
     if (!tally::ParseSizeField(filterEdit_->text(), SizeField::Filter, threshold)) return;
-    tally::SizeValue cluster;
-    if (!tally::ParseSizeField(clusterSizeEdit_->text(), SizeField::Cluster, cluster)) return;
+    tally::Counting counting;
+    if (!CurrentCounting(counting)) return;
     tally::ListingFilter filter;
     filter.ListThreshold = threshold;
     result_.SetFilter(filter);
-    const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), cluster,
+    const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), counting,
                            tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel,
                            &excludes_};
     if (Total(walk) == tally::Outcome::Done) ShowResults();

@@ -16,6 +16,7 @@
 #include "platform/widgets/font_dialog.h"
 #include "print/print_settings.h"
 #include "script_output/unreadable_note.h"
+#include "tally/counting.h"
 #include "tally/dir_table.h"
 #include "tally/exclude_rules.h"
 #include "tally/outcome.h"
@@ -106,6 +107,7 @@ private:
     void DriveComboBox1Change();
     void DirectoryListBox1Change();
     void DispSizeGroupClick();
+    void SpaceOnDiskCheckClick();
     // The four number fields: key may be changed (a-z become capitals).
     void FilterEditKeyPress(QObject* sender, QChar& key);
     // sender: a colour edit, of this window or of the print options dialog.
@@ -132,6 +134,9 @@ private:
 
     // Display unit settings from the "Display" and "Decimals" groups.
     view::DisplayUnits CurrentUnits() const;
+    // How a walk counts: "Space on disk", or the cluster size of its field. False, after the
+    // field's message, when that is needed and invalid.
+    [[nodiscard]] bool CurrentCounting(tally::Counting& counting) const;
 
     void BuildControls();
     void BuildOptions1(QWidget* page);
@@ -144,6 +149,10 @@ private:
     void ApplyCommandLine(const CommandOptions& options);
     void RunCommandPath(const QString& path);
     void WalkCommandPath(const QString& path);
+    // --combine: the subtrees' results put into the top result, which is then shown.
+    void CombineCommandFiles();
+    // The listing filter of the field becomes the result's; false when its text is refused.
+    bool TakeListingFilter();
     // The batch run's error for a command path that is no directory.
     void ShowNoDirectory(const QString& path);
     // The command line's --export of a directory; true when the walk is also to be made
@@ -207,6 +216,7 @@ private:
     QPushButton* changeFontButton_;
     QLabel* clusterSizeLabel_;
     QLineEdit* clusterSizeEdit_;
+    QCheckBox* spaceOnDiskCheck_;  // "Space on disk": the cluster size is not used
     QPushButton* detectButton_;
     platform::RadioGroup* detectMethodGroup_;
     QCheckBox* autoDetectCheck_;

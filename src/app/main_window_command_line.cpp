@@ -45,6 +45,7 @@ void MainWindow::ApplyCommandLine(const CommandOptions& o) {
         DispSizeGroupClick();
     }
     if (o.FilterText) filterEdit_->setText(*o.FilterText);
+    if (o.SpaceOnDisk) spaceOnDiskCheck_->setChecked(true);
     if (o.ClusterText && !o.ClusterAfterDetect) clusterSizeEdit_->setText(*o.ClusterText);
     if (o.AutoDetect) {
         // The cluster size is that of the drive the command line's directory is on.
@@ -66,6 +67,10 @@ void MainWindow::ApplyCommandLine(const CommandOptions& o) {
 }
 
 void MainWindow::RunCommandPath(const QString& path) {
+    if (!command_.CombineTop.isEmpty()) {
+        CombineCommandFiles();
+        return;
+    }
     if (path.isEmpty()) {
         if (!command_.Compare1.isEmpty())
             CompareButtonClick(this);

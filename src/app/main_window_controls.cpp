@@ -161,6 +161,7 @@ void MainWindow::NameControls() {
         {excludeButton_, "excludeButton"},
         {clusterSizeLabel_, "clusterSizeLabel"},
         {clusterSizeEdit_, "clusterSizeEdit"},
+        {spaceOnDiskCheck_, "spaceOnDiskCheck"},
         {detectButton_, "detectButton"},
         {detectMethodGroup_, "detectMethodGroup"},
         {autoDetectCheck_, "autoDetectCheck"},
@@ -228,31 +229,35 @@ void MainWindow::BuildOptions2(QWidget* page) {
     subDirColorEdit_->setToolTip(
         QStringLiteral("On the graph represents the size of files in all subdirectories"));
 
-    dirFontLabel_ = MakeLabel(page, QStringLiteral("Directory Font"), 8, 95, 210, 22);
+    dirFontLabel_ = MakeLabel(page, QStringLiteral("Directory Font"), 8, 91, 210, 22);
     dirFontLabel_->setFont(platform::SystemFont(QStringLiteral("MS Sans Serif"), 11, true));
     dirFontLabel_->setToolTip(
         QStringLiteral("The font in which the directory listing will be displayed"));
     changeFontButton_ = MakeButton(page, QStringLiteral("&Change"), QString());
-    changeFontButton_->setGeometry(226, 92, 80, 26);
+    changeFontButton_->setGeometry(226, 86, 80, 26);
 
-    clusterSizeLabel_ = MakeLabel(page, QStringLiteral("Assume Cluster Size"), 8, 133, 150);
+    clusterSizeLabel_ = MakeLabel(page, QStringLiteral("Assume Cluster Size"), 8, 121, 150);
     clusterSizeLabel_->setToolTip(QStringLiteral(
         "All files and subdirectories will be rounded up to a multiple of this value"));
-    clusterSizeEdit_ = MakeEdit(page, QStringLiteral("0"), 150, 130, 80);
+    clusterSizeEdit_ = MakeEdit(page, QStringLiteral("0"), 150, 118, 80);
     clusterSizeEdit_->setToolTip(clusterSizeLabel_->toolTip());
+    spaceOnDiskCheck_ = MakeCheck(page, QStringLiteral("Space on disk"), false, 8, 144, 298);
+    spaceOnDiskCheck_->setToolTip(
+        QStringLiteral("Counts the blocks each file and directory takes on the disk, a file of "
+                       "several hard links once (the cluster size is not used)"));
     detectButton_ = MakeButton(page, QStringLiteral("&Detect"),
                                QStringLiteral("Attempts to detect the cluster size of a drive "
                                               "(Test File Create needs write access)"));
-    detectButton_->setGeometry(236, 129, 70, 26);
+    detectButton_->setGeometry(236, 117, 70, 26);
     detectMethodGroup_ = new platform::RadioGroup(
         QStringLiteral("Detect Cluster Size Method"),
         {QStringLiteral("Test File Create"), QStringLiteral("Get From OS")}, 2, page);
-    detectMethodGroup_->setGeometry(8, 160, 298, 50);
+    detectMethodGroup_->setGeometry(8, 166, 298, 48);
     detectMethodGroup_->SetItemIndex(0);
     detectMethodGroup_->setToolTip(QStringLiteral(
         "Select whether Detect creates a test file or obtains cluster size from Operating System"));
     autoDetectCheck_ =
-        MakeCheck(page, QStringLiteral("Auto Detect on Drive Change"), false, 8, 214, 298);
+        MakeCheck(page, QStringLiteral("Auto Detect on Drive Change"), false, 8, 216, 298);
     autoDetectCheck_->setToolTip(
         QStringLiteral("Attempts to detect the cluster size every time the drive is changed"));
     excludeLabel_ = MakeLabel(page, QString(), 8, 243, 212, 18);

@@ -11,12 +11,13 @@
 #include "platform/message_box.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
+#include "tally/parse_size.h"
 
 namespace app {
 
 namespace {
-void EnableThreshold(QCheckBox* check, QLabel* label, QLineEdit* edit) {
-    const bool e = check->isChecked();
+// A field and its label, greyed out while they are not used.
+void EnableField(QLabel* label, QLineEdit* edit, bool e) {
     label->setEnabled(e);
     edit->setEnabled(e);
     QPalette p = edit->palette();
@@ -24,6 +25,10 @@ void EnableThreshold(QCheckBox* check, QLabel* label, QLineEdit* edit) {
     p.setColor(QPalette::Base, e ? standard.color(QPalette::Base)
                                  : standard.color(QPalette::Disabled, QPalette::Text));
     edit->setPalette(p);
+}
+
+void EnableThreshold(QCheckBox* check, QLabel* label, QLineEdit* edit) {
+    EnableField(label, edit, check->isChecked());
 }
 }  // namespace
 
@@ -33,6 +38,17 @@ view::DisplayUnits MainWindow::CurrentUnits() const {
 
 void MainWindow::DispSizeGroupClick() {
     decimalsGroup_->setEnabled(displayGroup_->ItemIndex() != 0);
+}
+
+void MainWindow::SpaceOnDiskCheckClick() {
+    EnableField(clusterSizeLabel_, clusterSizeEdit_, !spaceOnDiskCheck_->isChecked());
+}
+
+bool MainWindow::CurrentCounting(tally::Counting& counting) const {
+    counting = {{}, spaceOnDiskCheck_->isChecked()};
+    return counting.SpaceOnDisk ||
+           tally::ParseSizeField(clusterSizeEdit_->text(), tally::SizeField::Cluster,
+                                 counting.Cluster);
 }
 
 void MainWindow::FilterEditKeyPress(QObject*, QChar& key) {

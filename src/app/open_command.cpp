@@ -16,13 +16,19 @@ void MainWindow::OpenButtonClick() {
     OpenResultsFile(QString());
 }
 
-void MainWindow::OpenResultsFile(const QString& name) {
+bool MainWindow::TakeListingFilter() {
     // Parsed aside, so that a refused text leaves the former result as it was.
     tally::SizeValue threshold;
-    if (!tally::ParseSizeField(filterEdit_->text(), tally::SizeField::Filter, threshold)) return;
+    if (!tally::ParseSizeField(filterEdit_->text(), tally::SizeField::Filter, threshold))
+        return false;
     tally::ListingFilter filter;
     filter.ListThreshold = threshold;
     result_.SetFilter(filter);
+    return true;
+}
+
+void MainWindow::OpenResultsFile(const QString& name) {
+    if (!TakeListingFilter()) return;
     openDialog_.InitialDir = results_file::InitialDialogFolder();
     openDialog_.FileName.clear();
     if (name.isEmpty()) {
@@ -30,13 +36,13 @@ void MainWindow::OpenResultsFile(const QString& name) {
     } else {
         openDialog_.FileName = name;
     }
-    // An export is read as a walk with the cluster size of the field would have made it.
-    tally::SizeValue cluster;
+    // An export is read as a walk counting as the options say would have made it.
+    tally::Counting counting;
     const bool standardInput = openDialog_.FileName == QLatin1String("-");
     if ((standardInput || results_file::IsDiskUsageExport(openDialog_.FileName)) &&
-        !tally::ParseSizeField(clusterSizeEdit_->text(), tally::SizeField::Cluster, cluster))
+        !CurrentCounting(counting))
         return;
-    if (results_file::ReadResultsFile(result_, openDialog_.FileName, cluster) !=
+    if (results_file::ReadResultsFile(result_, openDialog_.FileName, counting) !=
         tally::Outcome::Done)
         return;
     {

@@ -31,6 +31,8 @@ constexpr std::size_t kNameOffset = offsetof(RawEntryHead, Type) + 1;
 // Set once openat2 is found missing, or by UseLegacyOpens.
 std::atomic<bool> legacyOpens{false};
 
+constexpr std::int64_t kBlockBytes = 512;  // the unit of st_blocks
+
 bool IsDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
@@ -75,7 +77,34 @@ int OpenLegacy(int parent, const char* name) {
     return fd;
 }
 
+std::int64_t BlockBytes(const struct stat& st) {
+    return static_cast<std::int64_t>(st.st_blocks) * kBlockBytes;
+}
+
+// The sizes and identity of a non-directory entry from its stat.
+void Describe(const struct stat& st, DirEntry& entry) {
+    entry.Size = st.st_size;
+    entry.DiskBytes = BlockBytes(st);
+    entry.Linked = st.st_nlink > 1;
+    if (entry.Linked) {
+        entry.Device = st.st_dev;
+        entry.Inode = st.st_ino;
+    }
+}
+
 }  // namespace
+
+std::int64_t UnopenedDirectoryDiskBytes(int parent, std::string_view name) {
+    const std::string path(name);
+    struct stat st {};
+    struct stat above {};
+    if (parent < 0)
+        return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? BlockBytes(st) : 0;
+    const bool directoryBelow =
+        ::fstatat(parent, path.c_str(), &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0 &&
+        S_ISDIR(st.st_mode) && ::fstat(parent, &above) == 0 && st.st_dev == above.st_dev;
+    return directoryBelow ? BlockBytes(st) : 0;
+}
 
 void UseLegacyOpens(bool legacy) {
     legacyOpens = legacy;
@@ -150,18 +179,25 @@ bool DirSearch::Next(DirEntry& entry) {
     while (const char* name = NextName(type)) {
         entry.Name = std::string_view(name);
         entry.IsDirectory = type == DT_DIR;
-        entry.Size = 0;
+        entry.Size = entry.DiskBytes = 0;
+        entry.Linked = false;
+        entry.Device = entry.Inode = 0;
         if (entry.IsDirectory) return true;
         struct stat st {};
         if (::fstatat(fd_, name, &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0) {
             entry.IsDirectory = S_ISDIR(st.st_mode);
-            if (!entry.IsDirectory) entry.Size = st.st_size;
+            if (!entry.IsDirectory) Describe(st, entry);
         } else if (errno == ENOENT) {
             continue;  // removed since the directory was read
         }
         return true;
     }
     return false;
+}
+
+std::int64_t DirSearch::OwnDiskBytes() const {
+    struct stat st {};
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 ? BlockBytes(st) : 0;
 }
 
 }  // namespace platform

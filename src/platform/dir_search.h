@@ -15,7 +15,13 @@ namespace platform {
 struct DirEntry {
     std::string_view Name;  // on-disk name bytes; valid until the next call of Next
     bool IsDirectory = false;
-    std::int64_t Size = 0;  // st_size of a non-directory; 0 for a directory
+    std::int64_t Size = 0;       // st_size of a non-directory; 0 for a directory
+    std::int64_t DiskBytes = 0;  // what its blocks take (st_blocks x 512); 0 for a directory
+    // A non-directory of more than one link, and which file it is; Device and Inode are 0
+    // for any other entry.
+    bool Linked = false;
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
 };
 
 // One open directory at a time; the read buffer is kept for the next one.
@@ -46,6 +52,9 @@ public:
     int Descriptor() const { return fd_; }
     // The next entry; false at the end, on a read error or when nothing is open.
     bool Next(DirEntry& entry);
+    // What the blocks of the open directory itself take (st_blocks x 512); 0 when nothing
+    // is open or it cannot be asked.
+    std::int64_t OwnDiskBytes() const;
     void Close();
 
 private:
@@ -61,6 +70,12 @@ private:
     std::size_t end_ = 0;
     std::string name_;  // NUL-ended copy of the name or path being opened
 };
+
+// What the blocks of the directory `name` below the open directory `parent` take, for one
+// that could not be opened (no permission): 0 unless it is a directory on the device of
+// parent (not a link, not what is mounted on it). For the start directory, parent is -1
+// and name its path.
+std::int64_t UnopenedDirectoryDiskBytes(int parent, std::string_view name);
 
 // Opens as on a kernel without openat2 (O_NOFOLLOW and a mount check by statx) while
 // `legacy` is true; for testing that way on any kernel. Every DirSearch is affected.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/probe_worker.h"
@@ -69,11 +70,15 @@ LeftBehind& Behind() {
 // thread blocked in waitpid does not keep the program from ending).
 void ReapLater(pid_t pid, const QString& path) {
     Behind().Add(pid, path);
-    std::thread([pid] {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        Behind().Remove(pid);
-    }).detach();
+    try {
+        std::thread([pid] {
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            Behind().Remove(pid);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the worker stays listed, and a zombie once it ends.
+    }
 }
 
 // Whether pid ended within the time limit; it is then reaped.

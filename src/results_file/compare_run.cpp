@@ -42,7 +42,7 @@ QString Capitals(const std::string& path) {
 // The later result from a second file.
 tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& request,
                          const CompareHooks& hooks, const std::string& earlierPath,
-                         tally::SizeValue cluster) {
+                         tally::Counting counting) {
     std::optional<QString> name = request.File2;
     if (!request.FromCommandLine) {
         SetScreenCursor(CursorKind::Default);
@@ -50,7 +50,7 @@ tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& reques
     }
     if (!name) return tally::Outcome::Cancelled;
     SetScreenCursor(CursorKind::Hourglass);
-    if (const tally::Outcome read = ReadResultsFile(r, *name, cluster);
+    if (const tally::Outcome read = ReadResultsFile(r, *name, counting);
         read != tally::Outcome::Done) {
         return read;
     }
@@ -73,15 +73,22 @@ tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& reques
 }
 
 // The later result walked from the disk.
-tally::Outcome WalkLater(tally::SizeValue cluster, const CompareHooks& hooks) {
+tally::Outcome WalkLater(tally::Counting counting, const CompareHooks& hooks) {
     SetScreenCursor(CursorKind::Default);
-    const tally::Outcome walked = hooks.WalkPresentState(cluster);
+    const tally::Outcome walked = hooks.WalkPresentState(counting);
     SetScreenCursor(CursorKind::Hourglass);
     // A directory that now holds nothing is compared like any other: all it held is gone.
     return walked;
 }
 
 }  // namespace
+
+tally::SizeValue FreeSpaceChange(tally::SizeValue earlier, tally::SizeValue later) {
+    if (earlier == tally::kSizeMinusOne || later == tally::kSizeMinusOne)
+        return tally::kSizeMinusOne;
+    later -= earlier;
+    return later;
+}
 
 tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
                              const CompareHooks& hooks) {
@@ -92,8 +99,9 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
         !Threshold(request.IncludeDecrease, request.DecreaseText, false, decrease)) {
         return tally::Outcome::Failed;
     }
-    tally::SizeValue cluster;
-    if (!tally::ParseSizeField(request.ClusterText, tally::SizeField::Cluster, cluster)) {
+    tally::Counting counting{{}, request.SpaceOnDisk};
+    if (!counting.SpaceOnDisk &&
+        !tally::ParseSizeField(request.ClusterText, tally::SizeField::Cluster, counting.Cluster)) {
         return tally::Outcome::Failed;
     }
     // The results read or walked on the way are listed whole.
@@ -109,7 +117,7 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
                                               : QString());
     }
     if (!first) return tally::Outcome::Cancelled;
-    if (const tally::Outcome read = ReadResultsFile(r, *first, cluster);
+    if (const tally::Outcome read = ReadResultsFile(r, *first, counting);
         read != tally::Outcome::Done) {
         return read;
     }
@@ -132,7 +140,7 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
     r.KeepAsEarlier();
 
     const tally::Outcome later =
-        twoFiles ? ReadLater(r, request, hooks, earlierPath, cluster) : WalkLater(cluster, hooks);
+        twoFiles ? ReadLater(r, request, hooks, earlierPath, counting) : WalkLater(counting, hooks);
     if (later != tally::Outcome::Done) return later;
     filter.CompareMode = true;
     r.SetFilter(filter);
@@ -150,9 +158,7 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
         return built;
     }
     if (request.Sort != tally::SortKey::Name) tally::SortDirs(r, request.Sort);
-    tally::SizeValue freeChange = r.Header().FreeSpace;
-    freeChange -= r.Header().CompareFree;
-    r.SetFreeSpace(freeChange);
+    r.SetFreeSpace(FreeSpaceChange(r.Header().CompareFree, r.Header().FreeSpace));
     return tally::Outcome::Done;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "tally/counting.h"
 #include "tally/dir_table.h"
 #include "tally/outcome.h"
 #include "tally/sort_dirs.h"
@@ -25,8 +26,10 @@ struct CompareRequest {
     bool IncludeDecrease = true;
     QString IncreaseText = QStringLiteral("0");  // "Only List Increases Over"
     QString DecreaseText = QStringLiteral("0");  // "Only List Decreases Over"
-    // The walk's cluster size, and the one disk usage exports are read with.
+    // The walk's cluster size, and the one disk usage exports are read with; not used when
+    // counting SpaceOnDisk.
     QString ClusterText = QStringLiteral("0");
+    bool SpaceOnDisk = false;
     std::optional<tally::SortKey> Sort = tally::SortKey::Name;  // none: left in name order
 };
 
@@ -37,11 +40,15 @@ struct CompareHooks {
     // Points the main window's drive box and directory list at the start path; false when
     // that is no directory (any more).
     std::function<bool(const std::string& path)> PointAt;
-    // Walks the directory that the directory list shows into the table, each entry rounded
-    // up to the cluster, sorted by name and with the filter off, in the progress dialog;
+    // Walks the directory that the directory list shows into the table, counting as
+    // given, sorted by name and with the filter off, in the progress dialog;
     // returns the walk's outcome once it has ended.
-    std::function<tally::Outcome(tally::SizeValue cluster)> WalkPresentState;
+    std::function<tally::Outcome(tally::Counting counting)> WalkPresentState;
 };
+
+// The later free space less the earlier one; unknown (-1) when either side is unknown, so
+// that a comparison shows no change it cannot know.
+tally::SizeValue FreeSpaceChange(tally::SizeValue earlier, tally::SizeValue later);
 
 // Runs the comparison into r. Done when r holds it, rolled up in compare mode and sorted
 // by Sort, ready to be shown. Cancelled when the user stopped it (a dialog or the walk

@@ -37,7 +37,7 @@ void WriteRow(RowWriter& out, const CompareRow& row) {
 void WriteMissing(RowWriter& out, CompareRow& row) {
     row.OwnFiles = Difference(0, row.OwnFiles);
     row.OwnSize = -row.OwnSize;
-    row.Marks = tally::kMarkGone;
+    row.Marks = tally::kMarkGone | (row.Marks & tally::kMarkRecased);
     WriteRow(out, row);
 }
 
@@ -54,7 +54,8 @@ tally::Outcome WriteCompareTemp(const tally::DirectoryResult& r, CompareTemps& t
     if (!file) return CreateFailed();
     RowWriter out(*file);
     tally::ForEachListedRow(r, [&](const tally::TDirRecord& rec) {
-        out.Row(rec.Name.View(), rec.Level, rec.OwnFiles, rec.OwnSize);
+        out.Row(rec.Name.View(), rec.Level, rec.OwnFiles, rec.OwnSize,
+                rec.Marks & tally::kMarkRecased);
     });
     if (!out.Finish() || !temps.Close(CompareTemps::Earlier)) return CreateFailed();
     return tally::Outcome::Done;
@@ -81,10 +82,12 @@ tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& t
             tally::SizeValue size = e.OwnSize;
             size -= p.OwnSize;
             p.OwnSize = size;
+            p.Marks = e.Marks & tally::kMarkRecased;
             WriteRow(out, p);
             in.Next();
         } else {
-            out.Row(name, e.Level, e.OwnFiles, e.OwnSize, tally::kMarkNew);
+            out.Row(name, e.Level, e.OwnFiles, e.OwnSize,
+                    tally::kMarkNew | (e.Marks & tally::kMarkRecased));
         }
     });
     while (!in.Exhausted()) {

@@ -36,26 +36,50 @@ struct TableFullError {};
 // What the object of an entry says that the table needs.
 struct EntryInfo {
     std::string Name;
-    std::int64_t Size = 0;         // "asize"; 0 when absent
-    bool OtherFileSystem = false;  // excluded as on another file system: not entered
-    bool ReadError = false;        // "read_error": the directory could not be read in full
+    std::int64_t Size = 0;                // "asize"; 0 when absent
+    std::int64_t OnDisk = 0;              // "dsize"; 0 when absent
+    bool OtherFileSystem = false;         // excluded as on another file system: not entered
+    bool ReadError = false;               // "read_error": the directory could not be read in full
+    std::optional<std::uint64_t> Device;  // "dev": a directory's, when it differs from above
+    std::uint64_t Inode = 0;              // "ino"
+    bool Linked = false;                  // "hlnkc" true, or "nlink" over 1
 };
 
-enum class Member { Name, Size, Excluded, ReadError, Other };
+enum class Member {
+    Name,
+    Size,
+    OnDisk,
+    Excluded,
+    ReadError,
+    Device,
+    Inode,
+    LinkMark,
+    Links,
+    Other
+};
 
 Member MemberOf(const std::string& key) {
-    if (key == "name") return Member::Name;
-    if (key == "asize") return Member::Size;
-    if (key == "excluded") return Member::Excluded;
-    if (key == "read_error") return Member::ReadError;
+    static const std::pair<const char*, Member> members[] = {
+        {"name", Member::Name},
+        {"asize", Member::Size},
+        {"dsize", Member::OnDisk},
+        {"excluded", Member::Excluded},
+        {"read_error", Member::ReadError},
+        {"dev", Member::Device},
+        {"ino", Member::Inode},
+        {"hlnkc", Member::LinkMark},
+        {"nlink", Member::Links},
+    };
+    for (const auto& [name, member] : members) {
+        if (key == name) return member;
+    }
     return Member::Other;
 }
 
 // The export read token by token into an ExportTree: [major, minor, {metadata}, [root]].
 class ExportParser {
 public:
-    ExportParser(QIODevice& file, tally::SizeValue cluster, ExportTree& tree)
-        : input_(file), json_(input_), cluster_(cluster), tree_(tree) {}
+    ExportParser(QIODevice& file, ExportTree& tree) : input_(file), json_(input_), tree_(tree) {}
 
     ExportEnd Parse();
 
@@ -68,16 +92,19 @@ private:
     ExportEnd Directories();
     bool ReadMetadata();
     bool ReadInfo(EntryInfo& info);
-    std::int32_t Subdirectory(std::int32_t dir, const std::string& name);
+    bool ReadCount(std::int64_t& count);
+    std::int32_t Subdirectory(std::int32_t dir, const EntryInfo& info);
+    void File(std::int32_t dir, std::uint64_t device, const EntryInfo& info);
     ExportEnd Broken() const {
         return json_.CutShort() ? ExportEnd::Damaged : ExportEnd::NotExport;
     }
 
     ExportInput input_;
     JsonPull json_;
-    const tally::SizeValue cluster_;
     ExportTree& tree_;
     EntryInfo info_;
+    // gdu marks only the links after the first it met, whose space it counted already.
+    bool marksLaterLinks_ = false;
 };
 
 ExportEnd ExportParser::Parse() {
@@ -116,8 +143,11 @@ bool ExportParser::ReadMetadata() {
         if (t == Token::EndObject) return true;
         if (t != Token::Key) return false;
         const bool time = json_.Text() == "timestamp";
+        const bool program = json_.Text() == "progname";
         t = json_.Next();
-        if (time && t == Token::Number) {
+        if (program && t == Token::String) {
+            marksLaterLinks_ = json_.Text() == "gdu";
+        } else if (time && t == Token::Number) {
             const std::optional<std::int64_t> seconds = json_.Count();
             if (seconds && *seconds <= kLastSecond)
                 Time = platform::DateTimeValue(QDateTime::fromSecsSinceEpoch(*seconds));
@@ -130,10 +160,12 @@ bool ExportParser::ReadMetadata() {
 // The members of an entry's object after its "{". False when the text breaks off or the
 // members are not those of an entry.
 bool ExportParser::ReadInfo(EntryInfo& info) {
-    info.Name.clear();
-    info.Size = 0;
-    info.OtherFileSystem = false;
-    info.ReadError = false;
+    info.Name.clear();  // keeps its memory for the next entry
+    info.Size = info.OnDisk = 0;
+    info.OtherFileSystem = info.Linked = info.ReadError = false;
+    info.Device.reset();
+    info.Inode = 0;
+    std::int64_t count = 0;
     for (;;) {
         Token t = json_.Next();
         if (t == Token::EndObject) return true;
@@ -146,8 +178,24 @@ bool ExportParser::ReadInfo(EntryInfo& info) {
                 info.Name = json_.Text();
                 break;
             case Member::Size:
-                if (t != Token::Number || !json_.Count()) return false;
-                info.Size = *json_.Count();
+                if (t != Token::Number || !ReadCount(info.Size)) return false;
+                break;
+            case Member::OnDisk:
+                if (t != Token::Number || !ReadCount(info.OnDisk)) return false;
+                break;
+            case Member::Device:
+            case Member::Inode:
+                if (t != Token::Number || !ReadCount(count)) return false;
+                if (member == Member::Device) info.Device = count;
+                if (member == Member::Inode) info.Inode = static_cast<std::uint64_t>(count);
+                break;
+            case Member::LinkMark:
+                if (t == Token::True) info.Linked = true;
+                if (!json_.Skip(t)) return false;
+                break;
+            case Member::Links:
+                if (t != Token::Number || !ReadCount(count)) return false;
+                if (count > 1) info.Linked = true;
                 break;
             case Member::Excluded:
                 if (t == Token::String) {
@@ -167,14 +215,29 @@ bool ExportParser::ReadInfo(EntryInfo& info) {
     }
 }
 
+// The Number just read as a count of bytes, an inode or a device number.
+bool ExportParser::ReadCount(std::int64_t& count) {
+    const std::optional<std::int64_t> n = json_.Count();
+    if (n) count = *n;
+    return n.has_value();
+}
+
 // A subdirectory entry of dir: its cluster, and its record unless dir lies at the deepest
-// level (kNone then).
-std::int32_t ExportParser::Subdirectory(std::int32_t dir, const std::string& name) {
-    tree_.AddSubdirectoryEntry(dir, cluster_);
+// level (kNone then), with its own space on disk unless it is not entered.
+std::int32_t ExportParser::Subdirectory(std::int32_t dir, const EntryInfo& info) {
+    tree_.AddSubdirectoryEntry(dir);
     if (tree_.Level(dir) >= kDeepestLevel) return kNone;
-    const std::int32_t sub = tree_.AddDirectory(dir, name);
+    const std::int32_t sub = tree_.AddDirectory(dir, info.Name);
     if (sub == kNone) throw TableFullError();
+    if (!info.OtherFileSystem) tree_.AddOwnSpace(sub, info.OnDisk);
     return sub;
+}
+
+// A file entry of dir, which lies on device.
+void ExportParser::File(std::int32_t dir, std::uint64_t device, const EntryInfo& info) {
+    ExportFile file{info.Size, info.OnDisk, info.Linked, {device, info.Inode, 0}};
+    if (info.Linked && marksLaterLinks_) file = {info.Size, 0, false, {}};
+    tree_.AddFile(dir, file);
 }
 
 // The start directory's array and everything in it, then the end of the export.
@@ -185,30 +248,35 @@ ExportEnd ExportParser::Directories() {
     if (json_.Next() != Token::BeginObject || !ReadInfo(info_)) return Broken();
     RootPath = info_.Name;
     const std::int32_t root = tree_.AddDirectory(kNone, {});
+    if (!info_.OtherFileSystem) tree_.AddOwnSpace(root, info_.OnDisk);
     if (info_.ReadError) tree_.MarkReadError(root);
-    // The directories open, innermost last; kNone for one that is not entered.
+    // The directories open, innermost last; kNone for one that is not entered. Each lies
+    // on the device of the one above unless its "dev" says otherwise.
     std::vector<std::int32_t> open{info_.OtherFileSystem ? kNone : root};
+    std::vector<std::uint64_t> devices{info_.Device.value_or(0)};
     while (!open.empty()) {
         const std::int32_t dir = open.back();
         switch (json_.Next()) {
             case Token::EndArray:
                 open.pop_back();
+                devices.pop_back();
                 break;
             case Token::BeginObject:
                 if (!ReadInfo(info_)) return ExportEnd::CutShort;
                 if (dir == kNone) break;
                 if (info_.OtherFileSystem) {
-                    Subdirectory(dir, info_.Name);  // a mount point, as the walk meets it
+                    Subdirectory(dir, info_);  // a mount point, as the walk meets it
                 } else {
-                    tree_.AddFile(dir, info_.Size, cluster_);
+                    File(dir, devices.back(), info_);
                 }
                 break;
             case Token::BeginArray: {
                 if (json_.Next() != Token::BeginObject || !ReadInfo(info_))
                     return ExportEnd::CutShort;
-                const std::int32_t sub = dir == kNone ? kNone : Subdirectory(dir, info_.Name);
+                const std::int32_t sub = dir == kNone ? kNone : Subdirectory(dir, info_);
                 if (sub != kNone && info_.ReadError) tree_.MarkReadError(sub);
                 open.push_back(info_.OtherFileSystem ? kNone : sub);
+                devices.push_back(info_.Device.value_or(devices.back()));
                 break;
             }
             default:
@@ -254,9 +322,9 @@ bool IsDiskUsageExport(const QString& path) {
            StartsLikeExport(file.peek(kExportHeadBytes));
 }
 
-ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::SizeValue cluster) {
-    ExportTree tree;
-    ExportParser parser(file, cluster, tree);
+ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::Counting counting) {
+    ExportTree tree(counting);
+    ExportParser parser(file, tree);
     ExportRead read{parser.Parse(), parser.Version};
     if (read.End != ExportEnd::Complete && read.End != ExportEnd::CutShort) return read;
     if (const ExportEnd filled = FillTable(r, tree, parser); filled != ExportEnd::Complete) {

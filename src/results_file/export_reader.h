@@ -1,13 +1,14 @@
 #pragma once
 // Reading the JSON exports of ncdu and gdu ("ncdu -o FILE", "gdu -o FILE"; major version
 // 1, plain or gzip-compressed) into the table that Quillmere's own walk makes of the same
-// tree with the same cluster size. An export is told by its content, not by its name.
+// tree counting the same way. An export is told by its content, not by its name.
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <cstdint>
 
+#include "tally/counting.h"
 #include "tally/dir_table.h"
 
 namespace results_file {
@@ -42,9 +43,13 @@ struct ExportRead {
 // Fills the emptied table and the header from the export that file is open on: the start
 // directory's path as ResultPath, the export's time as ResultTime (local time), FreeSpace
 // unknown (-1); every entry that is not a directory one file of its "asize" rounded up to
-// cluster, every subdirectory entry one cluster, a directory on another file system a
-// record that is not entered; then the roll-up with r.Filter(). Complete and CutShort leave
-// the table filled; every other end leaves it empty. Shows no message.
-ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::SizeValue cluster);
+// the cluster, every subdirectory entry one cluster, a directory on another file system a
+// record that is not entered; counting space on disk, every file and directory its
+// "dsize" instead, and a file marked as one of several links once (by "dev" and "ino": in
+// the first directory of the table that lists it; in gdu's exports, which mark only the
+// links after the first, at the link left unmarked); then the roll-up with r.Filter().
+// Complete and CutShort leave the table filled; every other end leaves it empty. Shows no
+// message.
+ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::Counting counting);
 
 }  // namespace results_file

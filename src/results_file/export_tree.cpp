@@ -33,14 +33,38 @@ std::int32_t ExportTree::AddDirectory(std::int32_t parent, std::string_view name
     return index;
 }
 
-void ExportTree::AddFile(std::int32_t dir, std::int64_t size, tally::SizeValue cluster) {
+void ExportTree::AddFile(std::int32_t dir, const ExportFile& file) {
     Dir& d = dirs_[dir];
     d.OwnFiles = tally::AddCount(d.OwnFiles, 1);
-    d.OwnSize += tally::Rounded(size, cluster);
+    if (!counting_.SpaceOnDisk) {
+        d.OwnSize += tally::Rounded(file.Apparent, counting_.Cluster);
+    } else if (!file.Linked) {
+        d.OwnSize += tally::SizeValue::FromCount(file.OnDisk);
+    } else {
+        const auto index = static_cast<std::int32_t>(links_.size());
+        links_.push_back({{file.Link.Device, file.Link.Inode, file.OnDisk}, kNone});
+        if (d.FirstLink == kNone) {
+            d.FirstLink = index;
+        } else {
+            links_[d.LastLink].Next = index;
+        }
+        d.LastLink = index;
+    }
 }
 
-void ExportTree::AddSubdirectoryEntry(std::int32_t dir, tally::SizeValue cluster) {
-    dirs_[dir].OwnSize += cluster;
+void ExportTree::AddSubdirectoryEntry(std::int32_t dir) {
+    if (!counting_.SpaceOnDisk) dirs_[dir].OwnSize += counting_.Cluster;
+}
+
+void ExportTree::AddOwnSpace(std::int32_t dir, std::int64_t onDisk) {
+    if (counting_.SpaceOnDisk) dirs_[dir].OwnSize += tally::SizeValue::FromCount(onDisk);
+}
+
+void ExportTree::CountLinks(const Dir& d, tally::CountedLinks& counted,
+                            tally::TDirRecord& rec) const {
+    for (std::int32_t k = d.FirstLink; k != kNone; k = links_[k].Next) {
+        rec.OwnSize += tally::SizeValue::FromCount(counted.BytesToCount(links_[k].File));
+    }
 }
 
 bool ExportTree::FillTable(tally::DirectoryResult& r) const {
@@ -48,6 +72,7 @@ bool ExportTree::FillTable(tally::DirectoryResult& r) const {
     // The table is the queue, as in the walk: each directory appends its subdirectories.
     std::vector<std::int32_t> order{0};
     order.reserve(dirs_.size());
+    tally::CountedLinks counted;
     for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
         const Dir& d = dirs_[order[i]];
         tally::TDirRecord& rec = r.EditRecord(i);
@@ -60,9 +85,12 @@ bool ExportTree::FillTable(tally::DirectoryResult& r) const {
         }
         rec.LastChild = r.LastIndex();
         rec.OwnFiles = rec.TotalFiles = d.OwnFiles;
-        rec.OwnSize = rec.TotalSize = d.OwnSize;
+        rec.OwnSize = d.OwnSize;
+        CountLinks(d, counted, rec);
+        rec.TotalSize = rec.OwnSize;
         rec.Listed = 0;
         rec.Marks = d.ReadError ? tally::kMarkReadError : 0;
+        if (i > 0 && tally::DisplayName(NameOf(d)) != NameOf(d)) rec.Marks |= tally::kMarkRecased;
         r.NoteLevel(rec.Level);
     }
     return true;

@@ -27,8 +27,6 @@ constexpr std::size_t kMaxNameLength = 255;
 constexpr std::size_t kMaxPathLength = 4096;
 // The day after 31 December 9999.
 constexpr double kEndOfDays = 3652060;
-// No drive holds 2^100 bytes; below it every total of a full table fits a size value.
-const tally::Extended kSizeBound = std::ldexp(tally::Extended{1}, 100);
 
 const QString kDamaged = QStringLiteral("File is corrupt and cannot be opened.");
 const QString kNotSaved = QStringLiteral("File is not a Quillmere saved file.");
@@ -124,7 +122,7 @@ QString RefusalOf(std::string_view magic) {
 }
 
 bool SaneSize(tally::SizeValue v) {
-    return std::fabs(v.Widen()) < kSizeBound;
+    return std::fabs(v.Widen()) < tally::kSizeBound.Widen();
 }
 bool SaneTime(double t) {
     return std::isfinite(t) && t >= 0 && t < kEndOfDays;
@@ -189,11 +187,11 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
 static_assert(tally::kMaxRecords == 2147483647, "a message below names the table's capacity");
 
 // Reads the export open in file and says how that ended.
-tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::SizeValue cluster) {
+tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::Counting counting) {
     ExportRead read;
     {
         platform::Hourglass busy;
-        read = ReadExport(r, file, cluster);
+        read = ReadExport(r, file, counting);
         file.close();
     }
     switch (read.End) {
@@ -227,13 +225,13 @@ tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::Siz
 }
 
 // An export piped in: read as it comes, never held whole.
-tally::Outcome ReadStandardInput(tally::DirectoryResult& r, QFile& file, tally::SizeValue cluster) {
+tally::Outcome ReadStandardInput(tally::DirectoryResult& r, QFile& file, tally::Counting counting) {
     if (!file.open(stdin, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return Fail(QStringLiteral("An error occurred while attempting to open standard input."));
     r.ResetShape();
     if (!StartsLikeExport(file.peek(kExportHeadBytes)))
         return Warn(QStringLiteral("Standard input is not a disk usage export of ncdu or gdu."));
-    return ReadExportFile(r, file, cluster);
+    return ReadExportFile(r, file, counting);
 }
 
 }  // namespace
@@ -259,10 +257,10 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
 }
 
 tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName,
-                               tally::SizeValue cluster) {
+                               tally::Counting counting) {
     r.FreeDirRecords();
     QFile file;
-    if (fileName == QLatin1String("-")) return ReadStandardInput(r, file, cluster);
+    if (fileName == QLatin1String("-")) return ReadStandardInput(r, file, counting);
     switch (platform::OpenRegularForReading(fileName, file)) {
         case platform::OpenedFile::Opened:
             break;
@@ -273,7 +271,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
                         '.');
     }
     r.ResetShape();
-    if (StartsLikeExport(file.peek(kExportHeadBytes))) return ReadExportFile(r, file, cluster);
+    if (StartsLikeExport(file.peek(kExportHeadBytes))) return ReadExportFile(r, file, counting);
     ByteReader in(file);
     std::string magic;
     in.Bytes(magic, kMagic.size());

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "tally/counting.h"
 #include "tally/dir_table.h"
 #include "tally/outcome.h"
 
@@ -19,9 +20,9 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
 // read (a file cut short gives what it holds, after a box that says so). Failed: the
 // table is empty, after the box that said why. Sorting and showing are the caller's.
 // A disk usage export of ncdu or gdu (told by its first bytes, see export_reader.h) is
-// read as a walk of its tree with cluster would have made it; cluster plays no part in
-// reading a results file. The name "-" reads an export from standard input.
+// read as a walk of its tree counting that way would have made it; counting plays no
+// part in reading a results file. The name "-" reads an export from standard input.
 tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName,
-                               tally::SizeValue cluster = {});
+                               tally::Counting counting = {});
 
 }  // namespace results_file

@@ -159,8 +159,9 @@ void ExportWalker::WriteInfo(int dirFd, const std::string& name, const char* nam
     text_ += '}';
 }
 
+// Named as the listings name directories, with a "/" at the end.
 void ExportWalker::NoteUnreadable(const std::string& path) {
-    walk_.Unreadable.Add(path);
+    walk_.Unreadable.Add(path.ends_with('/') ? path : path + '/');
 }
 
 void ExportWalker::Flush(bool always) {

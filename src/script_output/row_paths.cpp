@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "tally/tree_walk.h"
+
 namespace script_output {
 
 void ForEachRecordPath(
@@ -27,7 +29,7 @@ void ForEachRecordPath(
         const std::int32_t child = next++;
         const std::size_t depth = stack.size();  // the child's level - 1
         path.resize(lengths[depth - 1]);
-        path += r.Record(child).Name.View();
+        tally::AppendOnDiskName(r.Record(child), path);
         path += '/';
         if (lengths.size() <= depth) lengths.resize(depth + 1);
         lengths[depth] = path.size();

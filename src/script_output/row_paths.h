@@ -1,6 +1,7 @@
 #pragma once
 // Every record of a table in display order (depth first over the child ranges) with its
-// full path, made a name at a time: no path costs more than its own name.
+// full path, made a name at a time (no path costs more than its own name), of the names as
+// they are on disk.
 
 #include <functional>
 #include <string_view>

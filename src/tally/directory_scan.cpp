@@ -23,6 +23,7 @@ void DirectoryScan::Clear() {
     OwnSize = SizeValue();
     Unreadable = false;
     Descriptor = -1;
+    Links.clear();
     names_.clear();
     ends_.clear();
 }
@@ -38,15 +39,43 @@ SizeValue Rounded(std::int64_t size, SizeValue cluster) {
     return f;
 }
 
-void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, SizeValue cluster,
+namespace {
+
+// A directory's own blocks: the open one's, or those of one that could not be opened.
+std::int64_t DirectoryDiskBytes(const platform::DirSearch& search, bool opened,
+                                const DirectoryPlace& place) {
+    if (opened) return search.OwnDiskBytes();
+    if (place.Start) return platform::UnopenedDirectoryDiskBytes(-1, place.Name);
+    return place.Parent < 0 ? 0 : platform::UnopenedDirectoryDiskBytes(place.Parent, place.Name);
+}
+
+// One file entry: rounded up to the cluster, or its blocks (kept aside when it has more
+// links than one).
+void AddFile(const platform::DirEntry& entry, Counting counting, DirectoryScan& scan) {
+    scan.OwnFiles = AddCount(scan.OwnFiles, 1);
+    if (!counting.SpaceOnDisk) {
+        scan.OwnSize += Rounded(entry.Size, counting.Cluster);
+    } else if (entry.Linked) {
+        scan.Links.push_back({entry.Device, entry.Inode, entry.DiskBytes});
+    } else {
+        scan.OwnSize += SizeValue::FromCount(entry.DiskBytes);
+    }
+}
+
+}  // namespace
+
+void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Counting counting,
                    DescriptorBudget& budget, DirectoryScan& scan,
                    const std::function<bool()>& stopPoll, SubdirectoryHandover* handover) {
     const bool opened =
         !place.Excluded &&
         (place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name));
     scan.Unreadable = !opened && !place.Excluded && search.OpenRefused();
+    const SizeValue entryCluster = counting.SpaceOnDisk ? SizeValue() : counting.Cluster;
     platform::DirEntry entry;
     try {
+        if (counting.SpaceOnDisk)
+            scan.OwnSize = SizeValue::FromCount(DirectoryDiskBytes(search, opened, place));
         while (opened && search.Next(entry)) {
             if (stopPoll()) {
                 scan.End = ScanEnd::Stopped;
@@ -54,11 +83,10 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Siz
             }
             if (entry.IsDirectory) {
                 scan.AddSubdirectory(entry.Name);
-                scan.OwnSize += cluster;
+                scan.OwnSize += entryCluster;
                 if (handover) handover->Found(search.Descriptor(), entry.Name);
             } else if (!place.Excludes || !place.Excludes->Excludes(entry.Name, place.Below)) {
-                scan.OwnFiles = AddCount(scan.OwnFiles, 1);
-                scan.OwnSize += Rounded(entry.Size, cluster);
+                AddFile(entry, counting, scan);
             }
         }
     } catch (const SizeOverflow&) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dir_search.h"
+#include "tally/counting.h"
 #include "tally/descriptor_budget.h"
 #include "tally/exclude_rules.h"
 #include "tally/size_value.h"
@@ -42,8 +43,12 @@ struct DirectoryScan {
     ScanEnd End = ScanEnd::Complete;
     std::int32_t OwnFiles = 0;
     // Every file rounded up to the cluster, every subdirectory entry one cluster, added in
-    // search order (the order matters: a size value keeps 40 bits).
+    // search order (the order matters: a size value keeps 40 bits). Counting space on disk:
+    // the directory's own blocks, then those of each file of one link, in search order.
     SizeValue OwnSize;
+    // Counting space on disk: the files of several links, in search order, not in OwnSize
+    // (the walk counts each once, in table order). They are in OwnFiles.
+    std::vector<LinkedFile> Links;
     // The directory was there but could not be read (no permission, an I/O error).
     bool Unreadable = false;
     // The directory, still open, when it has subdirectories and the budget allowed keeping
@@ -76,12 +81,13 @@ public:
 // A file's size rounded up to a whole number of clusters (unchanged for cluster 0).
 SizeValue Rounded(std::int64_t size, SizeValue cluster);
 
-// Reads the directory at place with search into scan (which starts empty) and keeps it
-// open in scan.Descriptor when it has subdirectories and budget has a descriptor left,
-// unless handover keeps it. stopPoll is called before each entry; when it returns true the
-// reading ends, Stopped. Each subdirectory is told to handover (when given) as it is found.
-// Files that place.Excludes leaves out are not counted; subdirectories are all listed.
-void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, SizeValue cluster,
+// Reads the directory at place with search into scan (which starts empty), counting as
+// counting says, and keeps it open in scan.Descriptor when it has subdirectories and budget
+// has a descriptor left, unless handover keeps it. stopPoll is called before each entry;
+// when it returns true the reading ends, Stopped. Each subdirectory is told to handover
+// (when given) as it is found. Files that place.Excludes leaves out are not counted;
+// subdirectories are all listed.
+void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Counting counting,
                    DescriptorBudget& budget, DirectoryScan& scan,
                    const std::function<bool()>& stopPoll, SubdirectoryHandover* handover = nullptr);
 

@@ -96,9 +96,9 @@ private:
     bool refused_ = false;
 };
 
-ScanAhead::ScanAhead(int workers, SizeValue cluster, ParentDescriptors& parents,
+ScanAhead::ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
                      const ExcludeRules* excludes)
-    : cluster_(cluster),
+    : counting_(counting),
       excludes_(excludes && !excludes->Empty() ? excludes : nullptr),
       parents_(parents),
       budget_(parents.Budget()),
@@ -134,10 +134,11 @@ ScanAhead::~ScanAhead() {
     if (startCopy_ >= 0) ::close(startCopy_);
 }
 
-void ScanAhead::Start(std::string_view path) {
+void ScanAhead::Start(std::string_view path, std::string_view below) {
     auto job = std::make_unique<Job>();
     job->Start = true;
     job->Name = path;
+    if (excludes_ && excludes_->HasPathPatterns()) job->Below = below;
     order_.push_back(job.release());
     inHand_.fetch_add(1, std::memory_order_relaxed);
 }
@@ -302,9 +303,9 @@ void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
     place.Below = job.Below;
     if (!threads_.empty() && job.Level < std::numeric_limits<std::int16_t>::max()) {
         Handover handover(*this, job, pool);
-        ReadDirectory(search, place, cluster_, budget_, job.Scan, stopPoll, &handover);
+        ReadDirectory(search, place, counting_, budget_, job.Scan, stopPoll, &handover);
     } else {
-        ReadDirectory(search, place, cluster_, budget_, job.Scan, stopPoll);
+        ReadDirectory(search, place, counting_, budget_, job.Scan, stopPoll);
     }
     if (job.Parent) Unref(std::exchange(job.Parent, nullptr));
     job.State.store(kDone);

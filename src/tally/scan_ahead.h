@@ -35,7 +35,7 @@ public:
     // Starts up to `workers` threads; with none (0, or none could be started) the walk's
     // thread reads every directory, opening them through parents. What excludes leaves out
     // (nullptr: nothing) is not entered or not counted; it outlives the reading.
-    ScanAhead(int workers, SizeValue cluster, ParentDescriptors& parents,
+    ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
               const ExcludeRules* excludes = nullptr);
     // Stops the workers, in the middle of a directory too, waits for them to end, and
     // closes every descriptor of directories read and not taken.
@@ -43,8 +43,9 @@ public:
     ScanAhead(const ScanAhead&) = delete;
     ScanAhead& operator=(const ScanAhead&) = delete;
 
-    // Begins the walk at the start directory (record 0).
-    void Start(std::string_view path);
+    // Begins the walk at the start directory (record 0), whose path below the walk's start
+    // is below ("" for the start itself; a share of a walk spread over processes).
+    void Start(std::string_view path, std::string_view below = {});
     // The directory of the next record in table order, once read; read on this thread,
     // with poll as its stop poll, when no worker has begun it. While a worker reads it,
     // poll is called about every 10 ms; when it returns true the wait ends with nullptr.
@@ -73,7 +74,7 @@ private:
     void Unref(OpenParent* parent);
     void Release(Job* job);
 
-    const SizeValue cluster_;
+    const Counting counting_;
     const ExcludeRules* excludes_;  // nullptr or empty: nothing is left out
     ParentDescriptors& parents_;
     DescriptorBudget& budget_;

@@ -60,6 +60,8 @@ TEST(CommandLineRead, MistakesAreUsageErrorsNamingWhatIsWrong) {
         {{"--format=xml", "/x"}, "invalid argument 'xml' for '--format' (text, csv or json)"},
         {{"/x", "--format"}, "option '--format' requires an argument"},
         {{"--exit=yes", "/x"}, "option '--exit' doesn't allow an argument"},
+        {{"--disk-usage=yes", "/x"}, "option '--disk-usage' doesn't allow an argument"},
+        {{"--disk-usag", "/x"}, "unrecognized option '--disk-usag'"},
         {{"--cluster-size=lots", "/x"}, "invalid argument 'lots' for '--cluster-size' (a size)"},
         {{"--sort=age", "/x"}, "invalid argument 'age' for '--sort' (name, size or files)"},
         {{"-V", "out.qmf", "tree"}, "switch -V needs its file name attached, as in -VFILE"},
@@ -278,6 +280,12 @@ TEST(CommandLineOptions, EverySwitchAsksForItsSetting) {
          [](auto& o) {
              EXPECT_FALSE(o.AnyInclude());
              EXPECT_EQ(o.Path, "/a b");
+             EXPECT_FALSE(o.SpaceOnDisk);
+         }},
+        {{"--disk-usage", "-L4k"},
+         [](auto& o) {
+             EXPECT_TRUE(o.SpaceOnDisk);
+             EXPECT_EQ(o.ClusterText, "4K");
          }},
     };
     for (const auto& c : cases) {
@@ -296,7 +304,18 @@ TEST(CommandLineSwitches, EverySwitchSetsItsControl) {
     } cases[] = {
         {{"-o"}, [](auto& f) { EXPECT_EQ(f.Edit("filterEdit")->text(), "0"); }},
         {{"-o5m"}, [](auto& f) { EXPECT_EQ(f.Edit("filterEdit")->text(), "5M"); }},
-        {{"-l4k"}, [](auto& f) { EXPECT_EQ(f.Edit("clusterSizeEdit")->text(), "4K"); }},
+        {{"-l4k"},
+         [](auto& f) {
+             EXPECT_EQ(f.Edit("clusterSizeEdit")->text(), "4K");
+             EXPECT_FALSE(f.Check("spaceOnDiskCheck")->isChecked());
+             EXPECT_TRUE(f.Edit("clusterSizeEdit")->isEnabled());
+         }},
+        {{"--disk-usage", "-l4k"},
+         [](auto& f) {
+             EXPECT_EQ(f.Edit("clusterSizeEdit")->text(), "4K");
+             EXPECT_TRUE(f.Check("spaceOnDiskCheck")->isChecked());
+             EXPECT_FALSE(f.Edit("clusterSizeEdit")->isEnabled());  // its handler ran
+         }},
         {{"-k", "-2"},
          [](auto& f) {
              EXPECT_EQ(f.Group("displayGroup")->ItemIndex(), 1);
@@ -471,15 +490,19 @@ TEST_F(CommandLineTest, ResultsFilesAreOpenedByName) {
     ASSERT_TRUE(QDir::setCurrent(home));
 }
 
-TEST_F(CommandLineTest, AnExportIsOpenedWithTheClusterSizeOfTheSwitches) {
+TEST_F(CommandLineTest, AnExportIsOpenedCountingAsTheSwitchesSay) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString exported = dir.filePath(QStringLiteral("last night"));
-    QFile file(exported);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"([1,2,{"timestamp":1700000000},[{"name":"/srv"},{"name":"f","asize":10},)"
-               R"([{"name":"sub"},{"name":"g","asize":5000}]]])");
-    file.close();
+    const auto write = [&dir](const char* name, const char* text) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    };
+    const QString exported =
+        write("last night", R"([1,2,{"timestamp":1700000000},[{"name":"/srv"},{"name":"f",)"
+                            R"("asize":10},[{"name":"sub"},{"name":"g","asize":5000}]]])");
     const QString saved = dir.filePath(QStringLiteral("saved.qmf"));
     Run({"-L4096", "-V" + saved, exported});
     EXPECT_TRUE(messages.Calls.empty());
@@ -488,6 +511,21 @@ TEST_F(CommandLineTest, AnExportIsOpenedWithTheClusterSizeOfTheSwitches) {
     EXPECT_EQ(form.Result().Record(0).OwnSize, tally::SizeValue::Narrow(2 * 4096));
     EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(4 * 4096));
     EXPECT_TRUE(QFile::exists(saved));
+
+    // The space on disk, a linked file once; the cluster size is not used, so its nonsense
+    // is no error.
+    const QString linked =
+        write("links.json", R"([1,2,{"progname":"ncdu"},[{"name":"/srv","dsize":4096,"dev":9},)"
+                            R"({"name":"f","asize":10,"dsize":4096,"ino":7,"hlnkc":true},)"
+                            R"([{"name":"sub","dsize":4096},{"name":"g","asize":10,)"
+                            R"("dsize":4096,"ino":7,"nlink":2},{"name":"sparse",)"
+                            R"("asize":99999999,"dsize":0}]]])");
+    Run({"--disk-usage", "-Lnonsense", linked});
+    EXPECT_TRUE(messages.Calls.empty());
+    ASSERT_EQ(form.Result().LastIndex(), 1);
+    EXPECT_EQ(form.Result().Record(0).OwnSize, tally::SizeValue::Narrow(2 * 4096));
+    EXPECT_EQ(form.Result().Record(1).OwnSize, tally::SizeValue::Narrow(4096));
+    EXPECT_EQ(form.Result().Record(0).TotalFiles, 3);
 }
 
 TEST_F(CommandLineTest, AutoDetectSwitchDetectsAtOnce) {

@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFocusFrame>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -131,4 +136,69 @@ TEST_F(DirectoryListTest, ChangesMadeFromOutsideShowOnActivationAndWhenWatched) 
     EXPECT_EQ(Lines(list).size(), before);
     list.Refresh();  // nothing changed since: nothing read again
     EXPECT_EQ(Lines(list).size(), before);
+}
+
+namespace {
+
+// The inotify watches this process has on the directory at path (from /proc/self/fdinfo).
+int WatchesOn(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    const QByteArray inode = "ino:" + QByteArray::number(static_cast<qulonglong>(st.st_ino), 16);
+    int watches = 0;
+    const QDir fdinfo(QStringLiteral("/proc/self/fdinfo"));
+    for (const QString& fd : fdinfo.entryList(QDir::Files)) {
+        QFile info(fdinfo.filePath(fd));
+        if (!info.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            if (line.startsWith("inotify ") && line.split(' ').contains(inode)) ++watches;
+    }
+    return watches;
+}
+
+}  // namespace
+
+TEST_F(DirectoryListTest, TheDirectoryIsWatchedOnlyWhileShownAndNotWhileWalked) {
+    app::DirectoryList list;
+    ASSERT_EQ(list.SetDirectory(root_), kDirectory);
+    EXPECT_EQ(WatchesOn(root_), 0) << "watched while hidden";
+    list.show();
+    EXPECT_EQ(WatchesOn(root_), 1);
+    const std::size_t before = Lines(list).size();
+
+    list.PauseWatching();
+    EXPECT_EQ(WatchesOn(root_), 0) << "watched while walked";
+    MakeDir(Path("made-during-the-walk"));
+    list.ResumeWatching();
+    EXPECT_EQ(WatchesOn(root_), 1);
+    EXPECT_EQ(Lines(list).size(), before + 1);  // read again after the walk
+
+    list.hide();
+    EXPECT_EQ(WatchesOn(root_), 0) << "watched while hidden";
+    ASSERT_EQ(::rmdir(Path("made-during-the-walk").c_str()), 0);
+    list.show();
+    EXPECT_EQ(Lines(list).size(), before);  // read again when shown
+}
+
+// The focus frame marks the list only while it has the focus, so that a focused button
+// beside it is the one control that looks focused.
+TEST(DirectoryListFocus, FrameOnlyWithTheFocus) {
+    QWidget window;
+    auto* list = new app::DirectoryList(&window);
+    auto* button = new QPushButton(QStringLiteral("Start"), &window);
+    button->move(0, 200);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto frameShown = [&] {
+        QCoreApplication::processEvents();
+        const auto* frame = window.findChild<QFocusFrame*>();
+        return frame && frame->isVisible();
+    };
+    button->setFocus();
+    EXPECT_FALSE(frameShown());
+    list->setFocus();
+    EXPECT_TRUE(frameShown());
+    button->setFocus();
+    EXPECT_FALSE(frameShown());
 }

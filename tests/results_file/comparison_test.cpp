@@ -170,6 +170,18 @@ TEST_F(Comparison, HeaderTellsBothResults) {
     EXPECT_EQ(r_.Filter().DecreaseThreshold, tally::SizeValue::Narrow(-0.99L));
 }
 
+// -1 is an unknown free space (an export, a drive that gave no answer): a side unknown
+// gives an unknown change, never a number made from it.
+TEST(FreeSpaceChange, UnknownOnEitherSideStaysUnknown) {
+    using tally::SizeValue;
+    const SizeValue unknown = tally::kSizeMinusOne;
+    EXPECT_EQ(results_file::FreeSpaceChange(SizeValue::Narrow(1e9L), SizeValue::Narrow(7e8L)),
+              SizeValue::Narrow(-3e8L));
+    EXPECT_EQ(results_file::FreeSpaceChange(unknown, unknown), unknown);
+    EXPECT_EQ(results_file::FreeSpaceChange(unknown, SizeValue::Narrow(81554968576.0L)), unknown);
+    EXPECT_EQ(results_file::FreeSpaceChange(SizeValue::Narrow(4096.0L), unknown), unknown);
+}
+
 TEST_F(Comparison, SavedComparisonMarksLeavesAndOpensAgain) {
     Compare(kTree, {{1, ""}, {2, "A", 1, 4096}, {3, "N", 1, 1}, {2, "C"}});
     ASSERT_EQ(results_file::WriteResultsFile(r_, dir_.filePath("diff.QMF")), Outcome::Done);
@@ -306,13 +318,13 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
         pointedAt = path;
         return true;
     };
-    hooks_.WalkPresentState = [&](tally::SizeValue cluster) {
+    hooks_.WalkPresentState = [&](tally::Counting counting) {
         tempsDuringWalk = TempFiles();
         for (const QString& name : tempsDuringWalk) {
             EXPECT_EQ(QFile::permissions(temp_.filePath(name)),
                       QFile::ReadOwner | QFile::WriteOwner);
         }
-        return tally::RunTotalling(r_, pointedAt, cluster, tally::SortKey::Name, label);
+        return tally::RunTotalling(r_, pointedAt, counting, tally::SortKey::Name, label);
     };
     CompareRequest request;
     request.Kind = CompareKind::FileWithDisk;
@@ -329,15 +341,31 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
               (Rows{" 1 0/0 50/7", "gone 2 -1/-1 -50/-50", "new 2 1/1 7/7"}));
     EXPECT_TRUE(messages_.Calls.empty());
 
+    // Counting space on disk, the walk counts so, and the cluster size is not read.
+    std::optional<tally::Counting> walkedWith;
+    const auto walk = hooks_.WalkPresentState;
+    hooks_.WalkPresentState = [&](tally::Counting counting) {
+        walkedWith = counting;
+        return walk(counting);
+    };
+    request.SpaceOnDisk = true;
+    request.ClusterText = QStringLiteral("nonsense");
+    ASSERT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Done);
+    ASSERT_TRUE(walkedWith);
+    EXPECT_TRUE(walkedWith->SpaceOnDisk);
+    EXPECT_TRUE(messages_.Calls.empty());
+    request.SpaceOnDisk = false;
+    request.ClusterText = QStringLiteral("0");
+
     // A cancelled walk ends the comparison without a word.
-    hooks_.WalkPresentState = [](tally::SizeValue) { return Outcome::Cancelled; };
+    hooks_.WalkPresentState = [](tally::Counting) { return Outcome::Cancelled; };
     EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Cancelled);
     EXPECT_TRUE(messages_.Calls.empty());
     EXPECT_TRUE(TempFiles().isEmpty());
 
     // A directory that now holds nothing: everything it held decreased.
-    hooks_.WalkPresentState = [&](tally::SizeValue cluster) {
-        return tally::RunTotalling(r_, pointedAt, cluster, tally::SortKey::Name, label);
+    hooks_.WalkPresentState = [&](tally::Counting counting) {
+        return tally::RunTotalling(r_, pointedAt, counting, tally::SortKey::Name, label);
     };
     for (const QString& name : QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         ASSERT_TRUE(QFile::remove(root + "/" + name) ||
@@ -364,7 +392,7 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     // A start path that is no directory any more is not replaced by another one.
     bool walked = false;
     hooks_.PointAt = [](const std::string&) { return false; };
-    hooks_.WalkPresentState = [&](tally::SizeValue) {
+    hooks_.WalkPresentState = [&](tally::Counting) {
         walked = true;
         return Outcome::Done;
     };

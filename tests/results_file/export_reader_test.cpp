@@ -3,6 +3,7 @@
 // own way) the table that the walk of the same tree makes with the same cluster size,
 // plain or gzip-compressed; and two exports compared as two walks compared.
 
+#include <ftw.h>
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -28,7 +29,27 @@ using testing_support::ExportTool;
 using Lines = std::vector<std::string>;
 using results_testing::RecordLines;
 
-const long double kClusters[] = {0, 4096};
+// Rounded up to clusters of 0 and 4096 bytes, and the space on disk.
+const tally::Counting kCountings[] = {{}, {SizeValue::Narrow(4096)}, {{}, true}};
+
+std::string NameOf(const tally::Counting& counting) {
+    return counting.SpaceOnDisk ? "space on disk"
+                                : "cluster " + std::to_string(double(counting.Cluster.Widen()));
+}
+
+// What the directories of the tree at root that a user finds take themselves (st_blocks x
+// 512).
+std::int64_t DirectoryBlocks(const std::string& root) {
+    const testing_support::WithoutPermissionOverride asUser;
+    static std::int64_t sum = 0;
+    sum = 0;
+    const auto add = [](const char*, const struct stat* st, int type, FTW*) {
+        if (type == FTW_D || type == FTW_DNR || type == FTW_DP) sum += st->st_blocks * 512;
+        return 0;
+    };
+    EXPECT_EQ(::nftw(root.c_str(), add, 16, FTW_PHYS | FTW_MOUNT), 0);
+    return sum;
+}
 
 // Each directory's own files and size by its path below the start directory, with the
 // names made valid UTF-8 as gdu writes them.
@@ -53,15 +74,17 @@ protected:
 
     QString File(const char* name) const { return dir_.filePath(QLatin1String(name)); }
     // The walk of the tree as it stands, unsorted (the table in the order of the walk).
-    void Walk(DirectoryResult& r, long double cluster) {
+    void Walk(DirectoryResult& r, tally::Counting counting) {
         const testing_support::WithoutPermissionOverride asUser;
         testing_support::RecordingProgress progress;
-        ASSERT_EQ(tally::RunTotalling(r, tree_.Root(), SizeValue::Narrow(cluster), std::nullopt,
-                                      progress),
+        ASSERT_EQ(tally::RunTotalling(r, tree_.Root(), counting, std::nullopt, progress),
                   Outcome::Done);
     }
-    void Read(DirectoryResult& r, const QString& file, long double cluster) {
-        ASSERT_EQ(results_file::ReadResultsFile(r, file, SizeValue::Narrow(cluster)), Outcome::Done)
+    void Walk(DirectoryResult& r, long double cluster) {
+        Walk(r, tally::Counting{SizeValue::Narrow(cluster)});
+    }
+    void Read(DirectoryResult& r, const QString& file, tally::Counting counting) {
+        ASSERT_EQ(results_file::ReadResultsFile(r, file, counting), Outcome::Done)
             << file.toStdString();
     }
 
@@ -76,13 +99,13 @@ TEST_F(ExportReader, NcduExportsGiveTheTableOfTheWalkRecordByRecord) {
     testing_support::MakeExport(ExportTool::Ncdu, tree_.Root(), plain);
     testing_support::Gzip(plain);
     const double after = platform::NowDateTime();
-    for (const long double cluster : kClusters) {
-        SCOPED_TRACE(double(cluster));
+    for (const tally::Counting& counting : kCountings) {
+        SCOPED_TRACE(NameOf(counting));
         DirectoryResult walked, read;
-        Walk(walked, cluster);
+        Walk(walked, counting);
         ASSERT_GT(walked.LastIndex(), 50);
         for (const QString& file : {plain, plain + ".gz"}) {
-            Read(read, file, cluster);
+            Read(read, file, counting);
             EXPECT_EQ(RecordLines(read), RecordLines(walked)) << file.toStdString();
             EXPECT_EQ(read.Header().FreeSpace, tally::kSizeMinusOne);
             // The export's time is whole seconds, so up to one before the run began.
@@ -96,13 +119,21 @@ TEST_F(ExportReader, NcduExportsGiveTheTableOfTheWalkRecordByRecord) {
 TEST_F(ExportReader, GduExportsGiveTheDirectoriesOfTheWalkOneByOne) {
     const QString file = File("gdu-export");
     testing_support::MakeExport(ExportTool::Gdu, tree_.Root(), file);
-    for (const long double cluster : kClusters) {
-        SCOPED_TRACE(double(cluster));
+    for (const tally::Counting& counting : kCountings) {
+        SCOPED_TRACE(NameOf(counting));
         DirectoryResult walked, read;
-        Walk(walked, cluster);
-        Read(read, file, cluster);
+        Walk(walked, counting);
+        Read(read, file, counting);
         EXPECT_EQ(read.Header().ResultPath, walked.Header().ResultPath);
-        EXPECT_EQ(DirectoriesByPath(read), DirectoriesByPath(walked));
+        if (!counting.SpaceOnDisk) {
+            EXPECT_EQ(DirectoriesByPath(read), DirectoriesByPath(walked));
+            continue;
+        }
+        // gdu writes no space of directories, and counts a linked file at the link it
+        // met first, which it leaves unmarked: the files' space of the walk, once each.
+        EXPECT_EQ(read.Record(0).TotalFiles, walked.Record(0).TotalFiles);
+        EXPECT_EQ(read.Record(0).TotalSize.Widen(),
+                  walked.Record(0).TotalSize.Widen() - DirectoryBlocks(tree_.Root()));
     }
     EXPECT_TRUE(messages_.Calls.empty());
 }

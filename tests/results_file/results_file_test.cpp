@@ -124,7 +124,7 @@ TEST_F(ResultsFile, WalkedTreeReadsBackAsWalked) {
     }
     results_testing::WriteBytes(QFile::decodeName(root + "/Caps/f"), QByteArray(5000, 'x'));
     testing_support::RecordingProgress label;
-    ASSERT_EQ(tally::RunTotalling(r_, root.toStdString(), SizeValue::Narrow(4096),
+    ASSERT_EQ(tally::RunTotalling(r_, root.toStdString(), {SizeValue::Narrow(4096)},
                                   tally::SortKey::Size, label),
               Outcome::Done);
     ASSERT_EQ(r_.LastIndex(), 7);

@@ -43,7 +43,7 @@ protected:
                        long double cluster) {
         const testing_support::WithoutPermissionOverride asUser;
         testing_support::RecordingProgress progress;
-        ASSERT_EQ(tally::RunTotalling(walked_, root, SizeValue::Narrow(cluster), std::nullopt,
+        ASSERT_EQ(tally::RunTotalling(walked_, root, {SizeValue::Narrow(cluster)}, std::nullopt,
                                       progress, tally::DefaultScanThreads(), &excludes),
                   tally::Outcome::Done);
         QBuffer buffer(&export_);
@@ -55,7 +55,7 @@ protected:
         read_.FreeDirRecords();
         QBuffer buffer(&export_);
         ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-        ASSERT_EQ(results_file::ReadExport(read_, buffer, SizeValue::Narrow(cluster)).End,
+        ASSERT_EQ(results_file::ReadExport(read_, buffer, {SizeValue::Narrow(cluster)}).End,
                   results_file::ExportEnd::Complete);
     }
     std::string File(const char* name) const { return dir_.filePath(name).toStdString(); }

@@ -78,6 +78,13 @@ TEST_F(ListingOutput, TextAlignsColumnsAndMarksWhatCouldNotBeRead) {
               "                0                0             0             0 !   /data/c/\n");
 }
 
+TEST_F(ListingOutput, NamesShownInTheirDisplayFormAreWrittenAsOnDisk) {
+    r_.SetName(r_.EditRecord(2), "Readme.txt");
+    r_.EditRecord(2).Marks = tally::kMarkRecased;
+    const std::string csv = Written(ListingFormat::Csv);
+    EXPECT_NE(csv.find("/data/README.TXT/,2,"), std::string::npos) << csv;
+}
+
 TEST_F(ListingOutput, TheListingFilterLeavesRowsOut) {
     tally::ListingFilter filter;
     filter.ListThreshold = tally::SizeValue::Narrow(1000);

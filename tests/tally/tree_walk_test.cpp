@@ -14,6 +14,7 @@
 #include <set>
 
 #include "../testing/bind_mount.h"
+#include "../testing/export_tools.h"
 #include "../testing/fixture_files.h"
 #include "../testing/permission_override.h"
 #include "../testing/recording_progress.h"
@@ -30,6 +31,9 @@ namespace {
 
 using testing_support::MakeDir;
 using testing_support::MakeFile;
+using testing_support::WriteFile;
+
+constexpr tally::Counting kSpaceOnDisk{{}, true};
 
 class TreeWalkTest : public ::testing::Test {
 protected:
@@ -41,17 +45,21 @@ protected:
     // Walks the fixture with a cluster size and a "Sort by" item (-1: no sort).
     void Walk(long double cluster, int sortItem = 0, const std::string& start = {},
               int scanThreads = tally::DefaultScanThreads()) {
+        Walk(tally::Counting{SizeValue::Narrow(cluster)}, sortItem, start, scanThreads);
+    }
+    void Walk(tally::Counting counting, int sortItem = 0, const std::string& start = {},
+              int scanThreads = tally::DefaultScanThreads()) {
         label_.Cancel = false;
-        outcome_ =
-            tally::RunTotalling(r_, start.empty() ? Path() : start, SizeValue::Narrow(cluster),
-                                tally::SortKeyOfItem(sortItem), label_, scanThreads);
+        outcome_ = tally::RunTotalling(r_, start.empty() ? Path() : start, counting,
+                                       tally::SortKeyOfItem(sortItem), label_, scanThreads);
     }
     // The record of a directory by its displayed path below the start ("" is the root).
-    const TDirRecord& At(const std::string& rel) {
+    const TDirRecord& At(const std::string& rel) { return r_.Record(IndexOf(rel)); }
+    std::int32_t IndexOf(const std::string& rel) const {
         const Strings paths = RelPaths();
         const auto it = std::find(paths.begin(), paths.end(), rel);
         if (it == paths.end()) ADD_FAILURE() << "no record for " << rel;
-        return r_.Record(it == paths.end() ? 0 : static_cast<std::int32_t>(it - paths.begin()));
+        return it == paths.end() ? 0 : static_cast<std::int32_t>(it - paths.begin());
     }
     // The path of every record, from the child ranges (Parent is stale after a sort).
     Strings RelPaths() const {
@@ -283,7 +291,36 @@ TEST_F(TreeWalkTest, AnUnreadableDirectoryCountsAsEmpty) {
     EXPECT_LT(At("locked").LastChild, At("locked").FirstChild);
     EXPECT_EQ(At("open").OwnSize.Widen(), 4096);
     EXPECT_EQ(r_.Record(0).TotalSize.Widen(), 3 * 4096);
+    {
+        const testing_support::ScopedMode unreadable(Path("locked"), 0);
+        const testing_support::WithoutPermissionOverride asUser;
+        Walk(kSpaceOnDisk);
+    }
+    // Counting space on disk, as du counts it: its own blocks, nothing inside.
+    struct stat locked {};
+    ASSERT_EQ(::stat(Path("locked").c_str(), &locked), 0);
+    ASSERT_GT(locked.st_blocks, 0);
+    EXPECT_EQ(At("locked").OwnSize.Widen(), locked.st_blocks * 512);
+    EXPECT_EQ(At("locked").OwnFiles, 0);
     EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(TreeWalkTest, ANameShownInItsDisplayFormKeepsItsOnDiskCapitals) {
+    for (const char* d : {"README.TXT", "Mixed", "A1"}) MakeDir(Path(d));
+    Walk(4096);
+    const struct {
+        const char* shown;
+        const char* onDisk;
+        bool recased;
+    } cases[] = {
+        {"Readme.txt", "README.TXT", true}, {"Mixed", "Mixed", false}, {"A1", "A1", false}};
+    for (const auto& c : cases) {
+        const TDirRecord& rec = At(c.shown);
+        EXPECT_EQ((rec.Marks & tally::kMarkRecased) != 0, c.recased) << c.shown;
+        std::string onDisk;
+        tally::AppendOnDiskName(rec, onDisk);
+        EXPECT_EQ(onDisk, c.onDisk);
+    }
 }
 
 TEST_F(TreeWalkTest, ExcludedDirectoriesAreNotEnteredAndExcludedFilesNotCounted) {
@@ -299,7 +336,7 @@ TEST_F(TreeWalkTest, ExcludedDirectoriesAreNotEnteredAndExcludedFilesNotCounted)
     for (const char* pattern : {".snapshot", "*.log", "home/me/cache"}) excludes.Add(pattern);
     for (const int threads : {0, tally::DefaultScanThreads()}) {
         SCOPED_TRACE(threads);
-        ASSERT_EQ(tally::RunTotalling(r_, Path(), SizeValue::Narrow(4096), tally::SortKey::Name,
+        ASSERT_EQ(tally::RunTotalling(r_, Path(), {SizeValue::Narrow(4096)}, tally::SortKey::Name,
                                       label_, threads, &excludes),
                   tally::Outcome::Done);
         EXPECT_EQ(AllPaths(),
@@ -323,6 +360,44 @@ TEST_F(TreeWalkTest, ASparseFileOver4GiBCountsInFull) {
     EXPECT_EQ(r_.Record(0).OwnSize.Widen(), static_cast<long double>(big));
     Walk(4096);
     EXPECT_EQ(r_.Record(0).OwnSize.Widen(), static_cast<long double>((off_t{5} << 30) + 4096));
+}
+
+// The test tree of a file with three more links, within and across directories, a sparse
+// 10 GiB file, symbolic links and empty directories, beside du.
+TEST_F(TreeWalkTest, SpaceOnDiskGivesTheTotalsOfDuWithEachFileOnce) {
+    for (const char* d : {"a", "a/b", "a/empty", "c", "empty", "twins"}) MakeDir(Path(d));
+    constexpr std::int64_t kWritten = 1 << 20;
+    WriteFile(Path("a/big"), kWritten);
+    for (const char* link : {"a/big-link", "c/big-link", "a/b/big-link"}) {
+        ASSERT_EQ(::link(Path("a/big").c_str(), Path(link).c_str()), 0);
+    }
+    WriteFile(Path("twins/one"), 10000);  // linked within its directory only
+    ASSERT_EQ(::link(Path("twins/one").c_str(), Path("twins/two").c_str()), 0);
+    WriteFile(Path("c/small"), 6);
+    MakeFile(Path("sparse"), std::int64_t{10} << 30);
+    ASSERT_EQ(::symlink("a/big", Path("to-big").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", Path("c/broken").c_str()), 0);
+    ASSERT_EQ(::symlink("a", Path("to-a").c_str()), 0);
+
+    for (const int threads : {0, 4}) {
+        Walk(kSpaceOnDisk, -1, {}, threads);
+        ASSERT_EQ(outcome_, tally::Outcome::Done);
+        const auto du = testing_support::DiskUsage(Path(), false);
+        EXPECT_EQ(r_.Record(0).TotalSize.Widen(), du.at("")) << threads << " threads";
+        // Each directory's own size is du's of it alone, where no link crosses directories.
+        const auto separate = testing_support::DiskUsage(Path(), true);
+        for (const char* d : {"", "a/empty", "empty", "twins"})
+            EXPECT_EQ(At(d).OwnSize.Widen(), separate.at(d)) << d;
+        // Every link is a file; the file's blocks count in the first directory of the
+        // table that holds a link, and there alone.
+        EXPECT_EQ(r_.Record(0).TotalFiles, 11);
+        EXPECT_EQ(At("twins").OwnFiles, 2);
+        const bool aFirst = IndexOf("a") < IndexOf("c");
+        EXPECT_GE(At(aFirst ? "a" : "c").OwnSize.Widen(), kWritten);
+        EXPECT_LT(At(aFirst ? "c" : "a").OwnSize.Widen(), kWritten);
+        EXPECT_LT(At("a/b").OwnSize.Widen(), kWritten);
+    }
+    EXPECT_TRUE(messages_.Calls.empty());
 }
 
 TEST_F(TreeWalkTest, CancelStopsTheWalkBeforeRollUpAndSort) {
@@ -475,22 +550,35 @@ TEST_F(TreeWalkTest, ScanThreadsGiveTheTableOfTheSingleThreadedWalk) {
     ASSERT_EQ(::symlink("/", Path("to-root").c_str()), 0);
     MakeDir(Path("bound"));
     const testing_support::BindMount mount(Path("wide"), Path("bound"));  // when root
+    // One file linked from many directories read by different threads, and from one
+    // directory again: counted where the table meets it first however the threads ran.
+    WriteFile(Path("linked"), 100000);
+    for (int i = 0; i < 1500; i += 7) {
+        const std::string d = "wide/w" + std::to_string(i);
+        ASSERT_EQ(::link(Path("linked").c_str(), Path(d + "/l").c_str()), 0);
+        if (i % 2) {
+            ASSERT_EQ(::link(Path("linked").c_str(), Path(d + "/m").c_str()), 0);
+        }
+    }
 
     const testing_support::WithoutPermissionOverride asUser;
-    for (const long double cluster : {0.0L, 4096.0L}) {
+    const tally::Counting countings[] = {{}, {SizeValue::Narrow(4096)}, kSpaceOnDisk};
+    for (const tally::Counting& counting : countings) {
         for (const int sortIndex : {-1, 1}) {
-            Walk(cluster, sortIndex, {}, 0);
+            Walk(counting, sortIndex, {}, 0);
             ASSERT_EQ(outcome_, tally::Outcome::Done);
             const Strings single = TableLines(r_);
             ASSERT_GT(single.size(), 1800u);
             for (const int threads : {1, 3, 16}) {
-                Walk(cluster, sortIndex, {}, threads);
+                Walk(counting, sortIndex, {}, threads);
                 ASSERT_EQ(outcome_, tally::Outcome::Done);
                 const Strings threaded = TableLines(r_);
                 ASSERT_EQ(threaded.size(), single.size()) << threads << " threads";
                 for (std::size_t k = 0; k < single.size(); ++k) {
-                    ASSERT_EQ(threaded[k], single[k]) << threads << " threads, cluster "
-                                                      << double(cluster) << ", sort " << sortIndex;
+                    ASSERT_EQ(threaded[k], single[k])
+                        << threads << " threads, cluster " << double(counting.Cluster.Widen())
+                        << (counting.SpaceOnDisk ? " (space on disk)" : "") << ", sort "
+                        << sortIndex;
                 }
             }
         }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <utility>
 
 namespace testing_support {
@@ -14,6 +15,20 @@ void MakeFile(const std::string& path, std::int64_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0) << path;
     EXPECT_EQ(::ftruncate(fd, size), 0) << path;
+    ::close(fd);
+}
+
+void WriteFile(const std::string& path, std::int64_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    const std::string chunk(64 * 1024, 'q');
+    for (std::int64_t left = size; left > 0;) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, chunk.size()));
+        const ssize_t written = ::write(fd, chunk.data(), n);
+        ASSERT_GT(written, 0) << path;
+        left -= written;
+    }
+    EXPECT_EQ(::fsync(fd), 0) << path;
     ::close(fd);
 }
 

@@ -11,6 +11,9 @@ namespace testing_support {
 // when the file cannot be made.
 void MakeFile(const std::string& path, std::int64_t size);
 void MakeFile(const QString& path, std::int64_t size);
+// A file of `size` bytes written out, so that it takes blocks on the disk, and made durable
+// to its block count (a file system may count delayed blocks late otherwise).
+void WriteFile(const std::string& path, std::int64_t size);
 void MakeDir(const std::string& path);
 
 // Gives path another mode for as long as it lives, and its mode back at the end of the

@@ -86,6 +86,11 @@ void HostileTree::Make() const {
     MakeSocket(Path("socket"));
     ASSERT_EQ(::link(Path("page-and-one").c_str(), Path("hard-link").c_str()), 0);
     ASSERT_EQ(::link(Path("one").c_str(), Path("WINDOWS/hard-link-one").c_str()), 0);
+    // A file that takes blocks, linked in its own directory, beside it and far below.
+    WriteFile(Path("written"), 20000);
+    for (const char* link : {"written-twin", "WINDOWS/written-link", "deep/d/D/written-link"}) {
+        ASSERT_EQ(::link(Path("written").c_str(), Path(link).c_str()), 0);
+    }
     ASSERT_EQ(::chmod(Path("locked").c_str(), 0), 0);
 }
 

@@ -2,8 +2,9 @@
 // A fixture tree that holds every kind of name and entry a walk and the disk usage tools
 // meet: names with quotes, backslashes, control characters, bytes that are not UTF-8,
 // capitals of the display rule and the longest name; empty, small, cluster-sized and sparse
-// huge files; symbolic links to a file, a directory and nothing; a FIFO, a socket and hard
-// links; empty, deep, crowded and unreadable directories.
+// huge files and one written out; symbolic links to a file, a directory and nothing; a
+// FIFO, a socket and hard links within and across directories; empty, deep, crowded and unreadable
+// directories.
 
 #include <string>
 

@@ -52,13 +52,18 @@ struct GraphValues {
     QPushButton* cancelButton = Find<QPushButton>("cancelButton");
 };
 
-// Shows the dialog on [min, max], runs act while it is up; ExecuteRange's answer.
+// Shows the dialog on [min, max], runs act while it is up; true, and min and max replaced
+// by the range it returned, when it closed with OK.
 bool Execute(GraphValues& form, SizeValue& min, SizeValue& max, const std::function<void()>& act) {
     QTimer::singleShot(0, &form.dialog, [&] {
         EXPECT_TRUE(form.dialog.isVisible());
         act();
     });
-    return form.dialog.ExecuteRange(min, max);
+    const std::optional<view::GraphRange> range = form.dialog.ExecuteRange(min, max);
+    if (!range) return false;
+    min = range->Min;
+    max = range->Max;
+    return true;
 }
 
 void Type(QWidget* target, const QString& keys) {

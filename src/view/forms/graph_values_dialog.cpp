@@ -100,13 +100,12 @@ void GraphValuesDialog::NameControls() {
     for (const auto& [control, name] : names) control->setObjectName(QLatin1String(name));
 }
 
-bool GraphValuesDialog::ExecuteRange(tally::SizeValue& min, tally::SizeValue& max) {
+std::optional<GraphRange> GraphValuesDialog::ExecuteRange(tally::SizeValue min,
+                                                          tally::SizeValue max) {
     ShowRange(min, max);
     platform::CentreOnScreen(this);
-    if (exec() != QDialog::Accepted) return false;
-    min = enteredMin_;
-    max = enteredMax_;
-    return true;
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    return GraphRange{enteredMin_, enteredMax_};
 }
 
 void GraphValuesDialog::ShowRange(tally::SizeValue min, tally::SizeValue max) {

@@ -4,6 +4,7 @@
 // window as owner.
 
 #include <QDialog>
+#include <optional>
 
 #include "tally/size_value.h"
 
@@ -13,15 +14,21 @@ class QPushButton;
 
 namespace view {
 
+// A range of the graph, as the dialog returns it.
+struct GraphRange {
+    tally::SizeValue Min;
+    tally::SizeValue Max;
+};
+
 class GraphValuesDialog : public QDialog {
     Q_OBJECT
 public:
     // originalMin, originalMax: the range the roll-up computed, for "Revert to Original".
     GraphValuesDialog(QWidget* owner, tally::SizeValue originalMin, tally::SizeValue originalMax);
 
-    // Shows min and max and the dialog; true, and both replaced by the entered range, when
-    // it closes with OK; false, both unchanged, otherwise.
-    bool ExecuteRange(tally::SizeValue& min, tally::SizeValue& max);
+    // Shows min and max and the dialog; the entered range when it closes with OK, else
+    // nothing.
+    std::optional<GraphRange> ExecuteRange(tally::SizeValue min, tally::SizeValue max);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -73,9 +73,10 @@ void ResultsWindow::CancelColumnDrag() {
 void ResultsWindow::OpenGraphValues() {
     const tally::ResultHeader& header = layout_.Result().Header();
     GraphValuesDialog dialog(this, header.GraphMin, header.GraphMax);
-    tally::SizeValue min = layout_.RangeMin(), max = layout_.RangeMax();
-    if (!dialog.ExecuteRange(min, max)) return;
-    layout_.SetRange(min, max);
+    const std::optional<GraphRange> range =
+        dialog.ExecuteRange(layout_.RangeMin(), layout_.RangeMax());
+    if (!range) return;
+    layout_.SetRange(range->Min, range->Max);
     layout_.Rescale();
     InvalidateList();
 }
