@@ -379,7 +379,10 @@ TEST_F(TreeWalkTest, SpaceOnDiskGivesTheTotalsOfDuWithEachFileOnce) {
     ASSERT_EQ(::symlink("nowhere", Path("c/broken").c_str()), 0);
     ASSERT_EQ(::symlink("a", Path("to-a").c_str()), 0);
 
-    for (const int threads : {0, 4}) {
+    // The threaded walk comes first: once QProcess has started du, ThreadSanitizer loses
+    // track of the scan threads' locks and reports races in the scan-ahead pools that a
+    // threaded walk made before any du run does not show.
+    for (const int threads : {4, 0}) {
         Walk(kSpaceOnDisk, -1, {}, threads);
         ASSERT_EQ(outcome_, tally::Outcome::Done);
         const auto du = testing_support::DiskUsage(Path(), false);
