@@ -83,6 +83,10 @@ QString UsageText() {
         "                                       on a name, or, with a \"/\", on the path below\n"
         "                                       PATH; may be given more than once\n"
         "                     --exclude-from=FILE  the patterns of FILE, one a line\n"
+        "                     --combine=TOP.qmf SUB.qmf...\n"
+        "                                       put each SUB result (a subtree walked apart)\n"
+        "                                       into TOP at the directory of its path, and\n"
+        "                                       total again\n"
         "  -P                 --print           print the result and close its window\n"
         "                                       (QUILLMERE_PRINT_TO=FILE.pdf prints to a PDF)\n"
         "  -X                 --exit            exit once the result has been shown, saved or\n"
@@ -114,6 +118,8 @@ QString UsageText() {
         "  quillmere --format=json --exclude=.snapshot /srv | jq '.directories[0]'\n"
         "  quillmere --export=- /home | ncdu -f -                   browse the walk in ncdu\n"
         "  ncdu -o- -x /home | quillmere --format=csv -           read an export from a pipe\n"
+        "  quillmere --combine=/tmp/top.qmf /tmp/a.qmf /tmp/b.qmf -V/tmp/all.qmf -X\n"
+        "                                                        put subtrees together\n"
         "  quillmere -C/var/du/last.qmf -I10M --format=text /home   what grew by over 10 MB\n"
         "  QUILLMERE_PRINT_TO=/tmp/r.pdf quillmere -K -2 -P -X /home/me   print to a PDF\n");
 }

@@ -166,6 +166,8 @@ bool ReadOwnLong(const QString& name, const QString& value, CommandOptions& o) {
                                .arg(Quoted(value));
     } else if (name == QLatin1String("export")) {
         o.ExportTo = value;
+    } else if (name == QLatin1String("combine")) {
+        o.CombineTop = value;
     } else if (name == QLatin1String("exclude")) {
         o.Excludes << value;
     } else if (name == QLatin1String("exclude-from")) {
@@ -186,7 +188,7 @@ bool ReadOwnLong(const QString& name, const QString& value, CommandOptions& o) {
 }
 
 bool OwnLongTakesValue(const QString& name) {
-    for (const char* own : {"format", "export", "exclude", "exclude-from"})
+    for (const char* own : {"format", "export", "combine", "exclude", "exclude-from"})
         if (name == QLatin1String(own)) return true;
     return false;
 }
@@ -260,6 +262,10 @@ CommandOptions ReadCommandLine(const QStringList& arguments) {
             ReadShort(argument.mid(1), options);
         }
     }
+    if (!options.CombineTop.isEmpty()) {
+        options.CombineSubs = paths;
+        return options;
+    }
     if (options.UsageError.isEmpty() && paths.size() > 1) {
         QStringList quoted;
         for (const QString& p : paths) quoted << Quoted(p);
@@ -274,6 +280,8 @@ CommandOptions ReadCommandLine(const QStringList& arguments) {
 QString RunMistake(const CommandOptions& o, bool batch) {
     if (!o.UsageError.isEmpty()) return o.UsageError;
     const PathKind kind = KindOfPath(o.Path);
+    if (!o.CombineTop.isEmpty() && (o.CombineSubs.isEmpty() || !o.Compare1.isEmpty()))
+        return QStringLiteral("--combine=TOP needs the results files of the subtrees, and no -C");
     if (!o.ExportTo.isEmpty() && kind != PathKind::Directory)
         return QStringLiteral("--export writes a walk: give a directory to walk");
     if (!o.ExportTo.isEmpty() && script_output::IsStandardOutput(o.ExportTo) &&
@@ -285,7 +293,7 @@ QString RunMistake(const CommandOptions& o, bool batch) {
             "the directory FILE was made of");
     if (!o.Format && script_output::IsStandardOutput(o.SaveTo))
         return QStringLiteral("a results file is not written to standard output: add --format");
-    if (batch && o.Path.isEmpty() && o.Compare1.isEmpty())
+    if (batch && o.Path.isEmpty() && o.Compare1.isEmpty() && o.CombineTop.isEmpty())
         return QStringLiteral(
             "nothing to do: give a directory, a results file, an export or -C FILE");
     return {};

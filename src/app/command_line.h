@@ -55,6 +55,10 @@ struct CommandOptions {
     QString ExportTo;      // --export: the walk written as an ncdu export ("-": stdout)
     QStringList Excludes;  // --exclude, and the lines of each --exclude-from file
     QString Path;          // the one path argument ("-": an export on standard input)
+    // --combine: the results file of the tree above, into which the results files given as
+    // paths (then CombineSubs, not Path) go at the directories of their paths.
+    QString CombineTop;
+    QStringList CombineSubs;
     // The first mistake of the command line, as the message says it ("" when none): the run
     // must not start.
     QString UsageError;

@@ -1,5 +1,6 @@
 #include "app/directory_list.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFocusFrame>
 #include <QStyle>
@@ -43,8 +44,13 @@ DirectoryList::DirectoryList(QWidget* parent)
                                     style()->standardIcon(QStyle::SP_DirClosedIcon), this)) {
     setModel(model_);
     setItemDelegate(new IndentedLines(this));
-    // The frame the style draws round the list has no mark of the focus: a focus frame does.
-    (new QFocusFrame(this))->setWidget(this);
+    // The frame the style draws round the list has no mark of the focus: a focus frame does,
+    // while the list has the focus.
+    auto* focusFrame = new QFocusFrame(this);
+    connect(qApp, &QApplication::focusChanged, focusFrame,
+            [this, focusFrame](QWidget*, QWidget* now) {
+                focusFrame->setWidget(now == this ? this : nullptr);
+            });
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QListView::activated, this, [this](const QModelIndex& index) {

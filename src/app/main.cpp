@@ -1,56 +1,6 @@
 // Quillmere: shows where the space on a drive goes.
-#include <QApplication>
-#include <QFile>
-#include <cstdio>
-
-#include "app/batch_mode.h"
-#include "app/main_window.h"
-#include "app/progress_dialog.h"
-#include "app/results_window_host.h"
-#include "platform/drawing/qt_desktop.h"
-#include "platform/manual.h"
-#include "platform/message_box.h"
-#include "platform/widgets/help_window.h"
-#include "platform/widgets/qt_message_responder.h"
-#include "view/forms/results_window.h"
+#include "app/program.h"
 
 int main(int argc, char** argv) {
-    if (app::PrintInfoText(argc, argv)) return 0;
-    // Without a display the program runs on the offscreen platform, in batch mode.
-    app::ChooseOffscreenWithoutDisplay();
-    app::KeepStandardErrorForMessages();
-    QApplication application(argc, argv);
-    platform::UseQtDesktop();
-    QApplication::setApplicationName(QStringLiteral("Quillmere"));
-    const bool batch = app::OnOffscreenPlatform();
-    // A mistake in the command line is told before any window is made: status 2.
-    if (const QString mistake =
-            app::RunMistake(app::ReadCommandLine(QApplication::arguments().mid(1)), batch);
-        !mistake.isEmpty()) {
-        std::fputs(QFile::encodeName(app::UsageErrorText(mistake)).constData(), stderr);
-        return 2;
-    }
-    platform::QtMessageResponder desktopBoxes;
-    if (!batch) platform::SetMessageResponder(&desktopBoxes);
-
-    platform::HelpWindow helpWindow;
-    platform::SetManualViewer([&helpWindow](const QUrl& url) { helpWindow.ShowAt(url); });
-    app::ProgressDialog progressDialog;
-    app::MainWindow mainWindow(progressDialog);
-    view::ResultsWindow resultsWindow(mainWindow.Result());
-    resultsWindow.SetCloseAfterFirstPaint(batch);
-    app::ResultsWindowHost resultsWindowHost(
-        mainWindow, mainWindow.Result(), resultsWindow,
-        {[&mainWindow] { return mainWindow.PrintSettings(); },
-         [&mainWindow](const print::PrintSettings& s) { mainWindow.SetPrintSettings(s); },
-         mainWindow.ColorChoice()});
-    mainWindow.SetResultsHost(&resultsWindowHost);
-    mainWindow.SetCommandLine(QApplication::arguments().mid(1), batch);
-    mainWindow.show();
-    const int status = QApplication::exec();
-
-    platform::SetMessageResponder(nullptr);
-    platform::SetManualViewer({});
-    if (batch && platform::DefaultBatchResponder().WarningOrErrorShown()) return 1;
-    return status;
+    return app::RunProgram(argc, argv, nullptr);
 }

@@ -149,6 +149,10 @@ private:
     void ApplyCommandLine(const CommandOptions& options);
     void RunCommandPath(const QString& path);
     void WalkCommandPath(const QString& path);
+    // --combine: the subtrees' results put into the top result, which is then shown.
+    void CombineCommandFiles();
+    // The listing filter of the field becomes the result's; false when its text is refused.
+    bool TakeListingFilter();
     // The batch run's error for a command path that is no directory.
     void ShowNoDirectory(const QString& path);
     // The command line's --export of a directory; true when the walk is also to be made

@@ -67,6 +67,10 @@ void MainWindow::ApplyCommandLine(const CommandOptions& o) {
 }
 
 void MainWindow::RunCommandPath(const QString& path) {
+    if (!command_.CombineTop.isEmpty()) {
+        CombineCommandFiles();
+        return;
+    }
     if (path.isEmpty()) {
         if (!command_.Compare1.isEmpty())
             CompareButtonClick(this);

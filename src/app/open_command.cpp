@@ -16,13 +16,19 @@ void MainWindow::OpenButtonClick() {
     OpenResultsFile(QString());
 }
 
-void MainWindow::OpenResultsFile(const QString& name) {
+bool MainWindow::TakeListingFilter() {
     // Parsed aside, so that a refused text leaves the former result as it was.
     tally::SizeValue threshold;
-    if (!tally::ParseSizeField(filterEdit_->text(), tally::SizeField::Filter, threshold)) return;
+    if (!tally::ParseSizeField(filterEdit_->text(), tally::SizeField::Filter, threshold))
+        return false;
     tally::ListingFilter filter;
     filter.ListThreshold = threshold;
     result_.SetFilter(filter);
+    return true;
+}
+
+void MainWindow::OpenResultsFile(const QString& name) {
+    if (!TakeListingFilter()) return;
     openDialog_.InitialDir = results_file::InitialDialogFolder();
     openDialog_.FileName.clear();
     if (name.isEmpty()) {

@@ -57,6 +57,9 @@ public:
     // returns the walk's outcome once the dialog has closed (Cancelled when it was closed
     // before the walk began).
     tally::Outcome Total(tally::DirectoryResult& result, const WalkRequest& request);
+    // Walks with scanner from now on (nullptr: the walk of this process); it outlives the
+    // dialog's walks.
+    void UseScanner(tally::TreeScanner* scanner) { scanner_ = scanner; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,6 +83,7 @@ private:
     tally::Outcome outcome_ = tally::Outcome::Cancelled;
     bool cancelRequested_ = false;
     ProgressLabel label_;
+    tally::TreeScanner* scanner_ = nullptr;
     bool working_ = false;    // the walk is running
     bool finishing_ = false;  // the dialog closes because the work has ended
 };

@@ -83,6 +83,13 @@ tally::Outcome WalkLater(tally::Counting counting, const CompareHooks& hooks) {
 
 }  // namespace
 
+tally::SizeValue FreeSpaceChange(tally::SizeValue earlier, tally::SizeValue later) {
+    if (earlier == tally::kSizeMinusOne || later == tally::kSizeMinusOne)
+        return tally::kSizeMinusOne;
+    later -= earlier;
+    return later;
+}
+
 tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
                              const CompareHooks& hooks) {
     const bool twoFiles = request.Kind == CompareKind::TwoFiles;
@@ -151,9 +158,7 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
         return built;
     }
     if (request.Sort != tally::SortKey::Name) tally::SortDirs(r, request.Sort);
-    tally::SizeValue freeChange = r.Header().FreeSpace;
-    freeChange -= r.Header().CompareFree;
-    r.SetFreeSpace(freeChange);
+    r.SetFreeSpace(FreeSpaceChange(r.Header().CompareFree, r.Header().FreeSpace));
     return tally::Outcome::Done;
 }
 

@@ -46,6 +46,10 @@ struct CompareHooks {
     std::function<tally::Outcome(tally::Counting counting)> WalkPresentState;
 };
 
+// The later free space less the earlier one; unknown (-1) when either side is unknown, so
+// that a comparison shows no change it cannot know.
+tally::SizeValue FreeSpaceChange(tally::SizeValue earlier, tally::SizeValue later);
+
 // Runs the comparison into r. Done when r holds it, rolled up in compare mode and sorted
 // by Sort, ready to be shown. Cancelled when the user stopped it (a dialog or the walk
 // cancelled, a question answered No); Failed after the message that said why. Either way

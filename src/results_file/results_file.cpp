@@ -27,8 +27,6 @@ constexpr std::size_t kMaxNameLength = 255;
 constexpr std::size_t kMaxPathLength = 4096;
 // The day after 31 December 9999.
 constexpr double kEndOfDays = 3652060;
-// No drive holds 2^100 bytes; below it every total of a full table fits a size value.
-const tally::Extended kSizeBound = std::ldexp(tally::Extended{1}, 100);
 
 const QString kDamaged = QStringLiteral("File is corrupt and cannot be opened.");
 const QString kNotSaved = QStringLiteral("File is not a Quillmere saved file.");
@@ -124,7 +122,7 @@ QString RefusalOf(std::string_view magic) {
 }
 
 bool SaneSize(tally::SizeValue v) {
-    return std::fabs(v.Widen()) < kSizeBound;
+    return std::fabs(v.Widen()) < tally::kSizeBound.Widen();
 }
 bool SaneTime(double t) {
     return std::isfinite(t) && t >= 0 && t < kEndOfDays;

@@ -79,6 +79,11 @@ bool TextToReal(const QString& text, const QString& separator, Extended& result)
 
 }  // namespace
 
+bool SizeFitsField(SizeValue value, SizeField field) {
+    if (field == SizeField::Cluster) return !value.IsNegative() && value <= kLargestCluster;
+    return -kSizeBound < value && value < kSizeBound;
+}
+
 bool ParseSizeText(const QString& typed, SizeValue& value) {
     value = SizeValue();
     QString text = typed;
@@ -118,7 +123,8 @@ bool ParseSizeText(const QString& typed, SizeValue& value) {
 }
 
 bool ParseSizeField(const QString& text, SizeField field, SizeValue& value) {
-    if (ParseSizeText(text, value)) return true;
+    if (ParseSizeText(text, value) && SizeFitsField(value, field)) return true;
+    value = SizeValue();
     const QString name =
         field == SizeField::Filter ? QStringLiteral("Filter") : QStringLiteral("Cluster");
     platform::MessageDlg(QStringLiteral("Invalid %1 Value - %2").arg(name, text),

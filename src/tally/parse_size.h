@@ -12,7 +12,11 @@ bool ParseSizeText(const QString& text, SizeValue& value);
 
 // The fields whose text is refused by name: "Invalid Filter Value - text".
 enum class SizeField { Filter, Cluster };
-// ParseSizeText, with that warning box when the text is no size.
+// Whether a field may hold value: a filter below 2^100 either way (what a results file
+// holds), a cluster size from 0 to 2^64.
+bool SizeFitsField(SizeValue value, SizeField field);
+// ParseSizeText, with that warning box when the text is no size or SizeFitsField refuses
+// its value.
 bool ParseSizeField(const QString& text, SizeField field, SizeValue& value);
 
 }  // namespace tally

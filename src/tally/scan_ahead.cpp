@@ -134,10 +134,11 @@ ScanAhead::~ScanAhead() {
     if (startCopy_ >= 0) ::close(startCopy_);
 }
 
-void ScanAhead::Start(std::string_view path) {
+void ScanAhead::Start(std::string_view path, std::string_view below) {
     auto job = std::make_unique<Job>();
     job->Start = true;
     job->Name = path;
+    if (excludes_ && excludes_->HasPathPatterns()) job->Below = below;
     order_.push_back(job.release());
     inHand_.fetch_add(1, std::memory_order_relaxed);
 }

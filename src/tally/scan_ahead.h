@@ -43,8 +43,9 @@ public:
     ScanAhead(const ScanAhead&) = delete;
     ScanAhead& operator=(const ScanAhead&) = delete;
 
-    // Begins the walk at the start directory (record 0).
-    void Start(std::string_view path);
+    // Begins the walk at the start directory (record 0), whose path below the walk's start
+    // is below ("" for the start itself; a share of a walk spread over processes).
+    void Start(std::string_view path, std::string_view below = {});
     // The directory of the next record in table order, once read; read on this thread,
     // with poll as its stop poll, when no worker has begun it. While a worker reads it,
     // poll is called about every 10 ms; when it returns true the wait ends with nullptr.

@@ -69,6 +69,12 @@ inline constexpr SizeValue kSizeKilo = SizeValue::FromBytes({0x8B, 0, 0, 0, 0, 0
 inline constexpr SizeValue kSizeMega = SizeValue::FromBytes({0x95, 0, 0, 0, 0, 0});
 inline constexpr SizeValue kSizeGiga = SizeValue::FromBytes({0x9F, 0, 0, 0, 0, 0});
 inline constexpr SizeValue kSizeMinusOne = SizeValue::FromBytes({0x81, 0, 0, 0, 0, 0x80});
+// 2^100: no drive holds that much, and a results file holding a size of that magnitude or
+// more is damaged. Below it every total of a full table fits a size value.
+inline constexpr SizeValue kSizeBound = SizeValue::FromBytes({0xE5, 0, 0, 0, 0, 0});
+// 2^64: the largest cluster a size text may give. A directory's entries, each rounded up
+// to it, stay below kSizeBound.
+inline constexpr SizeValue kLargestCluster = SizeValue::FromBytes({0xC1, 0, 0, 0, 0, 0});
 
 namespace size_value_bits {
 

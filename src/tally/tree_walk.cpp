@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/dir_search.h"
 #include "platform/drives.h"
 #include "platform/file_access.h"
 #include "platform/message_box.h"
@@ -84,6 +85,35 @@ Outcome StartReadable(const std::string& startDir) {
     return Outcome::Failed;
 }
 
+// Whether a share below the start is entered as the whole walk would enter it from its
+// parent; when not, r gets its one record: no entries, kMarkReadError when it was refused.
+bool ShareEntered(const WalkShare& share, const ExcludeRules* excludes, DirectoryResult& r) {
+    const std::size_t slash = share.Below.rfind('/');
+    const std::string_view name = slash == std::string::npos
+                                      ? std::string_view(share.Below)
+                                      : std::string_view(share.Below).substr(slash + 1);
+    const std::string parentBelow =
+        slash == std::string::npos ? std::string() : share.Below.substr(0, slash);
+    bool refused = false;
+    if (!excludes || !excludes->Excludes(name, parentBelow)) {
+        platform::DirSearch parent;
+        platform::DirSearch self;
+        const bool parentOpen =
+            parent.OpenStart(parentBelow.empty() ? share.Start : share.Start + '/' + parentBelow);
+        if (parentOpen && self.OpenBelow(parent.Descriptor(), name)) return true;
+        refused = !parentOpen || self.OpenRefused();
+    }
+    TDirRecord* rec = AddDirRecord(r, -1, 1, {});
+    if (!rec) throw std::bad_alloc();
+    rec->FirstChild = 1;
+    rec->LastChild = 0;
+    rec->OwnFiles = rec->TotalFiles = 0;
+    rec->OwnSize = rec->TotalSize = SizeValue();
+    rec->Listed = 0;
+    rec->Marks = refused ? kMarkReadError : 0;
+    return false;
+}
+
 // Scan threads: one per usable processor and two more, which keep the processors busy while
 // threads wait for each other (far fewer thread switches on two processors); beyond a limit
 // more threads only cost memory.
@@ -99,15 +129,18 @@ public:
              const ExcludeRules* excludes)
         : r_(r), counting_(counting), progress_(progress), excludes_(excludes) {}
     Outcome ScanTree(const std::string& path, int scanThreads);
+    // The walk of a share, ending early when split says so; the first record not read.
+    Outcome ScanShare(const WalkShare& share, int scanThreads, const std::function<bool()>& split,
+                      ShareEnd& end);
 
 private:
+    Outcome Walk(const std::string& path, const std::string& below, int scanThreads);
     // False when the walk stopped; outcome_ then tells why.
     bool Read(ScanAhead& ahead, ParentDescriptors& parents);
     bool Poll();
     void StartDirectory(std::int32_t index, TDirRecord& rec);
     bool TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
-    bool CountLinks(TDirRecord& rec, const DirectoryScan& scan);
-    void ShowDisplayNames();
+    bool CountLinks(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
     bool Fail(const char* text);
 
     DirectoryResult& r_;
@@ -116,35 +149,50 @@ private:
     WalkProgress& progress_;
     const ExcludeRules* excludes_;  // nullptr: nothing is left out
     Outcome outcome_ = Outcome::Done;
-    std::string start_;  // ResultPath
+    std::string start_;                             // ResultPath
+    const std::function<bool()>* split_ = nullptr;  // a share's: whether to end it here
+    std::int32_t unreadFrom_ = 0;                   // the first record not read
+    ShareEnd* share_ = nullptr;  // a share's: its links are kept there, not counted
 };
 
 Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
-    start_ = path;
-    if (start_.empty() || start_.back() != '/') start_ += '/';
-    r_.SetResultPath(start_);
-    r_.SetResultTime(platform::NowDateTime());
-    r_.ResetShape();
-    r_.SetNameWidth(static_cast<std::int16_t>(std::min<std::size_t>(start_.size(), INT16_MAX)));
-    if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(kNoMemory);
-    r_.SetFreeSpace(FreeSpaceOf(start_));
-
-    {
-        ParentDescriptors parents(r_);
-        ScanAhead ahead(scanThreads, counting_, parents, excludes_);
-        if (!Read(ahead, parents)) return outcome_;
-    }
-    ShowDisplayNames();
+    BeginWalkResult(r_, path);
+    if (const Outcome read = Walk(r_.Header().ResultPath, {}, scanThreads); read != Outcome::Done)
+        return read;
+    ShowDisplayNames(r_);
     progress_.SetCaption("Totalling Subdirectories");
     progress_.RepaintNow();
     RollUp(r_);
     return Outcome::Done;
 }
 
+// Reads the tree at path (below: its path below the walk's start) into the table.
+Outcome TreeWalk::Walk(const std::string& path, const std::string& below, int scanThreads) {
+    start_ = path;
+    if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(kNoMemory);
+    unreadFrom_ = 1;
+    ParentDescriptors parents(r_);
+    ScanAhead ahead(scanThreads, counting_, parents, excludes_);
+    ahead.Start(start_, below);
+    return Read(ahead, parents) ? Outcome::Done : outcome_;
+}
+
+Outcome TreeWalk::ScanShare(const WalkShare& share, int scanThreads,
+                            const std::function<bool()>& split, ShareEnd& end) {
+    split_ = &split;
+    share_ = &end;
+    end.UnreadFrom = 1;
+    if (!share.Below.empty() && !ShareEntered(share, excludes_, r_)) return Outcome::Done;
+    const Outcome outcome =
+        Walk(share.Below.empty() ? share.Start : share.Start + '/' + share.Below, share.Below,
+             scanThreads);
+    end.UnreadFrom = unreadFrom_;
+    return outcome;
+}
+
 // Takes every directory into the table, in table order. False when the walk was stopped.
 bool TreeWalk::Read(ScanAhead& ahead, ParentDescriptors& parents) {
     const std::function<bool()> poll = [this] { return Poll(); };
-    ahead.Start(start_);
     for (std::int32_t i = 0;; ++i) {
         if (Poll()) return false;
         TDirRecord& rec = r_.EditRecord(i);
@@ -153,7 +201,8 @@ bool TreeWalk::Read(ScanAhead& ahead, ParentDescriptors& parents) {
         if (!scan || !TakeScan(i, rec, *scan)) return false;
         if (!ahead.DropOldest(i, rec.LastChild >= rec.FirstChild)) return Fail(kNoMemory);
         if (i > 0 && r_.Record(rec.Parent).LastChild == i) parents.Forget(rec.Parent);
-        if (i == r_.LastIndex()) return true;
+        unreadFrom_ = i + 1;
+        if (i == r_.LastIndex() || (split_ && (*split_)())) return true;
     }
 }
 
@@ -206,7 +255,7 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
     }
     rec.OwnFiles = scan.OwnFiles;
     rec.OwnSize = scan.OwnSize;
-    if (!CountLinks(rec, scan)) return Fail(kNoMemory);
+    if (!CountLinks(index, rec, scan)) return Fail(kNoMemory);
     if (scan.Unreadable) rec.Marks = kMarkReadError;
     rec.LastChild = r_.LastIndex();
     rec.TotalFiles = rec.OwnFiles;
@@ -217,10 +266,13 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
 
 // Adds the files of several links that the walk meets here first to the own size. False
 // when there is no memory to remember them.
-bool TreeWalk::CountLinks(TDirRecord& rec, const DirectoryScan& scan) {
+bool TreeWalk::CountLinks(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan) {
     try {
         for (const LinkedFile& link : scan.Links) {
-            rec.OwnSize += SizeValue::FromCount(links_.BytesToCount(link));
+            if (share_)
+                share_->Links.emplace_back(index, link);
+            else
+                rec.OwnSize += SizeValue::FromCount(links_.BytesToCount(link));
         }
     } catch (const std::bad_alloc&) {
         return false;
@@ -228,17 +280,37 @@ bool TreeWalk::CountLinks(TDirRecord& rec, const DirectoryScan& scan) {
     return true;
 }
 
-// Paths were built from the on-disk names; from here on names are shown, sorted and
-// saved in their display form.
-void TreeWalk::ShowDisplayNames() {
-    for (std::int32_t i = 1; i <= r_.LastIndex(); ++i) {
-        TDirRecord& rec = r_.EditRecord(i);
+}  // namespace
+
+void ShowDisplayNames(DirectoryResult& r) {
+    for (std::int32_t i = 1; i <= r.LastIndex(); ++i) {
+        TDirRecord& rec = r.EditRecord(i);
         if (rec.Name.Stored && MakeDisplayName(rec.Name.Bytes(), rec.Name.View().size()))
             rec.Marks |= kMarkRecased;
     }
 }
 
-}  // namespace
+void BeginWalkResult(DirectoryResult& r, const std::string& path) {
+    std::string start = path;
+    if (start.empty() || start.back() != '/') start += '/';
+    r.SetResultTime(platform::NowDateTime());
+    r.ResetShape();
+    r.SetNameWidth(static_cast<std::int16_t>(std::min<std::size_t>(start.size(), INT16_MAX)));
+    r.SetFreeSpace(FreeSpaceOf(start));
+    r.SetResultPath(std::move(start));
+}
+
+Outcome ScanShare(DirectoryResult& r, const WalkShare& share, Counting counting,
+                  WalkProgress& progress, int scanThreads, const ExcludeRules* excludes,
+                  const std::function<bool()>& split, ShareEnd& end) {
+    r.FreeDirRecords();
+    end.Links.clear();
+    try {
+        return TreeWalk(r, counting, progress, excludes).ScanShare(share, scanThreads, split, end);
+    } catch (const SizeOverflow&) {
+        return StopWithError(kOverflow);
+    }
+}
 
 std::string DirectoryCaption::Text() const {
     std::vector<std::int32_t> chain;
@@ -293,13 +365,16 @@ Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
 
 Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting counting,
                      std::optional<SortKey> sort, WalkProgress& progress, int scanThreads,
-                     const ExcludeRules* excludes) {
+                     const ExcludeRules* excludes, TreeScanner* scanner) {
     r.FreeDirRecords();
     Outcome outcome = Outcome::Done;
     try {
         outcome = StartReadable(startDir);
-        if (outcome == Outcome::Done)
-            outcome = ScanTree(r, startDir, counting, progress, scanThreads, excludes);
+        if (outcome == Outcome::Done) {
+            outcome =
+                scanner ? scanner->ScanTree(r, startDir, counting, progress, scanThreads, excludes)
+                        : ScanTree(r, startDir, counting, progress, scanThreads, excludes);
+        }
         if (outcome == Outcome::Done) {
             progress.SetCaption("Sorting");
             progress.RepaintNow();

@@ -4,9 +4,12 @@
 // space they take on disk.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tally/counting.h"
 #include "tally/dir_table.h"
@@ -43,6 +46,16 @@ public:
 // processor, up to a limit; 0 with a single processor.
 int DefaultScanThreads();
 
+// Walks a tree into an emptied table as ScanTree does (same contract); another walker may
+// spread the work over processes.
+class TreeScanner {
+public:
+    virtual ~TreeScanner() = default;
+    virtual Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
+                             WalkProgress& progress, int scanThreads,
+                             const ExcludeRules* excludes) = 0;
+};
+
 // Empties the table, walks startDir counting as counting says (see Counting), rolls up
 // with r.Filter() and sorts by sort (none: no sort). Done: the table holds the result.
 // Cancelled: the user stopped the walk. Failed: the start directory cannot be read, or the
@@ -51,11 +64,11 @@ int DefaultScanThreads();
 // directories ahead of the walk (0: the calling thread reads them); the table comes out
 // the same either way, and none of them runs on after the call. What excludes leaves out
 // is not entered or not counted (nullptr: nothing); a directory below the start that
-// could not be read gets kMarkReadError.
+// could not be read gets kMarkReadError. scanner walks instead of ScanTree when given.
 Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting counting,
                      std::optional<SortKey> sort, WalkProgress& progress,
-                     int scanThreads = DefaultScanThreads(),
-                     const ExcludeRules* excludes = nullptr);
+                     int scanThreads = DefaultScanThreads(), const ExcludeRules* excludes = nullptr,
+                     TreeScanner* scanner = nullptr);
 
 // The breadth-first walk of path into the table (already emptied) and the roll-up; sets
 // ResultPath (path with a "/" at its end), ResultTime, FreeSpace, MaxLevel, NameWidth,
@@ -63,6 +76,42 @@ Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting c
 Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
                  WalkProgress& progress, int scanThreads = DefaultScanThreads(),
                  const ExcludeRules* excludes = nullptr);
+
+// The header of a walk of path about to begin: ResultPath (path with a "/" at its end),
+// ResultTime now, FreeSpace of its drive, and the shape of no table.
+void BeginWalkResult(DirectoryResult& r, const std::string& path);
+
+// Names as the walk reads them are the on-disk ones; from the end of a walk on they are
+// shown, sorted and saved in their display form: every name but the root's becomes it.
+void ShowDisplayNames(DirectoryResult& r);
+
+// One share of a walk spread over processes: the directory at Below (its path below the
+// walk's start Start, on-disk names; "" for the start itself).
+struct WalkShare {
+    std::string Start;
+    std::string Below;
+};
+
+// What the walk of a share gives besides its records.
+struct ShareEnd {
+    // The first record not read (r.LastIndex() + 1 when every one was).
+    std::int32_t UnreadFrom = 0;
+    // Counting space on disk: the files of several links met, with their records, in table
+    // order. Not in the records' own sizes: the whole walk counts each file once, in its
+    // own order.
+    std::vector<std::pair<std::int32_t, LinkedFile>> Links;
+};
+
+// Empties r and walks the share into it breadth-first as ScanTree walks (record 0 is the
+// share's directory, with Level 1 and no name; names stay as on disk; nothing is rolled up
+// and the header is left alone). The share's directory is opened as the whole walk would
+// open it below its parent: a mount point, a symbolic link or an excluded directory gets no
+// entries, and one that cannot be read kMarkReadError. split is asked after each directory
+// taken into the table; when it says true the walk ends there, leaving the records after
+// it found but not read. Cancelled and Failed as ScanTree (r then holds no usable share).
+Outcome ScanShare(DirectoryResult& r, const WalkShare& share, Counting counting,
+                  WalkProgress& progress, int scanThreads, const ExcludeRules* excludes,
+                  const std::function<bool()>& split, ShareEnd& end);
 
 // Appends a record with parent, level and name; nullptr when the table cannot take it.
 TDirRecord* AddDirRecord(DirectoryResult& r, std::int32_t parent, std::int16_t level,

@@ -24,6 +24,10 @@ tally::TDirRecord FreeSpaceRecord(const tally::DirectoryResult& result) {
 
 }  // namespace
 
+std::string FreeSpaceText(const DisplayUnits& units, tally::SizeValue free) {
+    return free == tally::kSizeMinusOne ? std::string("unknown") : FormatSize(units, free, true);
+}
+
 RowPass ListLayout::StartPass(std::int32_t topRow) const {
     RowPass pass;
     pass.TopRow = topRow;
@@ -139,7 +143,7 @@ void ListLayout::DrawFigures(const tally::TDirRecord& r, std::int32_t rowTop,
     }
     // The free-space figure may reach left over the empty cells of its row.
     cell(freeSpace ? geometry_.Col[1] : geometry_.Col[4], geometry_.Col[5],
-         FormatSize(units_, r.TotalSize, true));
+         freeSpace ? FreeSpaceText(units_, r.TotalSize) : FormatSize(units_, r.TotalSize, true));
 }
 
 void ListLayout::NoteRow(RowPass& pass, const tally::TDirRecord& r) {

@@ -82,7 +82,7 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
     col[4] = TextWidth(canvas, "Size");
     col[5] = TextWidth(canvas, "Size*");
     SetFontWeight(canvas, true);
-    widen(5, FormatSize(units_, result_.Header().FreeSpace, true));
+    widen(5, FreeSpaceText(units_, result_.Header().FreeSpace));
     auto widenFigures = [&](const tally::TDirRecord& r) {
         widen(2, FormatSize(units_, tally::SizeValue::FromInt32(r.OwnFiles), false));
         widen(3, FormatSize(units_, tally::SizeValue::FromInt32(r.TotalFiles), false));

@@ -26,6 +26,10 @@ namespace view {
 // Level of the free-space pseudo-row.
 inline constexpr std::int16_t kFreeSpaceLevel = -99;
 
+// The free-space row's figure: "unknown" where the drive could not be asked (-1), else the
+// size in units.
+std::string FreeSpaceText(const DisplayUnits& units, tally::SizeValue free);
+
 // Where and how one drawing of the list goes, in pixels of ListCanvas. The layout fills
 // the metrics, the columns and the scale; its owner reads the geometry and sets it whole.
 struct ListGeometry {

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusFrame>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -175,4 +178,27 @@ TEST_F(DirectoryListTest, TheDirectoryIsWatchedOnlyWhileShownAndNotWhileWalked) 
     ASSERT_EQ(::rmdir(Path("made-during-the-walk").c_str()), 0);
     list.show();
     EXPECT_EQ(Lines(list).size(), before);  // read again when shown
+}
+
+// The focus frame marks the list only while it has the focus, so that a focused button
+// beside it is the one control that looks focused.
+TEST(DirectoryListFocus, FrameOnlyWithTheFocus) {
+    QWidget window;
+    auto* list = new app::DirectoryList(&window);
+    auto* button = new QPushButton(QStringLiteral("Start"), &window);
+    button->move(0, 200);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto frameShown = [&] {
+        QCoreApplication::processEvents();
+        const auto* frame = window.findChild<QFocusFrame*>();
+        return frame && frame->isVisible();
+    };
+    button->setFocus();
+    EXPECT_FALSE(frameShown());
+    list->setFocus();
+    EXPECT_TRUE(frameShown());
+    button->setFocus();
+    EXPECT_FALSE(frameShown());
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +40,10 @@ TEST_F(MainWindowTest, StartRefusesBadNumbersWithoutWalking) {
         {"K", "x", "Invalid Filter Value - K"},
         {"10K", "4Q", "Invalid Cluster Value - 4Q"},
         {"", "1E38G", "Invalid Cluster Value - 1E38G"},
+        // Values a results file cannot hold, and clusters that would make sizes negative.
+        {"", "1E30", "Invalid Cluster Value - 1E30"},
+        {"", "-4096", "Invalid Cluster Value - -4096"},
+        {"2E30", "0", "Invalid Filter Value - 2E30"},
     };
     for (const auto& c : cases) {
         messages.Calls.clear();
@@ -248,9 +253,14 @@ TEST_F(MainWindowTest, TabGoesAlongTheButtonRow) {
 }
 
 TEST_F(MainWindowTest, TheDirectoryListShowsWhenItHasTheFocus) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    List()->setFocus();
     const QList<QFocusFrame*> frames = form.findChildren<QFocusFrame*>();
     ASSERT_EQ(frames.size(), 1);
     EXPECT_EQ(frames[0]->widget(), List());
+    Button("startButton")->setFocus();
+    EXPECT_EQ(frames[0]->widget(), nullptr);  // Start alone looks focused
 }
 
 TEST_F(MainWindowTest, ACancelPressedWhileTheWalkEndsShowsNoResult) {

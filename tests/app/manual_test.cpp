@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -109,6 +111,49 @@ TEST_F(ManualTest, GoesBackAndForwardAndFindsTextInThePage) {
     find->setText(QStringLiteral("no such words in the manual"));
     next->click();
     EXPECT_EQ(status->text(), QStringLiteral("Not found"));
+}
+
+void Press(QWidget& widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+}
+
+// A link followed by keys from the contents, Back to the contents, Forward to the linked
+// section again (not to the contents row that held the link); Find goes on from the place
+// the reader has scrolled to.
+TEST_F(ManualTest, ForwardReturnsToTheLinkedSectionAndFindStartsWhereTheReaderIs) {
+    platform::ShowHelp(0);
+    auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
+    auto* back = testing_support::Child<QToolButton>(window, "backButton");
+    auto* forward = testing_support::Child<QToolButton>(window, "forwardButton");
+    auto* contents = testing_support::Child<QToolButton>(window, "contentsButton");
+    ASSERT_TRUE(browser && back && forward && contents);
+    contents->click();
+    browser->setFocus();
+    Press(*browser, Qt::Key_Tab);
+    Press(*browser, Qt::Key_Tab);
+    Press(*browser, Qt::Key_Tab);
+    Press(*browser, Qt::Key_Return);
+    const QString section = window.Source().fragment();
+    const int sectionAt = browser->verticalScrollBar()->value();
+    ASSERT_NE(section, QStringLiteral("contents"));
+    back->click();
+    EXPECT_EQ(window.Source().fragment(), QStringLiteral("contents"));
+    forward->click();
+    EXPECT_EQ(window.Source().fragment(), section);
+    EXPECT_EQ(browser->verticalScrollBar()->value(), sectionAt);
+
+    auto* find = testing_support::Child<QLineEdit>(window, "findEdit");
+    auto* next = testing_support::Child<QToolButton>(window, "findNextButton");
+    ASSERT_TRUE(find && next);
+    QScrollBar* bar = browser->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int readingAt = bar->value();
+    find->setText(QStringLiteral("the"));
+    next->click();
+    // Found below the top of the view as it was, not back near the start.
+    EXPECT_GE(bar->value() + browser->cursorRect().top(), readingAt);
+    EXPECT_LT(bar->value() + browser->cursorRect().top(), readingAt + browser->height());
 }
 
 TEST_F(ManualTest, EveryLinkAndPictureResolves) {

@@ -243,6 +243,10 @@ TEST_F(BatchRunTest, BadValuesAreReportedAndNothingIsWritten) {
     } cases[] = {
         {{"-Oabc", tree}, "Warning: Invalid Filter Value - ABC\n"},
         {{"-L4q", tree}, "Warning: Invalid Cluster Value - 4Q\n"},
+        // A file saved with such sizes could not be read again; a negative cluster would
+        // make sizes negative.
+        {{"-L1e30", tree}, "Warning: Invalid Cluster Value - 1E30\n"},
+        {{"-L-4096", tree}, "Warning: Invalid Cluster Value - -4096\n"},
         {{"-i1x", "-C" + tree + "/none.qmf"}, "Warning: Invalid Filter Value - 1X\n"},
         {{tree + "/none.qmf"}, "Error: An error occurred while attempting to open "},
         {{"-C" + tree + "/none.qmf"}, "Error: An error occurred while attempting to open "},

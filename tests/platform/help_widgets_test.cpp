@@ -34,6 +34,7 @@ protected:
         platform::SetHelpFile(dir.filePath(QStringLiteral("QUILLMER.HLP")));
         platform::SetHelpOpener([this](const QUrl& url) {
             opened.push_back(url);
+            boxInFront.push_back(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
             return browserWorks;
         });
         platform::SetManual(dir.filePath(QStringLiteral("manual.html")));  // made by a test
@@ -49,8 +50,9 @@ protected:
 
     QTemporaryDir dir;
     bool browserWorks = true;
-    std::vector<QUrl> opened;  // by the desktop's opener
-    std::vector<QUrl> viewed;  // in the help window
+    std::vector<QUrl> opened;      // by the desktop's opener
+    std::vector<bool> boxInFront;  // a message box was the modal window as each was opened
+    std::vector<QUrl> viewed;      // in the help window
     testing_support::ScriptedMessages messages;
 };
 
@@ -178,6 +180,8 @@ TEST_F(HelpTest, QtBoxesAnswerWithTheButtonPressedAndStayOpenForHelp) {
     EXPECT_TRUE(left->empty());  // Help did not end the box: Ok was pressed in it afterwards
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].fragment(), QStringLiteral("10020"));
+    // The help came while the box was still up, so that it opens over it.
+    EXPECT_TRUE(boxInFront[0]);
 }
 
 }  // namespace

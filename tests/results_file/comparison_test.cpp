@@ -170,6 +170,18 @@ TEST_F(Comparison, HeaderTellsBothResults) {
     EXPECT_EQ(r_.Filter().DecreaseThreshold, tally::SizeValue::Narrow(-0.99L));
 }
 
+// -1 is an unknown free space (an export, a drive that gave no answer): a side unknown
+// gives an unknown change, never a number made from it.
+TEST(FreeSpaceChange, UnknownOnEitherSideStaysUnknown) {
+    using tally::SizeValue;
+    const SizeValue unknown = tally::kSizeMinusOne;
+    EXPECT_EQ(results_file::FreeSpaceChange(SizeValue::Narrow(1e9L), SizeValue::Narrow(7e8L)),
+              SizeValue::Narrow(-3e8L));
+    EXPECT_EQ(results_file::FreeSpaceChange(unknown, unknown), unknown);
+    EXPECT_EQ(results_file::FreeSpaceChange(unknown, SizeValue::Narrow(81554968576.0L)), unknown);
+    EXPECT_EQ(results_file::FreeSpaceChange(SizeValue::Narrow(4096.0L), unknown), unknown);
+}
+
 TEST_F(Comparison, SavedComparisonMarksLeavesAndOpensAgain) {
     Compare(kTree, {{1, ""}, {2, "A", 1, 4096}, {3, "N", 1, 1}, {2, "C"}});
     ASSERT_EQ(results_file::WriteResultsFile(r_, dir_.filePath("diff.QMF")), Outcome::Done);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../testing/scripted_messages.h"
 #include "platform/regional.h"
 
 using tally::ParseSizeText;
@@ -99,4 +100,44 @@ TEST(ParseSizeText, ALongTextIsReadWhole) {
         {u"                                                            123K", true, 125952});
     ExpectParses(
         {u"0.000000000000000000000000000000000000000000000000000000000000000001E70", true, 10000});
+}
+
+// Texts that parse but give a value a results file cannot hold (2^100 and more) or a
+// negative cluster size are refused like bad text, with the field's warning.
+TEST(ParseSizeField, RefusesWhatAResultsFileCannotHoldAndNegativeClusters) {
+    const RegionalOverride dot(QLocale(QLocale::English, QLocale::UnitedStates));
+    using tally::SizeField;
+    const struct {
+        const char* text;
+        SizeField field;
+        bool ok;
+    } cases[] = {
+        {"4096", SizeField::Cluster, true},
+        {"0", SizeField::Cluster, true},
+        {"17179869184G", SizeField::Cluster, true},  // 2^64, the largest cluster
+        {"17179869185G", SizeField::Cluster, false},
+        {"1E30", SizeField::Cluster, false},
+        {"-4096", SizeField::Cluster, false},
+        {"-1", SizeField::Cluster, false},
+        {"-10K", SizeField::Filter, true},  // a filter may be negative
+        {"1E30", SizeField::Filter, true},
+        {"1.2676506E30", SizeField::Filter, true},  // just under 2^100
+        {"1.2676507E30", SizeField::Filter, false},
+        {"-1E31", SizeField::Filter, false},
+        {"1E38", SizeField::Filter, false},
+    };
+    for (const auto& c : cases) {
+        testing_support::ScriptedMessages messages;
+        SizeValue v = tally::kSizeTen;
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(tally::ParseSizeField(text, c.field, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_TRUE(messages.Calls.empty()) << c.text;
+            continue;
+        }
+        EXPECT_TRUE(v.IsZero()) << c.text;
+        const QString name = c.field == SizeField::Filter ? "Filter" : "Cluster";
+        EXPECT_EQ(messages.Texts(),
+                  std::vector<QString>{QStringLiteral("Invalid %1 Value - %2").arg(name, text)});
+    }
 }

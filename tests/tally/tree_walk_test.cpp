@@ -362,16 +362,9 @@ TEST_F(TreeWalkTest, ASparseFileOver4GiBCountsInFull) {
     EXPECT_EQ(r_.Record(0).OwnSize.Widen(), static_cast<long double>((off_t{5} << 30) + 4096));
 }
 
-// Walks beside du, which runs as a child process. After such a child ThreadSanitizer reports
-// a race on a scan-ahead pool that both sides touch under the pool's lock (and none without
-// the child), so these tests are not among the walk's tests it runs (scripts/test runs
-// TreeWalkTest.*); the threaded table of "Space on disk" is checked there against the
-// single-threaded one.
-class WalkBesideDu : public TreeWalkTest {};
-
 // The test tree of a file with three more links, within and across directories, a sparse
 // 10 GiB file, symbolic links and empty directories, beside du.
-TEST_F(WalkBesideDu, SpaceOnDiskGivesTheTotalsOfDuWithEachFileOnce) {
+TEST_F(TreeWalkTest, SpaceOnDiskGivesTheTotalsOfDuWithEachFileOnce) {
     for (const char* d : {"a", "a/b", "a/empty", "c", "empty", "twins"}) MakeDir(Path(d));
     constexpr std::int64_t kWritten = 1 << 20;
     WriteFile(Path("a/big"), kWritten);
@@ -386,13 +379,16 @@ TEST_F(WalkBesideDu, SpaceOnDiskGivesTheTotalsOfDuWithEachFileOnce) {
     ASSERT_EQ(::symlink("nowhere", Path("c/broken").c_str()), 0);
     ASSERT_EQ(::symlink("a", Path("to-a").c_str()), 0);
 
-    const auto du = testing_support::DiskUsage(Path(), false);
-    // Each directory's own size is du's of it alone, where no link crosses directories.
-    const auto separate = testing_support::DiskUsage(Path(), true);
-    for (const int threads : {0, 4}) {
+    // The threaded walk comes first: once QProcess has started du, ThreadSanitizer loses
+    // track of the scan threads' locks and reports races in the scan-ahead pools that a
+    // threaded walk made before any du run does not show.
+    for (const int threads : {4, 0}) {
         Walk(kSpaceOnDisk, -1, {}, threads);
         ASSERT_EQ(outcome_, tally::Outcome::Done);
+        const auto du = testing_support::DiskUsage(Path(), false);
         EXPECT_EQ(r_.Record(0).TotalSize.Widen(), du.at("")) << threads << " threads";
+        // Each directory's own size is du's of it alone, where no link crosses directories.
+        const auto separate = testing_support::DiskUsage(Path(), true);
         for (const char* d : {"", "a/empty", "empty", "twins"})
             EXPECT_EQ(At(d).OwnSize.Widen(), separate.at(d)) << d;
         // Every link is a file; the file's blocks count in the first directory of the

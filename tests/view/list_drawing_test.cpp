@@ -109,6 +109,14 @@ TEST_F(ListDrawing, RootOnlyResult) {
     EXPECT_FALSE(canvas.Font().Bold);
 }
 
+// A free space that the drive did not give (an export, a comparison with one) is said to
+// be unknown, never shown as "-1".
+TEST_F(ListDrawing, UnknownFreeSpaceIsSaidToBeUnknown) {
+    view_test::BuildResult(result, Dir{"", 2, 3000, {}}, "/data/", -1);
+    Draw(799, 599);
+    EXPECT_EQ(TextsAt(48), (std::vector<std::string>{"Free Space", "unknown"}));
+}
+
 // root
 //   A          row 1
 //     A1       row 2

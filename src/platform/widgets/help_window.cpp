@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/help.h"
@@ -60,7 +61,7 @@ QHBoxLayout* HelpWindow::BuildBar() {
     findStatus_ = new QLabel(this);
     findStatus_->setObjectName(QStringLiteral("findStatus"));
     bar->addWidget(findStatus_);
-    browserButton_ = add("Open in &Browser", "browserButton",
+    browserButton_ = add("Open in Bro&wser", "browserButton",
                          QStringLiteral("This page in the desktop's web browser"));
     alwaysBrowserCheck_ = new QCheckBox(QStringLiteral("&Always"), this);
     alwaysBrowserCheck_->setObjectName(QStringLiteral("alwaysBrowserCheck"));
@@ -75,8 +76,8 @@ void HelpWindow::ConnectBar() {
     forwardButton_->setEnabled(false);
     connect(browser_, &QTextBrowser::backwardAvailable, backButton_, &QWidget::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forwardButton_, &QWidget::setEnabled);
-    connect(backButton_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
-    connect(forwardButton_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
+    connect(backButton_, &QToolButton::clicked, this, &HelpWindow::Back);
+    connect(forwardButton_, &QToolButton::clicked, this, &HelpWindow::Forward);
     connect(contentsButton_, &QToolButton::clicked, this,
             [this] { browser_->setSource(ManualContentsUrl()); });
     connect(findEdit_, &QLineEdit::returnPressed, this, [this] { Find(false); });
@@ -91,8 +92,8 @@ void HelpWindow::AddKeys() {
     auto key = [this](QKeySequence sequence, auto slot) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
     };
-    key(QKeySequence::Back, [this] { browser_->backward(); });
-    key(QKeySequence::Forward, [this] { browser_->forward(); });
+    key(QKeySequence::Back, [this] { Back(); });
+    key(QKeySequence::Forward, [this] { Forward(); });
     key(QKeySequence::Find, [this] { findEdit_->setFocus(Qt::ShortcutFocusReason); });
     key(QKeySequence::FindNext, [this] { Find(false); });
     key(QKeySequence::FindPrevious, [this] { Find(true); });
@@ -105,6 +106,10 @@ void HelpWindow::ShowAt(const QUrl& url) {
     const Qt::WindowModality wanted = modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
     if (isVisible() && windowModality() != wanted) hide();
     setWindowModality(wanted);
+    // Kept above the modal box or dialog it was asked from, which waits behind it.
+    winId();
+    windowHandle()->setTransientParent(wanted == Qt::ApplicationModal ? modal->windowHandle()
+                                                                      : nullptr);
     if (browser_->source() == url) {
         browser_->scrollToAnchor(url.fragment());
     } else {
@@ -121,9 +126,39 @@ QUrl HelpWindow::Source() const {
     return browser_->source();
 }
 
+void HelpWindow::CursorToReadingPosition() {
+    const QRect shown = browser_->viewport()->rect();
+    if (shown.intersects(browser_->cursorRect())) return;
+    const QScrollBar* bar = browser_->verticalScrollBar();
+    const int at = bar->value();
+    // The first place of text in view: a point over a margin or a picture hits no text, or
+    // the document's end.
+    constexpr int kStep = 8;
+    for (int y = 0; y < shown.height(); y += kStep) {
+        const QTextCursor cursor = browser_->cursorForPosition(QPoint(kStep, y));
+        if (!shown.intersects(browser_->cursorRect(cursor))) continue;
+        browser_->setTextCursor(cursor);
+        break;
+    }
+    browser_->verticalScrollBar()->setValue(at);
+}
+
+// The browser remembers the link last followed with each place and would scroll back to
+// it; with the cursor where the reader is, each place is shown as it was left.
+void HelpWindow::Back() {
+    CursorToReadingPosition();
+    browser_->backward();
+}
+
+void HelpWindow::Forward() {
+    CursorToReadingPosition();
+    browser_->forward();
+}
+
 void HelpWindow::Find(bool backward) {
     const QString text = findEdit_->text();
     if (text.isEmpty()) return;
+    CursorToReadingPosition();
     const QTextDocument::FindFlags flags =
         backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
     bool found = browser_->find(text, flags);

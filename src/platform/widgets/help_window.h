@@ -29,6 +29,11 @@ private:
     QHBoxLayout* BuildBar();  // the row of controls above the page
     void ConnectBar();
     void AddKeys();
+    // Moves the text cursor to the top of the page shown unless it is in view already, so
+    // that a search or a step in the history goes on from where the reader is.
+    void CursorToReadingPosition();
+    void Back();
+    void Forward();
     // Looks for the search text from the cursor on, starting over at the other end once.
     void Find(bool backward);
     void OpenInBrowser();

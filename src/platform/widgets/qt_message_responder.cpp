@@ -51,15 +51,13 @@ MsgAnswer QtMessageResponder::Answer(const MessageBoxCall& call) {
     QObject::connect(&f1, &QShortcut::activated, [&call] {
         if (call.HelpContext != 0) ShowHelp(call.HelpContext);
     });
-    // Any button closes a QMessageBox; Help shows the help and then the box again.
-    for (;;) {
-        box.exec();
-        if (help && box.clickedButton() == help) {
-            ShowHelp(call.HelpContext);
-            continue;
-        }
-        break;
+    // Help shows the help over the box, which stays open: the button is cut off from the
+    // box's own handler, which would close it.
+    if (help) {
+        QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(help, &QAbstractButton::clicked, [&call] { ShowHelp(call.HelpContext); });
     }
+    box.exec();
     if (call.Buttons == MsgButtons::YesNo)
         return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
     return MsgAnswer::Ok;

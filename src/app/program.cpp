@@ -1,0 +1,62 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+
+#include "app/batch_mode.h"
+#include "app/main_window.h"
+#include "app/progress_dialog.h"
+#include "app/results_window_host.h"
+#include "platform/drawing/qt_desktop.h"
+#include "platform/manual.h"
+#include "platform/message_box.h"
+#include "platform/widgets/help_window.h"
+#include "platform/widgets/qt_message_responder.h"
+#include "view/forms/results_window.h"
+
+namespace app {
+
+int RunProgram(int argc, char** argv, tally::TreeScanner* scanner) {
+    if (PrintInfoText(argc, argv)) return 0;
+    // Without a display the program runs on the offscreen platform, in batch mode.
+    ChooseOffscreenWithoutDisplay();
+    KeepStandardErrorForMessages();
+    QApplication application(argc, argv);
+    platform::UseQtDesktop();
+    QApplication::setApplicationName(QStringLiteral("Quillmere"));
+    const bool batch = OnOffscreenPlatform();
+    // A mistake in the command line is told before any window is made: status 2.
+    if (const QString mistake =
+            RunMistake(ReadCommandLine(QApplication::arguments().mid(1)), batch);
+        !mistake.isEmpty()) {
+        std::fputs(QFile::encodeName(UsageErrorText(mistake)).constData(), stderr);
+        return 2;
+    }
+    platform::QtMessageResponder desktopBoxes;
+    if (!batch) platform::SetMessageResponder(&desktopBoxes);
+
+    platform::HelpWindow helpWindow;
+    platform::SetManualViewer([&helpWindow](const QUrl& url) { helpWindow.ShowAt(url); });
+    ProgressDialog progressDialog;
+    progressDialog.UseScanner(scanner);
+    MainWindow mainWindow(progressDialog);
+    view::ResultsWindow resultsWindow(mainWindow.Result());
+    resultsWindow.SetCloseAfterFirstPaint(batch);
+    ResultsWindowHost resultsWindowHost(
+        mainWindow, mainWindow.Result(), resultsWindow,
+        {[&mainWindow] { return mainWindow.PrintSettings(); },
+         [&mainWindow](const print::PrintSettings& s) { mainWindow.SetPrintSettings(s); },
+         mainWindow.ColorChoice()});
+    mainWindow.SetResultsHost(&resultsWindowHost);
+    mainWindow.SetCommandLine(QApplication::arguments().mid(1), batch);
+    mainWindow.show();
+    const int status = QApplication::exec();
+
+    platform::SetMessageResponder(nullptr);
+    platform::SetManualViewer({});
+    if (batch && platform::DefaultBatchResponder().WarningOrErrorShown()) return 1;
+    return status;
+}
+
+}  // namespace app

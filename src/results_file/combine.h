@@ -1,0 +1,23 @@
+#pragma once
+// Results of subtrees walked apart (by array jobs, by cron on several hosts) put into the
+// result of the tree above them: each goes in at the directory of the same path, and the
+// whole is rolled up again.
+
+#include <QString>
+#include <QStringList>
+
+#include "tally/dir_table.h"
+#include "tally/outcome.h"
+
+namespace results_file {
+
+// Empties r, reads the results file top and every file of subs, and fills r with top's
+// result in which every sub's subtree takes the place of the directory whose path is the
+// sub's start path (its own files and bytes and everything below it); a sub that lies in
+// an earlier sub goes into that one. Rolled up with r.Filter(); the header is top's.
+// Sorting is the caller's. Failed after a box: a file could not be read, or a sub's start
+// path is no directory of the result it would go into (r is then empty).
+tally::Outcome CombineResults(tally::DirectoryResult& r, const QString& top,
+                              const QStringList& subs);
+
+}  // namespace results_file

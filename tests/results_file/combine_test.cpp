@@ -1,0 +1,98 @@
+#include "results_file/combine.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "../testing/hostile_tree.h"
+#include "../testing/recording_progress.h"
+#include "../testing/scripted_messages.h"
+#include "results_file/results_file.h"
+#include "tally/row_walk.h"
+#include "tally/sort_dirs.h"
+#include "tally/tree_walk.h"
+
+using tally::DirectoryResult;
+using tally::Outcome;
+
+namespace {
+
+// A listed row as it is shown: level, name, own and total figures.
+using Row = std::tuple<int, std::string, std::int32_t, double, std::int32_t, double>;
+
+std::vector<Row> Rows(const DirectoryResult& r) {
+    std::vector<Row> rows;
+    tally::ForEachListedRow(r, [&rows](const tally::TDirRecord& rec) {
+        rows.emplace_back(rec.Level, std::string(rec.Name.View()), rec.OwnFiles,
+                          static_cast<double>(rec.OwnSize.Widen()), rec.TotalFiles,
+                          static_cast<double>(rec.TotalSize.Widen()));
+    });
+    return rows;
+}
+
+class CombineTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tmp_.isValid()); }
+
+    // Walks the fixture's directory rel (sorted by size, 4096-byte clusters) leaving out
+    // patterns, and saves it as name.qmf; returns the file's name.
+    QString Save(const std::string& rel, const std::vector<std::string>& patterns,
+                 const char* name) {
+        tally::ExcludeRules excludes;
+        for (const std::string& p : patterns) excludes.Add(p);
+        DirectoryResult r;
+        testing_support::RecordingProgress progress;
+        EXPECT_EQ(tally::RunTotalling(r, Root() + (rel.empty() ? "" : "/" + rel),
+                                      {tally::SizeValue::Narrow(4096)}, tally::SortKey::Size,
+                                      progress, tally::DefaultScanThreads(), &excludes),
+                  Outcome::Done);
+        const QString file = tmp_.filePath(QString::fromLatin1(name) + ".qmf");
+        EXPECT_EQ(results_file::WriteResultsFile(r, file), Outcome::Done);
+        return file;
+    }
+    std::string Root() const { return tmp_.path().toStdString() + "/tree"; }
+
+    QTemporaryDir tmp_;
+    testing_support::HostileTree tree_{tmp_.path().toStdString() + "/tree"};
+    testing_support::ScriptedMessages boxes_;
+};
+
+// Subtrees walked apart and put together give the rows of one walk of the whole tree: a
+// subtree whose name is shown in its display form, one walked whole although the top
+// walked it too, and one inside another subtree.
+TEST_F(CombineTest, SubtreesPutTogetherGiveTheWholeWalk) {
+    const QString whole = Save("", {}, "whole");
+    const QString top = Save("", {"WINDOWS", "deep/d"}, "top");
+    const QStringList subs = {Save("WINDOWS", {}, "windows"), Save("deep/d", {"D"}, "deep-d"),
+                              Save("deep/d/D", {}, "deep-d-D"), Save("crowded", {}, "crowded")};
+    DirectoryResult expected;
+    ASSERT_EQ(results_file::ReadResultsFile(expected, whole), Outcome::Done);
+    tally::SortDirs(expected, tally::SortKey::Size);
+
+    DirectoryResult combined;
+    ASSERT_EQ(results_file::CombineResults(combined, top, subs), Outcome::Done);
+    tally::SortDirs(combined, tally::SortKey::Size);
+    EXPECT_EQ(Rows(combined), Rows(expected));
+    EXPECT_EQ(combined.Header().ResultPath, expected.Header().ResultPath);
+    EXPECT_EQ(combined.Header().MaxLevel, expected.Header().MaxLevel);
+    EXPECT_EQ(combined.Header().NameWidth, expected.Header().NameWidth);
+    EXPECT_TRUE(boxes_.Calls.empty());
+}
+
+// A subtree that is no directory of the top result is refused, and nothing is combined.
+TEST_F(CombineTest, SubtreeOutsideTheTopIsRefused) {
+    const QString top = Save("WINDOWS", {}, "top");
+    const QString outside = Save("crowded", {}, "outside");
+    DirectoryResult combined;
+    EXPECT_EQ(results_file::CombineResults(combined, top, {outside}), Outcome::Failed);
+    EXPECT_TRUE(combined.Empty());
+    ASSERT_EQ(boxes_.Calls.size(), 1U);
+    EXPECT_EQ(boxes_.Calls[0].Kind, platform::MsgKind::Error);
+    EXPECT_TRUE(boxes_.Calls[0].Text.contains(QStringLiteral("which is not a directory of")))
+        << boxes_.Calls[0].Text.toStdString();
+}
+
+}  // namespace
