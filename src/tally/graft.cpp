@@ -26,15 +26,15 @@ TreeGraft::Place TreeGraft::Resolve(Place p) const {
     return p;
 }
 
-bool TreeGraft::Build(DirectoryResult& r) const {
+bool TreeGraft::Build(DirectoryResult& r, const Visit& visit) const {
     r.FreeDirRecords();
     // The source of every record laid out: where its name is, and where its contents are.
     std::vector<Place> named;
     try {
-        const DirectoryResult& top = *pieces_[0].Table;
-        if (top.Empty()) return false;
-        named.push_back({0, 0});
-        if (!AddDirRecord(r, -1, 1, top.Record(0).Name.View())) return false;
+        const Piece& top = pieces_[0];
+        if (top.Root > top.Table->LastIndex()) return false;
+        named.push_back({0, top.Root});
+        if (!AddDirRecord(r, -1, 1, top.Table->Record(top.Root).Name.View())) return false;
         for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
             const Place from = Resolve(named[static_cast<std::size_t>(i)]);
             const DirectoryResult& piece = *pieces_[static_cast<std::size_t>(from.Piece)].Table;
@@ -45,6 +45,7 @@ bool TreeGraft::Build(DirectoryResult& r) const {
             rec.Marks = source.Marks;
             rec.Listed = 0;
             r.NoteLevel(rec.Level);
+            if (visit) visit(rec, from.Piece, from.Index);
             rec.FirstChild = r.LastIndex() + 1;
             if (rec.Level < std::numeric_limits<std::int16_t>::max()) {
                 const auto level = static_cast<std::int16_t>(rec.Level + 1);

@@ -4,6 +4,7 @@
 // subdirectories in the order their table holds them), as one walk of it would have made it.
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -16,7 +17,7 @@ public:
     // A piece is the subtree of a record of a table (several pieces may share one table).
     // The tree begins at record 0 of top, piece 0. Every table handed in is borrowed and
     // must outlive Build.
-    explicit TreeGraft(const DirectoryResult& top) : pieces_{{&top, 0}} {}
+    explicit TreeGraft(const DirectoryResult& top, std::int32_t root = 0) : pieces_{{&top, root}} {}
 
     // A piece to graft, the subtree of record root of table; its number for Graft.
     int AddPiece(const DirectoryResult& table, std::int32_t root = 0);
@@ -29,8 +30,12 @@ public:
     // Empties r and fills it with the whole tree, keeping r's header: Level, Parent and the
     // child ranges laid out anew, own values, marks and names as the pieces hold them,
     // totals equal to the own values, nothing listed; MaxLevel is noted. Ready for RollUp.
-    // False when the table cannot take every record (r then holds no usable result).
-    [[nodiscard]] bool Build(DirectoryResult& r) const;
+    // visit (when given) is called for every record laid out, in table order, once its own
+    // values are in, with the piece and the record of that piece's table they came from.
+    // False when the table cannot take every record or visit throws std::bad_alloc (r then
+    // holds no usable result).
+    using Visit = std::function<void(TDirRecord& rec, int piece, std::int32_t index)>;
+    [[nodiscard]] bool Build(DirectoryResult& r, const Visit& visit = {}) const;
 
 private:
     struct Place {

@@ -1,0 +1,13 @@
+#pragma once
+// Every rank but 0: walks the shares rank 0 hands out, each with the program's own threaded
+// walk, and sends back what it found, until rank 0 says the program ends.
+
+#include <mpi.h>
+
+namespace cluster_walk {
+
+// Serves walks until rank 0 ends the program; scanThreads threads read ahead of each share's
+// walk. Returns the rank's exit status.
+int ServeShares(MPI_Comm comm, int scanThreads);
+
+}  // namespace cluster_walk

@@ -1,0 +1,216 @@
+#include "cluster_walk/spread_scanner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+#include <thread>
+
+#include "cluster_walk/mpi_link.h"
+#include "cluster_walk/share_messages.h"
+#include "platform/message_box.h"
+#include "platform/message_pump.h"
+#include "tally/roll_up.h"
+
+namespace cluster_walk {
+
+namespace {
+
+constexpr std::size_t kMostSharesHandedOut = 256;
+constexpr const char* kRankFailed =
+    "A process of the walk could not walk its share. The walk has been stopped.";
+constexpr const char* kNoMemory =
+    "There is not enough memory for the directory table. The walk has been stopped.";
+
+}  // namespace
+
+// Rank 0's own share shows its progress as the program's walk does and, between entries,
+// serves the other ranks (at most every millisecond); it ends where it is when another rank
+// waits for work that there is none of.
+class SpreadScanner::LocalProgress : public tally::WalkProgress {
+public:
+    LocalProgress(SpreadScanner& scanner, tally::WalkProgress& shown)
+        : scanner_(scanner), shown_(shown) {}
+    void SetCaption(std::string_view text) override { shown_.SetCaption(text); }
+    void SetCaption(const tally::DirectoryCaption& caption) override { shown_.SetCaption(caption); }
+    void RepaintNow() override { shown_.RepaintNow(); }
+    bool CancelRequested() const override {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ >= std::chrono::milliseconds(1)) {
+            last_ = now;
+            scanner_.Serve(false);
+            scanner_.HandOut();
+        }
+        return shown_.CancelRequested() || scanner_.failed_;
+    }
+    bool Split() const {
+        return scanner_.queue_.empty() &&
+               std::find(scanner_.idle_.begin() + 1, scanner_.idle_.end(), 1) !=
+                   scanner_.idle_.end();
+    }
+
+private:
+    SpreadScanner& scanner_;
+    tally::WalkProgress& shown_;
+    mutable std::chrono::steady_clock::time_point last_{};
+};
+
+SpreadScanner::SpreadScanner(MPI_Comm comm, int scanThreads)
+    : comm_(comm), scanThreads_(scanThreads) {
+    MPI_Comm_size(comm_, &size_);
+}
+
+void SpreadScanner::EndWorkers() {
+    for (int rank = 1; rank < size_; ++rank) Send(comm_, rank, kQuit, {});
+}
+
+void SpreadScanner::Serve(bool wait) {
+    std::string bytes;
+    while (wait || Waiting(comm_, MPI_ANY_SOURCE, kResults)) {
+        int sender = 0;
+        if (Receive(comm_, MPI_ANY_SOURCE, bytes, sender) == kResults) TakeResults(sender, bytes);
+        wait = false;
+    }
+}
+
+void SpreadScanner::TakeResults(int sender, const std::string& bytes) {
+    idle_[static_cast<std::size_t>(sender)] = 1;
+    splitAsked_[static_cast<std::size_t>(sender)] = 0;
+    if (stopping_) return;
+    ShareStatus status = ShareStatus::Walked;
+    std::vector<ReadShare> shares;
+    if (!DecodeResults(bytes, status, shares) || status != ShareStatus::Walked) {
+        failed_ = true;
+        return;
+    }
+    try {
+        std::vector<std::int32_t> found;
+        for (const ReadShare& share : shares) {
+            if (share.Returned) {
+                queue_.push_front(share.Id);
+            } else if (!store_->Store(share, found)) {
+                failed_ = true;
+                return;
+            }
+        }
+        queue_.insert(queue_.end(), found.begin(), found.end());
+    } catch (const std::bad_alloc&) {
+        failed_ = true;
+    }
+}
+
+void SpreadScanner::HandOut() {
+    if (stopping_ || failed_) return;
+    bool someoneIdle = false;
+    for (int rank = 1; rank < size_; ++rank) {
+        if (!idle_[static_cast<std::size_t>(rank)]) continue;
+        if (queue_.empty()) {
+            someoneIdle = true;
+            continue;
+        }
+        const std::size_t n = std::clamp<std::size_t>(
+            queue_.size() / static_cast<std::size_t>(size_), 1, kMostSharesHandedOut);
+        std::vector<ShareOrder> orders;
+        for (std::size_t k = 0; k < n; ++k) {
+            orders.push_back({queue_.front(), store_->Below(queue_.front())});
+            queue_.pop_front();
+        }
+        Send(comm_, rank, kShares, EncodeShares(orders));
+        idle_[static_cast<std::size_t>(rank)] = 0;
+    }
+    if (!someoneIdle) return;
+    for (int rank = 1; rank < size_; ++rank) {
+        const auto k = static_cast<std::size_t>(rank);
+        if (idle_[k] || splitAsked_[k]) continue;
+        Send(comm_, rank, kSplit, {});
+        splitAsked_[k] = 1;
+    }
+}
+
+// Walks the share at the front of the queue on this rank. False when the walk is to stop.
+bool SpreadScanner::WalkOwnShare(const std::string& start, tally::Counting counting,
+                                 tally::WalkProgress& progress,
+                                 const tally::ExcludeRules* excludes) {
+    const std::int32_t id = queue_.front();
+    queue_.pop_front();
+    LocalProgress local(*this, progress);
+    const std::function<bool()> split = [&local] { return local.Split(); };
+    tally::DirectoryResult table;
+    // Captions name the share's directories by their whole paths.
+    table.SetResultPath(start + '/' + store_->Below(id) + (store_->Below(id).empty() ? "" : "/"));
+    tally::ShareEnd end;
+    const tally::Outcome outcome = tally::ScanShare(table, {start, store_->Below(id)}, counting,
+                                                    local, scanThreads_, excludes, split, end);
+    // The caption must not name a record of the table that goes now.
+    progress.SetCaption("Totalling " + table.Header().ResultPath);
+    if (outcome != tally::Outcome::Done) return false;
+    ResultsWriter out(ShareStatus::Walked);
+    out.AddWalked(id, table, end);
+    TakeResults(0, out.Bytes());
+    return !failed_;
+}
+
+// Every rank at work drops its share; they are all idle afterwards.
+void SpreadScanner::StopWorkers() {
+    stopping_ = true;
+    for (int rank = 1; rank < size_; ++rank)
+        if (!idle_[static_cast<std::size_t>(rank)]) Send(comm_, rank, kCancel, {});
+    while (std::find(idle_.begin() + 1, idle_.end(), 0) != idle_.end()) Serve(true);
+}
+
+tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::string& path,
+                                       tally::Counting counting, tally::WalkProgress& progress, int,
+                                       const tally::ExcludeRules* excludes) {
+    tally::BeginWalkResult(r, path);
+    std::string start = r.Header().ResultPath;
+    if (start.size() > 1) start.pop_back();
+    WalkBegin begin{start, counting, excludes ? excludes->Patterns() : std::vector<std::string>()};
+    const std::string beginBytes = EncodeBegin(begin);
+    for (int rank = 1; rank < size_; ++rank) Send(comm_, rank, kBegin, beginBytes);
+
+    ShareStore store;
+    store_ = &store;
+    queue_.assign(1, 0);
+    idle_.assign(static_cast<std::size_t>(size_), 0);
+    splitAsked_.assign(static_cast<std::size_t>(size_), 0);
+    failed_ = stopping_ = false;
+    bool stopped = false;
+    while (!failed_ && !(queue_.empty() && store.AllStored())) {
+        Serve(false);
+        HandOut();
+        if (!queue_.empty()) {
+            stopped = !WalkOwnShare(start, counting, progress, excludes);
+            if (stopped) break;
+        } else if (!Waiting(comm_, MPI_ANY_SOURCE, kResults)) {
+            platform::ProcessMessages();
+            if (progress.CancelRequested()) {
+                stopped = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
+    const bool whole = !stopped && !failed_;
+    StopWorkers();
+    for (int rank = 1; rank < size_; ++rank) Send(comm_, rank, kEnd, {});
+    store_ = nullptr;
+    heldRecords_ = store.Records();
+    if (!whole) {
+        if (failed_)
+            platform::MessageDlg(QString::fromLatin1(kRankFailed), platform::MsgKind::Error,
+                                 platform::MsgButtons::Ok);
+        return failed_ ? tally::Outcome::Failed
+                       : (progress.CancelRequested() ? tally::Outcome::Cancelled
+                                                     : tally::Outcome::Failed);
+    }
+    progress.SetCaption("Totalling Subdirectories");
+    progress.RepaintNow();
+    if (!store.Build(r)) {
+        platform::MessageDlg(QString::fromLatin1(kNoMemory), platform::MsgKind::Error,
+                             platform::MsgButtons::Ok);
+        return tally::Outcome::Failed;
+    }
+    tally::RollUp(r);
+    return tally::Outcome::Done;
+}
+
+}  // namespace cluster_walk

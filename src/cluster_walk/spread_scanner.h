@@ -1,0 +1,54 @@
+#pragma once
+// Rank 0's walk: the tree is walked by every rank of the run, rank 0 among them, and comes
+// together here as the table one walk of it makes.
+
+#include <mpi.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "cluster_walk/share_store.h"
+#include "tally/tree_walk.h"
+
+namespace cluster_walk {
+
+// Dynamic load balancing by work requests: a rank that runs out of shares asks rank 0 for
+// more; when rank 0 has none to give, it asks the ranks at work to end their shares where
+// they are and send back what they found, whose unread directories become new shares.
+class SpreadScanner : public tally::TreeScanner {
+public:
+    // scanThreads: the threads that read ahead of each of this rank's shares.
+    SpreadScanner(MPI_Comm comm, int scanThreads);
+    tally::Outcome ScanTree(tally::DirectoryResult& r, const std::string& path,
+                            tally::Counting counting, tally::WalkProgress& progress,
+                            int scanThreads, const tally::ExcludeRules* excludes) override;
+    // The program ends: every other rank is told so.
+    void EndWorkers();
+
+    // The records rank 0 held at the end of the last walk, besides the table.
+    std::int32_t HeldRecords() const { return heldRecords_; }
+
+private:
+    class LocalProgress;
+    // Takes every message waiting (or, with wait, at least one).
+    void Serve(bool wait);
+    void TakeResults(int sender, const std::string& bytes);
+    void HandOut();
+    bool WalkOwnShare(const std::string& start, tally::Counting counting,
+                      tally::WalkProgress& progress, const tally::ExcludeRules* excludes);
+    void StopWorkers();
+
+    MPI_Comm comm_;
+    int size_ = 1;
+    int scanThreads_;
+    ShareStore* store_ = nullptr;  // the present walk's
+    std::deque<std::int32_t> queue_;
+    std::vector<char> idle_;        // by rank: waiting for shares
+    std::vector<char> splitAsked_;  // by rank: asked to end its share since it got it
+    bool failed_ = false;           // a rank could not walk its share, or gave damaged bytes
+    bool stopping_ = false;
+    std::int32_t heldRecords_ = 0;
+};
+
+}  // namespace cluster_walk

@@ -1,0 +1,165 @@
+// quillmere-mpi run by mpirun, against quillmere on the same tree.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "../testing/fixture_files.h"
+#include "../testing/hostile_tree.h"
+
+namespace {
+
+const QString kBuild = QStringLiteral(QM_BUILD_DIR);
+
+struct RunEnd {
+    int ExitCode = -1;
+    QString Err;
+};
+
+QProcessEnvironment Batch() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+// mpirun's own switches: as root it must be allowed, and three ranks may outnumber the
+// processors.
+QStringList MpiRun(int ranks) {
+    QStringList arguments{QStringLiteral("-n"), QString::number(ranks),
+                          QStringLiteral("--oversubscribe")};
+    if (::geteuid() == 0) arguments << QStringLiteral("--allow-run-as-root");
+    return arguments;
+}
+
+// Runs program with arguments until it ends and its output pipes are at their end.
+RunEnd RunToEnd(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessEnvironment(Batch());
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
+    RunEnd run;
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+// A results file after its header's time and free space.
+QByteArray Records(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().mid(22);
+}
+
+class MpiRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tmp_.isValid()); }
+    QString Tree() const { return tmp_.filePath(QStringLiteral("tree")); }
+    QString File(const char* name) const { return tmp_.filePath(QLatin1String(name)); }
+
+    QTemporaryDir tmp_;
+    testing_support::HostileTree tree_{tmp_.filePath(QStringLiteral("tree")).toStdString()};
+};
+
+// Three ranks write the results file of one process, byte for byte but the header's time
+// and free space, with each kind of switch that changes what is counted or kept.
+TEST_F(MpiRunTest, ThreeRanksWriteTheFileOfOneProcess) {
+    const QList<QStringList> switches = {
+        {},
+        {QStringLiteral("-L4096"), QStringLiteral("-S")},
+        {QStringLiteral("--disk-usage"), QStringLiteral("-F")},
+        {QStringLiteral("-L512"), QStringLiteral("--exclude=c2*"),
+         QStringLiteral("--exclude=deep/d/D/d"), QStringLiteral("-O8K")},
+    };
+    for (const QStringList& s : switches) {
+        const QString one = File("one.qmf");
+        const QString three = File("three.qmf");
+        QFile::remove(one);
+        QFile::remove(three);
+        const RunEnd single = RunToEnd(
+            kBuild + QStringLiteral("/quillmere"),
+            QStringList(s) << QStringLiteral("-V") + one << QStringLiteral("-X") << Tree());
+        ASSERT_EQ(single.ExitCode, 0) << single.Err.toStdString();
+        const RunEnd spread =
+            RunToEnd(QStringLiteral("mpirun"),
+                     MpiRun(3) << kBuild + QStringLiteral("/quillmere-mpi") << s
+                               << QStringLiteral("-V") + three << QStringLiteral("-X") << Tree());
+        ASSERT_EQ(spread.ExitCode, 0) << spread.Err.toStdString();
+        EXPECT_FALSE(Records(one).isEmpty());
+        EXPECT_EQ(Records(three), Records(one)) << s.join(' ').toStdString();
+    }
+}
+
+// The rank of a process of the run, from its environment; -1 when it is none.
+int RankOf(pid_t pid) {
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& entry : environ.readAll().split('\0'))
+        if (entry.startsWith("OMPI_COMM_WORLD_RANK=")) return entry.mid(21).toInt();
+    return -1;
+}
+
+// A quillmere-mpi process of rank `rank` below mpirun; 0 when there is none yet.
+pid_t FindRank(qint64 mpirun, int rank) {
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number) continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[1].toLongLong() == mpirun &&
+            text.contains("(quillmere-mpi)") && RankOf(pid) == rank)
+            return pid;
+    }
+    return 0;
+}
+
+// A rank that dies ends the run with a message and a failure status, and no results file
+// is written.
+TEST_F(MpiRunTest, ARankThatDiesLeavesNoResultsFile) {
+    // A tree that keeps the walk busy for a while.
+    const std::string wide = tmp_.filePath(QStringLiteral("wide")).toStdString();
+    testing_support::MakeDir(wide);
+    for (int d = 0; d < 400; ++d) {
+        const std::string dir = wide + "/d" + std::to_string(d);
+        testing_support::MakeDir(dir);
+        for (int f = 0; f < 50; ++f) testing_support::MakeFile(dir + "/f" + std::to_string(f), f);
+    }
+    const QString out = File("killed.qmf");
+    QProcess process;
+    QProcessEnvironment environment = Batch();
+    environment.insert(QStringLiteral("QUILLMERE_MPI_THREADS"), QStringLiteral("0"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("mpirun"), MpiRun(3) << kBuild + QStringLiteral("/quillmere-mpi")
+                                                      << QStringLiteral("-V") + out
+                                                      << QStringLiteral("-X")
+                                                      << QString::fromStdString(wide));
+    ASSERT_TRUE(process.waitForStarted());
+    pid_t victim = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (!victim && clock.elapsed() < 30000 && process.state() == QProcess::Running) {
+        victim = FindRank(process.processId(), 1);
+        if (!victim) QThread::msleep(5);
+    }
+    ASSERT_NE(victim, 0) << "rank 1 never came";
+    ASSERT_EQ(::kill(victim, SIGKILL), 0);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_NE(process.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("rank 1")) ||
+                err.contains(QStringLiteral("lost contact")))
+        << err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+    // Nor a temporary file of the writer beside it.
+    EXPECT_EQ(QDir(tmp_.path()).entryList({QStringLiteral("killed*")}).size(), 0);
+}
+
+}  // namespace

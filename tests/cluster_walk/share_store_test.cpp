@@ -1,0 +1,107 @@
+#include "cluster_walk/share_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+
+#include "../testing/hostile_tree.h"
+#include "../testing/recording_progress.h"
+#include "cluster_walk/share_messages.h"
+#include "results_file/results_file.h"
+#include "tally/roll_up.h"
+#include "tally/tree_walk.h"
+
+using tally::DirectoryResult;
+using tally::Outcome;
+
+namespace {
+
+// The bytes of a results file after its header's time and free space.
+QByteArray RecordsOf(const DirectoryResult& r, const QString& file) {
+    EXPECT_EQ(results_file::WriteResultsFile(r, file), Outcome::Done);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll().mid(22);
+}
+
+class ShareStoreTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { ASSERT_TRUE(tmp_.isValid()); }
+    std::string Root() const { return tmp_.path().toStdString() + "/tree"; }
+
+    QTemporaryDir tmp_;
+    testing_support::HostileTree tree_{tmp_.path().toStdString() + "/tree"};
+    testing_support::RecordingProgress progress_;
+};
+
+// Shares walked apart, each ended after a few directories, sent as messages and laid out
+// again give the results file of one walk byte for byte: counting by clusters and as
+// space on disk (the hard links of the fixture then fall into different shares).
+TEST_P(ShareStoreTest, SharesLaidOutGiveTheWholeWalk) {
+    const tally::Counting counting{tally::SizeValue::Narrow(4096), GetParam()};
+    tally::ExcludeRules excludes;
+    excludes.Add("deep/d/D/d/D");
+    excludes.Add("c1?");
+    DirectoryResult whole;
+    ASSERT_EQ(tally::RunTotalling(whole, Root(), counting, std::nullopt, progress_, 0, &excludes),
+              Outcome::Done);
+
+    cluster_walk::ShareStore store;
+    std::deque<std::int32_t> queue{0};
+    DirectoryResult table;
+    tally::ShareEnd end;
+    int shares = 0;
+    while (!queue.empty()) {
+        const std::int32_t id = queue.front();
+        queue.pop_front();
+        int taken = 0;
+        const std::function<bool()> split = [&taken] { return ++taken >= 3; };
+        ASSERT_EQ(tally::ScanShare(table, {Root(), store.Below(id)}, counting, progress_, 2,
+                                   &excludes, split, end),
+                  Outcome::Done);
+        cluster_walk::ResultsWriter out(cluster_walk::ShareStatus::Walked);
+        out.AddWalked(id, table, end);
+        cluster_walk::ShareStatus status{};
+        std::vector<cluster_walk::ReadShare> read;
+        ASSERT_TRUE(cluster_walk::DecodeResults(out.Bytes(), status, read));
+        std::vector<std::int32_t> found;
+        ASSERT_TRUE(store.Store(read.at(0), found));
+        queue.insert(queue.end(), found.begin(), found.end());
+        ++shares;
+    }
+    EXPECT_GT(shares, 10);
+    DirectoryResult spread;
+    tally::BeginWalkResult(spread, Root());
+    ASSERT_TRUE(store.Build(spread));
+    tally::RollUp(spread);
+    EXPECT_EQ(RecordsOf(spread, tmp_.filePath("spread.qmf")),
+              RecordsOf(whole, tmp_.filePath("whole.qmf")));
+    EXPECT_EQ(spread.Header().MaxLevel, whole.Header().MaxLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClustersAndSpaceOnDisk, ShareStoreTest, ::testing::Bool());
+
+// A damaged or repeated share is refused.
+TEST(ShareMessagesTest, DamagedResultsAreRefused) {
+    DirectoryResult table;
+    ASSERT_NE(tally::AddDirRecord(table, -1, 1, {}), nullptr);
+    table.EditRecord(0).OwnFiles = 1;
+    table.EditRecord(0).Marks = 0;
+    cluster_walk::ResultsWriter out(cluster_walk::ShareStatus::Walked);
+    out.AddWalked(0, table, {1, {}});
+    cluster_walk::ShareStatus status{};
+    std::vector<cluster_walk::ReadShare> read;
+    const std::string& bytes = out.Bytes();
+    EXPECT_FALSE(cluster_walk::DecodeResults(bytes.substr(0, bytes.size() - 1), status, read));
+    ASSERT_TRUE(cluster_walk::DecodeResults(bytes, status, read));
+    cluster_walk::ShareStore store;
+    std::vector<std::int32_t> found;
+    EXPECT_TRUE(store.Store(read.at(0), found));
+    EXPECT_FALSE(store.Store(read.at(0), found)) << "stored twice";
+    read[0].Id = 5;
+    EXPECT_FALSE(store.Store(read.at(0), found)) << "no such share";
+}
+
+}  // namespace
