@@ -42,6 +42,8 @@ def main():
             print("description", table_node.description)
             print("headers", "\t".join(table.getColumnDescription(c)
                                         for c in range(table.nColumns)))
+            print("header cells", "\t".join(table.getColumnHeader(c).name
+                                             for c in range(table.nColumns)))
             print("selected rows", list(table.getSelectedRows()))
             for r in range(table.nRows):
                 cells = [table.getAccessibleAt(r, c) for c in range(table.nColumns)]
