@@ -364,9 +364,8 @@ TEST_F(TreeWalkTest, ASparseFileOver4GiBCountsInFull) {
 
 // Walks beside du, which runs as a child process. Once QProcess has started du,
 // ThreadSanitizer loses track of the scan threads' locks and reports races in the
-// scan-ahead pools in every threaded walk the process makes after it, so these tests are
-// not among the walk's tests it runs (scripts/test runs TreeWalkTest.* there); the threaded
-// table of "Space on disk" is checked there against the single-threaded one.
+// scan-ahead pools in every threaded walk the process makes after it, so scripts/test runs
+// these tests apart from TreeWalkTest.*, each test's threaded walk before its first du.
 class WalkBesideDu : public TreeWalkTest {};
 
 // The test tree of a file with three more links, within and across directories, a sparse
