@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
+#include <memory>
 
 #include "app/batch_mode.h"
 #include "app/main_window.h"
@@ -36,8 +37,12 @@ int RunProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     platform::QtMessageResponder desktopBoxes;
     if (!batch) platform::SetMessageResponder(&desktopBoxes);
 
-    platform::HelpWindow helpWindow;
-    platform::SetManualViewer([&helpWindow](const QUrl& url) { helpWindow.ShowAt(url); });
+    // The help window is built when the manual is first opened: most runs never show it.
+    std::unique_ptr<platform::HelpWindow> helpWindow;
+    platform::SetManualViewer([&helpWindow](const QUrl& url) {
+        if (!helpWindow) helpWindow = std::make_unique<platform::HelpWindow>();
+        helpWindow->ShowAt(url);
+    });
     ProgressDialog progressDialog;
     progressDialog.UseScanner(scanner);
     MainWindow mainWindow(progressDialog);

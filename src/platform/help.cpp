@@ -60,7 +60,7 @@ QUrl HelpUrl(const QString& existingFile, int context) {
 
 bool OpenManualInBrowser(const QUrl& url) {
     const QUrl onDisk = ManualUrlOnDisk(url);
-    return !onDisk.isEmpty() && Opener() && Opener()(onDisk);
+    return !onDisk.isEmpty() && OpenWithDesktop(onDisk);
 }
 
 void ShowHelp(int context) {
@@ -75,14 +75,17 @@ void ShowHelp(int context) {
         }
         return;
     }
-    const bool opened = Opener() && Opener()(HelpUrl(file, context));
-    if (!opened)
+    if (!OpenWithDesktop(HelpUrl(file, context)))
         MessageDlg(QStringLiteral("The help file %1 could not be opened.").arg(file),
                    MsgKind::Information, MsgButtons::Ok);
 }
 
 void SetDesktopOpener(HelpOpener o) {
     desktopOpener = std::move(o);
+}
+
+bool OpenWithDesktop(const QUrl& url) {
+    return Opener() && Opener()(url);
 }
 
 void SetHelpOpener(HelpOpener o) {

@@ -31,5 +31,8 @@ using HelpOpener = std::function<bool(const QUrl&)>;
 void SetDesktopOpener(HelpOpener opener);
 // Replaces the desktop opener (tests); an empty function restores the desktop's.
 void SetHelpOpener(HelpOpener opener);
+// Opens url with the desktop's opener (a folder in the file manager); false when there is
+// none or it failed.
+bool OpenWithDesktop(const QUrl& url);
 
 }  // namespace platform

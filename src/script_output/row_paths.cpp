@@ -12,8 +12,11 @@ void ForEachRecordPath(
     const tally::DirectoryResult& r,
     const std::function<bool(const tally::TDirRecord&, std::string_view)>& visit) {
     if (r.Empty()) return;
-    std::vector<std::string> paths{r.Header().ResultPath};  // per level - 1: the path there
-    if (!visit(r.Record(0), paths[0])) return;
+    // One path, cut back to the parent's length for each child: the length per level - 1
+    // (paths of their own per level would cost the square of a deep chain's depth).
+    std::string path = r.Header().ResultPath;
+    std::vector<std::size_t> lengths{path.size()};
+    if (!visit(r.Record(0), path)) return;
     // An explicit stack of (record, next child): no recursion as deep as the tree.
     std::vector<std::pair<std::int32_t, std::int32_t>> stack{{0, r.Record(0).FirstChild}};
     while (!stack.empty()) {
@@ -25,11 +28,12 @@ void ForEachRecordPath(
         }
         const std::int32_t child = next++;
         const std::size_t depth = stack.size();  // the child's level - 1
-        if (paths.size() <= depth) paths.resize(depth + 1);
-        paths[depth] = paths[depth - 1];
-        tally::AppendOnDiskName(r.Record(child), paths[depth]);
-        paths[depth] += '/';
-        if (!visit(r.Record(child), paths[depth])) return;
+        path.resize(lengths[depth - 1]);
+        tally::AppendOnDiskName(r.Record(child), path);
+        path += '/';
+        if (lengths.size() <= depth) lengths.resize(depth + 1);
+        lengths[depth] = path.size();
+        if (!visit(r.Record(child), path)) return;
         stack.emplace_back(child, r.Record(child).FirstChild);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "tally/row_walk.h"
 #include "view/list_layout.h"
+#include "view/result_rows.h"
 
 namespace view {
 
@@ -134,16 +135,13 @@ void ListLayout::DrawFigures(const tally::TDirRecord& r, std::int32_t rowTop,
                                          {left, textTop, right, rowBottom}, text);
     };
     geometry_.ListCanvas->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
-    if (!freeSpace) {
-        cell(geometry_.Col[1], geometry_.Col[2],
-             FormatSize(units_, tally::SizeValue::FromInt32(r.OwnFiles), false));
-        cell(geometry_.Col[2], geometry_.Col[3],
-             FormatSize(units_, tally::SizeValue::FromInt32(r.TotalFiles), false));
-        cell(geometry_.Col[3], geometry_.Col[4], FormatSize(units_, r.OwnSize, true));
+    if (freeSpace) {
+        // The free-space figure may reach left over the empty cells of its row.
+        cell(geometry_.Col[1], geometry_.Col[5], FreeSpaceText(units_, r.TotalSize));
+        return;
     }
-    // The free-space figure may reach left over the empty cells of its row.
-    cell(freeSpace ? geometry_.Col[1] : geometry_.Col[4], geometry_.Col[5],
-         freeSpace ? FreeSpaceText(units_, r.TotalSize) : FormatSize(units_, r.TotalSize, true));
+    const std::array<std::string, 4> figures = RowFigures(units_, r);
+    for (int k = 0; k < 4; ++k) cell(geometry_.Col[k + 1], geometry_.Col[k + 2], figures[k]);
 }
 
 void ListLayout::NoteRow(RowPass& pass, const tally::TDirRecord& r) {

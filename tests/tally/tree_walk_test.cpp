@@ -362,9 +362,15 @@ TEST_F(TreeWalkTest, ASparseFileOver4GiBCountsInFull) {
     EXPECT_EQ(r_.Record(0).OwnSize.Widen(), static_cast<long double>((off_t{5} << 30) + 4096));
 }
 
+// Walks beside du, which runs as a child process. Once QProcess has started du,
+// ThreadSanitizer loses track of the scan threads' locks and reports races in the
+// scan-ahead pools in every threaded walk the process makes after it, so scripts/test runs
+// these tests apart from TreeWalkTest.*, each test's threaded walk before its first du.
+class WalkBesideDu : public TreeWalkTest {};
+
 // The test tree of a file with three more links, within and across directories, a sparse
 // 10 GiB file, symbolic links and empty directories, beside du.
-TEST_F(TreeWalkTest, SpaceOnDiskGivesTheTotalsOfDuWithEachFileOnce) {
+TEST_F(WalkBesideDu, SpaceOnDiskGivesTheTotalsOfDuWithEachFileOnce) {
     for (const char* d : {"a", "a/b", "a/empty", "c", "empty", "twins"}) MakeDir(Path(d));
     constexpr std::int64_t kWritten = 1 << 20;
     WriteFile(Path("a/big"), kWritten);
@@ -379,9 +385,6 @@ TEST_F(TreeWalkTest, SpaceOnDiskGivesTheTotalsOfDuWithEachFileOnce) {
     ASSERT_EQ(::symlink("nowhere", Path("c/broken").c_str()), 0);
     ASSERT_EQ(::symlink("a", Path("to-a").c_str()), 0);
 
-    // The threaded walk comes first: once QProcess has started du, ThreadSanitizer loses
-    // track of the scan threads' locks and reports races in the scan-ahead pools that a
-    // threaded walk made before any du run does not show.
     for (const int threads : {4, 0}) {
         Walk(kSpaceOnDisk, -1, {}, threads);
         ASSERT_EQ(outcome_, tally::Outcome::Done);

@@ -5,16 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 
 #include "../testing/recording_owner.h"
 #include "../testing/window_events.h"
 #include "platform/clock.h"
+#include "platform/help.h"
 #include "regional_scope.h"
 #include "result_fixture.h"
 #include "results_file/dialog_folder.h"
@@ -78,22 +83,35 @@ TEST_F(ViewForm, ScrollingRepaintsFromTheNewTopRow) {
     ASSERT_EQ(controls.scrollBar->maximum(), 21 - 10 + 3);
     controls.scrollBar->setValue(4);
     EXPECT_EQ(form.TopRow(), 4);
-    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-    QCoreApplication::sendEvent(&form, &end);
-    EXPECT_EQ(form.TopRow(), 14);
-    QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
-    QCoreApplication::sendEvent(&form, &pageUp);
-    EXPECT_EQ(form.TopRow(), 4);
+    // The keys move the current row, and the list scrolls where the row would leave it.
+    auto press = [](QWidget* to, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(to, &event);
+    };
+    press(&form, Qt::Key_End);
+    EXPECT_EQ(form.CurrentRow(), 20);
+    const int last = form.TopRow();
+    EXPECT_FALSE(form.RowRect(20).isEmpty());
+    EXPECT_TRUE(form.RowRect(21 - 1 - (20 - last) - 1).isEmpty());  // the row above the view
+    press(&form, Qt::Key_PageUp);
+    const int page = 20 - form.CurrentRow();
+    EXPECT_EQ(page, 20 - last + 1);  // a page is the rows in view
+    press(&form, Qt::Key_PageUp);
+    EXPECT_EQ(form.CurrentRow(), 20 - 2 * page);
+    EXPECT_EQ(form.TopRow(), form.CurrentRow());
     // Up and Down move one row, also when a button of the panel has the focus.
-    for (QWidget* focus : {static_cast<QWidget*>(controls.saveButton),
-                           static_cast<QWidget*>(controls.closeButton)}) {
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QCoreApplication::sendEvent(focus, &down);
-    }
-    EXPECT_EQ(form.TopRow(), 6);
-    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-    QCoreApplication::sendEvent(controls.printButton, &up);
-    EXPECT_EQ(form.TopRow(), 5);
+    for (QWidget* focus :
+         {static_cast<QWidget*>(controls.saveButton), static_cast<QWidget*>(controls.closeButton)})
+        press(focus, Qt::Key_Down);
+    EXPECT_EQ(form.CurrentRow(), 22 - 2 * page);
+    press(controls.printButton, Qt::Key_Up);
+    press(controls.printButton, Qt::Key_Up);
+    press(controls.printButton, Qt::Key_Up);
+    EXPECT_EQ(form.CurrentRow(), 19 - 2 * page);
+    EXPECT_EQ(form.TopRow(), form.CurrentRow());
+    press(&form, Qt::Key_Home);
+    EXPECT_EQ(form.CurrentRow(), 0);
+    EXPECT_EQ(form.TopRow(), 0);
     // A resize starts at the top again.
     testing_support::ResizeTo(form, 700, form.height());
     EXPECT_EQ(controls.scrollBar->value(), 0);
@@ -191,6 +209,57 @@ TEST_F(ViewForm, SaveAsksForTheFileAndPrintForTheOptionsThenTheOwnerDoesIt) {
 
     controls.printButton->click();
     EXPECT_EQ(owner.Prints, std::vector<bool>{true});
+}
+
+}  // namespace
+
+namespace {
+
+void Press(QWidget& to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(&to, &event);
+}
+
+// The current row by keys alone: copied with Ctrl+C, opened in the file manager, and a
+// column divider chosen with Ctrl+D, moved with the arrows and dropped with Enter.
+TEST_F(ViewForm, TheCurrentRowIsCopiedAndOpenedAndDividersMoveByKeys) {
+    ShowWithRows(640, 10);
+    form.show();
+    Press(form, Qt::Key_Down);
+    Press(form, Qt::Key_Down);
+    ASSERT_EQ(form.CurrentRow(), 2);
+    QApplication::clipboard()->clear();
+    // Ctrl+C is the window's shortcut, which the event loop gives to its action.
+    for (QAction* action : form.actions())
+        if (action->shortcut() == QKeySequence(QKeySequence::Copy)) action->trigger();
+    // dir1 has 1 file of 200 bytes, in K as the window shows it (rows are in name order).
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("/data/dir1/\t1\t1\t0.2K\t0.2K"));
+
+    std::vector<QUrl> opened;
+    platform::SetHelpOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    form.OpenCurrentRowInFileManager();
+    platform::SetHelpOpener({});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QStringLiteral("/data/dir1/")));
+
+    const auto before = form.Layout().Geometry().Col;
+    const int step = form.Layout().Geometry().AvgCharWidth;
+    Press(form, Qt::Key_D, Qt::ControlModifier);  // the first divider, the name column's edge
+    Press(form, Qt::Key_D, Qt::ControlModifier);  // the second, right of Files
+    for (int i = 0; i < 3; ++i) Press(form, Qt::Key_Right);
+    Press(form, Qt::Key_Return);
+    const auto after = form.Layout().Geometry().Col;
+    EXPECT_EQ(after[1], before[1]);
+    for (int k = 2; k <= 5; ++k) EXPECT_EQ(after[k], before[k] + 3 * step) << k;
+    // Escape leaves a divider where it was.
+    Press(form, Qt::Key_D, Qt::ControlModifier);
+    Press(form, Qt::Key_Left);
+    Press(form, Qt::Key_Escape);
+    EXPECT_EQ(form.Layout().Geometry().Col, after);
+    EXPECT_TRUE(form.isVisible());  // Escape went to the divider, not to the window
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/widgets/system_font.h"
 #include "results_file/dialog_folder.h"
 #include "tally/roll_up.h"
+#include "view/forms/results_list_accessible.h"
 
 namespace view {
 
@@ -108,6 +109,7 @@ void ResultsWindow::BuildControls() {
                           platform::kShowHelp | platform::kPathMustExist;
     saveDialog_.HelpContext = platform::help::kSaveDialog;
     NameControls();
+    AddRowActions();
     EnsureImageSize();
 }
 
@@ -154,6 +156,9 @@ void ResultsWindow::PrepareResults(const ShownResult& shown, ResultsWindowOwner&
     layout_.SetLayoutFromMetrics(canvas_->GetTextMetrics());
     dateLabel_->setText(FormatDateLine());
     dateLabel_->adjustSize();
+    rows_.Rebuild(layout_.Result());
+    currentRow_ = 0;
+    ResultsListChanged(*this, true);
     maximiseAsked_ = true;
     if (windowState() & Qt::WindowMaximized) {
         FormResize();
@@ -274,6 +279,7 @@ void ResultsWindow::PaintList(std::int32_t topRow) {
     layout_.DrawingPass(topRow);
     if (dragging_) DrawDragLine(dragLastX_);  // a repaint during a drag keeps its line
     CanvasChanged();
+    ResultsListChanged(*this, false);
 }
 
 void ResultsWindow::CanvasChanged() {
@@ -346,7 +352,9 @@ void ResultsWindow::paintEvent(QPaintEvent*) {
     FormPaint();
     imageShown_ = false;
     painting_ = false;
-    QPainter(this).drawImage(0, 0, image_);
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+    DrawCurrentRow(painter);
     if (closeAfterFirstPaint_ && owner_ && !firstPaintDone_) {
         firstPaintDone_ = true;
         QTimer::singleShot(0, this, [this] { close(); });
@@ -406,42 +414,12 @@ void ResultsWindow::FillScreenUnlessMaximised() {
 }
 
 void ResultsWindow::keyPressEvent(QKeyEvent* event) {
-    if (!ScrollByKey(event->key())) QDialog::keyPressEvent(event);
-}
-
-// Page Up/Down, Up/Down (one row), Home and End scroll the list wherever the focus is: the
-// panel's buttons would take Up and Down for themselves. False for any other key.
-bool ResultsWindow::ScrollByKey(int key) {
-    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
-    switch (key) {
-        case Qt::Key_PageUp:
-            action = QAbstractSlider::SliderPageStepSub;
-            break;
-        case Qt::Key_PageDown:
-            action = QAbstractSlider::SliderPageStepAdd;
-            break;
-        case Qt::Key_Up:
-            action = QAbstractSlider::SliderSingleStepSub;
-            break;
-        case Qt::Key_Down:
-            action = QAbstractSlider::SliderSingleStepAdd;
-            break;
-        case Qt::Key_Home:
-            action = QAbstractSlider::SliderToMinimum;
-            break;
-        case Qt::Key_End:
-            action = QAbstractSlider::SliderToMaximum;
-            break;
-        default:
-            return false;
-    }
-    if (!scrollBar_->isHidden()) scrollBar_->triggerAction(action);
-    return true;
+    if (!ListKey(*event)) QDialog::keyPressEvent(event);
 }
 
 bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) Panel1MouseMove();
-    if (event->type() == QEvent::KeyPress && ScrollByKey(static_cast<QKeyEvent*>(event)->key())) {
+    if (event->type() == QEvent::KeyPress && ListKey(*static_cast<QKeyEvent*>(event))) {
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -17,9 +17,13 @@
 #include "platform/drawing/qt_canvas.h"
 #include "platform/widgets/file_dialogs.h"
 #include "view/list_layout.h"
+#include "view/result_rows.h"
 #include "view/results_window_owner.h"
 
+class QAction;
 class QFrame;
+class QKeyEvent;
+class QPainter;
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -44,6 +48,20 @@ public:
     const ShownResult& Shown() const { return shown_; }
     // The canvas of the window's backing image.
     platform::Canvas* WindowCanvas() const { return canvas_.get(); }
+    // The rows shown, in order, and the current one among them (results_window_keys.cpp).
+    const ResultRows& Rows() const { return rows_; }
+    std::int32_t CurrentRow() const { return currentRow_; }
+    // Makes row current, scrolling the list when it is out of view.
+    void SetCurrentRow(std::int32_t row);
+    // The list's part of the window, above the panel and left of the scroll bar.
+    QRect ListArea() const;
+    // Where a row is drawn in the window; empty when it is out of view.
+    QRect RowRect(std::int32_t row) const;
+    // The current row's path and figures to the clipboard; its directory in the file manager.
+    void CopyCurrentRow(bool pathOnly);
+    void OpenCurrentRowInFileManager();
+    // The menu of the current row at a point of the window.
+    void ShowRowMenu(QPoint at);
 
     // Set-up and modal show of the result with these settings; owner is reached until the
     // window has closed, when this returns.
@@ -101,7 +119,17 @@ private:
     // Ends a drag without dropping (the window closes, or a dialog takes the mouse).
     void CancelColumnDrag();
 
-    bool ScrollByKey(int key);
+    // The list's keys, wherever the focus is in the window (the panel's buttons would take
+    // the arrows for themselves); false for a key the list does not take.
+    bool ListKey(const QKeyEvent& event);
+    // Up, Down, Page Up/Down, Home and End move the current row; false for other keys.
+    bool MoveCurrentRow(int key);
+    // Ctrl+D chooses the next column divider, Left and Right move it, Enter drops it and
+    // Escape leaves it; false for a key that is none of these at the time.
+    bool MoveDividerByKey(const QKeyEvent& event);
+    std::int32_t RowsInView() const;
+    void AddRowActions();
+    void DrawCurrentRow(QPainter& painter) const;
     void BuildControls();
     void NameControls();
     void SetMinimumWidth();
@@ -133,6 +161,14 @@ private:
     std::int32_t dragStartX_ = 0;
     std::int32_t dragLastX_ = 0;
     std::int32_t lastMouseUpX_ = 0;
+
+    ResultRows rows_;
+    std::int32_t currentRow_ = 0;
+    int keyDivider_ = 0;  // 1..5: the divider moved by keys; 0: none
+    QAction* copyAction_;
+    QAction* copyPathAction_;
+    QAction* openAction_;
+    QAction* graphValuesAction_;
 
     ShownResult shown_;
     ResultsWindowOwner* owner_ = nullptr;  // while a showing is under way

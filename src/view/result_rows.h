@@ -1,0 +1,41 @@
+#pragma once
+// The rows of the results list in the order it shows them, for what reads the list a row
+// at a time rather than drawing it: the results window's current row, what it copies, and
+// the list as a table for assistive technology.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tally/dir_table.h"
+#include "view/display_units.h"
+
+namespace view {
+
+class ResultRows {
+public:
+    // The listed records of r in display order; r is borrowed and must outlive the rows.
+    // Made again whenever the table or its filter changes.
+    void Rebuild(const tally::DirectoryResult& r);
+    std::int32_t Count() const { return static_cast<std::int32_t>(records_.size()); }
+    // row in [0, Count()).
+    const tally::TDirRecord& Row(std::int32_t row) const;
+    // The row's name as the list shows it: the start path for row 0, else the name.
+    std::string Name(std::int32_t row) const;
+    // The full path of the row's directory as it is on disk, ending in "/".
+    std::string Path(std::int32_t row) const;
+
+private:
+    const tally::DirectoryResult* result_ = nullptr;
+    std::vector<const tally::TDirRecord*> records_;  // per row; the table's blocks never move
+};
+
+// The four figures of a row as the list shows them: Files, Files*, Size, Size*.
+std::array<std::string, 4> RowFigures(const DisplayUnits& units, const tally::TDirRecord& r);
+
+// What Copy puts on the clipboard for a row: the path, then the four figures, separated
+// by tabs, so that a spreadsheet takes them as cells.
+std::string RowCopyText(const ResultRows& rows, const DisplayUnits& units, std::int32_t row);
+
+}  // namespace view

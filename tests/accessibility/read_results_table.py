@@ -1,0 +1,61 @@
+#!/usr/bin/python3
+# Reads the results list of a running Quillmere through the desktop's accessibility bus, as
+# a screen reader would: prints the table's shape, its column headers and every row's
+# name and figures, one row a line separated by tabs. Waits up to 20 s for the table to
+# appear; exits 1 when it does not.
+import sys
+import time
+
+import pyatspi
+
+
+def find_table(node, depth=0):
+    try:
+        if node.getRoleName() == "table" and node.name == "Results":
+            return node
+        if depth > 8:
+            return None
+        for i in range(node.childCount):
+            found = find_table(node.getChildAtIndex(i), depth + 1)
+            if found is not None:
+                return found
+    except Exception:  # a window that closes while it is searched
+        pass
+    return None
+
+
+def main():
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is None or app.name != "Quillmere":
+                continue
+            table_node = find_table(app)
+            if table_node is None:
+                continue
+            table = table_node.queryTable()
+            if table.nRows == 0:
+                continue
+            print("table", table_node.name, "rows", table.nRows, "columns", table.nColumns)
+            print("description", table_node.description)
+            print("headers", "\t".join(table.getColumnDescription(c)
+                                        for c in range(table.nColumns)))
+            print("header cells", "\t".join(table.getColumnHeader(c).name
+                                             for c in range(table.nColumns)))
+            print("selected rows", list(table.getSelectedRows()))
+            for r in range(table.nRows):
+                cells = [table.getAccessibleAt(r, c) for c in range(table.nColumns)]
+                states = cells[0].getState()
+                mark = "*" if states.contains(pyatspi.STATE_SELECTED) else " "
+                print(mark, table.getRowDescription(r), "\t".join(c.name for c in cells),
+                      sep="\t")
+            return 0
+        time.sleep(0.2)
+    print("no results table appeared", file=sys.stderr)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
