@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <cstdio>
 #include <memory>
 
@@ -26,6 +27,8 @@ int RunProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     QApplication application(argc, argv);
     platform::UseQtDesktop();
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
+    // Every window shows the program's own icon, the one its launcher shows.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/quillmere-256.png")));
     const bool batch = OnOffscreenPlatform();
     // A mistake in the command line is told before any window is made: status 2.
     if (const QString mistake =
