@@ -142,8 +142,7 @@ void MainWindow::FormPaint() {
 
 void MainWindow::FirstPaintWork() {
     titleLabel_->repaint();
-    fontDialog_.Font = dirFontLabel_->font();
-    printSettings_.Font = dirFontLabel_->font();
+    printSettings_.Font = fontDialog_.Font;
     ProcessCommandLine();
     command_ = {};
 }

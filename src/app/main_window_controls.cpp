@@ -68,7 +68,6 @@ void MainWindow::BuildControls() {
     setWindowTitle(QStringLiteral("Quillmere"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(platform::GlyphIcon("drive-harddisk", QStyle::SP_DriveHDIcon));
     setFixedSize(545, 348);
     setFont(platform::SystemFont(QStringLiteral("System"), 13, true));
     platform::SetHelpContext(this, platform::help::kMainWindow);
@@ -188,6 +187,8 @@ void MainWindow::BuildDialogs() {
     colorDialog_.ShowHelpButton = true;
     colorDialog_.HelpContext = platform::help::kColorDialog;
     fontDialog_ = platform::ListFontDialog();
+    // The font dialog keeps the directory font; the label shows a sample of it.
+    fontDialog_.Font = dirFontLabel_->font();
     printSettings_.Font = fontDialog_.Font;
 }
 
@@ -212,6 +213,7 @@ void MainWindow::BuildOptions1(QWidget* page) {
     decimalsGroup_->setEnabled(false);
     filterLabel_ = MakeLabel(page, QStringLiteral("Only List Directories Over"), 8, 203, 200);
     filterEdit_ = MakeEdit(page, QStringLiteral("0"), 210, 200, 96);
+    filterLabel_->setBuddy(filterEdit_);
     platform::SetHelpContext(filterEdit_, platform::help::kValueFields);
 }
 
@@ -220,11 +222,13 @@ void MainWindow::BuildOptions2(QWidget* page) {
         MakeLabel(page, QStringLiteral("Graph (double-click on color to change)"), 8, 8, 298);
     dirColorLabel_ = MakeLabel(page, QStringLiteral("Space used by Directory"), 8, 35, 200);
     dirColorEdit_ = new platform::ColorEdit(Qt::cyan, page);
+    dirColorLabel_->setBuddy(dirColorEdit_);
     dirColorEdit_->setGeometry(226, 32, 80, 22);
     dirColorEdit_->setToolTip(QStringLiteral(
         "On the graph represents the size of files in the directory (excluding subdirectories)"));
     subDirColorLabel_ = MakeLabel(page, QStringLiteral("Space used by Subdirectories"), 8, 63, 210);
     subDirColorEdit_ = new platform::ColorEdit(Qt::yellow, page);
+    subDirColorLabel_->setBuddy(subDirColorEdit_);
     subDirColorEdit_->setGeometry(226, 60, 80, 22);
     subDirColorEdit_->setToolTip(
         QStringLiteral("On the graph represents the size of files in all subdirectories"));
@@ -240,6 +244,7 @@ void MainWindow::BuildOptions2(QWidget* page) {
     clusterSizeLabel_->setToolTip(QStringLiteral(
         "All files and subdirectories will be rounded up to a multiple of this value"));
     clusterSizeEdit_ = MakeEdit(page, QStringLiteral("0"), 150, 118, 80);
+    clusterSizeLabel_->setBuddy(clusterSizeEdit_);
     clusterSizeEdit_->setToolTip(clusterSizeLabel_->toolTip());
     spaceOnDiskCheck_ = MakeCheck(page, QStringLiteral("Space on disk"), false, 8, 144, 298);
     spaceOnDiskCheck_->setToolTip(
@@ -261,7 +266,7 @@ void MainWindow::BuildOptions2(QWidget* page) {
     autoDetectCheck_->setToolTip(
         QStringLiteral("Attempts to detect the cluster size every time the drive is changed"));
     excludeLabel_ = MakeLabel(page, QString(), 8, 243, 212, 18);
-    excludeButton_ = MakeButton(page, QStringLiteral("E&xclude..."),
+    excludeButton_ = MakeButton(page, QStringLiteral("Exc&lude..."),
                                 QStringLiteral("Names or paths that every walk leaves out"));
     excludeButton_->setGeometry(226, 239, 80, 24);
 }
@@ -273,11 +278,13 @@ void MainWindow::BuildCompare(QWidget* page) {
         MakeCheck(page, QStringLiteral("Include directories with size increase"), true, 8, 38, 298);
     increaseLabel_ = MakeLabel(page, QStringLiteral("Only List Increases Over"), 28, 67, 180);
     increaseEdit_ = MakeEdit(page, QStringLiteral("0"), 210, 64, 96);
+    increaseLabel_->setBuddy(increaseEdit_);
     platform::SetHelpContext(increaseEdit_, platform::help::kValueFields);
     includeDecreasesCheck_ =
         MakeCheck(page, QStringLiteral("Include directories with size decrease"), true, 8, 98, 298);
     decreaseLabel_ = MakeLabel(page, QStringLiteral("Only List Decreases Over"), 28, 127, 180);
     decreaseEdit_ = MakeEdit(page, QStringLiteral("0"), 210, 124, 96);
+    decreaseLabel_->setBuddy(decreaseEdit_);
     platform::SetHelpContext(decreaseEdit_, platform::help::kValueFields);
 
     compareButton_ = MakeGlyphButton(
@@ -286,7 +293,7 @@ void MainWindow::BuildCompare(QWidget* page) {
             "Compares a previously saved file with the current size of the directory used"),
         "view-refresh", QStyle::SP_BrowserReload);
     compareButton_->setGeometry(8, 168, 298, 30);
-    compareFilesButton_ = MakeGlyphButton(page, QStringLiteral("Compare 2 &Saved Files"),
+    compareFilesButton_ = MakeGlyphButton(page, QStringLiteral("Compare &2 Saved Files"),
                                           QStringLiteral("Compares 2 previously saved files"),
                                           "edit-copy", QStyle::SP_FileDialogContentsView);
     compareFilesButton_->setGeometry(8, 206, 298, 30);

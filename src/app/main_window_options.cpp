@@ -10,6 +10,7 @@
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "platform/widgets/color_edit.h"
+#include "platform/widgets/font_sample.h"
 #include "platform/widgets/radio_group.h"
 #include "tally/parse_size.h"
 
@@ -68,7 +69,7 @@ void MainWindow::ColorEditEnter() {
 
 void MainWindow::ChangeFontButtonClick() {
     if (!fontDialog_.Execute(this)) return;
-    dirFontLabel_->setFont(fontDialog_.Font);
+    platform::ShowFontSample(*dirFontLabel_, fontDialog_.Font);
     if (!printSettings_.FontOwn) printSettings_.Font = fontDialog_.Font;
 }
 

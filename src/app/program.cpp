@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <cstdio>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/widgets/help_window.h"
 #include "platform/widgets/qt_message_responder.h"
+#include "platform/widgets/return_presses_buttons.h"
 #include "view/forms/results_window.h"
 
 namespace app {
@@ -26,6 +28,8 @@ int RunProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     QApplication application(argc, argv);
     platform::UseQtDesktop();
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
+    // Every window shows the program's own icon, the one its launcher shows.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/quillmere-256.png")));
     const bool batch = OnOffscreenPlatform();
     // A mistake in the command line is told before any window is made: status 2.
     if (const QString mistake =
@@ -34,6 +38,7 @@ int RunProgram(int argc, char** argv, tally::TreeScanner* scanner) {
         std::fputs(QFile::encodeName(UsageErrorText(mistake)).constData(), stderr);
         return 2;
     }
+    platform::InstallReturnPressesButtons(&application);
     platform::QtMessageResponder desktopBoxes;
     if (!batch) platform::SetMessageResponder(&desktopBoxes);
 

@@ -28,7 +28,7 @@ void MainWindow::ShowResults() {
         printSettings_.Colors = colors;  // a print's colours start as the list's
         resultsHost_->DisplayResults({.Units = CurrentUnits(),
                                       .Colors = colors,
-                                      .DirFont = dirFontLabel_->font(),
+                                      .DirFont = fontDialog_.Font,
                                       .PrintOnce = command_.Print});
     }
     if (command_.Exit) close();

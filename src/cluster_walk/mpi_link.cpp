@@ -1,7 +1,9 @@
 #include "cluster_walk/mpi_link.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace cluster_walk {
 
@@ -33,8 +35,14 @@ void Send(MPI_Comm comm, int to, int tag, const std::string& bytes) {
 }
 
 int Receive(MPI_Comm comm, int from, std::string& bytes, int& sender) {
+    // Waits asleep: a blocking probe would keep a processor busy that the ranks still
+    // walking on this host need.
     MPI_Status status;
-    Check(comm, MPI_Probe(from, MPI_ANY_TAG, comm, &status), "probe");
+    for (int flag = 0;;) {
+        Check(comm, MPI_Iprobe(from, MPI_ANY_TAG, comm, &flag, &status), "probe");
+        if (flag) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     int count = 0;
     MPI_Get_count(&status, MPI_BYTE, &count);
     bytes.resize(static_cast<std::size_t>(count));

@@ -42,11 +42,7 @@ public:
         }
         return shown_.CancelRequested() || scanner_.failed_;
     }
-    bool Split() const {
-        return scanner_.queue_.empty() &&
-               std::find(scanner_.idle_.begin() + 1, scanner_.idle_.end(), 1) !=
-                   scanner_.idle_.end();
-    }
+    bool Split() const { return scanner_.splitFrom_ == 0; }
 
 private:
     SpreadScanner& scanner_;
@@ -73,8 +69,8 @@ void SpreadScanner::Serve(bool wait) {
 }
 
 void SpreadScanner::TakeResults(int sender, const std::string& bytes) {
-    idle_[static_cast<std::size_t>(sender)] = 1;
-    splitAsked_[static_cast<std::size_t>(sender)] = 0;
+    if (sender != 0) idle_[static_cast<std::size_t>(sender)] = 1;
+    if (sender == splitFrom_) splitFrom_ = -1;
     if (stopping_) return;
     ShareStatus status = ShareStatus::Walked;
     std::vector<ReadShare> shares;
@@ -117,13 +113,15 @@ void SpreadScanner::HandOut() {
         Send(comm_, rank, kShares, EncodeShares(orders));
         idle_[static_cast<std::size_t>(rank)] = 0;
     }
-    if (!someoneIdle) return;
-    for (int rank = 1; rank < size_; ++rank) {
-        const auto k = static_cast<std::size_t>(rank);
-        if (idle_[k] || splitAsked_[k]) continue;
+    if (!someoneIdle || splitFrom_ >= 0) return;
+    for (int turn = 1; turn < size_; ++turn) {
+        const int rank = (lastSplit_ + turn - 1) % (size_ - 1) + 1;
+        if (idle_[static_cast<std::size_t>(rank)]) continue;
         Send(comm_, rank, kSplit, {});
-        splitAsked_[k] = 1;
+        splitFrom_ = lastSplit_ = rank;
+        return;
     }
+    if (walkingOwn_) splitFrom_ = 0;
 }
 
 // Walks the share at the front of the queue on this rank. False when the walk is to stop.
@@ -132,6 +130,7 @@ bool SpreadScanner::WalkOwnShare(const std::string& start, tally::Counting count
                                  const tally::ExcludeRules* excludes) {
     const std::int32_t id = queue_.front();
     queue_.pop_front();
+    walkingOwn_ = true;
     LocalProgress local(*this, progress);
     const std::function<bool()> split = [&local] { return local.Split(); };
     tally::DirectoryResult table;
@@ -140,6 +139,7 @@ bool SpreadScanner::WalkOwnShare(const std::string& start, tally::Counting count
     tally::ShareEnd end;
     const tally::Outcome outcome = tally::ScanShare(table, {start, store_->Below(id)}, counting,
                                                     local, scanThreads_, excludes, split, end);
+    walkingOwn_ = false;
     // The caption must not name a record of the table that goes now.
     progress.SetCaption("Totalling " + table.Header().ResultPath);
     if (outcome != tally::Outcome::Done) return false;
@@ -171,7 +171,7 @@ tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::str
     store_ = &store;
     queue_.assign(1, 0);
     idle_.assign(static_cast<std::size_t>(size_), 0);
-    splitAsked_.assign(static_cast<std::size_t>(size_), 0);
+    splitFrom_ = -1;
     failed_ = stopping_ = false;
     bool stopped = false;
     while (!failed_ && !(queue_.empty() && store.AllStored())) {

@@ -44,9 +44,13 @@ private:
     int scanThreads_;
     ShareStore* store_ = nullptr;  // the present walk's
     std::deque<std::int32_t> queue_;
-    std::vector<char> idle_;        // by rank: waiting for shares
-    std::vector<char> splitAsked_;  // by rank: asked to end its share since it got it
-    bool failed_ = false;           // a rank could not walk its share, or gave damaged bytes
+    std::vector<char> idle_;  // by rank: waiting for shares
+    // The rank asked to end its share where it is, until its results come (-1: none); one
+    // at a time, since each split gives every directory it found and did not read.
+    int splitFrom_ = -1;
+    int lastSplit_ = 0;  // the rank asked last, for asking them in turn
+    bool walkingOwn_ = false;
+    bool failed_ = false;  // a rank could not walk its share, or gave damaged bytes
     bool stopping_ = false;
     std::int32_t heldRecords_ = 0;
 };

@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusFrame>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "../testing/fixture_files.h"
+#include "../testing/mnemonics.h"
 #include "main_window_fixture.h"
 #include "platform/widgets/help_context.h"
 
@@ -113,6 +115,18 @@ TEST_F(MainWindowTest, ColourFieldsTakeTheColourOnlyWhenConfirmed) {
     EXPECT_EQ(shown[0].Color, QColor(Qt::yellow));  // the dialog opens at the field's colour
     EXPECT_EQ(shown[1].Color, QColor(Qt::cyan));
     platform::ColorDialog::ResetScript();
+
+    // By keys: the field takes the focus from Tab, and Space or Enter opens the dialog.
+    platform::ColorDialog::ScriptConfirm(QColor(Qt::green));
+    platform::ColorDialog::ScriptConfirm(QColor(Qt::blue));
+    EXPECT_TRUE(Colour("dirColorEdit")->focusPolicy() & Qt::TabFocus);
+    for (const int key : {Qt::Key_Space, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(Colour("dirColorEdit"), &press);
+    }
+    EXPECT_EQ(Colour("dirColorEdit")->Color(), QColor(Qt::blue));
+    EXPECT_EQ(platform::ColorDialog::Answered().size(), 2u);
+    platform::ColorDialog::ResetScript();
 }
 
 TEST_F(MainWindowTest, PrintFontFollowsTheDirectoryFontUntilChosenApart) {
@@ -139,6 +153,18 @@ TEST_F(MainWindowTest, PrintFontFollowsTheDirectoryFontUntilChosenApart) {
     EXPECT_TRUE(same(form.PrintSettings().Font, first));
     Button("changeFontButton")->click();  // cancelled
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), second));
+    platform::FontDialog::ResetScript();
+
+    // A font too large for the sample's box is shown smaller, never cut.
+    QFont large(QStringLiteral("Liberation Sans"));
+    large.setPointSize(24);
+    platform::FontDialog::ScriptConfirm(large);
+    Button("changeFontButton")->click();
+    QLabel* sample = Label("dirFontLabel");
+    const QFontMetrics shown(sample->font());
+    EXPECT_LE(shown.horizontalAdvance(sample->text()), sample->contentsRect().width());
+    EXPECT_LE(shown.height(), sample->contentsRect().height());
+    EXPECT_EQ(sample->font().family(), large.family());
     platform::FontDialog::ResetScript();
 }
 
@@ -303,6 +329,12 @@ TEST(ProgressCaption, LongPathsLoseTheirMiddleAndKeepTheLabelWidth) {
     caption.SetCaption("Sorting");
     caption.RepaintNow();
     EXPECT_EQ(label.text(), "Sorting");  // what fits is left whole
+}
+
+// Every Alt+letter of the main window reaches one control: on its own page or the window's.
+TEST_F(MainWindowTest, NoAcceleratorIsUsedTwiceAndEveryFieldIsNamed) {
+    EXPECT_EQ(testing_support::MnemonicClashes(form).join(" | ").toStdString(), "");
+    EXPECT_EQ(testing_support::UnnamedFields(form).toStdString(), "");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <map>
 
 #include "../testing/find_child.h"
+#include "../testing/mnemonics.h"
 #include "../testing/scripted_messages.h"
 #include "platform/help.h"
 #include "platform/help_contexts.h"
@@ -191,6 +192,11 @@ TEST_F(ManualTest, TheBrowserGetsACopyOnDiskWithItsPictures) {
     const auto first = picture.match(ManualText());
     ASSERT_TRUE(first.hasMatch());
     EXPECT_TRUE(QFileInfo(onDisk.toLocalFile()).dir().exists(first.captured(1)));
+}
+
+TEST_F(ManualTest, NoAcceleratorIsUsedTwiceAndEveryFieldIsNamed) {
+    EXPECT_EQ(testing_support::MnemonicClashes(window).join(" | ").toStdString(), "");
+    EXPECT_EQ(testing_support::UnnamedFields(window).toStdString(), "");
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ pid_t FindRank(qint64 mpirun, int rank) {
 // A rank that dies ends the run with a message and a failure status, and no results file
 // is written.
 TEST_F(MpiRunTest, ARankThatDiesLeavesNoResultsFile) {
-    // A tree that keeps the walk busy for a while.
+    // A tree that keeps the walk busy for a moment.
     const std::string wide = tmp_.filePath(QStringLiteral("wide")).toStdString();
     testing_support::MakeDir(wide);
     for (int d = 0; d < 400; ++d) {
@@ -142,15 +142,20 @@ TEST_F(MpiRunTest, ARankThatDiesLeavesNoResultsFile) {
                                                       << QStringLiteral("-X")
                                                       << QString::fromStdString(wide));
     ASSERT_TRUE(process.waitForStarted());
+    // Rank 0 is held still meanwhile, so that the walk cannot be over before rank 1 dies.
+    pid_t first = 0;
     pid_t victim = 0;
     QElapsedTimer clock;
     clock.start();
-    while (!victim && clock.elapsed() < 30000 && process.state() == QProcess::Running) {
-        victim = FindRank(process.processId(), 1);
-        if (!victim) QThread::msleep(5);
+    while ((!first || !victim) && clock.elapsed() < 30000 && process.state() == QProcess::Running) {
+        if (!first && (first = FindRank(process.processId(), 0))) ::kill(first, SIGSTOP);
+        if (!victim) victim = FindRank(process.processId(), 1);
+        if (!first || !victim) QThread::msleep(2);
     }
+    ASSERT_NE(first, 0) << "rank 0 never came";
     ASSERT_NE(victim, 0) << "rank 1 never came";
     ASSERT_EQ(::kill(victim, SIGKILL), 0);
+    ::kill(first, SIGCONT);
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     EXPECT_NE(process.exitCode(), 0) << err.toStdString();

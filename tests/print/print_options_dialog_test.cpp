@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "../testing/mnemonics.h"
 #include "../testing/scripted_messages.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
@@ -253,6 +254,12 @@ TEST_F(PrintOptionsDialogTest, PageEditsTakeOnlyDigits) {
     controls.pageStartEdit->setCursorPosition(0);
     type(Qt::Key_Delete, "\x7f");
     EXPECT_TRUE(controls.pageStartEdit->text().isEmpty());
+}
+
+TEST_F(PrintOptionsDialogTest, NoAcceleratorIsUsedTwiceAndEveryFieldIsNamed) {
+    print::PrintOptionsDialog form(nullptr, Host(printer));
+    EXPECT_EQ(testing_support::MnemonicClashes(form).join(" | ").toStdString(), "");
+    EXPECT_EQ(testing_support::UnnamedFields(form).toStdString(), "");
 }
 
 }  // namespace

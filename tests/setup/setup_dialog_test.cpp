@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "../testing/find_child.h"
+#include "../testing/mnemonics.h"
 #include "../testing/scripted_messages.h"
 #include "platform/widgets/help_context.h"
 #include "setup/auto_link.h"
@@ -58,9 +59,9 @@ TEST(SetupDialog, CaptionButtonsAndHelp) {
         int width;
     };
     const std::vector<Expected> buttons = {
-        {Button(form, "iconsButton"), "&Create Menu Entry", "Creates a menu entry for this program",
+        {Button(form, "iconsButton"), "Create &Menu Entry", "Creates a menu entry for this program",
          245},
-        {Button(form, "autoLinkButton"), "&Create Link to File Manager",
+        {Button(form, "autoLinkButton"), "Create &Link to File Manager",
          "Explains how to open directories in this program from the file manager", 245},
         {Button(form, "closeButton"), "&Close", "Returns to Previous Screen", 89},
     };
@@ -193,6 +194,13 @@ TEST(SetupDialog, CloseEndsWithCancel) {
     ShowAndClose(form, [&] { EXPECT_TRUE(Button(form, "iconsButton")->isEnabled()); });
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST(SetupDialog, NoAcceleratorIsUsedTwiceAndEveryFieldIsNamed) {
+    Dialog d;
+    setup::SetupDialog form(nullptr, false, d.conv);
+    EXPECT_EQ(testing_support::MnemonicClashes(form).join(" | ").toStdString(), "");
+    EXPECT_EQ(testing_support::UnnamedFields(form).toStdString(), "");
 }
 
 }  // namespace

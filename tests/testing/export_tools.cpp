@@ -1,17 +1,17 @@
 #include "export_tools.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
+#include <cerrno>
+#include <vector>
 
 namespace testing_support {
 
 namespace {
-
-constexpr int kTimeLimitMs = 60000;
 
 // Runs program with arguments; under root without the power to read past permissions,
 // which a child would otherwise get back when it starts.
@@ -20,22 +20,48 @@ QByteArray Run(const QString& program, QStringList arguments) {
         ADD_FAILURE() << program.toStdString() << " is missing; scripts/setup installs it";
         return {};
     }
-    QString command = program;
+    QStringList command{program};
+    command << arguments;
     if (::geteuid() == 0) {
-        arguments.prepend(program);
-        arguments.prepend(QStringLiteral("--bounding-set=-dac_override,-dac_read_search"));
-        command = QStringLiteral("setpriv");
+        command.prepend(QStringLiteral("--bounding-set=-dac_override,-dac_read_search"));
+        command.prepend(QStringLiteral("setpriv"));
     }
-    QProcess process;
-    process.start(command, arguments);
-    if (!process.waitForFinished(kTimeLimitMs)) {
-        ADD_FAILURE() << program.toStdString() << " did not end";
+    // fork and exec rather than QProcess: ThreadSanitizer follows a plain fork, but after
+    // QProcess's way of starting a child it loses this thread's locks and reports races in
+    // every threaded walk that runs later in the process.
+    std::vector<QByteArray> bytes;
+    for (const QString& a : command) bytes.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes) argv.push_back(b.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) {
+        ADD_FAILURE() << "no pipe for " << program.toStdString();
         return {};
     }
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0)
-        << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    QByteArray output;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            output.append(buffer, n);
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(out[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child) << program.toStdString();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << program.toStdString() << " ended with status " << status;
+    return output;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "../testing/mnemonics.h"
 #include "../testing/recording_owner.h"
 #include "../testing/window_events.h"
 #include "platform/clock.h"
@@ -24,6 +25,7 @@
 #include "result_fixture.h"
 #include "results_file/dialog_folder.h"
 #include "results_window_controls.h"
+#include "view/forms/graph_values_dialog.h"
 
 namespace {
 
@@ -260,6 +262,14 @@ TEST_F(ViewForm, TheCurrentRowIsCopiedAndOpenedAndDividersMoveByKeys) {
     Press(form, Qt::Key_Escape);
     EXPECT_EQ(form.Layout().Geometry().Col, after);
     EXPECT_TRUE(form.isVisible());  // Escape went to the divider, not to the window
+}
+
+TEST_F(ViewForm, NoAcceleratorIsUsedTwiceAndEveryFieldIsNamed) {
+    EXPECT_EQ(testing_support::MnemonicClashes(form).join(" | ").toStdString(), "");
+    EXPECT_EQ(testing_support::UnnamedFields(form).toStdString(), "");
+    view::GraphValuesDialog graphValues(nullptr, {}, {});
+    EXPECT_EQ(testing_support::MnemonicClashes(graphValues).join(" | ").toStdString(), "");
+    EXPECT_EQ(testing_support::UnnamedFields(graphValues).toStdString(), "");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "platform/widgets/color_edit.h"
 
+#include <QKeyEvent>
+
 namespace platform {
 
 ColorEdit::ColorEdit(const QColor& color, QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
     setContextMenuPolicy(Qt::NoContextMenu);
     SetColor(color);
@@ -19,10 +21,23 @@ void ColorEdit::SetColor(const QColor& color) {
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setColor(group, QPalette::Base, color);
     setPalette(p);
+    setAccessibleDescription(color.name());
 }
 
 void ColorEdit::mouseDoubleClickEvent(QMouseEvent*) {
     emit DoubleClicked();
+}
+
+void ColorEdit::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit DoubleClicked();
+            return;
+        default:
+            QLineEdit::keyPressEvent(event);
+    }
 }
 
 void ColorEdit::focusInEvent(QFocusEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
-// A read-only edit that only shows a colour (its background). It takes no focus from the
-// keyboard, shows the arrow cursor, and tells its owner about double clicks and entering.
+// A read-only edit that only shows a colour (its background), named for assistive technology
+// by its label and described by the colour. It shows the arrow cursor, and tells its owner
+// about entering and about a double click, or Space or Enter while it has the focus, which
+// open the colour dialog.
 
 #include <QColor>
 #include <QLineEdit>
@@ -16,11 +18,12 @@ public:
     void SetColor(const QColor& color);
 
 signals:
-    void DoubleClicked();
-    void Entered();  // the edit received the focus
+    void DoubleClicked();  // or Space or Enter
+    void Entered();        // the edit received the focus
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 };
 

@@ -51,6 +51,7 @@ QHBoxLayout* HelpWindow::BuildBar() {
     forwardButton_ = add("&Forward", "forwardButton", QStringLiteral("Forward again (Alt+Right)"));
     contentsButton_ = add("&Contents", "contentsButton", QStringLiteral("The table of contents"));
     findEdit_ = new QLineEdit(this);
+    findEdit_->setAccessibleName(QStringLiteral("Find in this page"));
     findEdit_->setObjectName(QStringLiteral("findEdit"));
     findEdit_->setPlaceholderText(QStringLiteral("Find in this page (Ctrl+F)"));
     findEdit_->setClearButtonEnabled(true);

@@ -69,6 +69,7 @@ void PrintOptionsDialog::BuildControls() {
 
     titleLabel_ = new QLabel(QStringLiteral("Title"), this);
     titleEdit_ = new QLineEdit(this);
+    titleLabel_->setBuddy(titleEdit_);
     titleEdit_->setMinimumWidth(320);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(titleLabel_);
@@ -100,10 +101,12 @@ void PrintOptionsDialog::BuildControls() {
     dirColorEdit_ = MakeColorEdit(this, Qt::cyan,
                                   QStringLiteral("On the graph represents the size of files in the "
                                                  "directory (excluding subdirectories)"));
+    dirColorLabel_->setBuddy(dirColorEdit_);
     subDirColorLabel_ = new QLabel(QStringLiteral("Space used by Subdirectories"), this);
     subDirColorEdit_ = MakeColorEdit(
         this, Qt::yellow,
         QStringLiteral("On the graph represents the size of files in all subdirectories"));
+    subDirColorLabel_->setBuddy(subDirColorEdit_);
     auto* colours = new QGridLayout;
     colours->addWidget(graphLabel_, 0, 0, 1, 2);
     colours->addWidget(dirColorEdit_, 1, 0);

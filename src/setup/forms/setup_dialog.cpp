@@ -42,12 +42,12 @@ SetupDialog::SetupDialog(QWidget* owner, bool iconCreated, DdeClientConv& conver
     platform::InstallHelpKey(this);
 
     int top = kMargin;
-    iconsButton_ = MakeButton(this, "iconsButton", QStringLiteral("&Create Menu Entry"),
+    iconsButton_ = MakeButton(this, "iconsButton", QStringLiteral("Create &Menu Entry"),
                               QStringLiteral("Creates a menu entry for this program"), kWideButton,
                               kMargin, top);
     top += kButtonHeight + kGap;
     autoLinkButton_ = MakeButton(
-        this, "autoLinkButton", QStringLiteral("&Create Link to File Manager"),
+        this, "autoLinkButton", QStringLiteral("Create &Link to File Manager"),
         QStringLiteral("Explains how to open directories in this program from the file manager"),
         kWideButton, kMargin, top);
     top += kButtonHeight + 2 * kGap;

@@ -68,8 +68,10 @@ GraphValuesDialog::GraphValuesDialog(QWidget* owner, tally::SizeValue originalMi
     titleLabel_->setGeometry(0, 8, kClientWidth, 28);
     minimumLabel_ = MakeLabel(this, QStringLiteral("Minimum Value"), 48);
     minimumEdit_ = MakeEdit(this, 48);
+    minimumLabel_->setBuddy(minimumEdit_);
     maximumLabel_ = MakeLabel(this, QStringLiteral("Maximum Value"), 82);
     maximumEdit_ = MakeEdit(this, 82);
+    maximumLabel_->setBuddy(maximumEdit_);
     const int revertWidth = 145;
     revertButton_ = MakeButton(this, QStringLiteral("&Revert to Original"),
                                QStringLiteral("Reverts to the original graph values used"),
