@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -227,6 +228,13 @@ void Press(QWidget& to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifie
 TEST_F(ViewForm, TheCurrentRowIsCopiedAndOpenedAndDividersMoveByKeys) {
     ShowWithRows(640, 10);
     form.show();
+    // A click on a row makes it current, then the keys go on from there.
+    const QPoint onRow4(5, form.RowRect(4).center().y());  // on its name
+    QMouseEvent click(QEvent::MouseButtonPress, onRow4, form.mapToGlobal(onRow4), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &click);
+    EXPECT_EQ(form.CurrentRow(), 4);
+    Press(form, Qt::Key_Home);
     Press(form, Qt::Key_Down);
     Press(form, Qt::Key_Down);
     ASSERT_EQ(form.CurrentRow(), 2);

@@ -371,6 +371,7 @@ void ResultsWindow::mousePressEvent(QMouseEvent* event) {
     if (!ForTheList(event)) return;
     const QPoint p = event->position().toPoint();
     FormMouseDown(event->button(), event->modifiers(), p.x(), p.y());
+    if (!dragging_) RowClicked(event->button(), p);
 }
 
 void ResultsWindow::mouseMoveEvent(QMouseEvent* event) {

@@ -129,6 +129,9 @@ private:
     bool MoveDividerByKey(const QKeyEvent& event);
     std::int32_t RowsInView() const;
     void AddRowActions();
+    // A click on a row makes it current; the right button over the names and figures (the
+    // graph's is Graph Values) opens its menu.
+    void RowClicked(Qt::MouseButton button, QPoint at);
     void DrawCurrentRow(QPainter& painter) const;
     void BuildControls();
     void NameControls();

@@ -79,6 +79,16 @@ void ResultsWindow::SetCurrentRow(std::int32_t row) {
     CurrentRowChanged(*this);
 }
 
+void ResultsWindow::RowClicked(Qt::MouseButton button, QPoint at) {
+    if (button != Qt::LeftButton && button != Qt::RightButton) return;
+    const std::int32_t height = layout_.Geometry().RowHeight;
+    if (height <= 0 || at.y() < height || at.y() >= bottomPanel_->y()) return;
+    const std::int32_t row = topRow_ + (at.y() - height) / height;
+    if (row >= rows_.Count()) return;
+    SetCurrentRow(row);
+    if (button == Qt::RightButton && at.x() <= layout_.GraphLeft()) ShowRowMenu(at);
+}
+
 bool ResultsWindow::MoveCurrentRow(int key) {
     const std::int32_t page = RowsInView();
     switch (key) {
