@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/widgets/help_window.h"
 #include "platform/widgets/qt_message_responder.h"
+#include "platform/widgets/return_presses_buttons.h"
 #include "view/forms/results_window.h"
 
 namespace app {
@@ -37,6 +38,7 @@ int RunProgram(int argc, char** argv, tally::TreeScanner* scanner) {
         std::fputs(QFile::encodeName(UsageErrorText(mistake)).constData(), stderr);
         return 2;
     }
+    platform::InstallReturnPressesButtons(&application);
     platform::QtMessageResponder desktopBoxes;
     if (!batch) platform::SetMessageResponder(&desktopBoxes);
 

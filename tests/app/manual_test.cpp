@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <algorithm>
 #include <map>
 
 #include "../testing/find_child.h"
@@ -153,8 +154,41 @@ TEST_F(ManualTest, ForwardReturnsToTheLinkedSectionAndFindStartsWhereTheReaderIs
     find->setText(QStringLiteral("the"));
     next->click();
     // Found below the top of the view as it was, not back near the start.
-    EXPECT_GE(bar->value() + browser->cursorRect().top(), readingAt);
+    // (The first line in view may be cut at the top.)
+    EXPECT_GE(bar->value() + browser->cursorRect().bottom(), readingAt);
     EXPECT_LT(bar->value() + browser->cursorRect().top(), readingAt + browser->height());
+}
+
+// In a help window narrower than a picture the picture takes the page's width (its own
+// proportions kept); where there is room it keeps its own size. Every picture has a sharp
+// NAME@2x.png beside it for dense screens.
+TEST_F(ManualTest, PicturesNeverRunPastThePage) {
+    platform::ShowHelp(help::kResultsWindow);
+    auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
+    ASSERT_TRUE(browser);
+    auto widths = [&] {
+        std::vector<qreal> found;
+        for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next())
+            for (auto part = b.begin(); !part.atEnd(); ++part) {
+                const QTextImageFormat picture = part.fragment().charFormat().toImageFormat();
+                if (!picture.isValid()) continue;
+                found.push_back(picture.hasProperty(QTextFormat::ImageWidth) ? picture.width()
+                                                                             : -1);
+                const QString name = QFileInfo(picture.name()).completeBaseName();
+                EXPECT_TRUE(QFile::exists(QStringLiteral(":/manual/images/%1@2x.png").arg(name)))
+                    << name.toStdString();
+            }
+        return found;
+    };
+    window.resize(1300, 700);
+    const std::vector<qreal> wide = widths();
+    ASSERT_FALSE(wide.empty());
+    EXPECT_TRUE(std::all_of(wide.begin(), wide.end(), [](qreal w) { return w < 0; }));
+    window.resize(500, 700);
+    const int room = browser->viewport()->width();
+    const std::vector<qreal> narrow = widths();
+    EXPECT_TRUE(std::any_of(narrow.begin(), narrow.end(), [](qreal w) { return w > 0; }));
+    for (const qreal w : narrow) EXPECT_LE(w, room);
 }
 
 TEST_F(ManualTest, EveryLinkAndPictureResolves) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 #include "platform/widgets/color_dialog.h"
@@ -9,6 +12,7 @@
 #include "platform/widgets/font_dialog.h"
 #include "platform/widgets/glyph_icon.h"
 #include "platform/widgets/printer_setup_dialog.h"
+#include "platform/widgets/return_presses_buttons.h"
 
 namespace {
 
@@ -125,3 +129,35 @@ TEST(GlyphIcon, SharpAtTwiceThePixelsWhereQtHasNoArtForIt) {
             << glyph;
     }
 }
+
+namespace {
+
+// Return and Enter press a focused button outside a dialog's default handling, as Space does.
+TEST(ReturnPressesButtons, TheFocusedButtonIsPressed) {
+    QObject owner;
+    platform::InstallReturnPressesButtons(&owner);
+    QWidget window;
+    auto* start = new QPushButton(QStringLiteral("Start"), &window);
+    auto* other = new QPushButton(QStringLiteral("Other"), &window);
+    other->move(0, 40);
+    int starts = 0, others = 0;
+    QObject::connect(start, &QPushButton::clicked, [&] { ++starts; });
+    QObject::connect(other, &QPushButton::clicked, [&] { ++others; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    start->setFocus();
+    // animateClick shows the button pressed for a moment, then clicks.
+    auto pressAndWait = [&](int key, Qt::KeyboardModifiers modifiers, int expected) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(start, &press);
+        QElapsedTimer waited;
+        waited.start();
+        while (starts < expected && waited.elapsed() < 2000) QApplication::processEvents();
+    };
+    pressAndWait(Qt::Key_Return, Qt::NoModifier, 1);
+    pressAndWait(Qt::Key_Enter, Qt::KeypadModifier, 2);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(others, 0);
+}
+
+}  // namespace

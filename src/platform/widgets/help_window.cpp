@@ -8,7 +8,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -75,6 +77,7 @@ QHBoxLayout* HelpWindow::BuildBar() {
 void HelpWindow::ConnectBar() {
     backButton_->setEnabled(false);
     forwardButton_->setEnabled(false);
+    connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::FitPictures);
     connect(browser_, &QTextBrowser::backwardAvailable, backButton_, &QWidget::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forwardButton_, &QWidget::setEnabled);
     connect(backButton_, &QToolButton::clicked, this, &HelpWindow::Back);
@@ -154,6 +157,43 @@ void HelpWindow::Back() {
 void HelpWindow::Forward() {
     CursorToReadingPosition();
     browser_->forward();
+}
+
+void HelpWindow::FitPictures() {
+    QTextDocument* page = browser_->document();
+    const qreal room = browser_->viewport()->width() - 2 * page->documentMargin() - 4;
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+        for (auto part = block.begin(); !part.atEnd(); ++part) {
+            const QTextFragment fragment = part.fragment();
+            QTextImageFormat picture = fragment.charFormat().toImageFormat();
+            if (!picture.isValid()) continue;
+            // The picture's own size is that of its plain file; a sharper NAME@2x.png for
+            // dense screens has the same size in points.
+            const QVariant data =
+                browser_->loadResource(QTextDocument::ImageResource, QUrl(picture.name()));
+            const QSizeF natural = QImage::fromData(data.toByteArray()).size();
+            if (natural.isEmpty()) continue;
+            // Only the width is given, the height follows the picture's own proportions.
+            const bool tooWide = natural.width() > room;
+            if (tooWide ? picture.width() == room : !picture.hasProperty(QTextFormat::ImageWidth))
+                continue;
+            if (tooWide) {
+                picture.setWidth(room);
+            } else {
+                picture.clearProperty(QTextFormat::ImageWidth);
+            }
+            picture.clearProperty(QTextFormat::ImageHeight);
+            QTextCursor cursor(page);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(picture);
+        }
+    }
+}
+
+void HelpWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitPictures();
 }
 
 void HelpWindow::Find(bool backward) {

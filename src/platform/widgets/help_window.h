@@ -34,6 +34,13 @@ private:
     void CursorToReadingPosition();
     void Back();
     void Forward();
+    // Every picture of the page at its own size, or at the page's width when it is wider.
+    void FitPictures();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
     // Looks for the search text from the cursor on, starting over at the other end once.
     void Find(bool backward);
     void OpenInBrowser();

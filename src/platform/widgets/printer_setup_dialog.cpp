@@ -2,6 +2,7 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 
 #include "platform/widgets/help_context.h"
 
@@ -32,6 +33,15 @@ DialogAnswer<QPageLayout::Orientation> PrinterSetupDialog::Show(QWidget* parent)
     const QString jobName = Printer->docName();
     Printer->setDocName(FileNameFromTitle(FileTitle));
     QPrintDialog dialog(Printer, parent);
+    // The pages to print are the Printer Options' to choose; Qt's own range would disagree.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    // Qt's dialog on this system shows its range group all the same once it is shown; it is
+    // hidden by name when there is one of that name.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange"))) range->hide();
+    });
     if (HelpContext != 0) AddHelpButton(dialog, HelpContext);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     Printer->setDocName(jobName);
