@@ -157,9 +157,13 @@ TEST_F(MpiRunTest, ARankThatDiesLeavesNoResultsFile) {
     ASSERT_EQ(::kill(victim, SIGKILL), 0);
     ::kill(first, SIGCONT);
     ASSERT_TRUE(process.waitForFinished(60000));
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    const QString err =
+        QString::fromLocal8Bit(process.readAllStandardError() + process.readAllStandardOutput());
     EXPECT_NE(process.exitCode(), 0) << err.toStdString();
+    // mpirun names the rank that died, or at least says the job was aborted (its notice of
+    // the rank does not always come); a rank that sees the loss says so itself.
     EXPECT_TRUE(err.contains(QStringLiteral("rank 1")) ||
+                err.contains(QStringLiteral("the job has been aborted")) ||
                 err.contains(QStringLiteral("lost contact")))
         << err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
