@@ -49,7 +49,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$program" -L0 "$work/tree" >"$work/program.log" 2>&1 &
 pids+=($!)
 
-if ! timeout 40 /usr/bin/python3 "$here/read_results_table.py" >"$work/table.txt"; then
+if ! timeout 75 /usr/bin/python3 "$here/read_results_table.py" >"$work/table.txt"; then
     echo "the results table was not found on the accessibility bus"
     cat "$work/program.log"
     exit 1

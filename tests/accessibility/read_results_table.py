@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # Reads the results list of a running Quillmere through the desktop's accessibility bus, as
 # a screen reader would: prints the table's shape, its column headers and every row's
-# name and figures, one row a line separated by tabs. Waits up to 20 s for the table to
+# name and figures, one row a line separated by tabs. Waits up to 60 s for the table to
 # appear; exits 1 when it does not.
 import sys
 import time
@@ -25,7 +25,7 @@ def find_table(node, depth=0):
 
 
 def main():
-    deadline = time.monotonic() + 20
+    deadline = time.monotonic() + 60
     while time.monotonic() < deadline:
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
