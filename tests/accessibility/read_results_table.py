@@ -3,41 +3,23 @@
 # a screen reader would: prints the table's shape, its column headers and every row's
 # name and figures, one row a line separated by tabs. Waits up to 60 s for the table to
 # appear; exits 1 when it does not.
+import os
 import sys
 import time
 
 import pyatspi
 
-
-def find_table(node, depth=0):
-    try:
-        if node.getRoleName() == "table" and node.name == "Results":
-            return node
-        if depth > 8:
-            return None
-        for i in range(node.childCount):
-            found = find_table(node.getChildAtIndex(i), depth + 1)
-            if found is not None:
-                return found
-    except Exception:  # a window that closes while it is searched
-        pass
-    return None
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "scripts", "lib"))
+from atspi_find import find_in_quillmere  # noqa: E402
 
 
 def main():
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is None or app.name != "Quillmere":
-                continue
-            table_node = find_table(app)
-            if table_node is None:
-                continue
-            table = table_node.queryTable()
-            if table.nRows == 0:
-                continue
+        table_node = find_in_quillmere("table", "Results")
+        table = table_node.queryTable() if table_node is not None else None
+        if table is not None and table.nRows > 0:
             print("table", table_node.name, "rows", table.nRows, "columns", table.nColumns)
             print("description", table_node.description)
             print("headers", "\t".join(table.getColumnDescription(c)
