@@ -20,7 +20,7 @@
 #include "tally/dir_table.h"
 #include "tally/exclude_rules.h"
 #include "tally/outcome.h"
-#include "view/display_units.h"
+#include "view/text/display_units.h"
 
 class QCheckBox;
 class QComboBox;
