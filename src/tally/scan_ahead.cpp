@@ -11,6 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include "tally/stat_blocks.h"
+
 namespace tally {
 
 namespace {
@@ -96,13 +98,37 @@ private:
     bool refused_ = false;
 };
 
+// Lets the workers ask about the files of large directories that any of the readers reads.
+class ScanAhead::Sharing : public FileStatSharing {
+public:
+    explicit Sharing(ScanAhead& ahead) : ahead_(ahead) {}
+    std::atomic<long>& UnclaimedBlocks() override { return ahead_.unclaimedBlocks_; }
+    void Enter(StatBlocks& blocks) override {
+        const std::lock_guard lock(ahead_.sharedMutex_);
+        ahead_.shared_.push_back(&blocks);
+    }
+    void Shared() override {
+        if (ahead_.sleeping_.load() == 0) return;
+        const std::lock_guard lock(ahead_.sleepMutex_);
+        ahead_.jobsQueued_.notify_one();
+    }
+    void Leave(StatBlocks& blocks) override {
+        const std::lock_guard lock(ahead_.sharedMutex_);
+        std::erase(ahead_.shared_, &blocks);
+    }
+
+private:
+    ScanAhead& ahead_;
+};
+
 ScanAhead::ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
                      const ExcludeRules* excludes)
     : counting_(counting),
       excludes_(excludes && !excludes->Empty() ? excludes : nullptr),
       parents_(parents),
       budget_(parents.Budget()),
-      pools_(static_cast<std::size_t>(std::max(workers, 0)) + 1) {
+      pools_(static_cast<std::size_t>(std::max(workers, 0)) + 1),
+      sharing_(std::make_unique<Sharing>(*this)) {
     try {
         for (std::size_t k = 0; k + 1 < pools_.size(); ++k) {
             threads_.emplace_back([this, k] { Work(k); });
@@ -303,7 +329,8 @@ void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
     place.Below = job.Below;
     if (!threads_.empty() && job.Level < std::numeric_limits<std::int16_t>::max()) {
         Handover handover(*this, job, pool);
-        ReadDirectory(search, place, counting_, budget_, job.Scan, stopPoll, &handover);
+        ReadDirectory(search, place, counting_, budget_, job.Scan, stopPoll, &handover,
+                      sharing_.get());
     } else {
         ReadDirectory(search, place, counting_, budget_, job.Scan, stopPoll);
     }
@@ -327,6 +354,7 @@ void ScanAhead::Work(std::size_t worker) {
             caughtUp_.wait(lock, [this] { return stopping_ || inHand_.load() <= kMostInHand / 2; });
         }
         if (stopping_) return;
+        if (DescribeShared()) continue;
         if (Job* job = Claim(worker)) {
             ReadJob(*job, search, pools_[worker], stopPoll);
             Release(job);
@@ -334,9 +362,31 @@ void ScanAhead::Work(std::size_t worker) {
         }
         std::unique_lock lock(sleepMutex_);
         sleeping_.fetch_add(1);
-        jobsQueued_.wait(lock, [this] { return stopping_ || pending_.load() > 0; });
+        jobsQueued_.wait(lock, [this] {
+            return stopping_ || pending_.load() > 0 || unclaimedBlocks_.load() > 0;
+        });
         sleeping_.fetch_sub(1);
     }
+}
+
+// Asks about a block of files of a large directory another thread reads; false when no
+// block waits.
+bool ScanAhead::DescribeShared() {
+    if (unclaimedBlocks_.load(std::memory_order_relaxed) <= 0) return false;
+    StatBlocks* from = nullptr;
+    StatBlock* block = nullptr;
+    {
+        const std::lock_guard lock(sharedMutex_);
+        for (StatBlocks* blocks : shared_) {
+            block = blocks->Claim();
+            if (!block) continue;
+            from = blocks;
+            break;
+        }
+    }
+    if (!block) return false;
+    from->Describe(*block);
+    return true;
 }
 
 void ScanAhead::Unref(OpenParent* parent) {

@@ -59,6 +59,7 @@ private:
     struct Job;
     struct Pool;
     class Handover;
+    class Sharing;
 
     Job* Claim(std::size_t worker);
     Job* TakeNewest(Pool& pool);
@@ -68,6 +69,7 @@ private:
     void ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
                  const std::function<bool()>& stopPoll);
     void Work(std::size_t worker);
+    bool DescribeShared();
     void QueueFromParents(Job& job, std::int32_t index, bool subdirectoriesHaveRecords);
     // A job for the subdirectory `name` of parent, excluded or not by the patterns.
     std::unique_ptr<Job> SubdirectoryJob(const Job& parent, std::string_view name) const;
@@ -92,6 +94,11 @@ private:
     std::condition_variable caughtUp_;
     std::mutex awaitMutex_;
     std::condition_variable awaitedRead_;
+    // The readings of large directories whose files others may ask about.
+    std::mutex sharedMutex_;
+    std::vector<StatBlocks*> shared_;
+    std::atomic<long> unclaimedBlocks_{0};
+    std::unique_ptr<Sharing> sharing_;
     platform::DirSearch search_;  // the walk's thread's
     std::vector<std::thread> threads_;
 };

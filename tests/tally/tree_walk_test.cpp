@@ -541,8 +541,22 @@ TEST_F(TreeWalkTest, ScanThreadsGiveTheTableOfTheSingleThreadedWalk) {
         MakeDir(Path(deep));
         MakeFile(Path(deep + "/x"), level);
     }
+    // A directory far larger than a reading asks about alone, so its files are shared out in
+    // blocks among the threads: between subdirectories, links and sparse files so large
+    // that the order of adding them shows in the totals.
     MakeDir(Path("crowded"));
-    for (int i = 0; i < 2000; ++i) MakeFile(Path("crowded/c" + std::to_string(i)), i * 37);
+    WriteFile(Path("deep/d/shared"), 5000);
+    for (int i = 0; i < 6000; ++i) {
+        const std::string name = Path("crowded/c" + std::to_string(i));
+        if (i % 61 == 0) {
+            MakeDir(name);
+            MakeFile(name + "/f", i);
+        } else if (i % 97 == 0) {
+            ASSERT_EQ(::link(Path("deep/d/shared").c_str(), name.c_str()), 0);
+        } else {
+            MakeFile(name, i % 499 == 0 ? (std::int64_t{1} << 41) + i * 4097 : i * 37);
+        }
+    }
     MakeDir(Path("locked"));
     MakeDir(Path("locked/inside"));
     MakeFile(Path("locked/f"), 100);
