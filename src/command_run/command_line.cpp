@@ -280,10 +280,10 @@ CommandOptions ReadCommandLine(const QStringList& arguments) {
 
 QString RunMistake(const CommandOptions& o, bool batch) {
     if (!o.UsageError.isEmpty()) return o.UsageError;
-    const PathKind kind = KindOfPath(o.Path);
     if (!o.CombineTop.isEmpty() && (o.CombineSubs.isEmpty() || !o.Compare1.isEmpty()))
         return QStringLiteral("--combine=TOP needs the results files of the subtrees, and no -C");
-    if (!o.ExportTo.isEmpty() && kind != PathKind::Directory)
+    // The path's file system is only asked when an export needs a directory.
+    if (!o.ExportTo.isEmpty() && KindOfPath(o.Path) != PathKind::Directory)
         return QStringLiteral("--export writes a walk: give a directory to walk");
     if (!o.ExportTo.isEmpty() && script_output::IsStandardOutput(o.ExportTo) &&
         script_output::IsStandardOutput(o.SaveTo))

@@ -30,14 +30,16 @@ void CommandRun::Run(const QStringList& arguments, bool batch,
         for (const QString& s : command_.IgnoredSwitches)
             std::fprintf(stderr, "quillmere: unknown switch %s ignored\n", qPrintable(s));
     }
+    // What the path names is asked once for the whole run.
+    const PathKind kind = KindOfPath(command_.Path);
     // -U detects for the drive of the command line's directory.
-    ApplyCommandOptions(command_, settings_, [this](RunSettings&) {
-        if (KindOfPath(command_.Path) == PathKind::Directory) host_.PointAt(command_.Path);
+    ApplyCommandOptions(command_, settings_, [this, kind](RunSettings&) {
+        if (kind == PathKind::Directory) host_.PointAt(command_.Path);
         DetectClusterSize(false);
     });
     host_.ShowSettings(settings_);
     for (int i = 0; i < command_.HelpRequests; ++i) host_.ShowHelp();
-    RunCommandPath(command_.Path);
+    RunCommandPath(command_.Path, kind);
     platform::SetScreenCursor(platform::CursorKind::Default);
     if (!batch_) return;
     // No user to end the run: it ends as if -X had been given, with the note on what it
@@ -46,7 +48,7 @@ void CommandRun::Run(const QStringList& arguments, bool batch,
     host_.EndRun();
 }
 
-void CommandRun::RunCommandPath(const QString& path) {
+void CommandRun::RunCommandPath(const QString& path, PathKind kind) {
     if (!command_.CombineTop.isEmpty()) {
         CombineCommandFiles();
         return;
@@ -60,7 +62,7 @@ void CommandRun::RunCommandPath(const QString& path) {
             host_.PointAt(platform::DriveRoot(host_.CurrentDrive()));
         return;
     }
-    switch (KindOfPath(path)) {
+    switch (kind) {
         case PathKind::ResultsFile:
         case PathKind::StandardInput:
             OpenResultsFile(path);
@@ -92,10 +94,12 @@ void CommandRun::ShowNoDirectory(const QString& path) {
 }
 
 void CommandRun::WalkCommandPath(const QString& path) {
-    const QString before = host_.CurrentDrive();
+    // Moving onto another file system is a drive change, which may detect its cluster size
+    // (the drives are only asked for then).
+    const bool detects = settings_.AutoDetect;
+    const QString before = detects ? host_.CurrentDrive() : QString();
     if (!host_.PointAt(path)) return;
-    // Moving onto another file system is a drive change, which may detect its cluster size.
-    if (host_.CurrentDrive() != before && settings_.AutoDetect) DetectClusterSize(false);
+    if (detects && host_.CurrentDrive() != before) DetectClusterSize(false);
     Start();
     if (command_.ExportTo.isEmpty()) unreadable_ = script_output::UnreadableIn(result_);
 }

@@ -47,7 +47,8 @@ public:
     void DetectClusterSize(bool interactive);
 
 private:
-    void RunCommandPath(const QString& path);
+    // kind: what path names.
+    void RunCommandPath(const QString& path, PathKind kind);
     void WalkCommandPath(const QString& path);
     // --combine: the subtrees' results put into the top result, which is then shown.
     void CombineCommandFiles();
