@@ -133,7 +133,7 @@ private:
     // The run's host: the progress dialog walks (the directory list not watching
     // meanwhile), the directory list is pointed, the results window shows.
     tally::Outcome Walk(const command_run::WalkRequest& walk) override;
-    bool PointAt(const QString& directory) override;
+    bool PointAt(const QString& directory, bool found) override;
     void Display(const view::DisplayUnits& units, bool printOnce) override;
     void ShowSettings(const command_run::RunSettings& settings) override;
     std::optional<QString> AskResultsFile(const QString& title) override;

@@ -68,7 +68,8 @@ tally::Outcome MainWindow::Walk(const command_run::WalkRequest& walk) {
     return outcome;
 }
 
-bool MainWindow::PointAt(const QString& directory) {
+// The directory list asks the file system whatever the run found.
+bool MainWindow::PointAt(const QString& directory, bool) {
     if (!SetDirectory(directory)) return false;
     driveVisited_.insert(CurrentDrive());
     return true;

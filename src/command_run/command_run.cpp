@@ -34,7 +34,7 @@ void CommandRun::Run(const QStringList& arguments, bool batch,
     const PathKind kind = KindOfPath(command_.Path);
     // -U detects for the drive of the command line's directory.
     ApplyCommandOptions(command_, settings_, [this, kind](RunSettings&) {
-        if (kind == PathKind::Directory) host_.PointAt(command_.Path);
+        if (kind == PathKind::Directory) host_.PointAt(command_.Path, true);
         DetectClusterSize(false);
     });
     host_.ShowSettings(settings_);
@@ -59,7 +59,7 @@ void CommandRun::RunCommandPath(const QString& path, PathKind kind) {
                                                 : results_file::CompareKind::TwoFiles,
                     true);
         else
-            host_.PointAt(platform::DriveRoot(host_.CurrentDrive()));
+            host_.PointAt(platform::DriveRoot(host_.CurrentDrive()), false);
         return;
     }
     switch (kind) {
@@ -98,7 +98,7 @@ void CommandRun::WalkCommandPath(const QString& path) {
     // (the drives are only asked for then).
     const bool detects = settings_.AutoDetect;
     const QString before = detects ? host_.CurrentDrive() : QString();
-    if (!host_.PointAt(path)) return;
+    if (!host_.PointAt(path, true)) return;
     if (detects && host_.CurrentDrive() != before) DetectClusterSize(false);
     Start();
     if (command_.ExportTo.isEmpty()) unreadable_ = script_output::UnreadableIn(result_);

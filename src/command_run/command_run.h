@@ -49,6 +49,7 @@ public:
 private:
     // kind: what path names.
     void RunCommandPath(const QString& path, PathKind kind);
+    // path: a directory, as the run has found.
     void WalkCommandPath(const QString& path);
     // --combine: the subtrees' results put into the top result, which is then shown.
     void CombineCommandFiles();

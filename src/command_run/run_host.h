@@ -19,8 +19,9 @@ public:
     // Walks request.StartDir into the run's result; the walk's outcome once it has ended.
     virtual tally::Outcome Walk(const WalkRequest& request) = 0;
     // Points at directory (the drive box and directory list, as the user would); false,
-    // with nothing changed, when it is no directory.
-    virtual bool PointAt(const QString& directory) = 0;
+    // with nothing changed, when it is no directory. found: the run has just found it to
+    // be a directory, so its file system need not be asked again.
+    virtual bool PointAt(const QString& directory, bool found) = 0;
     // The directory pointed at, and the drive (mount point) it is on.
     virtual QString CurrentDirectory() const = 0;
     virtual QString CurrentDrive() const = 0;

@@ -76,7 +76,7 @@ void CommandRun::Compare(results_file::CompareKind kind, bool fromCommandLine) {
 
     results_file::CompareHooks hooks;
     hooks.AskResultsFile = [this](const QString& title) { return host_.AskResultsFile(title); };
-    hooks.PointAt = [this](const std::string& path) { return host_.PointAt(PathOf(path)); };
+    hooks.PointAt = [this](const std::string& path) { return host_.PointAt(PathOf(path), false); };
     hooks.WalkPresentState = [this](tally::Counting counting) {
         // The merge needs the present state in name order.
         const WalkRequest walk{QFile::encodeName(host_.CurrentDirectory()).toStdString(), counting,

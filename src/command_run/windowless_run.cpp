@@ -35,7 +35,7 @@ public:
         if (start == platform::PathAnswer::Directory)
             directory_ = working;
         else
-            PointAt(QDir::rootPath());
+            PointAt(QDir::rootPath(), false);
     }
 
     void Run(const QStringList& arguments) { run_.Run(arguments, true, silentWorkingDirectory_); }
@@ -44,10 +44,10 @@ public:
         return tally::RunTotalling(result_, r.StartDir, r.Counting, r.Sort, progress_,
                                    tally::DefaultScanThreads(), r.Excludes, scanner_);
     }
-    bool PointAt(const QString& path) override {
+    bool PointAt(const QString& path, bool found) override {
         if (path.isEmpty()) return false;
         const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-        if (platform::AskPathKind(clean) != platform::PathAnswer::Directory) return false;
+        if (!found && platform::AskPathKind(clean) != platform::PathAnswer::Directory) return false;
         directory_ = clean;
         return true;
     }

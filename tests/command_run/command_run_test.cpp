@@ -25,7 +25,7 @@ public:
         return tally::RunTotalling(Result, r.StartDir, r.Counting, r.Sort, progress_, 0,
                                    r.Excludes);
     }
-    bool PointAt(const QString& directory) override {
+    bool PointAt(const QString& directory, bool) override {
         Pointed << directory;
         if (!QFileInfo(directory).isDir()) return false;
         Directory = directory;
@@ -139,7 +139,7 @@ TEST_F(CommandRunTest, NothingToRunPointsAtTheDriveRootAndTheHelpIsOpenedForEach
 
 TEST_F(CommandRunTest, ASilentWorkingDirectoryIsToldFirst) {
     RecordingHost host;
-    host.Run.Run({"-VOUT", tree}, true, tree);
+    host.Run.Run(With({"-VOUT", "TREE"}), true, tree);
     ASSERT_FALSE(messages.Calls.empty());
     EXPECT_EQ(messages.Texts().front(),
               QStringLiteral("Cannot Access Drive ") + platform::DriveOf(tree) + ".");
