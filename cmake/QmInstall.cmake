@@ -1,7 +1,8 @@
 # Installing the program as a Linux program (cmake --install BUILD --prefix P) and packing
-# it as a Debian package (cpack -G DEB in BUILD): the program, its launcher, icon,
-# AppStream metainfo, the MIME type of results files, the man page, the user manual, and
-# the copyright file and changelog that Debian's policy asks of every package.
+# it as a Debian package (cpack -G DEB in BUILD): the program and its window program, its
+# launcher, icon, AppStream metainfo, the MIME type of results files, the man page, the
+# user manual, and the copyright file and changelog that Debian's policy asks of every
+# package.
 include(GNUInstallDirs)
 
 # The man page and the changelog are installed compressed, as Debian's policy asks; -n
@@ -16,7 +17,10 @@ foreach(qm_file quillmere.1 changelog)
 endforeach()
 add_custom_target(compressed_data ALL DEPENDS ${qm_compressed})
 
+# The public program links Qt Core alone; it starts the window program, which is no
+# command of its own, when a run shows a window.
 install(TARGETS quillmere RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quillmere-window RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/quillmere)
 set(qm_data ${CMAKE_SOURCE_DIR}/data)
 install(FILES ${qm_data}/quillmere.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${qm_data}/quillmere.svg

@@ -1,4 +1,4 @@
-// Quillmere: shows where the space on a drive goes.
+// Quillmere's window program, which the public program starts when a run shows a window.
 #include "app/program.h"
 
 int main(int argc, char** argv) {

@@ -16,11 +16,11 @@
 #include "platform/drives.h"
 #include "platform/help.h"
 #include "platform/message_box.h"
+#include "platform/program_file.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/window_place.h"
-#include "tally/parse_size.h"
 
 namespace app {
 
@@ -82,7 +82,7 @@ void MainWindow::ConnectHandlers() {
 
 void MainWindow::FormCreate() {
     platform::SetHelpFile(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QUILLMER.HLP")));
+        QDir(platform::ProgramDirectory()).filePath(QStringLiteral("QUILLMER.HLP")));
     driveChanging_ = false;
     result_.FreeDirRecords();
     SetExcludes({});
@@ -92,7 +92,7 @@ void MainWindow::FormCreate() {
     result_.SetFilter(filter);
     printSettings_.FontOwn = false;
     iconCreated_ = false;
-    command_ = {};
+    run_.EndCommandLine();
     driveVisited_.clear();
 
     QStringList mountPoints;
@@ -144,29 +144,12 @@ void MainWindow::FirstPaintWork() {
     titleLabel_->repaint();
     printSettings_.Font = fontDialog_.Font;
     ProcessCommandLine();
-    command_ = {};
+    run_.EndCommandLine();
 }
 
 void MainWindow::StartButtonClick() {
-    using tally::SizeField;
-    tally::SizeValue threshold;
-    if (!tally::ParseSizeField(filterEdit_->text(), SizeField::Filter, threshold)) return;
-    tally::Counting counting;
-    if (!CurrentCounting(counting)) return;
-    tally::ListingFilter filter;
-    filter.ListThreshold = threshold;
-    result_.SetFilter(filter);
-    const WalkRequest walk{QFile::encodeName(CurrentDirectory()).toStdString(), counting,
-                           tally::SortKeyOfItem(sortGroup_->ItemIndex()), !command_.NoCancel,
-                           &excludes_};
-    if (Total(walk) == tally::Outcome::Done) ShowResults();
-}
-
-tally::Outcome MainWindow::Total(const WalkRequest& walk) {
-    directoryList_->PauseWatching();
-    const tally::Outcome outcome = progress_.Total(result_, walk);
-    directoryList_->ResumeWatching();
-    return outcome;
+    ReadControls(run_.Settings());
+    run_.Start();
 }
 
 void MainWindow::SetDrives(const QStringList& mountPoints) {
@@ -194,7 +177,7 @@ void MainWindow::DriveComboBox1Click(int index) {
     const QString drive = driveBox_->itemData(index).toString();
     // A drive that is not ready, or does not answer, cannot be listed.
     if (platform::AskDirectory(platform::DriveRoot(drive)) != platform::DirectoryAnswer::Readable) {
-        ShowDriveNotAnswering(drive);
+        command_run::ShowDriveNotAnswering(drive);
         SelectDriveItem(currentDrive_);
         driveChanging_ = false;
         return;
@@ -210,11 +193,6 @@ void MainWindow::DriveComboBox1Click(int index) {
     currentDrive_ = drive;
     SelectDriveItem(drive);
     DriveComboBox1Change();
-}
-
-void MainWindow::ShowDriveNotAnswering(const QString& drive) {
-    platform::MessageDlg(QStringLiteral("Cannot Access Drive ") + drive + QLatin1Char('.'),
-                         platform::MsgKind::Error, platform::MsgButtons::Ok);
 }
 
 void MainWindow::DriveComboBox1Change() {

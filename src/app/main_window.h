@@ -8,19 +8,17 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
-#include "app/command_line.h"
+#include "command_run/command_run.h"
+#include "command_run/run_host.h"
 #include "platform/widgets/color_dialog.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/font_dialog.h"
 #include "print/print_settings.h"
-#include "script_output/unreadable_note.h"
-#include "tally/counting.h"
 #include "tally/dir_table.h"
-#include "tally/exclude_rules.h"
 #include "tally/outcome.h"
-#include "view/display_units.h"
 
 class QCheckBox;
 class QComboBox;
@@ -37,10 +35,12 @@ namespace app {
 
 class DirectoryList;
 class ProgressDialog;
-struct WalkRequest;
 class ResultsWindowHost;
 
-class MainWindow : public QWidget {
+// The window is the host of the command line's run and of the buttons' work, which it
+// shares with the window-less run (command_run::CommandRun): it reads its controls into
+// the run's settings before the work and shows the settings the run changed.
+class MainWindow : public QWidget, private command_run::RunHost {
     Q_OBJECT
 public:
     // progress: the dialog every walk runs in; it outlives the window.
@@ -65,9 +65,9 @@ public:
     // would; false, with nothing changed, when path is not a directory.
     bool SetDirectory(const QString& path);
     // The drive (mount point) the directory list is on.
-    QString CurrentDrive() const { return currentDrive_; }
+    QString CurrentDrive() const override { return currentDrive_; }
     // The directory the list shows.
-    QString CurrentDirectory() const;
+    QString CurrentDirectory() const override;
     // Whether the user has moved the directory list on that drive (a walk of the command
     // line counts too).
     bool DriveVisited(const QString& mountPoint) const { return driveVisited_.count(mountPoint); }
@@ -94,13 +94,11 @@ private:
     void FormDestroy();
     void FormPaint();
     void StartButtonClick();
+    // Open: the user picks a results file with the open dialog; it is read, sorted and
+    // shown.
     void OpenButtonClick();
-    // Open: reads a results file, sorts and shows it. With an empty name the user picks the
-    // file with the open dialog; a given name (the command line's) is opened without asking.
-    void OpenResultsFile(const QString& name);
     void CloseButtonClick();
-    // sender: the compare button, the compare-files button, or this window for the
-    // command line.
+    // sender: the compare button or the compare-files button.
     void CompareButtonClick(QObject* sender);
     // The user picked item index of the drive box.
     void DriveComboBox1Click(int index);
@@ -125,18 +123,22 @@ private:
 
     // Fills the cluster size field for the drive shown in the directory list.
     void DetectClusterSize(bool interactive);
-    // Shows (or saves, or prints) the result now in the table.
-    void ShowResults();
 
     // The patterns every walk leaves out; shown on the "Options 2" page.
     void SetExcludes(const QStringList& patterns);
-    const tally::ExcludeRules& Excludes() const { return excludes_; }
+    void ShowExcludes();
 
-    // Display unit settings from the "Display" and "Decimals" groups.
-    view::DisplayUnits CurrentUnits() const;
-    // How a walk counts: "Space on disk", or the cluster size of its field. False, after the
-    // field's message, when that is needed and invalid.
-    [[nodiscard]] bool CurrentCounting(tally::Counting& counting) const;
+    // The run's settings as the option controls hold them.
+    void ReadControls(command_run::RunSettings& settings) const;
+    // The run's host: the progress dialog walks (the directory list not watching
+    // meanwhile), the directory list is pointed, the results window shows.
+    tally::Outcome Walk(const command_run::WalkRequest& walk) override;
+    bool PointAt(const QString& directory) override;
+    void Display(const view::DisplayUnits& units, bool printOnce) override;
+    void ShowSettings(const command_run::RunSettings& settings) override;
+    std::optional<QString> AskResultsFile(const QString& title) override;
+    void ShowHelp() override;
+    void EndRun() override;
 
     void BuildControls();
     void BuildOptions1(QWidget* page);
@@ -146,37 +148,18 @@ private:
     void NameControls();
     void ConnectHandlers();
     void FirstPaintWork();
-    void ApplyCommandLine(const CommandOptions& options);
-    void RunCommandPath(const QString& path);
-    void WalkCommandPath(const QString& path);
-    // --combine: the subtrees' results put into the top result, which is then shown.
-    void CombineCommandFiles();
-    // The listing filter of the field becomes the result's; false when its text is refused.
-    bool TakeListingFilter();
-    // The batch run's error for a command path that is no directory.
-    void ShowNoDirectory(const QString& path);
-    // The command line's --export of a directory; true when the walk is also to be made
-    // into a result (something else was asked for it).
-    bool WriteCommandExport(const QString& directory);
-    // The result written as the command line's -V or --format ask.
-    void WriteCommandOutput();
     void SelectDriveItem(const QString& mountPoint);
-    // The message of a drive that is not ready or does not answer.
-    void ShowDriveNotAnswering(const QString& drive);
     void ShowDirectoryLabel();
-    // A walk of the table, the directory list not watching meanwhile.
-    tally::Outcome Total(const WalkRequest& walk);
 
     ProgressDialog& progress_;
     ResultsWindowHost* resultsHost_ = nullptr;
     tally::DirectoryResult result_;
+    // The command line's run and the buttons' work on result_.
+    command_run::CommandRun run_{*this, result_};
 
-    // The command line: given by main(), then what its switches ask for while it runs.
+    // The command line: given by main(), run at the first paint.
     QStringList arguments_;
     bool batch_ = false;
-    CommandOptions command_;
-    script_output::UnreadableDirectories unreadable_;  // of the command line's walk
-    tally::ExcludeRules excludes_;
 
     std::set<QString> driveVisited_;  // mount points on which the user has moved the list
     bool driveChanging_ = false;      // a drive picked in the drive box is being changed to

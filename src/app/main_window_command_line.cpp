@@ -1,122 +1,94 @@
-// The main window runs its command line: the switches set the controls, then the path (or
-// the comparison) is run as the buttons would run it.
+// The main window runs its command line and the buttons' work through the run it shares
+// with the window-less run: its controls are read into the run's settings, and it is the
+// run's host.
 #include <QCheckBox>
 #include <QLineEdit>
-#include <cerrno>
-#include <cstdio>
 
+#include "app/directory_list.h"
 #include "app/main_window.h"
-#include "platform/drives.h"
-#include "platform/file_access.h"
+#include "app/progress_dialog.h"
+#include "app/results_window_host.h"
 #include "platform/help.h"
 #include "platform/help_contexts.h"
-#include "platform/message_box.h"
-#include "platform/screen_cursor.h"
+#include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
 
 namespace app {
 
+namespace {
+// A field keeps its text (and the place of its cursor) when that does not change.
+void ShowText(QLineEdit* edit, const QString& text) {
+    if (edit->text() != text) edit->setText(text);
+}
+}  // namespace
+
 void MainWindow::ProcessCommandLine() {
-    if (!silentWorkingDirectory_.isEmpty())
-        ShowDriveNotAnswering(platform::DriveOf(silentWorkingDirectory_));
-    command_ = ReadCommandLine(arguments_);
-    // main() refuses such a line before the window is shown; nothing of it is run.
-    if (!command_.UsageError.isEmpty()) command_ = {};
-    if (batch_) {
-        for (const QString& s : command_.IgnoredSwitches)
-            std::fprintf(stderr, "quillmere: unknown switch %s ignored\n", qPrintable(s));
-    }
-    if (!command_.Excludes.isEmpty()) SetExcludes(command_.Excludes);
-    ApplyCommandLine(command_);
-    RunCommandPath(command_.Path);
-    platform::SetScreenCursor(platform::CursorKind::Default);
-    if (!batch_) return;
-    // No user to end the run: it ends as if -X had been given, with the note on what it
-    // could not read.
-    std::fputs(script_output::UnreadableNote(unreadable_).c_str(), stderr);
-    close();
+    ReadControls(run_.Settings());
+    run_.Run(arguments_, batch_, silentWorkingDirectory_);
 }
 
-void MainWindow::ApplyCommandLine(const CommandOptions& o) {
-    if (o.DecimalsItem) decimalsGroup_->SetItemIndex(*o.DecimalsItem);
-    if (o.SortItem) sortGroup_->SetItemIndex(*o.SortItem);
-    if (o.DisplayItem) {
-        displayGroup_->SetItemIndex(*o.DisplayItem);
-        DispSizeGroupClick();
-    }
-    if (o.FilterText) filterEdit_->setText(*o.FilterText);
-    if (o.SpaceOnDisk) spaceOnDiskCheck_->setChecked(true);
-    if (o.ClusterText && !o.ClusterAfterDetect) clusterSizeEdit_->setText(*o.ClusterText);
-    if (o.AutoDetect) {
-        // The cluster size is that of the drive the command line's directory is on.
-        if (KindOfPath(o.Path) == PathKind::Directory) SetDirectory(o.Path);
-        if (o.DetectMethodAtDetect) detectMethodGroup_->SetItemIndex(*o.DetectMethodAtDetect);
-        autoDetectCheck_->setChecked(true);
-        DetectClusterSize(false);
-    }
-    if (o.ClusterText && o.ClusterAfterDetect) clusterSizeEdit_->setText(*o.ClusterText);
-    if (o.DetectMethodItem) detectMethodGroup_->SetItemIndex(*o.DetectMethodItem);
-    if (o.IncreaseText) increaseEdit_->setText(*o.IncreaseText);
-    if (o.DecreaseText) decreaseEdit_->setText(*o.DecreaseText);
-    if (o.AnyInclude()) {
-        includeUnchangedCheck_->setChecked(o.IncludeUnchanged);
-        includeIncreasesCheck_->setChecked(o.IncludeIncreases);
-        includeDecreasesCheck_->setChecked(o.IncludeDecreases);
-    }
-    for (int i = 0; i < o.HelpRequests; ++i) platform::ShowHelp(platform::help::kMainWindow);
+void MainWindow::ReadControls(command_run::RunSettings& s) const {
+    s.SortItem = sortGroup_->ItemIndex();
+    s.DisplayItem = displayGroup_->ItemIndex();
+    s.DecimalsItem = decimalsGroup_->ItemIndex();
+    s.FilterText = filterEdit_->text();
+    s.ClusterText = clusterSizeEdit_->text();
+    s.SpaceOnDisk = spaceOnDiskCheck_->isChecked();
+    s.DetectMethodItem = detectMethodGroup_->ItemIndex();
+    s.AutoDetect = autoDetectCheck_->isChecked();
+    s.IncludeUnchanged = includeUnchangedCheck_->isChecked();
+    s.IncludeIncreases = includeIncreasesCheck_->isChecked();
+    s.IncludeDecreases = includeDecreasesCheck_->isChecked();
+    s.IncreaseText = increaseEdit_->text();
+    s.DecreaseText = decreaseEdit_->text();
 }
 
-void MainWindow::RunCommandPath(const QString& path) {
-    if (!command_.CombineTop.isEmpty()) {
-        CombineCommandFiles();
-        return;
-    }
-    if (path.isEmpty()) {
-        if (!command_.Compare1.isEmpty())
-            CompareButtonClick(this);
-        else
-            SetDirectory(platform::DriveRoot(CurrentDrive()));
-        return;
-    }
-    switch (KindOfPath(path)) {
-        case PathKind::ResultsFile:
-        case PathKind::StandardInput:
-            OpenResultsFile(path);
-            break;
-        case PathKind::Directory:
-            if (command_.ExportTo.isEmpty() || WriteCommandExport(path)) WalkCommandPath(path);
-            break;
-        case PathKind::Silent:
-            ShowDriveNotAnswering(platform::DriveOf(path));
-            break;
-        case PathKind::Nothing:
-            // With a window such a path is ignored; a batch run must not look like success.
-            if (batch_) ShowNoDirectory(path);
-            break;
-    }
+void MainWindow::ShowSettings(const command_run::RunSettings& s) {
+    sortGroup_->SetItemIndex(s.SortItem);
+    displayGroup_->SetItemIndex(s.DisplayItem);
+    DispSizeGroupClick();
+    decimalsGroup_->SetItemIndex(s.DecimalsItem);
+    ShowText(filterEdit_, s.FilterText);
+    spaceOnDiskCheck_->setChecked(s.SpaceOnDisk);
+    ShowText(clusterSizeEdit_, s.ClusterText);
+    detectMethodGroup_->SetItemIndex(s.DetectMethodItem);
+    autoDetectCheck_->setChecked(s.AutoDetect);
+    ShowText(increaseEdit_, s.IncreaseText);
+    ShowText(decreaseEdit_, s.DecreaseText);
+    includeUnchangedCheck_->setChecked(s.IncludeUnchanged);
+    includeIncreasesCheck_->setChecked(s.IncludeIncreases);
+    includeDecreasesCheck_->setChecked(s.IncludeDecreases);
+    ShowExcludes();
 }
 
-// What is wrong with a path that is no directory to walk: nothing there, or what stops it
-// from being reached (a path too long to be opened, a folder on the way that may not be
-// searched).
-void MainWindow::ShowNoDirectory(const QString& path) {
-    const int error = platform::DirectoryOpenError(path);
-    const QString text =
-        error == 0 || error == ENOENT || error == ENOTDIR
-            ? QStringLiteral("Cannot find the directory ") + path + QLatin1Char('.')
-            : QStringLiteral("Cannot read the directory ") + path + QStringLiteral(". ") +
-                  platform::SystemErrorText(error) + QLatin1Char('.');
-    platform::MessageDlg(text, platform::MsgKind::Error, platform::MsgButtons::Ok);
+tally::Outcome MainWindow::Walk(const command_run::WalkRequest& walk) {
+    directoryList_->PauseWatching();
+    const tally::Outcome outcome = progress_.Total(result_, walk);
+    directoryList_->ResumeWatching();
+    return outcome;
 }
 
-void MainWindow::WalkCommandPath(const QString& path) {
-    const QString before = CurrentDrive();
-    if (!SetDirectory(path)) return;
+bool MainWindow::PointAt(const QString& directory) {
+    if (!SetDirectory(directory)) return false;
     driveVisited_.insert(CurrentDrive());
-    // Moving onto another file system is a drive change, which may detect its cluster size.
-    if (CurrentDrive() != before && autoDetectCheck_->isChecked()) DetectClusterSize(false);
-    StartButtonClick();
-    if (command_.ExportTo.isEmpty()) unreadable_ = script_output::UnreadableIn(result_);
+    return true;
+}
+
+// A main window without a results window (in tests) shows nothing.
+void MainWindow::Display(const view::DisplayUnits& units, bool printOnce) {
+    if (!resultsHost_) return;
+    const view::BarColors colors{dirColorEdit_->Color(), subDirColorEdit_->Color()};
+    printSettings_.Colors = colors;  // a print's colours start as the list's
+    resultsHost_->DisplayResults(
+        {.Units = units, .Colors = colors, .DirFont = fontDialog_.Font, .PrintOnce = printOnce});
+}
+
+void MainWindow::ShowHelp() {
+    platform::ShowHelp(platform::help::kMainWindow);
+}
+
+void MainWindow::EndRun() {
+    close();
 }
 
 }  // namespace app

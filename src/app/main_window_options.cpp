@@ -12,7 +12,6 @@
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/font_sample.h"
 #include "platform/widgets/radio_group.h"
-#include "tally/parse_size.h"
 
 namespace app {
 
@@ -33,23 +32,12 @@ void EnableThreshold(QCheckBox* check, QLabel* label, QLineEdit* edit) {
 }
 }  // namespace
 
-view::DisplayUnits MainWindow::CurrentUnits() const {
-    return view::UnitsFromGroups(displayGroup_->ItemIndex(), decimalsGroup_->ItemIndex());
-}
-
 void MainWindow::DispSizeGroupClick() {
     decimalsGroup_->setEnabled(displayGroup_->ItemIndex() != 0);
 }
 
 void MainWindow::SpaceOnDiskCheckClick() {
     EnableField(clusterSizeLabel_, clusterSizeEdit_, !spaceOnDiskCheck_->isChecked());
-}
-
-bool MainWindow::CurrentCounting(tally::Counting& counting) const {
-    counting = {{}, spaceOnDiskCheck_->isChecked()};
-    return counting.SpaceOnDisk ||
-           tally::ParseSizeField(clusterSizeEdit_->text(), tally::SizeField::Cluster,
-                                 counting.Cluster);
 }
 
 void MainWindow::FilterEditKeyPress(QObject*, QChar& key) {
@@ -82,7 +70,7 @@ void MainWindow::IncludeDownCheckClick() {
 }
 
 void MainWindow::HelpButtonClick() {
-    platform::ShowHelp(platform::help::kMainWindow);
+    ShowHelp();
 }
 
 void MainWindow::AboutButtonClick() {

@@ -1,15 +1,15 @@
 #include "app/program.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
-#include <cstdio>
 #include <memory>
 
-#include "app/batch_mode.h"
 #include "app/main_window.h"
 #include "app/progress_dialog.h"
 #include "app/results_window_host.h"
+#include "command_run/batch_mode.h"
+#include "command_run/command_line.h"
+#include "command_run/window_launch.h"
 #include "platform/drawing/qt_desktop.h"
 #include "platform/manual.h"
 #include "platform/message_box.h"
@@ -20,24 +20,20 @@
 
 namespace app {
 
-int RunProgram(int argc, char** argv, tally::TreeScanner* scanner) {
-    if (PrintInfoText(argc, argv)) return 0;
-    // Without a display the program runs on the offscreen platform, in batch mode.
-    ChooseOffscreenWithoutDisplay();
-    KeepStandardErrorForMessages();
+namespace {
+
+// The program with its windows; on the offscreen platform (batch mode) they are drawn
+// unseen.
+int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
+    command_run::KeepStandardErrorForMessages();
     QApplication application(argc, argv);
     platform::UseQtDesktop();
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     // Every window shows the program's own icon, the one its launcher shows.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/quillmere-256.png")));
-    const bool batch = OnOffscreenPlatform();
+    const bool batch = QGuiApplication::platformName() == QLatin1String("offscreen");
     // A mistake in the command line is told before any window is made: status 2.
-    if (const QString mistake =
-            RunMistake(ReadCommandLine(QApplication::arguments().mid(1)), batch);
-        !mistake.isEmpty()) {
-        std::fputs(QFile::encodeName(UsageErrorText(mistake)).constData(), stderr);
-        return 2;
-    }
+    if (command_run::TellRunMistake(QApplication::arguments().mid(1), batch)) return 2;
     platform::InstallReturnPressesButtons(&application);
     platform::QtMessageResponder desktopBoxes;
     if (!batch) platform::SetMessageResponder(&desktopBoxes);
@@ -67,6 +63,12 @@ int RunProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     platform::SetManualViewer({});
     if (batch && platform::DefaultBatchResponder().WarningOrErrorShown()) return 1;
     return status;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, tally::TreeScanner* scanner) {
+    return command_run::RunChosen(argc, argv, scanner, RunWindowProgram);
 }
 
 }  // namespace app

@@ -5,7 +5,8 @@
 
 namespace app {
 
-// Runs the program on its arguments and returns its exit status. scanner walks the
+// Runs the program on its arguments in this process and returns its exit status: the
+// window-less run when no window is shown, else the window program. scanner walks the
 // directories (nullptr: this process's own walk).
 int RunProgram(int argc, char** argv, tally::TreeScanner* scanner);
 

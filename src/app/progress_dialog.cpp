@@ -73,7 +73,8 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
 }
 
-tally::Outcome ProgressDialog::Total(tally::DirectoryResult& result, const WalkRequest& request) {
+tally::Outcome ProgressDialog::Total(tally::DirectoryResult& result,
+                                     const command_run::WalkRequest& request) {
     result_ = &result;
     request_ = request;
     outcome_ = tally::Outcome::Cancelled;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "command_run/walk_request.h"
 #include "tally/tree_walk.h"
 
 class QLabel;
@@ -39,15 +40,6 @@ private:
     bool posted_ = false;
 };
 
-// One walk the dialog runs.
-struct WalkRequest {
-    std::string StartDir;  // path bytes
-    tally::Counting Counting;
-    std::optional<tally::SortKey> Sort;
-    bool CancelEnabled = true;                      // false: the command line's -Z
-    const tally::ExcludeRules* Excludes = nullptr;  // what the walk leaves out; outlives it
-};
-
 class ProgressDialog : public QDialog {
     Q_OBJECT
 public:
@@ -56,7 +48,7 @@ public:
     // Shows the dialog and walks request.StartDir into result from its first paint;
     // returns the walk's outcome once the dialog has closed (Cancelled when it was closed
     // before the walk began).
-    tally::Outcome Total(tally::DirectoryResult& result, const WalkRequest& request);
+    tally::Outcome Total(tally::DirectoryResult& result, const command_run::WalkRequest& request);
     // Walks with scanner from now on (nullptr: the walk of this process); it outlives the
     // dialog's walks.
     void UseScanner(tally::TreeScanner* scanner) { scanner_ = scanner; }
@@ -79,7 +71,7 @@ private:
     QPushButton* cancelButton_;
     bool started_ = false;                      // the work of the present showing has been started
     tally::DirectoryResult* result_ = nullptr;  // while Total runs
-    WalkRequest request_;
+    command_run::WalkRequest request_;
     tally::Outcome outcome_ = tally::Outcome::Cancelled;
     bool cancelRequested_ = false;
     ProgressLabel label_;

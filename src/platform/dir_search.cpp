@@ -175,6 +175,13 @@ const char* DirSearch::NextName(unsigned char& type) {
 }
 
 bool DirSearch::Next(DirEntry& entry) {
+    while (NextNamed(entry)) {
+        if (entry.Described || DescribeEntry(fd_, entry.Name.data(), entry)) return true;
+    }
+    return false;
+}
+
+bool DirSearch::NextNamed(DirEntry& entry) {
     unsigned char type = DT_UNKNOWN;
     while (const char* name = NextName(type)) {
         entry.Name = std::string_view(name);
@@ -182,17 +189,25 @@ bool DirSearch::Next(DirEntry& entry) {
         entry.Size = entry.DiskBytes = 0;
         entry.Linked = false;
         entry.Device = entry.Inode = 0;
-        if (entry.IsDirectory) return true;
-        struct stat st {};
-        if (::fstatat(fd_, name, &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0) {
-            entry.IsDirectory = S_ISDIR(st.st_mode);
-            if (!entry.IsDirectory) Describe(st, entry);
-        } else if (errno == ENOENT) {
-            continue;  // removed since the directory was read
-        }
-        return true;
+        entry.Described = entry.IsDirectory;
+        if (entry.IsDirectory || type != DT_UNKNOWN) return true;
+        // Whether an entry of unknown type is a directory decides the order of the
+        // subdirectories: it is asked at once.
+        if (DescribeEntry(fd_, name, entry)) return true;
     }
     return false;
+}
+
+bool DescribeEntry(int dirFd, const char* name, DirEntry& entry) {
+    entry.Described = true;
+    struct stat st {};
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0) {
+        entry.IsDirectory = S_ISDIR(st.st_mode);
+        if (!entry.IsDirectory) Describe(st, entry);
+    } else if (errno == ENOENT) {
+        return false;  // removed since the directory was read
+    }
+    return true;
 }
 
 std::int64_t DirSearch::OwnDiskBytes() const {

@@ -22,6 +22,8 @@ struct DirEntry {
     bool Linked = false;
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
+    // Whether the sizes above have been asked (always so after Next; see NextNamed).
+    bool Described = true;
 };
 
 // One open directory at a time; the read buffer is kept for the next one.
@@ -52,6 +54,10 @@ public:
     int Descriptor() const { return fd_; }
     // The next entry; false at the end, on a read error or when nothing is open.
     bool Next(DirEntry& entry);
+    // As Next, but a non-directory whose type the directory names is not asked about: it
+    // comes with Described false, for DescribeEntry to ask later, on any thread. Its Name
+    // ends in a NUL.
+    bool NextNamed(DirEntry& entry);
     // What the blocks of the open directory itself take (st_blocks x 512); 0 when nothing
     // is open or it cannot be asked.
     std::int64_t OwnDiskBytes() const;
@@ -70,6 +76,11 @@ private:
     std::size_t end_ = 0;
     std::string name_;  // NUL-ended copy of the name or path being opened
 };
+
+// Asks the system for the sizes and identity of the entry `name` (NUL-ended) of the open
+// directory dirFd, a non-directory when its directory read it (IsDirectory is set when it has
+// become one since). False when it has been removed since.
+bool DescribeEntry(int dirFd, const char* name, DirEntry& entry);
 
 // What the blocks of the directory `name` below the open directory `parent` take, for one
 // that could not be opened (no permission): 0 unless it is a directory on the device of

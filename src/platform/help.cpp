@@ -1,12 +1,12 @@
 #include "platform/help.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <utility>
 
 #include "platform/manual.h"
 #include "platform/message_box.h"
+#include "platform/program_file.h"
 
 namespace platform {
 
@@ -37,7 +37,7 @@ void SetHelpFile(const QString& path) {
 
 QString HelpFile() {
     if (!helpFile.isEmpty()) return helpFile;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QUILLMER.HLP"));
+    return QDir(ProgramDirectory()).filePath(QStringLiteral("QUILLMER.HLP"));
 }
 
 QString ExistingHelpFile() {

@@ -1,13 +1,14 @@
 #include "results_file/dialog_folder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include "platform/program_file.h"
 
 namespace results_file {
 
 QString InitialDialogFolder() {
-    const QString program = QCoreApplication::applicationDirPath();
+    const QString program = platform::ProgramDirectory();
     const QFileInfo info(program);
     return !program.isEmpty() && info.isDir() && info.isWritable() ? program : QDir::homePath();
 }

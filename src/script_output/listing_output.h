@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "tally/dir_table.h"
-#include "view/display_units.h"
+#include "view/text/display_units.h"
 
 namespace script_output {
 

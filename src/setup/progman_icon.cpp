@@ -1,8 +1,7 @@
 #include "setup/progman_icon.h"
 
-#include <QCoreApplication>
-
 #include "platform/message_box.h"
+#include "platform/program_file.h"
 #include "setup/dde_client_conv.h"
 #include "setup/progman_commands.h"
 
@@ -17,7 +16,7 @@ QStringList ProgmanIconCommands(const QString& program) {
 
 void CreateProgmanIcon(DdeClientConv& conversation, bool& iconCreated) {
     const QString error = QStringLiteral("An error occurred attempting to create a menu entry.");
-    const QStringList commands = ProgmanIconCommands(QCoreApplication::applicationFilePath());
+    const QStringList commands = ProgmanIconCommands(platform::ProgramFile());
     conversation.ServiceApplication = QStringLiteral("PROGMAN.EXE");
     conversation.SetLink(QStringLiteral("PROGMAN"), QStringLiteral("PROGMAN"));
     if (!conversation.OpenLink()) {

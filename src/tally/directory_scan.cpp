@@ -1,9 +1,13 @@
 #include "tally/directory_scan.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <new>
 
 #include "tally/dir_record.h"
+#include "tally/stat_blocks.h"
 
 namespace tally {
 
@@ -62,32 +66,135 @@ void AddFile(const platform::DirEntry& entry, Counting counting, DirectoryScan& 
     }
 }
 
+// Entries a reading asks about in turn before it shares the rest with others (a small
+// directory is not worth sharing), how many make a block, and how many shared blocks no
+// one has claimed the reader lets wait before it describes one itself.
+constexpr std::size_t kReadAlone = 1024;
+constexpr std::size_t kBlockEntries = 256;
+constexpr std::size_t kMostUnclaimed = 4;
+
+// Lets others claim from blocks while it lives.
+class Entered {
+public:
+    Entered(FileStatSharing& sharing, StatBlocks& blocks) : sharing_(sharing), blocks_(blocks) {
+        sharing_.Enter(blocks_);
+    }
+    ~Entered() { sharing_.Leave(blocks_); }
+    Entered(const Entered&) = delete;
+    Entered& operator=(const Entered&) = delete;
+
+private:
+    FileStatSharing& sharing_;
+    StatBlocks& blocks_;
+};
+
+// The reading of one open directory: counts its entries into the scan in search order.
+class Reading {
+public:
+    Reading(platform::DirSearch& search, const DirectoryPlace& place, Counting counting,
+            DirectoryScan& scan, SubdirectoryHandover* handover)
+        : search_(search),
+          place_(place),
+          counting_(counting),
+          entryCluster_(counting.SpaceOnDisk ? SizeValue() : counting.Cluster),
+          scan_(scan),
+          handover_(handover) {}
+
+    // Reads up to limit entries, asking about each in turn; true when there may be more.
+    bool InTurn(std::size_t limit, const std::function<bool()>& stopPoll);
+    // Reads the rest, sharing out the asking in blocks.
+    void Shared(FileStatSharing& sharing, const std::function<bool()>& stopPoll);
+
+private:
+    void List(std::string_view name);
+    void Count(const platform::DirEntry& entry, std::string_view name, bool listed);
+    void Count(const StatBlock& block);
+
+    platform::DirSearch& search_;
+    const DirectoryPlace& place_;
+    const Counting counting_;
+    const SizeValue entryCluster_;
+    DirectoryScan& scan_;
+    SubdirectoryHandover* handover_;
+};
+
+bool Reading::InTurn(std::size_t limit, const std::function<bool()>& stopPoll) {
+    platform::DirEntry entry;
+    for (std::size_t n = 0; n < limit; ++n) {
+        if (!search_.Next(entry)) return false;
+        if (stopPoll()) {
+            scan_.End = ScanEnd::Stopped;
+            return false;
+        }
+        Count(entry, entry.Name, false);
+    }
+    return true;
+}
+
+// Subdirectories are listed and handed over as they are found; files are asked about by
+// whoever claims their block, and every entry is counted when its block comes back.
+void Reading::Shared(FileStatSharing& sharing, const std::function<bool()>& stopPoll) {
+    StatBlocks blocks(search_.Descriptor(), sharing.UnclaimedBlocks());
+    const Entered entered(sharing, blocks);
+    platform::DirEntry entry;
+    while (search_.NextNamed(entry)) {
+        if (stopPoll()) {
+            scan_.End = ScanEnd::Stopped;
+            return;
+        }
+        if (entry.IsDirectory) List(entry.Name);
+        StatBlock& block = blocks.Filling();
+        block.Add(entry, entry.IsDirectory);
+        if (block.Size() < kBlockEntries) continue;
+        blocks.Share();
+        sharing.Shared();
+        while (const std::unique_ptr<StatBlock> done = blocks.TakeOldest(false)) Count(*done);
+        if (blocks.Unclaimed() <= kMostUnclaimed) continue;
+        if (StatBlock* own = blocks.Claim()) blocks.Describe(*own);
+    }
+    blocks.Share();
+    while (const std::unique_ptr<StatBlock> done = blocks.TakeOldest(true)) Count(*done);
+}
+
+void Reading::List(std::string_view name) {
+    scan_.AddSubdirectory(name);
+    if (handover_) handover_->Found(search_.Descriptor(), name);
+}
+
+// One entry, asked about; listed: a subdirectory already listed.
+void Reading::Count(const platform::DirEntry& entry, std::string_view name, bool listed) {
+    if (entry.IsDirectory) {
+        if (!listed) List(name);  // also one that has become a directory since it was read
+        scan_.OwnSize += entryCluster_;
+    } else if (!place_.Excludes || !place_.Excludes->Excludes(name, place_.Below)) {
+        AddFile(entry, counting_, scan_);
+    }
+}
+
+void Reading::Count(const StatBlock& block) {
+    for (const StatBlock::Item& item : block.Items()) {
+        if (!item.Gone) Count(item.Entry, block.Name(item), item.Listed);
+    }
+}
+
 }  // namespace
 
 void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Counting counting,
                    DescriptorBudget& budget, DirectoryScan& scan,
-                   const std::function<bool()>& stopPoll, SubdirectoryHandover* handover) {
+                   const std::function<bool()>& stopPoll, SubdirectoryHandover* handover,
+                   FileStatSharing* sharing) {
     const bool opened =
         !place.Excluded &&
         (place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name));
     scan.Unreadable = !opened && !place.Excluded && search.OpenRefused();
-    const SizeValue entryCluster = counting.SpaceOnDisk ? SizeValue() : counting.Cluster;
-    platform::DirEntry entry;
     try {
         if (counting.SpaceOnDisk)
             scan.OwnSize = SizeValue::FromCount(DirectoryDiskBytes(search, opened, place));
-        while (opened && search.Next(entry)) {
-            if (stopPoll()) {
-                scan.End = ScanEnd::Stopped;
-                break;
-            }
-            if (entry.IsDirectory) {
-                scan.AddSubdirectory(entry.Name);
-                scan.OwnSize += entryCluster;
-                if (handover) handover->Found(search.Descriptor(), entry.Name);
-            } else if (!place.Excludes || !place.Excludes->Excludes(entry.Name, place.Below)) {
-                AddFile(entry, counting, scan);
-            }
+        if (opened) {
+            Reading reading(search, place, counting, scan, handover);
+            const std::size_t alone =
+                sharing ? kReadAlone : std::numeric_limits<std::size_t>::max();
+            if (reading.InTurn(alone, stopPoll) && sharing) reading.Shared(*sharing, stopPoll);
         }
     } catch (const SizeOverflow&) {
         scan.End = ScanEnd::Overflow;

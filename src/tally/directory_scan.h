@@ -4,6 +4,7 @@
 // walk reads on its own thread or lets scan-ahead workers read for it; both use this one
 // function, so both give the same table.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,6 +79,22 @@ public:
     virtual bool KeepsDescriptor() const = 0;
 };
 
+class StatBlocks;
+
+// Lets other threads ask the system about the files of a large directory while it is read.
+class FileStatSharing {
+public:
+    virtual ~FileStatSharing() = default;
+    // Counts the shared blocks no one has claimed, over every reading.
+    virtual std::atomic<long>& UnclaimedBlocks() = 0;
+    // Others may claim blocks from blocks from now on, until Leave.
+    virtual void Enter(StatBlocks& blocks) = 0;
+    // A block was shared: a helper that sleeps is woken.
+    virtual void Shared() = 0;
+    // No one claims from blocks after this returns.
+    virtual void Leave(StatBlocks& blocks) = 0;
+};
+
 // A file's size rounded up to a whole number of clusters (unchanged for cluster 0).
 SizeValue Rounded(std::int64_t size, SizeValue cluster);
 
@@ -86,9 +103,11 @@ SizeValue Rounded(std::int64_t size, SizeValue cluster);
 // has a descriptor left, unless handover keeps it. stopPoll is called before each entry;
 // when it returns true the reading ends, Stopped. Each subdirectory is told to handover
 // (when given) as it is found. Files that place.Excludes leaves out are not counted;
-// subdirectories are all listed.
+// subdirectories are all listed. With sharing, the files of a large directory are asked
+// about by other threads too; the scan is the same.
 void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Counting counting,
                    DescriptorBudget& budget, DirectoryScan& scan,
-                   const std::function<bool()>& stopPoll, SubdirectoryHandover* handover = nullptr);
+                   const std::function<bool()>& stopPoll, SubdirectoryHandover* handover = nullptr,
+                   FileStatSharing* sharing = nullptr);
 
 }  // namespace tally

@@ -11,19 +11,17 @@
 #include <system_error>
 #include <utility>
 
+#include "tally/stat_blocks.h"
+
 namespace tally {
 
 namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
-// Directories handed over and not yet taken into the table, at most, before the workers
-// wait for the walk to catch up, so that what they hold stays a small part of the table (a
-// directory goes on handing over all it holds).
-constexpr long kMostInHand = 1 << 18;
 // The most directories a worker takes from another's pool at once.
 constexpr std::size_t kMostStolen = 64;
-constexpr int kQueued = 0;
-constexpr int kClaimed = 1;
-constexpr int kDone = 2;
+constexpr std::uint8_t kQueued = 0;
+constexpr std::uint8_t kClaimed = 1;
+constexpr std::uint8_t kDone = 2;
 }  // namespace
 
 // An open directory whose subdirectories were handed over: open while one of them is
@@ -33,18 +31,31 @@ struct OpenParent {
     std::atomic<int> Refs;
 };
 
-struct ScanAhead::Job {
-    bool Start = false;
-    std::int16_t Level = 1;
-    std::string Name;              // the start directory's path, else the on-disk name
-    bool Excluded = false;         // left out by a pattern: not opened
-    std::string Below;             // its path below the start, when path patterns need it
-    OpenParent* Parent = nullptr;  // opened below it, held until read
-    int ParentFd = -1;             // else below this descriptor of the walk's parents
+// What the reading of a directory leaves beyond its own totals: kept only for a directory
+// with subdirectories, files of several links or a descriptor kept.
+struct ScanAhead::Reading {
     DirectoryScan Scan;
-    bool HandedOver = false;     // Children hold the subdirectories, in scan order
-    std::vector<Job*> Children;  // written by the reader before Done
-    std::atomic<int> State{kQueued};
+    std::vector<Job*> Children;  // the subdirectories handed over, in scan order
+};
+
+// A directory of the walk, from when it is found until the walk has taken it. Kept small:
+// a wide tree has many waiting.
+struct ScanAhead::Job {
+    OpenParent* Parent = nullptr;  // opened below it, held until read
+    // The on-disk name; when path patterns need it, its path below the start instead (the
+    // name is the last part). The start directory's path below the walk's start.
+    std::string Path;
+    std::unique_ptr<Reading> Read;  // written by the reader before Done; see Reading
+    int ParentFd = -1;              // else opened below this descriptor of the walk's parents
+    std::int32_t OwnFiles = 0;      // once read without a Reading kept, its totals
+    SizeValue OwnSize;
+    std::int16_t Level = 1;
+    bool Start = false;
+    bool Excluded = false;    // left out by a pattern: not opened
+    bool HandedOver = false;  // Read->Children hold the subdirectories
+    bool Unreadable = false;
+    ScanEnd End = ScanEnd::Complete;
+    std::atomic<std::uint8_t> State{kQueued};
     std::atomic<int> Holders{1};  // the tree (order_ or a parent's Children), and a pool
 };
 
@@ -69,7 +80,7 @@ public:
     void Found(int dirFd, std::string_view name) override {
         if (!open_ && !Open(dirFd)) return;
         std::unique_ptr<Job> child = ahead_.SubdirectoryJob(job_, name);
-        job_.Children.push_back(child.get());
+        job_.Read->Children.push_back(child.get());
         ahead_.inHand_.fetch_add(1, std::memory_order_relaxed);
         child->Parent = open_;
         open_->Refs.fetch_add(1, std::memory_order_relaxed);
@@ -96,13 +107,39 @@ private:
     bool refused_ = false;
 };
 
+// Lets the workers ask about the files of large directories that any of the readers reads.
+class ScanAhead::Sharing : public FileStatSharing {
+public:
+    explicit Sharing(ScanAhead& ahead) : ahead_(ahead) {}
+    std::atomic<long>& UnclaimedBlocks() override { return ahead_.unclaimedBlocks_; }
+    void Enter(StatBlocks& blocks) override {
+        const std::lock_guard lock(ahead_.sharedMutex_);
+        ahead_.shared_.push_back(&blocks);
+    }
+    void Shared() override {
+        if (ahead_.sleeping_.load() == 0) return;
+        const std::lock_guard lock(ahead_.sleepMutex_);
+        ahead_.jobsQueued_.notify_one();
+    }
+    void Leave(StatBlocks& blocks) override {
+        const std::lock_guard lock(ahead_.sharedMutex_);
+        std::erase(ahead_.shared_, &blocks);
+    }
+
+private:
+    ScanAhead& ahead_;
+};
+
 ScanAhead::ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
-                     const ExcludeRules* excludes)
+                     const ExcludeRules* excludes, long mostInHand)
     : counting_(counting),
       excludes_(excludes && !excludes->Empty() ? excludes : nullptr),
+      pathPatterns_(excludes_ && excludes_->HasPathPatterns()),
+      mostInHand_(mostInHand),
       parents_(parents),
       budget_(parents.Budget()),
-      pools_(static_cast<std::size_t>(std::max(workers, 0)) + 1) {
+      pools_(static_cast<std::size_t>(std::max(workers, 0)) + 1),
+      sharing_(std::make_unique<Sharing>(*this)) {
     try {
         for (std::size_t k = 0; k + 1 < pools_.size(); ++k) {
             threads_.emplace_back([this, k] { Work(k); });
@@ -127,8 +164,10 @@ ScanAhead::~ScanAhead() {
     while (!tree.empty()) {
         Job* job = tree.back();
         tree.pop_back();
-        tree.insert(tree.end(), job->Children.begin(), job->Children.end());
-        job->Children.clear();
+        if (job->Read) {
+            tree.insert(tree.end(), job->Read->Children.begin(), job->Read->Children.end());
+            job->Read->Children.clear();
+        }
         Release(job);
     }
     if (startCopy_ >= 0) ::close(startCopy_);
@@ -137,20 +176,20 @@ ScanAhead::~ScanAhead() {
 void ScanAhead::Start(std::string_view path, std::string_view below) {
     auto job = std::make_unique<Job>();
     job->Start = true;
-    job->Name = path;
-    if (excludes_ && excludes_->HasPathPatterns()) job->Below = below;
+    startPath_ = path;
+    if (pathPatterns_) job->Path = below;
     order_.push_back(job.release());
     inHand_.fetch_add(1, std::memory_order_relaxed);
 }
 
 const DirectoryScan* ScanAhead::WaitOldest(const std::function<bool()>& poll) {
     Job& job = *order_.front();
-    if (job.State.load(std::memory_order_acquire) == kDone) return &job.Scan;
-    int queued = kQueued;
+    if (job.State.load(std::memory_order_acquire) == kDone) return ScanOf(job);
+    std::uint8_t queued = kQueued;
     if (job.State.compare_exchange_strong(queued, kClaimed)) {
         Unpool(pools_.back(), job);
         ReadJob(job, search_, pools_.back(), poll);
-        return &job.Scan;
+        return ScanOf(job);
     }
     std::unique_lock lock(awaitMutex_);
     awaited_ = &job;
@@ -162,7 +201,18 @@ const DirectoryScan* ScanAhead::WaitOldest(const std::function<bool()>& poll) {
         if (stop) break;
     }
     awaited_ = nullptr;
-    return job.State.load() == kDone ? &job.Scan : nullptr;
+    return job.State.load() == kDone ? ScanOf(job) : nullptr;
+}
+
+// The scan of a job read: its Reading's, or one made of its totals.
+const DirectoryScan* ScanAhead::ScanOf(const Job& job) {
+    if (job.Read) return &job.Read->Scan;
+    totals_.Clear();
+    totals_.End = job.End;
+    totals_.OwnFiles = job.OwnFiles;
+    totals_.OwnSize = job.OwnSize;
+    totals_.Unreadable = job.Unreadable;
+    return &totals_;
 }
 
 bool ScanAhead::DropOldest(std::int32_t index, bool subdirectoriesHaveRecords) {
@@ -172,15 +222,16 @@ bool ScanAhead::DropOldest(std::int32_t index, bool subdirectoriesHaveRecords) {
     try {
         if (job->HandedOver) {
             if (job->Start) parents_.Keep(index, std::exchange(startCopy_, -1), true);
-            order_.insert(order_.end(), job->Children.begin(), job->Children.end());
-            job->Children.clear();
-        } else {
+            std::vector<Job*>& children = job->Read->Children;
+            order_.insert(order_.end(), children.begin(), children.end());
+            children.clear();
+        } else if (job->Read) {
             QueueFromParents(*job, index, subdirectoriesHaveRecords);
         }
     } catch (const std::bad_alloc&) {
         queued = false;
     }
-    if (inHand_.fetch_sub(1) - 1 <= kMostInHand / 2 && throttled_.load()) {
+    if (inHand_.fetch_sub(1) - 1 <= mostInHand_ / 2 && throttled_.load()) {
         const std::lock_guard lock(sleepMutex_);
         throttled_ = false;
         caughtUp_.notify_all();
@@ -192,11 +243,12 @@ bool ScanAhead::DropOldest(std::int32_t index, bool subdirectoriesHaveRecords) {
 // The subdirectories of a directory that handed none over, to be read on the walk's
 // thread below a descriptor of the walk's parents (kept, or opened again).
 void ScanAhead::QueueFromParents(Job& job, std::int32_t index, bool subdirectoriesHaveRecords) {
-    parents_.Keep(index, std::exchange(job.Scan.Descriptor, -1), subdirectoriesHaveRecords);
+    DirectoryScan& scan = job.Read->Scan;
+    parents_.Keep(index, std::exchange(scan.Descriptor, -1), subdirectoriesHaveRecords);
     if (!subdirectoriesHaveRecords) return;
     const int fd = parents_.Of(index);
-    for (std::size_t k = 0; k < job.Scan.Subdirectories(); ++k) {
-        std::unique_ptr<Job> child = SubdirectoryJob(job, job.Scan.Subdirectory(k));
+    for (std::size_t k = 0; k < scan.Subdirectories(); ++k) {
+        std::unique_ptr<Job> child = SubdirectoryJob(job, scan.Subdirectory(k));
         child->ParentFd = fd;
         order_.push_back(child.get());
         child.release();
@@ -208,12 +260,25 @@ std::unique_ptr<ScanAhead::Job> ScanAhead::SubdirectoryJob(const Job& parent,
                                                            std::string_view name) const {
     auto child = std::make_unique<Job>();
     child->Level = static_cast<std::int16_t>(parent.Level + 1);
-    child->Name = name;
-    if (!excludes_) return child;
-    child->Excluded = excludes_->Excludes(name, parent.Below);
-    if (excludes_->HasPathPatterns() && !child->Excluded)
-        child->Below = parent.Below.empty() ? child->Name : parent.Below + '/' + child->Name;
+    if (excludes_) child->Excluded = excludes_->Excludes(name, BelowOf(parent));
+    if (!pathPatterns_ || child->Excluded) {
+        child->Path = name;
+    } else {
+        child->Path = parent.Path;
+        if (!child->Path.empty()) child->Path += '/';
+        child->Path += name;
+    }
     return child;
+}
+
+std::string_view ScanAhead::NameOf(const Job& job) const {
+    if (job.Start) return startPath_;
+    const std::string_view path = job.Path;
+    return pathPatterns_ && !job.Excluded ? path.substr(path.rfind('/') + 1) : path;
+}
+
+std::string_view ScanAhead::BelowOf(const Job& job) const {
+    return pathPatterns_ ? std::string_view(job.Path) : std::string_view();
 }
 
 void ScanAhead::Push(Pool& pool, Job* job) {
@@ -260,7 +325,7 @@ ScanAhead::Job* ScanAhead::Claim(std::size_t worker) {
             continue;
         }
         pending_.fetch_sub(1);
-        int queued = kQueued;
+        std::uint8_t queued = kQueued;
         if (job->State.compare_exchange_strong(queued, kClaimed)) return job;
         Release(job);  // the walk's thread read it
     }
@@ -297,17 +362,26 @@ void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
     DirectoryPlace place;
     place.Start = job.Start;
     place.Parent = job.Parent ? job.Parent->Fd : job.ParentFd;
-    place.Name = job.Name;
+    place.Name = NameOf(job);
     place.Excluded = job.Excluded;
     place.Excludes = excludes_;
-    place.Below = job.Below;
-    if (!threads_.empty() && job.Level < std::numeric_limits<std::int16_t>::max()) {
+    place.Below = BelowOf(job);
+    try {
+        job.Read = std::make_unique<Reading>();
+    } catch (const std::bad_alloc&) {
+        job.End = ScanEnd::NoMemory;
+    }
+    if (!job.Read) {
+        // Nothing read: the walk stops for want of memory.
+    } else if (!threads_.empty() && job.Level < std::numeric_limits<std::int16_t>::max()) {
         Handover handover(*this, job, pool);
-        ReadDirectory(search, place, counting_, budget_, job.Scan, stopPoll, &handover);
+        ReadDirectory(search, place, counting_, budget_, job.Read->Scan, stopPoll, &handover,
+                      sharing_.get());
     } else {
-        ReadDirectory(search, place, counting_, budget_, job.Scan, stopPoll);
+        ReadDirectory(search, place, counting_, budget_, job.Read->Scan, stopPoll);
     }
     if (job.Parent) Unref(std::exchange(job.Parent, nullptr));
+    KeepTotalsOnly(job);
     job.State.store(kDone);
     if (awaited_.load() == &job) {
         const std::lock_guard lock(awaitMutex_);
@@ -321,12 +395,13 @@ void ScanAhead::Work(std::size_t worker) {
         return stopping_.load(std::memory_order_relaxed);
     };
     for (;;) {
-        if (inHand_.load(std::memory_order_relaxed) > kMostInHand) {
+        if (inHand_.load(std::memory_order_relaxed) > mostInHand_) {
             std::unique_lock lock(sleepMutex_);
             throttled_ = true;
-            caughtUp_.wait(lock, [this] { return stopping_ || inHand_.load() <= kMostInHand / 2; });
+            caughtUp_.wait(lock, [this] { return stopping_ || inHand_.load() <= mostInHand_ / 2; });
         }
         if (stopping_) return;
+        if (DescribeShared()) continue;
         if (Job* job = Claim(worker)) {
             ReadJob(*job, search, pools_[worker], stopPoll);
             Release(job);
@@ -334,9 +409,44 @@ void ScanAhead::Work(std::size_t worker) {
         }
         std::unique_lock lock(sleepMutex_);
         sleeping_.fetch_add(1);
-        jobsQueued_.wait(lock, [this] { return stopping_ || pending_.load() > 0; });
+        jobsQueued_.wait(lock, [this] {
+            return stopping_ || pending_.load() > 0 || unclaimedBlocks_.load() > 0;
+        });
         sleeping_.fetch_sub(1);
     }
+}
+
+// Asks about a block of files of a large directory another thread reads; false when no
+// block waits.
+bool ScanAhead::DescribeShared() {
+    if (unclaimedBlocks_.load(std::memory_order_relaxed) <= 0) return false;
+    StatBlocks* from = nullptr;
+    StatBlock* block = nullptr;
+    {
+        const std::lock_guard lock(sharedMutex_);
+        for (StatBlocks* blocks : shared_) {
+            block = blocks->Claim();
+            if (!block) continue;
+            from = blocks;
+            break;
+        }
+    }
+    if (!block) return false;
+    from->Describe(*block);
+    return true;
+}
+
+// Frees the Reading of a job read that holds nothing but its totals, keeping those.
+void ScanAhead::KeepTotalsOnly(Job& job) {
+    if (!job.Read) return;
+    const DirectoryScan& scan = job.Read->Scan;
+    if (job.HandedOver || scan.Subdirectories() > 0 || !scan.Links.empty() || scan.Descriptor >= 0)
+        return;
+    job.End = scan.End;
+    job.OwnFiles = scan.OwnFiles;
+    job.OwnSize = scan.OwnSize;
+    job.Unreadable = scan.Unreadable;
+    job.Read.reset();
 }
 
 void ScanAhead::Unref(OpenParent* parent) {
@@ -350,8 +460,8 @@ void ScanAhead::Unref(OpenParent* parent) {
 void ScanAhead::Release(Job* job) {
     if (job->Holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     if (job->Parent) Unref(job->Parent);
-    if (job->Scan.Descriptor >= 0) {
-        ::close(job->Scan.Descriptor);
+    if (job->Read && job->Read->Scan.Descriptor >= 0) {
+        ::close(job->Read->Scan.Descriptor);
         budget_.Give();
     }
     delete job;

@@ -34,9 +34,11 @@ class ScanAhead {
 public:
     // Starts up to `workers` threads; with none (0, or none could be started) the walk's
     // thread reads every directory, opening them through parents. What excludes leaves out
-    // (nullptr: nothing) is not entered or not counted; it outlives the reading.
+    // (nullptr: nothing) is not entered or not counted; it outlives the reading. Once more
+    // than mostInHand directories are found and not taken, the workers wait until half are
+    // taken (a directory being read goes on handing over all it holds).
     ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
-              const ExcludeRules* excludes = nullptr);
+              const ExcludeRules* excludes, long mostInHand);
     // Stops the workers, in the middle of a directory too, waits for them to end, and
     // closes every descriptor of directories read and not taken.
     ~ScanAhead();
@@ -56,18 +58,25 @@ public:
     [[nodiscard]] bool DropOldest(std::int32_t index, bool subdirectoriesHaveRecords);
 
 private:
+    struct Reading;
     struct Job;
     struct Pool;
     class Handover;
+    class Sharing;
 
     Job* Claim(std::size_t worker);
     Job* TakeNewest(Pool& pool);
     Job* Steal(Pool& from, Pool& to);
     void Push(Pool& pool, Job* job);
     void Unpool(Pool& pool, Job& job);
+    const DirectoryScan* ScanOf(const Job& job);
+    std::string_view NameOf(const Job& job) const;
+    std::string_view BelowOf(const Job& job) const;
+    void KeepTotalsOnly(Job& job);
     void ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
                  const std::function<bool()>& stopPoll);
     void Work(std::size_t worker);
+    bool DescribeShared();
     void QueueFromParents(Job& job, std::int32_t index, bool subdirectoriesHaveRecords);
     // A job for the subdirectory `name` of parent, excluded or not by the patterns.
     std::unique_ptr<Job> SubdirectoryJob(const Job& parent, std::string_view name) const;
@@ -76,6 +85,10 @@ private:
 
     const Counting counting_;
     const ExcludeRules* excludes_;  // nullptr or empty: nothing is left out
+    const bool pathPatterns_;       // some of excludes_ need a directory's path
+    const long mostInHand_;
+    std::string startPath_;
+    DirectoryScan totals_;  // the scan of a job read that kept only its totals
     ParentDescriptors& parents_;
     DescriptorBudget& budget_;
     std::deque<Job*> order_;   // the records from the oldest not taken on, in table order
@@ -92,6 +105,11 @@ private:
     std::condition_variable caughtUp_;
     std::mutex awaitMutex_;
     std::condition_variable awaitedRead_;
+    // The readings of large directories whose files others may ask about.
+    std::mutex sharedMutex_;
+    std::vector<StatBlocks*> shared_;
+    std::atomic<long> unclaimedBlocks_{0};
+    std::unique_ptr<Sharing> sharing_;
     platform::DirSearch search_;  // the walk's thread's
     std::vector<std::thread> threads_;
 };

@@ -126,8 +126,12 @@ constexpr int kMostScanThreads = 64;
 class TreeWalk {
 public:
     TreeWalk(DirectoryResult& r, Counting counting, WalkProgress& progress,
-             const ExcludeRules* excludes)
-        : r_(r), counting_(counting), progress_(progress), excludes_(excludes) {}
+             const ExcludeRules* excludes, long mostInHand = kMostInHand)
+        : r_(r),
+          counting_(counting),
+          progress_(progress),
+          excludes_(excludes),
+          mostInHand_(mostInHand) {}
     Outcome ScanTree(const std::string& path, int scanThreads);
     // The walk of a share, ending early when split says so; the first record not read.
     Outcome ScanShare(const WalkShare& share, int scanThreads, const std::function<bool()>& split,
@@ -148,6 +152,7 @@ private:
     CountedLinks links_;  // counting space on disk: the files of several links counted
     WalkProgress& progress_;
     const ExcludeRules* excludes_;  // nullptr: nothing is left out
+    const long mostInHand_;
     Outcome outcome_ = Outcome::Done;
     std::string start_;                             // ResultPath
     const std::function<bool()>* split_ = nullptr;  // a share's: whether to end it here
@@ -172,7 +177,7 @@ Outcome TreeWalk::Walk(const std::string& path, const std::string& below, int sc
     if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(kNoMemory);
     unreadFrom_ = 1;
     ParentDescriptors parents(r_);
-    ScanAhead ahead(scanThreads, counting_, parents, excludes_);
+    ScanAhead ahead(scanThreads, counting_, parents, excludes_, mostInHand_);
     ahead.Start(start_, below);
     return Read(ahead, parents) ? Outcome::Done : outcome_;
 }
@@ -359,8 +364,9 @@ int DefaultScanThreads() {
 }
 
 Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
-                 WalkProgress& progress, int scanThreads, const ExcludeRules* excludes) {
-    return TreeWalk(r, counting, progress, excludes).ScanTree(path, scanThreads);
+                 WalkProgress& progress, int scanThreads, const ExcludeRules* excludes,
+                 long mostInHand) {
+    return TreeWalk(r, counting, progress, excludes, mostInHand).ScanTree(path, scanThreads);
 }
 
 Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting counting,

@@ -46,6 +46,10 @@ public:
 // processor, up to a limit; 0 with a single processor.
 int DefaultScanThreads();
 
+// Directories a threaded walk holds found and not yet taken into the table, at most, before
+// its threads wait for it to catch up, so that they hold a small part of the table.
+inline constexpr long kMostInHand = 1 << 18;
+
 // Walks a tree into an emptied table as ScanTree does (same contract); another walker may
 // spread the work over processes.
 class TreeScanner {
@@ -72,10 +76,11 @@ Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting c
 
 // The breadth-first walk of path into the table (already emptied) and the roll-up; sets
 // ResultPath (path with a "/" at its end), ResultTime, FreeSpace, MaxLevel, NameWidth,
-// GraphMax, GraphMin. Stops early, without the roll-up, when cancelled or failed.
+// GraphMax, GraphMin. Stops early, without the roll-up, when cancelled or failed. The
+// threads hold at most about mostInHand directories ahead of the table.
 Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
                  WalkProgress& progress, int scanThreads = DefaultScanThreads(),
-                 const ExcludeRules* excludes = nullptr);
+                 const ExcludeRules* excludes = nullptr, long mostInHand = kMostInHand);
 
 // The header of a walk of path about to begin: ResultPath (path with a "/" at its end),
 // ResultTime now, FreeSpace of its drive, and the shape of no table.

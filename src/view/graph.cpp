@@ -7,7 +7,7 @@
 #include <string>
 
 #include "view/list_layout.h"
-#include "view/number_text.h"
+#include "view/text/number_text.h"
 
 namespace view {
 

@@ -15,7 +15,7 @@
 #include "platform/drawing/canvas.h"
 #include "tally/dir_table.h"
 #include "view/bar_colors.h"
-#include "view/display_units.h"
+#include "view/text/display_units.h"
 
 namespace tally {
 class ListedRows;

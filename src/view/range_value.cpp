@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "tally/parse_size.h"
-#include "view/number_text.h"
+#include "view/text/number_text.h"
 
 namespace view {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tally/dir_table.h"
-#include "view/display_units.h"
+#include "view/text/display_units.h"
 
 namespace view {
 

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "view/bar_colors.h"
-#include "view/display_units.h"
+#include "view/text/display_units.h"
 
 namespace view {
 

@@ -1,6 +1,6 @@
 // The command line: splitting the arguments, what a path names, every switch's effect on
 // the main window's controls, and the path that starts a walk or opens a results file.
-#include "app/command_line.h"
+#include "command_run/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST(CommandLineRead, OnePathSwitchesBeforeAndAfterItAndDashDashEndsTheSwitches)
         {{}, "", {}, {}},
     };
     for (const auto& c : cases) {
-        const app::CommandOptions o = app::ReadCommandLine(c.arguments);
+        const command_run::CommandOptions o = command_run::ReadCommandLine(c.arguments);
         const std::string given = c.arguments.join('|').toStdString();
         EXPECT_EQ(o.UsageError, QString()) << given;
         EXPECT_EQ(o.Path, c.path) << given;
@@ -72,11 +72,11 @@ TEST(CommandLineRead, MistakesAreUsageErrorsNamingWhatIsWrong) {
          "cannot read the exclude file '/nonexistent/list': No such file or directory"},
     };
     for (const auto& c : cases) {
-        const app::CommandOptions o = app::ReadCommandLine(c.arguments);
+        const command_run::CommandOptions o = command_run::ReadCommandLine(c.arguments);
         EXPECT_EQ(o.UsageError, QLatin1String(c.error)) << c.arguments.join('|').toStdString();
-        EXPECT_EQ(app::RunMistake(o, true), QLatin1String(c.error));
+        EXPECT_EQ(command_run::RunMistake(o, true), QLatin1String(c.error));
     }
-    EXPECT_EQ(app::UsageErrorText("x"),
+    EXPECT_EQ(command_run::UsageErrorText("x"),
               "quillmere: x\nTry 'quillmere --help' for more information.\n");
 }
 
@@ -105,8 +105,8 @@ TEST(CommandLineRead, RunMistakesDependOnBatchAndOnWhatThePathNames) {
         {{"-V-", "--format=json", dir.path()}, true, ""},
     };
     for (const auto& c : cases) {
-        const app::CommandOptions o = app::ReadCommandLine(c.arguments);
-        EXPECT_EQ(app::RunMistake(o, c.batch), QLatin1String(c.mistake))
+        const command_run::CommandOptions o = command_run::ReadCommandLine(c.arguments);
+        EXPECT_EQ(command_run::RunMistake(o, c.batch), QLatin1String(c.mistake))
             << c.arguments.join('|').toStdString();
     }
 }
@@ -120,29 +120,29 @@ TEST(CommandLineRead, LongOptionsAskWhatTheirSwitchesAsk) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("*.o\r\n\n.snapshot\n");
     }
-    const app::CommandOptions o = app::ReadCommandLine({"--units=mb",
-                                                        "--decimals",
-                                                        "2",
-                                                        "--only-over=10m",
-                                                        "--cluster-size=4k",
-                                                        "--detect-by",
-                                                        "file-system",
-                                                        "--increases=1k",
-                                                        "--decreases",
-                                                        "--unchanged",
-                                                        "--compare=a.qmf",
-                                                        "--compare",
-                                                        "b.qmf",
-                                                        "--save=s.qmf",
-                                                        "--print",
-                                                        "--exit",
-                                                        "--no-cancel",
-                                                        "--format=csv",
-                                                        "--export=e.json",
-                                                        "--exclude=tmp",
-                                                        "--exclude-from",
-                                                        list,
-                                                        "/x"});
+    const command_run::CommandOptions o = command_run::ReadCommandLine({"--units=mb",
+                                                                        "--decimals",
+                                                                        "2",
+                                                                        "--only-over=10m",
+                                                                        "--cluster-size=4k",
+                                                                        "--detect-by",
+                                                                        "file-system",
+                                                                        "--increases=1k",
+                                                                        "--decreases",
+                                                                        "--unchanged",
+                                                                        "--compare=a.qmf",
+                                                                        "--compare",
+                                                                        "b.qmf",
+                                                                        "--save=s.qmf",
+                                                                        "--print",
+                                                                        "--exit",
+                                                                        "--no-cancel",
+                                                                        "--format=csv",
+                                                                        "--export=e.json",
+                                                                        "--exclude=tmp",
+                                                                        "--exclude-from",
+                                                                        list,
+                                                                        "/x"});
     EXPECT_EQ(o.UsageError, QString());
     EXPECT_EQ(o.DisplayItem, 2);
     EXPECT_EQ(o.DecimalsItem, 2);
@@ -160,8 +160,8 @@ TEST(CommandLineRead, LongOptionsAskWhatTheirSwitchesAsk) {
     EXPECT_EQ(o.ExportTo, "e.json");
     EXPECT_EQ(o.Excludes, QStringList({"tmp", "*.o", ".snapshot"}));
     EXPECT_EQ(o.Path, "/x");
-    EXPECT_EQ(app::ReadCommandLine({"--output", "-", "--format", "json"}).SaveTo, "-");
-    EXPECT_TRUE(app::ReadCommandLine({"--detect"}).AutoDetect);
+    EXPECT_EQ(command_run::ReadCommandLine({"--output", "-", "--format", "json"}).SaveTo, "-");
+    EXPECT_TRUE(command_run::ReadCommandLine({"--detect"}).AutoDetect);
 }
 
 TEST(CommandLinePath, ResultsFilesByTheirEndingDirectoriesByWhatExists) {
@@ -182,24 +182,26 @@ TEST(CommandLinePath, ResultsFilesByTheirEndingDirectoriesByWhatExists) {
     }
     const struct {
         QString path;
-        app::PathKind kind;
+        command_run::PathKind kind;
     } cases[] = {
-        {"report.qmf", app::PathKind::ResultsFile},  // need not exist yet
-        {"x.QMF", app::PathKind::ResultsFile},
-        {".QMF", app::PathKind::Nothing},
-        {"/tmp/a.qmff", app::PathKind::Nothing},
-        {"/", app::PathKind::Directory},
-        {dir.filePath("Dir With Space"), app::PathKind::Directory},
-        {dir.filePath("dir with space"), app::PathKind::Nothing},  // names are case-sensitive
-        {dir.filePath("old.QMF"), app::PathKind::ResultsFile},
-        {dir.filePath("missing"), app::PathKind::Nothing},
-        {"-", app::PathKind::StandardInput},
-        {"", app::PathKind::Nothing},
-        {dir.filePath("nightly"), app::PathKind::ResultsFile},
-        {dir.filePath("home.json.gz"), app::PathKind::ResultsFile},
-        {dir.filePath("notes.json"), app::PathKind::Nothing},
+        {"report.qmf", command_run::PathKind::ResultsFile},  // need not exist yet
+        {"x.QMF", command_run::PathKind::ResultsFile},
+        {".QMF", command_run::PathKind::Nothing},
+        {"/tmp/a.qmff", command_run::PathKind::Nothing},
+        {"/", command_run::PathKind::Directory},
+        {dir.filePath("Dir With Space"), command_run::PathKind::Directory},
+        {dir.filePath("dir with space"),
+         command_run::PathKind::Nothing},  // names are case-sensitive
+        {dir.filePath("old.QMF"), command_run::PathKind::ResultsFile},
+        {dir.filePath("missing"), command_run::PathKind::Nothing},
+        {"-", command_run::PathKind::StandardInput},
+        {"", command_run::PathKind::Nothing},
+        {dir.filePath("nightly"), command_run::PathKind::ResultsFile},
+        {dir.filePath("home.json.gz"), command_run::PathKind::ResultsFile},
+        {dir.filePath("notes.json"), command_run::PathKind::Nothing},
     };
-    for (const auto& c : cases) EXPECT_EQ(app::KindOfPath(c.path), c.kind) << c.path.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(command_run::KindOfPath(c.path), c.kind) << c.path.toStdString();
 }
 
 class CommandLineTest : public app_testing::MainWindowFixture {
@@ -213,7 +215,7 @@ protected:
 };
 
 TEST(CommandLineOptions, EverySwitchAsksForItsSetting) {
-    using app::CommandOptions;
+    using command_run::CommandOptions;
     using Check = std::function<void(const CommandOptions&)>;
     const struct {
         QStringList arguments;
@@ -290,7 +292,7 @@ TEST(CommandLineOptions, EverySwitchAsksForItsSetting) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        c.check(app::ReadCommandLine(c.arguments));
+        c.check(command_run::ReadCommandLine(c.arguments));
     }
 }
 

@@ -53,6 +53,14 @@ protected:
         outcome_ = tally::RunTotalling(r_, start.empty() ? Path() : start, counting,
                                        tally::SortKeyOfItem(sortItem), label_, scanThreads);
     }
+    // The walk alone, without a sort, with scan threads that hold at most mostInHand
+    // directories ahead of the table.
+    void ScanTreeWith(int scanThreads, long mostInHand) {
+        r_.FreeDirRecords();
+        outcome_ = tally::ScanTree(r_, Path(), tally::Counting{SizeValue::Narrow(4096)}, label_,
+                                   scanThreads, nullptr, mostInHand);
+        ASSERT_EQ(outcome_, tally::Outcome::Done);
+    }
     // The record of a directory by its displayed path below the start ("" is the root).
     const TDirRecord& At(const std::string& rel) { return r_.Record(IndexOf(rel)); }
     std::int32_t IndexOf(const std::string& rel) const {
@@ -541,8 +549,22 @@ TEST_F(TreeWalkTest, ScanThreadsGiveTheTableOfTheSingleThreadedWalk) {
         MakeDir(Path(deep));
         MakeFile(Path(deep + "/x"), level);
     }
+    // A directory far larger than a reading asks about alone, so its files are shared out in
+    // blocks among the threads: between subdirectories, links and sparse files so large
+    // that the order of adding them shows in the totals.
     MakeDir(Path("crowded"));
-    for (int i = 0; i < 2000; ++i) MakeFile(Path("crowded/c" + std::to_string(i)), i * 37);
+    WriteFile(Path("deep/d/shared"), 5000);
+    for (int i = 0; i < 6000; ++i) {
+        const std::string name = Path("crowded/c" + std::to_string(i));
+        if (i % 61 == 0) {
+            MakeDir(name);
+            MakeFile(name + "/f", i);
+        } else if (i % 97 == 0) {
+            ASSERT_EQ(::link(Path("deep/d/shared").c_str(), name.c_str()), 0);
+        } else {
+            MakeFile(name, i % 499 == 0 ? (std::int64_t{1} << 41) + i * 4097 : i * 37);
+        }
+    }
     MakeDir(Path("locked"));
     MakeDir(Path("locked/inside"));
     MakeFile(Path("locked/f"), 100);
@@ -591,6 +613,32 @@ TEST_F(TreeWalkTest, ScanThreadsGiveTheTableOfTheSingleThreadedWalk) {
     }
     ::rmdir(Path("\xff odd").c_str());
     EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(TreeWalkTest, ThreadsThatWaitForTheWalkToCatchUpGiveTheSameTable) {
+    // Far more directories than the threads may hold ahead of the table below, one of them
+    // large enough to be shared out.
+    for (int i = 0; i < 40; ++i) {
+        const std::string a = std::to_string(i) + "a";
+        MakeDir(Path(a));
+        MakeFile(Path(a + "/f"), i);
+        for (int j = 0; j < 8; ++j) {
+            const std::string b = a + "/b" + std::to_string(j);
+            MakeDir(Path(b));
+            MakeFile(Path(b + "/g"), i * 10 + j);
+            for (int k = 0; k < 3; ++k) MakeDir(Path(b + "/c" + std::to_string(k)));
+        }
+    }
+    for (int i = 0; i < 3000; ++i) MakeFile(Path("7a/b3/many" + std::to_string(i)), i);
+    ScanTreeWith(0, tally::kMostInHand);
+    const Strings expected = TableLines(r_);
+    ASSERT_EQ(expected.size(), 1u + 1 + 40 + 320 + 960);
+    for (const long mostInHand : {1, 6, 50}) {
+        for (const int threads : {2, 16}) {
+            ScanTreeWith(threads, mostInHand);
+            EXPECT_EQ(TableLines(r_), expected) << threads << " threads, " << mostInHand;
+        }
+    }
 }
 
 TEST_F(TreeWalkTest, CancelDuringAThreadedWalkLeavesNoThreadRunning) {

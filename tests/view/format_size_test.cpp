@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "regional_scope.h"
-#include "view/display_units.h"
-#include "view/number_text.h"
+#include "view/text/display_units.h"
+#include "view/text/number_text.h"
 
 namespace {
 

@@ -4,14 +4,15 @@
 
 #include <QString>
 
-namespace app {
+namespace command_run {
 
 // Chooses Qt's offscreen platform when neither DISPLAY nor WAYLAND_DISPLAY is set and
 // QT_QPA_PLATFORM does not name a platform. Call before the application object exists.
 void ChooseOffscreenWithoutDisplay();
-// Whether the program runs on the offscreen platform (chosen so or by QT_QPA_PLATFORM):
-// then it runs in batch mode.
-bool OnOffscreenPlatform();
+// Whether the program runs on the offscreen platform (chosen so or by QT_QPA_PLATFORM),
+// as the environment says: then it runs in batch mode. Call after
+// ChooseOffscreenWithoutDisplay.
+bool BatchByEnvironment();
 // On the offscreen platform (QT_QPA_PLATFORM), Qt's own messages about that platform and
 // the session (no raise(), no XDG_RUNTIME_DIR, an inotify watch refused) would mix with
 // the "Kind: text" lines on standard error: they are dropped, but a fatal one, which is
@@ -25,4 +26,4 @@ QString VersionText();
 // returns true (the program then ends with status 0, needing no display).
 bool PrintInfoText(int argc, char** argv);
 
-}  // namespace app
+}  // namespace command_run

@@ -1,4 +1,4 @@
-#include "view/number_text.h"
+#include "view/text/number_text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,10 +1,10 @@
-#include "app/batch_mode.h"
+#include "command_run/batch_mode.h"
 
-#include <QGuiApplication>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstring>
 
-namespace app {
+namespace command_run {
 
 void ChooseOffscreenWithoutDisplay() {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -12,8 +12,8 @@ void ChooseOffscreenWithoutDisplay() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-bool OnOffscreenPlatform() {
-    return QGuiApplication::platformName() == QLatin1String("offscreen");
+bool BatchByEnvironment() {
+    return qgetenv("QT_QPA_PLATFORM").startsWith("offscreen");
 }
 
 namespace {
@@ -28,7 +28,7 @@ void WordFatalOnly(QtMsgType type, const QMessageLogContext&, const QString& tex
 }  // namespace
 
 void KeepStandardErrorForMessages() {
-    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")) qInstallMessageHandler(WordFatalOnly);
+    if (BatchByEnvironment()) qInstallMessageHandler(WordFatalOnly);
 }
 
 QString VersionText() {
@@ -134,4 +134,4 @@ bool PrintInfoText(int argc, char** argv) {
     return false;
 }
 
-}  // namespace app
+}  // namespace command_run

@@ -1,7 +1,7 @@
 #pragma once
 // The command line as a value: which arguments are switches and long options, the path,
 // what kind of thing that path names, and what the switches ask for. The main window
-// applies the value to its controls in one place (MainWindow::ApplyCommandLine).
+// and the window-less run apply the value to their settings in one place (ApplyCommandOptions).
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +9,7 @@
 
 #include "script_output/listing_output.h"
 
-namespace app {
+namespace command_run {
 
 // One switch: its letter in capitals (0 for an empty text) and its value, the text after
 // the letter. Values of the size switches O, L, I and D are in capitals; file names
@@ -82,6 +82,9 @@ QString RunMistake(const CommandOptions& options, bool batch);
 
 // The two lines a usage error is told with on standard error.
 QString UsageErrorText(const QString& mistake);
+// Tells the mistake of the command line arguments (RunMistake) on standard error; true
+// when there is one: the run must not start, and the program ends with status 2.
+bool TellRunMistake(const QStringList& arguments, bool batch);
 
 enum class PathKind { Nothing, ResultsFile, Directory, StandardInput, Silent };
 // Standard input for "-"; a results file when the path is longer than 4 characters and
@@ -91,4 +94,4 @@ enum class PathKind { Nothing, ResultsFile, Directory, StandardInput, Silent };
 // of ncdu or gdu, whatever its name (told by its first bytes); else nothing.
 PathKind KindOfPath(const QString& path);
 
-}  // namespace app
+}  // namespace command_run

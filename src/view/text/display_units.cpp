@@ -1,10 +1,10 @@
-#include "view/display_units.h"
+#include "view/text/display_units.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "view/number_text.h"
+#include "view/text/number_text.h"
 
 namespace view {
 

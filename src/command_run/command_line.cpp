@@ -1,14 +1,15 @@
-#include "app/command_line.h"
+#include "command_run/command_line.h"
 
 #include <QFile>
 #include <array>
+#include <cstdio>
 
 #include "platform/fs_probe.h"
 #include "results_file/export_reader.h"
 #include "script_output/output_file.h"
 #include "tally/parse_size.h"
 
-namespace app {
+namespace command_run {
 
 namespace {
 // Capitals of the ASCII letters only, as the size fields take them.
@@ -304,6 +305,13 @@ QString UsageErrorText(const QString& mistake) {
            QStringLiteral("\nTry 'quillmere --help' for more information.\n");
 }
 
+bool TellRunMistake(const QStringList& arguments, bool batch) {
+    const QString mistake = RunMistake(ReadCommandLine(arguments), batch);
+    if (mistake.isEmpty()) return false;
+    std::fputs(QFile::encodeName(UsageErrorText(mistake)).constData(), stderr);
+    return true;
+}
+
 PathKind KindOfPath(const QString& path) {
     if (path == QLatin1String("-")) return PathKind::StandardInput;
     if (path.size() > 4 && path.right(4).compare(QLatin1String(".QMF"), Qt::CaseInsensitive) == 0)
@@ -321,4 +329,4 @@ PathKind KindOfPath(const QString& path) {
     return PathKind::Nothing;
 }
 
-}  // namespace app
+}  // namespace command_run

@@ -1,0 +1,9 @@
+// Quillmere: shows where the space on a drive goes. A run that shows no window is made
+// here with Qt Core alone; a window starts the window program in this process's place.
+#include "command_run/window_launch.h"
+
+int main(int argc, char** argv) {
+    return command_run::RunChosen(argc, argv, nullptr, [](int, char** argv, tally::TreeScanner*) {
+        return command_run::StartWindowProgram(argv);
+    });
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What a run of the command line needs of the one it runs in: the main window (its
+// progress dialog, directory list, results window and dialogs) or the window-less run (the
+// walk itself, and nothing to show).
+
+#include <QString>
+#include <optional>
+
+#include "command_run/run_settings.h"
+#include "command_run/walk_request.h"
+#include "tally/outcome.h"
+#include "view/text/display_units.h"
+
+namespace command_run {
+
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+    // Walks request.StartDir into the run's result; the walk's outcome once it has ended.
+    virtual tally::Outcome Walk(const WalkRequest& request) = 0;
+    // Points at directory (the drive box and directory list, as the user would); false,
+    // with nothing changed, when it is no directory.
+    virtual bool PointAt(const QString& directory) = 0;
+    // The directory pointed at, and the drive (mount point) it is on.
+    virtual QString CurrentDirectory() const = 0;
+    virtual QString CurrentDrive() const = 0;
+    // Shows the run's result with units until it is closed; printed once with printOnce.
+    virtual void Display(const view::DisplayUnits& units, bool printOnce) = 0;
+    // The run changed its settings: they are shown where the user sees them.
+    virtual void ShowSettings(const RunSettings& settings) = 0;
+    // Asks for a results file with the open dialog, titled title (empty: its own title);
+    // nullopt when none is chosen.
+    virtual std::optional<QString> AskResultsFile(const QString& title) = 0;
+    // Opens the help at the main window's topic (-?).
+    virtual void ShowHelp() = 0;
+    // Ends the run: -X, or the end of a batch run.
+    virtual void EndRun() = 0;
+};
+
+}  // namespace command_run

@@ -1,0 +1,142 @@
+// What a run does with a result: opened, compared, combined, written for scripts, shown.
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+#include <tuple>
+
+#include "command_run/command_run.h"
+#include "platform/screen_cursor.h"
+#include "results_file/combine.h"
+#include "results_file/export_reader.h"
+#include "results_file/results_file.h"
+#include "script_output/export_writer.h"
+#include "script_output/listing_output.h"
+#include "script_output/output_file.h"
+#include "tally/parse_size.h"
+#include "tally/sort_dirs.h"
+
+namespace command_run {
+
+namespace {
+
+// A path of the table (bytes) as the host takes it.
+QString PathOf(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+}  // namespace
+
+bool CommandRun::TakeListingFilter() {
+    // Parsed aside, so that a refused text leaves the former result as it was.
+    tally::SizeValue threshold;
+    if (!tally::ParseSizeField(settings_.FilterText, tally::SizeField::Filter, threshold))
+        return false;
+    tally::ListingFilter filter;
+    filter.ListThreshold = threshold;
+    result_.SetFilter(filter);
+    return true;
+}
+
+void CommandRun::OpenResultsFile(const QString& name) {
+    if (!TakeListingFilter()) return;
+    QString file = name;
+    if (file.isEmpty()) {
+        const std::optional<QString> chosen = host_.AskResultsFile(QString());
+        if (!chosen) return;
+        file = *chosen;
+    }
+    // An export is read as a walk counting as the settings say would have made it.
+    tally::Counting counting;
+    const bool standardInput = file == QLatin1String("-");
+    if ((standardInput || results_file::IsDiskUsageExport(file)) &&
+        !settings_.CurrentCounting(counting))
+        return;
+    if (results_file::ReadResultsFile(result_, file, counting) != tally::Outcome::Done) return;
+    {
+        platform::Hourglass busy;
+        tally::SortDirs(result_, settings_.Sort());
+    }
+    ShowResults();
+}
+
+void CommandRun::Compare(results_file::CompareKind kind, bool fromCommandLine) {
+    results_file::CompareRequest request;
+    request.FromCommandLine = fromCommandLine;
+    request.Kind = kind;
+    request.File1 = command_.Compare1;
+    request.File2 = command_.Compare2;
+    request.IncludeUnchanged = settings_.IncludeUnchanged;
+    request.IncludeIncrease = settings_.IncludeIncreases;
+    request.IncludeDecrease = settings_.IncludeDecreases;
+    request.IncreaseText = settings_.IncreaseText;
+    request.DecreaseText = settings_.DecreaseText;
+    request.ClusterText = settings_.ClusterText;
+    request.SpaceOnDisk = settings_.SpaceOnDisk;
+    request.Sort = settings_.Sort();
+
+    results_file::CompareHooks hooks;
+    hooks.AskResultsFile = [this](const QString& title) { return host_.AskResultsFile(title); };
+    hooks.PointAt = [this](const std::string& path) { return host_.PointAt(PathOf(path)); };
+    hooks.WalkPresentState = [this](tally::Counting counting) {
+        // The merge needs the present state in name order.
+        const WalkRequest walk{QFile::encodeName(host_.CurrentDirectory()).toStdString(), counting,
+                               tally::SortKey::Name, !command_.NoCancel, &settings_.Excludes};
+        return host_.Walk(walk);
+    };
+    if (results_file::RunComparison(result_, request, hooks) == tally::Outcome::Done) ShowResults();
+}
+
+void CommandRun::CombineCommandFiles() {
+    if (!TakeListingFilter()) return;
+    {
+        platform::Hourglass busy;
+        if (results_file::CombineResults(result_, command_.CombineTop, command_.CombineSubs) !=
+            tally::Outcome::Done)
+            return;
+        tally::SortDirs(result_, settings_.Sort());
+    }
+    ShowResults();
+}
+
+bool CommandRun::WriteCommandExport(const QString& directory) {
+    script_output::ExportWalk walk;
+    std::ignore = script_output::WriteOutputFile(command_.ExportTo, [&](QIODevice& out) {
+        const QString start = QFileInfo(directory).absoluteFilePath();
+        walk = script_output::WriteExport(QFile::encodeName(start).toStdString(),
+                                          settings_.Excludes, out);
+        return walk.Written;
+    });
+    unreadable_ = walk.Unreadable;
+    return !command_.SaveTo.isEmpty() || command_.Format || command_.Print;
+}
+
+void CommandRun::WriteCommandOutput() {
+    // A write that fails has shown its box; nothing else follows from it.
+    if (!command_.Format) {
+        std::ignore = results_file::WriteResultsFile(result_, command_.SaveTo);
+        return;
+    }
+    const view::DisplayUnits units = settings_.Units();
+    const script_output::ListingFormat format = *command_.Format;
+    std::ignore = script_output::WriteOutputFile(
+        command_.SaveTo.isEmpty() ? QStringLiteral("-") : command_.SaveTo,
+        [&](QIODevice& out) { return script_output::WriteListing(result_, format, units, out); });
+}
+
+void CommandRun::ShowResults() {
+    if (result_.Empty()) return;
+    if (!command_.SaveTo.isEmpty() || command_.Format) {
+        WriteCommandOutput();
+        command_.SaveTo.clear();
+        command_.Format.reset();
+        if (!command_.Print) {
+            if (command_.Exit) host_.EndRun();
+            return;
+        }
+    }
+    host_.Display(settings_.Units(), command_.Print);
+    if (command_.Exit) host_.EndRun();
+    command_.NoCancel = false;
+}
+
+}  // namespace command_run

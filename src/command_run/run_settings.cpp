@@ -1,0 +1,54 @@
+#include "command_run/run_settings.h"
+
+#include <QFile>
+
+#include "tally/parse_size.h"
+
+namespace command_run {
+
+view::DisplayUnits RunSettings::Units() const {
+    return view::UnitsFromGroups(DisplayItem, DecimalsItem);
+}
+
+bool RunSettings::CurrentCounting(tally::Counting& counting) const {
+    counting = {{}, SpaceOnDisk};
+    return counting.SpaceOnDisk ||
+           tally::ParseSizeField(ClusterText, tally::SizeField::Cluster, counting.Cluster);
+}
+
+QStringList RunSettings::ExcludePatterns() const {
+    QStringList patterns;
+    for (const std::string& p : Excludes.Patterns()) patterns << QFile::decodeName(p.c_str());
+    return patterns;
+}
+
+void RunSettings::SetExcludes(const QStringList& patterns) {
+    Excludes = {};
+    for (const QString& p : patterns) Excludes.Add(QFile::encodeName(p).toStdString());
+}
+
+void ApplyCommandOptions(const CommandOptions& o, RunSettings& s, const DetectNow& detect) {
+    if (!o.Excludes.isEmpty()) s.SetExcludes(o.Excludes);
+    if (o.DecimalsItem) s.DecimalsItem = *o.DecimalsItem;
+    if (o.SortItem) s.SortItem = *o.SortItem;
+    if (o.DisplayItem) s.DisplayItem = *o.DisplayItem;
+    if (o.FilterText) s.FilterText = *o.FilterText;
+    if (o.SpaceOnDisk) s.SpaceOnDisk = true;
+    if (o.ClusterText && !o.ClusterAfterDetect) s.ClusterText = *o.ClusterText;
+    if (o.AutoDetect) {
+        if (o.DetectMethodAtDetect) s.DetectMethodItem = *o.DetectMethodAtDetect;
+        s.AutoDetect = true;
+        detect(s);
+    }
+    if (o.ClusterText && o.ClusterAfterDetect) s.ClusterText = *o.ClusterText;
+    if (o.DetectMethodItem) s.DetectMethodItem = *o.DetectMethodItem;
+    if (o.IncreaseText) s.IncreaseText = *o.IncreaseText;
+    if (o.DecreaseText) s.DecreaseText = *o.DecreaseText;
+    if (o.AnyInclude()) {
+        s.IncludeUnchanged = o.IncludeUnchanged;
+        s.IncludeIncreases = o.IncludeIncreases;
+        s.IncludeDecreases = o.IncludeDecreases;
+    }
+}
+
+}  // namespace command_run

@@ -1,0 +1,21 @@
+#pragma once
+// One walk that a run asks its host to make.
+
+#include <optional>
+#include <string>
+
+#include "tally/counting.h"
+#include "tally/exclude_rules.h"
+#include "tally/sort_dirs.h"
+
+namespace command_run {
+
+struct WalkRequest {
+    std::string StartDir;  // path bytes
+    tally::Counting Counting;
+    std::optional<tally::SortKey> Sort;
+    bool CancelEnabled = true;                      // false: the command line's -Z
+    const tally::ExcludeRules* Excludes = nullptr;  // what the walk leaves out; outlives it
+};
+
+}  // namespace command_run

@@ -1,0 +1,64 @@
+#include "command_run/window_launch.h"
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QStringList>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "command_run/batch_mode.h"
+#include "command_run/command_line.h"
+#include "command_run/windowless_run.h"
+#include "platform/program_file.h"
+
+namespace command_run {
+
+namespace {
+// This program's own file, as the kernel started it.
+std::string OwnFile() {
+    std::string path(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    path.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return path;
+}
+}  // namespace
+
+RunKind ChooseRun(int argc, char** argv) {
+    if (PrintInfoText(argc, argv)) return RunKind::InfoPrinted;
+    ChooseOffscreenWithoutDisplay();
+    if (!BatchByEnvironment()) return RunKind::Window;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
+    return ReadCommandLine(arguments).Print ? RunKind::Window : RunKind::WithoutWindow;
+}
+
+int RunChosen(int argc, char** argv, tally::TreeScanner* scanner, WindowRun window) {
+    switch (ChooseRun(argc, argv)) {
+        case RunKind::InfoPrinted:
+            return 0;
+        case RunKind::WithoutWindow:
+            return RunWithoutWindow(argc, argv, scanner);
+        case RunKind::Window:
+            break;
+    }
+    return window(argc, argv, scanner);
+}
+
+int StartWindowProgram(char** argv) {
+    const std::string program = platform::WindowProgramFor(OwnFile());
+    if (program.empty()) {
+        std::fputs(
+            "quillmere: cannot start the window program: quillmere-window is not installed\n",
+            stderr);
+        return 127;
+    }
+    execv(program.c_str(), argv);
+    std::fprintf(stderr, "quillmere: cannot start the window program %s: %s\n", program.c_str(),
+                 std::strerror(errno));
+    return 127;
+}
+
+}  // namespace command_run

@@ -1,0 +1,30 @@
+#pragma once
+// Which program a run needs: the window-less run in this process, or the window program,
+// which links the GUI libraries.
+
+#include "tally/tree_walk.h"
+
+namespace command_run {
+
+enum class RunKind { InfoPrinted, WithoutWindow, Window };
+
+// "--help" or "--version": the text is printed (InfoPrinted, status 0). Else chooses the
+// offscreen platform when there is no display (ChooseOffscreenWithoutDisplay) and tells
+// whether the run shows a window: every run with a display, and a batch run that prints
+// (-P); a batch run that does not print shows none. Call before any application object
+// exists.
+RunKind ChooseRun(int argc, char** argv);
+
+// The window program's run in this process: its arguments, and the walk to use.
+using WindowRun = int (*)(int argc, char** argv, tally::TreeScanner* scanner);
+// Runs the program as ChooseRun says and returns its exit status: 0 after the info text,
+// the window-less run in this process, or window for a run that shows a window. scanner
+// walks the directories (nullptr: this process's own walk).
+int RunChosen(int argc, char** argv, tally::TreeScanner* scanner, WindowRun window);
+
+// Replaces this process with the window program, with the same arguments (argv[0] kept,
+// so the window is still the program's), standard streams and environment. Returns only
+// when it could not be started, with status 127 after a line saying why.
+int StartWindowProgram(char** argv);
+
+}  // namespace command_run

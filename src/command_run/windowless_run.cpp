@@ -1,0 +1,85 @@
+#include "command_run/windowless_run.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "command_run/batch_mode.h"
+#include "command_run/command_run.h"
+#include "platform/drives.h"
+#include "platform/fs_probe.h"
+#include "platform/message_box.h"
+
+namespace command_run {
+
+namespace {
+
+// Nobody watches a batch walk and nobody cancels it.
+class UnwatchedProgress : public tally::WalkProgress {
+public:
+    void SetCaption(std::string_view) override {}
+    void SetCaption(const tally::DirectoryCaption&) override {}
+    void RepaintNow() override {}
+    bool CancelRequested() const override { return false; }
+};
+
+// The run's host without a window: the directory it points at starts as the working
+// directory (the root when that is none), walks are made at once, results are only
+// written.
+class WindowlessHost : public RunHost {
+public:
+    explicit WindowlessHost(tally::TreeScanner* scanner) : scanner_(scanner) {
+        const QString working = QDir::currentPath();
+        const platform::PathAnswer start = platform::AskPathKind(working);
+        if (start == platform::PathAnswer::Silent) silentWorkingDirectory_ = working;
+        if (start == platform::PathAnswer::Directory)
+            directory_ = working;
+        else
+            PointAt(QDir::rootPath());
+    }
+
+    void Run(const QStringList& arguments) { run_.Run(arguments, true, silentWorkingDirectory_); }
+
+    tally::Outcome Walk(const WalkRequest& r) override {
+        return tally::RunTotalling(result_, r.StartDir, r.Counting, r.Sort, progress_,
+                                   tally::DefaultScanThreads(), r.Excludes, scanner_);
+    }
+    bool PointAt(const QString& path) override {
+        if (path.isEmpty()) return false;
+        const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+        if (platform::AskPathKind(clean) != platform::PathAnswer::Directory) return false;
+        directory_ = clean;
+        return true;
+    }
+    QString CurrentDirectory() const override { return directory_; }
+    QString CurrentDrive() const override { return platform::DriveOf(directory_); }
+    void Display(const view::DisplayUnits&, bool) override {}
+    void ShowSettings(const RunSettings&) override {}
+    std::optional<QString> AskResultsFile(const QString&) override { return std::nullopt; }
+    // There is no window to show the help in.
+    void ShowHelp() override {}
+    void EndRun() override {}
+
+private:
+    tally::TreeScanner* scanner_;
+    tally::DirectoryResult result_;
+    CommandRun run_{*this, result_};
+    UnwatchedProgress progress_;
+    QString directory_;
+    QString silentWorkingDirectory_;
+};
+
+}  // namespace
+
+int RunWithoutWindow(int argc, char** argv, tally::TreeScanner* scanner) {
+    KeepStandardErrorForMessages();
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (TellRunMistake(arguments, true)) return 2;
+    WindowlessHost host(scanner);
+    host.Run(arguments);
+    return platform::DefaultBatchResponder().WarningOrErrorShown() ? 1 : 0;
+}
+
+}  // namespace command_run
