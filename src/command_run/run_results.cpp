@@ -79,9 +79,8 @@ void CommandRun::Compare(results_file::CompareKind kind, bool fromCommandLine) {
     hooks.PointAt = [this](const std::string& path) { return host_.PointAt(PathOf(path)); };
     hooks.WalkPresentState = [this](tally::Counting counting) {
         // The merge needs the present state in name order.
-        const WalkRequest walk{QFile::encodeName(host_.CurrentDirectory()).toStdString(),
-                               counting, tally::SortKey::Name, !command_.NoCancel,
-                               &settings_.Excludes};
+        const WalkRequest walk{QFile::encodeName(host_.CurrentDirectory()).toStdString(), counting,
+                               tally::SortKey::Name, !command_.NoCancel, &settings_.Excludes};
         return host_.Walk(walk);
     };
     if (results_file::RunComparison(result_, request, hooks) == tally::Outcome::Done) ShowResults();

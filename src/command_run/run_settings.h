@@ -19,9 +19,9 @@ namespace command_run {
 // Item numbers are those of the main window's groups; texts those of its fields. The
 // defaults are the controls' own.
 struct RunSettings {
-    int SortItem = 0;      // 0 name, 1 size, 2 files
-    int DisplayItem = 0;   // 0 bytes .. 3 GB
-    int DecimalsItem = 0;  // 0 .. 3 decimals
+    int SortItem = 0;                           // 0 name, 1 size, 2 files
+    int DisplayItem = 0;                        // 0 bytes .. 3 GB
+    int DecimalsItem = 0;                       // 0 .. 3 decimals
     QString FilterText = QStringLiteral("0");   // "Only List Directories Over"
     QString ClusterText = QStringLiteral("0");  // "Assume Cluster Size"
     bool SpaceOnDisk = false;

@@ -1,12 +1,13 @@
 #include "command_run/window_launch.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QStringList>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "command_run/batch_mode.h"
 #include "command_run/command_line.h"
@@ -49,8 +50,9 @@ int RunChosen(int argc, char** argv, tally::TreeScanner* scanner, WindowRun wind
 int StartWindowProgram(char** argv) {
     const std::string program = platform::WindowProgramFor(OwnFile());
     if (program.empty()) {
-        std::fputs("quillmere: cannot start the window program: quillmere-window is not installed\n",
-                   stderr);
+        std::fputs(
+            "quillmere: cannot start the window program: quillmere-window is not installed\n",
+            stderr);
         return 127;
     }
     execv(program.c_str(), argv);

@@ -38,9 +38,7 @@ public:
             PointAt(QDir::rootPath());
     }
 
-    void Run(const QStringList& arguments) {
-        run_.Run(arguments, true, silentWorkingDirectory_);
-    }
+    void Run(const QStringList& arguments) { run_.Run(arguments, true, silentWorkingDirectory_); }
 
     tally::Outcome Walk(const WalkRequest& r) override {
         return tally::RunTotalling(result_, r.StartDir, r.Counting, r.Sort, progress_,

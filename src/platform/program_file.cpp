@@ -1,10 +1,11 @@
 #include "platform/program_file.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <unistd.h>
 
 namespace platform {
 
@@ -29,8 +30,7 @@ QString ProgramFile() {
     for (const std::string& candidate :
          {folder + '/' + kProgramName,
           folder + '/' + QUILLMERE_PROGRAM_FROM_WINDOW + '/' + kProgramName}) {
-        if (Executable(candidate))
-            return QDir::cleanPath(QFile::decodeName(candidate.c_str()));
+        if (Executable(candidate)) return QDir::cleanPath(QFile::decodeName(candidate.c_str()));
     }
     return self;
 }

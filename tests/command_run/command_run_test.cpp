@@ -1,0 +1,160 @@
+// The command line's run against a host that records what it is asked, with no window:
+// what is walked, written, shown and ended, and what is told, in a window run and in a
+// batch run.
+#include "command_run/command_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "../testing/fixture_files.h"
+#include "../testing/recording_progress.h"
+#include "../testing/scripted_messages.h"
+#include "platform/drives.h"
+
+namespace {
+
+class RecordingHost : public command_run::RunHost {
+public:
+    tally::Outcome Walk(const command_run::WalkRequest& r) override {
+        Walks.push_back(r);
+        return tally::RunTotalling(Result, r.StartDir, r.Counting, r.Sort, progress_, 0,
+                                   r.Excludes);
+    }
+    bool PointAt(const QString& directory) override {
+        Pointed << directory;
+        if (!QFileInfo(directory).isDir()) return false;
+        Directory = directory;
+        return true;
+    }
+    QString CurrentDirectory() const override { return Directory; }
+    QString CurrentDrive() const override { return platform::DriveOf(Directory); }
+    void Display(const view::DisplayUnits&, bool printOnce) override {
+        Displays.push_back(printOnce);
+    }
+    void ShowSettings(const command_run::RunSettings&) override {}
+    std::optional<QString> AskResultsFile(const QString&) override { return std::nullopt; }
+    void ShowHelp() override { ++Helps; }
+    void EndRun() override { ++Ended; }
+
+    tally::DirectoryResult Result;
+    command_run::CommandRun Run{*this, Result};
+    QString Directory = QDir::rootPath();
+    QStringList Pointed;
+    std::vector<command_run::WalkRequest> Walks;
+    std::vector<bool> Displays;  // printOnce of each showing
+    int Helps = 0;
+    int Ended = 0;
+
+private:
+    testing_support::RecordingProgress progress_;
+};
+
+class CommandRunTest : public ::testing::Test {
+protected:
+    CommandRunTest() {
+        EXPECT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("tree/sub")));
+        testing_support::MakeFile(tree + "/sub/one", 5000);
+    }
+    // The arguments with "TREE", "OUT" and "NOWHERE" put in.
+    QStringList With(QStringList arguments) const {
+        for (QString& a : arguments)
+            a.replace("TREE", tree).replace("OUT", out).replace("NOWHERE", nowhere);
+        return arguments;
+    }
+
+    QTemporaryDir dir;
+    const QString tree = dir.filePath("tree");
+    const QString out = dir.filePath("out.qmf");
+    const QString nowhere = dir.filePath("nowhere");
+    testing_support::ScriptedMessages messages;
+};
+
+TEST_F(CommandRunTest, ThePathIsWalkedWrittenOrShownAndTheRunEndsAsAsked) {
+    const struct {
+        QStringList arguments;
+        bool batch;
+        int walks;
+        std::vector<bool> displays;
+        int ended;
+        bool written;  // OUT
+        QStringList messages;
+    } cases[] = {
+        {{"-S", "TREE"}, false, 1, {false}, 0, false, {}},
+        {{"-P", "-X", "TREE"}, false, 1, {true}, 1, false, {}},
+        // Written instead of shown; a batch run ends after its run, -X ends it before too.
+        {{"-VOUT", "TREE"}, true, 1, {}, 1, true, {}},
+        {{"-X", "-VOUT", "TREE"}, true, 1, {}, 2, true, {}},
+        {{"-P", "-VOUT", "TREE"}, true, 1, {true}, 1, true, {}},
+        {{"--format=csv", "-VOUT", "TREE"}, true, 1, {}, 1, true, {}},
+        // An export alone is no walk into the result.
+        {{"--export=OUT", "TREE"}, true, 0, {}, 1, true, {}},
+        // A path that names nothing: ignored with a window, an error in a batch run.
+        {{"NOWHERE"}, false, 0, {}, 0, false, {}},
+        {{"NOWHERE"}, true, 0, {}, 1, false, {"Cannot find the directory NOWHERE."}},
+        // -L0X is no size: the walk is refused with the field's message.
+        {{"-L0X", "TREE"}, true, 0, {}, 1, false, {"Invalid Cluster Value - 0X"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QFile::remove(out);
+        messages.Calls.clear();
+        RecordingHost host;
+        host.Run.Run(With(c.arguments), c.batch, QString());
+        EXPECT_EQ(static_cast<int>(host.Walks.size()), c.walks);
+        EXPECT_EQ(host.Displays, c.displays);
+        EXPECT_EQ(host.Ended, c.ended);
+        EXPECT_EQ(QFileInfo(out).size() > 0, c.written);
+        QStringList told;
+        for (const QString& t : messages.Texts()) told << t;
+        EXPECT_EQ(told, With(c.messages));
+    }
+}
+
+TEST_F(CommandRunTest, TheWalkTakesTheSwitchesAndTheShowingLiftsNoCancel) {
+    RecordingHost host;
+    host.Run.Run({"-S", "-Z", "--exclude=sub", tree}, false, QString());
+    EXPECT_EQ(host.Pointed, QStringList{tree});
+    ASSERT_EQ(host.Walks.size(), 1u);
+    EXPECT_EQ(host.Walks[0].StartDir, QFile::encodeName(tree).toStdString());
+    EXPECT_EQ(host.Walks[0].Sort, tally::SortKey::Size);
+    EXPECT_FALSE(host.Walks[0].CancelEnabled);
+    EXPECT_EQ(host.Walks[0].Excludes->Patterns(), std::vector<std::string>{"sub"});
+    EXPECT_FALSE(host.Run.Command().NoCancel);
+    EXPECT_TRUE(host.Run.Command().SaveTo.isEmpty());
+}
+
+TEST_F(CommandRunTest, NothingToRunPointsAtTheDriveRootAndTheHelpIsOpenedForEachAsk) {
+    RecordingHost host;
+    host.Directory = tree;
+    host.Run.Run({"-?", "-?"}, false, QString());
+    EXPECT_EQ(host.Helps, 2);
+    EXPECT_EQ(host.Pointed, QStringList{platform::DriveRoot(platform::DriveOf(tree))});
+    EXPECT_TRUE(host.Walks.empty());
+}
+
+TEST_F(CommandRunTest, ASilentWorkingDirectoryIsToldFirst) {
+    RecordingHost host;
+    host.Run.Run({"-VOUT", tree}, true, tree);
+    ASSERT_FALSE(messages.Calls.empty());
+    EXPECT_EQ(messages.Texts().front(),
+              QStringLiteral("Cannot Access Drive ") + platform::DriveOf(tree) + ".");
+    EXPECT_EQ(host.Walks.size(), 1u);
+}
+
+TEST_F(CommandRunTest, AResultsFileIsOpenedAndWrittenAgainWithoutAWalk) {
+    RecordingHost walked;
+    walked.Run.Run(With({"-VOUT", "TREE"}), true, QString());
+    const QString copy = dir.filePath("copy.qmf");
+    RecordingHost opened;
+    opened.Run.Run({out, "-V" + copy}, true, QString());
+    EXPECT_TRUE(opened.Walks.empty());
+    EXPECT_EQ(opened.Result.LastIndex(), walked.Result.LastIndex());
+    EXPECT_TRUE(QFileInfo(copy).size() > 0);
+}
+
+}  // namespace
