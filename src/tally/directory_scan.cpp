@@ -47,6 +47,8 @@ std::int64_t DirectoryDiskBytes(const platform::DirSearch& search, bool opened,
 constexpr std::size_t kReadAlone = 1024;
 constexpr std::size_t kBlockEntries = 256;
 constexpr std::size_t kMostUnclaimed = 4;
+// Entries read between two stop polls (a poll costs more than most entries).
+constexpr std::uint32_t kPollEvery = 16;
 
 // Lets others claim from blocks while it lives.
 class Entered {
@@ -83,6 +85,7 @@ public:
     SizeValue OwnSize() const { return own_.Value(); }
 
 private:
+    bool Stop(const std::function<bool()>& stopPoll);
     void List(std::string_view name);
     void Count(const platform::DirEntry& entry, std::string_view name, bool listed);
     void Count(const StatBlock& block);
@@ -94,16 +97,14 @@ private:
     DirectoryScan& scan_;
     SubdirectoryHandover* handover_;
     OwnSum own_;  // begun at the directory's own blocks when they count
+    std::uint32_t entries_ = 0;
 };
 
 bool Reading::InTurn(std::size_t limit, const std::function<bool()>& stopPoll) {
     platform::DirEntry entry;
     for (std::size_t n = 0; n < limit; ++n) {
         if (!search_.Next(entry)) return false;
-        if (stopPoll()) {
-            scan_.End = ScanEnd::Stopped;
-            return false;
-        }
+        if (Stop(stopPoll)) return false;
         Count(entry, entry.Name, false);
     }
     return true;
@@ -116,10 +117,7 @@ void Reading::Shared(FileStatSharing& sharing, const std::function<bool()>& stop
     const Entered entered(sharing, blocks);
     platform::DirEntry entry;
     while (search_.NextNamed(entry)) {
-        if (stopPoll()) {
-            scan_.End = ScanEnd::Stopped;
-            return;
-        }
+        if (Stop(stopPoll)) return;
         if (entry.IsDirectory) List(entry.Name);
         StatBlock& block = blocks.Filling();
         block.Add(entry, entry.IsDirectory);
@@ -132,6 +130,14 @@ void Reading::Shared(FileStatSharing& sharing, const std::function<bool()>& stop
     }
     blocks.Share();
     while (const std::unique_ptr<StatBlock> done = blocks.TakeOldest(true)) Count(*done);
+}
+
+// Polls before the first entry and every kPollEvery after it; true when the reading is to
+// stop (the scan then ends Stopped).
+bool Reading::Stop(const std::function<bool()>& stopPoll) {
+    if (entries_++ % kPollEvery != 0 || !stopPoll()) return false;
+    scan_.End = ScanEnd::Stopped;
+    return true;
 }
 
 void Reading::List(std::string_view name) {

@@ -98,9 +98,9 @@ public:
 
 // Reads the directory at place with search into scan (which starts empty), counting as
 // counting says, and keeps it open in scan.Descriptor when it has subdirectories and budget
-// has a descriptor left, unless handover keeps it. stopPoll is called before each entry;
-// when it returns true the reading ends, Stopped. Each subdirectory is told to handover
-// (when given) as it is found. Files that place.Excludes leaves out are not counted;
+// has a descriptor left, unless handover keeps it. stopPoll is called before the first entry and
+// every 16th after it; when it returns true the reading ends, Stopped. Each subdirectory is told to
+// handover (when given) as it is found. Files that place.Excludes leaves out are not counted;
 // subdirectories are all listed. With sharing, the files of a large directory are asked
 // about by other threads too; the scan is the same.
 void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Counting counting,
