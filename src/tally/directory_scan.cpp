@@ -1,6 +1,5 @@
 #include "tally/directory_scan.h"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -32,17 +31,6 @@ void DirectoryScan::Clear() {
     ends_.clear();
 }
 
-SizeValue Rounded(std::int64_t size, SizeValue cluster) {
-    SizeValue f = SizeValue::Narrow(static_cast<Extended>(size));
-    const Extended c = cluster.Widen();
-    if (c > 0) {
-        const SizeValue q = SizeValue::Narrow(std::trunc(f.Widen() / c));
-        const SizeValue m = SizeValue::Narrow(c * q.Widen());
-        if (m != f) f = SizeValue::Narrow(m.Widen() + c);
-    }
-    return f;
-}
-
 namespace {
 
 // A directory's own blocks: the open one's, or those of one that could not be opened.
@@ -51,19 +39,6 @@ std::int64_t DirectoryDiskBytes(const platform::DirSearch& search, bool opened,
     if (opened) return search.OwnDiskBytes();
     if (place.Start) return platform::UnopenedDirectoryDiskBytes(-1, place.Name);
     return place.Parent < 0 ? 0 : platform::UnopenedDirectoryDiskBytes(place.Parent, place.Name);
-}
-
-// One file entry: rounded up to the cluster, or its blocks (kept aside when it has more
-// links than one).
-void AddFile(const platform::DirEntry& entry, Counting counting, DirectoryScan& scan) {
-    scan.OwnFiles = AddCount(scan.OwnFiles, 1);
-    if (!counting.SpaceOnDisk) {
-        scan.OwnSize += Rounded(entry.Size, counting.Cluster);
-    } else if (entry.Linked) {
-        scan.Links.push_back({entry.Device, entry.Inode, entry.DiskBytes});
-    } else {
-        scan.OwnSize += SizeValue::FromCount(entry.DiskBytes);
-    }
 }
 
 // Entries a reading asks about in turn before it shares the rest with others (a small
@@ -96,26 +71,29 @@ public:
         : search_(search),
           place_(place),
           counting_(counting),
-          entryCluster_(counting.SpaceOnDisk ? SizeValue() : counting.Cluster),
           scan_(scan),
-          handover_(handover) {}
+          handover_(handover),
+          own_(scan.OwnSize, counting.SpaceOnDisk ? SizeValue() : counting.Cluster) {}
 
     // Reads up to limit entries, asking about each in turn; true when there may be more.
     bool InTurn(std::size_t limit, const std::function<bool()>& stopPoll);
     // Reads the rest, sharing out the asking in blocks.
     void Shared(FileStatSharing& sharing, const std::function<bool()>& stopPoll);
+    // The own size of the entries counted.
+    SizeValue OwnSize() const { return own_.Value(); }
 
 private:
     void List(std::string_view name);
     void Count(const platform::DirEntry& entry, std::string_view name, bool listed);
     void Count(const StatBlock& block);
+    void AddFile(const platform::DirEntry& entry);
 
     platform::DirSearch& search_;
     const DirectoryPlace& place_;
     const Counting counting_;
-    const SizeValue entryCluster_;
     DirectoryScan& scan_;
     SubdirectoryHandover* handover_;
+    OwnSum own_;  // begun at the directory's own blocks when they count
 };
 
 bool Reading::InTurn(std::size_t limit, const std::function<bool()>& stopPoll) {
@@ -165,9 +143,22 @@ void Reading::List(std::string_view name) {
 void Reading::Count(const platform::DirEntry& entry, std::string_view name, bool listed) {
     if (entry.IsDirectory) {
         if (!listed) List(name);  // also one that has become a directory since it was read
-        scan_.OwnSize += entryCluster_;
+        own_.AddCluster();
     } else if (!place_.Excludes || !place_.Excludes->Excludes(name, place_.Below)) {
-        AddFile(entry, counting_, scan_);
+        AddFile(entry);
+    }
+}
+
+// One file entry: rounded up to the cluster, or its blocks (kept aside when it has more
+// links than one).
+void Reading::AddFile(const platform::DirEntry& entry) {
+    scan_.OwnFiles = AddCount(scan_.OwnFiles, 1);
+    if (!counting_.SpaceOnDisk) {
+        own_.AddRounded(entry.Size);
+    } else if (entry.Linked) {
+        scan_.Links.push_back({entry.Device, entry.Inode, entry.DiskBytes});
+    } else {
+        own_.Add(entry.DiskBytes);
     }
 }
 
@@ -195,6 +186,7 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Cou
             const std::size_t alone =
                 sharing ? kReadAlone : std::numeric_limits<std::size_t>::max();
             if (reading.InTurn(alone, stopPoll) && sharing) reading.Shared(*sharing, stopPoll);
+            scan.OwnSize = reading.OwnSize();
         }
     } catch (const SizeOverflow&) {
         scan.End = ScanEnd::Overflow;

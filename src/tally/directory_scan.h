@@ -15,6 +15,7 @@
 #include "tally/counting.h"
 #include "tally/descriptor_budget.h"
 #include "tally/exclude_rules.h"
+#include "tally/own_sum.h"
 #include "tally/size_value.h"
 
 namespace tally {
@@ -94,9 +95,6 @@ public:
     // No one claims from blocks after this returns.
     virtual void Leave(StatBlocks& blocks) = 0;
 };
-
-// A file's size rounded up to a whole number of clusters (unchanged for cluster 0).
-SizeValue Rounded(std::int64_t size, SizeValue cluster);
 
 // Reads the directory at place with search into scan (which starts empty), counting as
 // counting says, and keeps it open in scan.Descriptor when it has subdirectories and budget
