@@ -200,7 +200,7 @@ bool DirSearch::NextNamed(DirEntry& entry) {
 
 bool DescribeEntry(int dirFd, const char* name, DirEntry& entry) {
     entry.Described = true;
-    struct stat st {};
+    struct stat st;  // filled by the call when it succeeds
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0) {
         entry.IsDirectory = S_ISDIR(st.st_mode);
         if (!entry.IsDirectory) Describe(st, entry);

@@ -1,6 +1,5 @@
 #include "tally/directory_scan.h"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -32,17 +31,6 @@ void DirectoryScan::Clear() {
     ends_.clear();
 }
 
-SizeValue Rounded(std::int64_t size, SizeValue cluster) {
-    SizeValue f = SizeValue::Narrow(static_cast<Extended>(size));
-    const Extended c = cluster.Widen();
-    if (c > 0) {
-        const SizeValue q = SizeValue::Narrow(std::trunc(f.Widen() / c));
-        const SizeValue m = SizeValue::Narrow(c * q.Widen());
-        if (m != f) f = SizeValue::Narrow(m.Widen() + c);
-    }
-    return f;
-}
-
 namespace {
 
 // A directory's own blocks: the open one's, or those of one that could not be opened.
@@ -53,25 +41,14 @@ std::int64_t DirectoryDiskBytes(const platform::DirSearch& search, bool opened,
     return place.Parent < 0 ? 0 : platform::UnopenedDirectoryDiskBytes(place.Parent, place.Name);
 }
 
-// One file entry: rounded up to the cluster, or its blocks (kept aside when it has more
-// links than one).
-void AddFile(const platform::DirEntry& entry, Counting counting, DirectoryScan& scan) {
-    scan.OwnFiles = AddCount(scan.OwnFiles, 1);
-    if (!counting.SpaceOnDisk) {
-        scan.OwnSize += Rounded(entry.Size, counting.Cluster);
-    } else if (entry.Linked) {
-        scan.Links.push_back({entry.Device, entry.Inode, entry.DiskBytes});
-    } else {
-        scan.OwnSize += SizeValue::FromCount(entry.DiskBytes);
-    }
-}
-
 // Entries a reading asks about in turn before it shares the rest with others (a small
 // directory is not worth sharing), how many make a block, and how many shared blocks no
 // one has claimed the reader lets wait before it describes one itself.
 constexpr std::size_t kReadAlone = 1024;
 constexpr std::size_t kBlockEntries = 256;
 constexpr std::size_t kMostUnclaimed = 4;
+// Entries read between two stop polls (a poll costs more than most entries).
+constexpr std::uint32_t kPollEvery = 16;
 
 // Lets others claim from blocks while it lives.
 class Entered {
@@ -96,36 +73,38 @@ public:
         : search_(search),
           place_(place),
           counting_(counting),
-          entryCluster_(counting.SpaceOnDisk ? SizeValue() : counting.Cluster),
           scan_(scan),
-          handover_(handover) {}
+          handover_(handover),
+          own_(scan.OwnSize, counting.SpaceOnDisk ? SizeValue() : counting.Cluster) {}
 
     // Reads up to limit entries, asking about each in turn; true when there may be more.
     bool InTurn(std::size_t limit, const std::function<bool()>& stopPoll);
     // Reads the rest, sharing out the asking in blocks.
     void Shared(FileStatSharing& sharing, const std::function<bool()>& stopPoll);
+    // The own size of the entries counted.
+    SizeValue OwnSize() const { return own_.Value(); }
 
 private:
+    bool Stop(const std::function<bool()>& stopPoll);
     void List(std::string_view name);
     void Count(const platform::DirEntry& entry, std::string_view name, bool listed);
     void Count(const StatBlock& block);
+    void AddFile(const platform::DirEntry& entry);
 
     platform::DirSearch& search_;
     const DirectoryPlace& place_;
     const Counting counting_;
-    const SizeValue entryCluster_;
     DirectoryScan& scan_;
     SubdirectoryHandover* handover_;
+    OwnSum own_;  // begun at the directory's own blocks when they count
+    std::uint32_t entries_ = 0;
 };
 
 bool Reading::InTurn(std::size_t limit, const std::function<bool()>& stopPoll) {
     platform::DirEntry entry;
     for (std::size_t n = 0; n < limit; ++n) {
         if (!search_.Next(entry)) return false;
-        if (stopPoll()) {
-            scan_.End = ScanEnd::Stopped;
-            return false;
-        }
+        if (Stop(stopPoll)) return false;
         Count(entry, entry.Name, false);
     }
     return true;
@@ -138,10 +117,7 @@ void Reading::Shared(FileStatSharing& sharing, const std::function<bool()>& stop
     const Entered entered(sharing, blocks);
     platform::DirEntry entry;
     while (search_.NextNamed(entry)) {
-        if (stopPoll()) {
-            scan_.End = ScanEnd::Stopped;
-            return;
-        }
+        if (Stop(stopPoll)) return;
         if (entry.IsDirectory) List(entry.Name);
         StatBlock& block = blocks.Filling();
         block.Add(entry, entry.IsDirectory);
@@ -156,6 +132,14 @@ void Reading::Shared(FileStatSharing& sharing, const std::function<bool()>& stop
     while (const std::unique_ptr<StatBlock> done = blocks.TakeOldest(true)) Count(*done);
 }
 
+// Polls before the first entry and every kPollEvery after it; true when the reading is to
+// stop (the scan then ends Stopped).
+bool Reading::Stop(const std::function<bool()>& stopPoll) {
+    if (entries_++ % kPollEvery != 0 || !stopPoll()) return false;
+    scan_.End = ScanEnd::Stopped;
+    return true;
+}
+
 void Reading::List(std::string_view name) {
     scan_.AddSubdirectory(name);
     if (handover_) handover_->Found(search_.Descriptor(), name);
@@ -165,9 +149,22 @@ void Reading::List(std::string_view name) {
 void Reading::Count(const platform::DirEntry& entry, std::string_view name, bool listed) {
     if (entry.IsDirectory) {
         if (!listed) List(name);  // also one that has become a directory since it was read
-        scan_.OwnSize += entryCluster_;
+        own_.AddCluster();
     } else if (!place_.Excludes || !place_.Excludes->Excludes(name, place_.Below)) {
-        AddFile(entry, counting_, scan_);
+        AddFile(entry);
+    }
+}
+
+// One file entry: rounded up to the cluster, or its blocks (kept aside when it has more
+// links than one).
+void Reading::AddFile(const platform::DirEntry& entry) {
+    scan_.OwnFiles = AddCount(scan_.OwnFiles, 1);
+    if (!counting_.SpaceOnDisk) {
+        own_.AddRounded(entry.Size);
+    } else if (entry.Linked) {
+        scan_.Links.push_back({entry.Device, entry.Inode, entry.DiskBytes});
+    } else {
+        own_.Add(entry.DiskBytes);
     }
 }
 
@@ -195,6 +192,7 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Cou
             const std::size_t alone =
                 sharing ? kReadAlone : std::numeric_limits<std::size_t>::max();
             if (reading.InTurn(alone, stopPoll) && sharing) reading.Shared(*sharing, stopPoll);
+            scan.OwnSize = reading.OwnSize();
         }
     } catch (const SizeOverflow&) {
         scan.End = ScanEnd::Overflow;

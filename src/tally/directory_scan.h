@@ -15,6 +15,7 @@
 #include "tally/counting.h"
 #include "tally/descriptor_budget.h"
 #include "tally/exclude_rules.h"
+#include "tally/own_sum.h"
 #include "tally/size_value.h"
 
 namespace tally {
@@ -95,14 +96,11 @@ public:
     virtual void Leave(StatBlocks& blocks) = 0;
 };
 
-// A file's size rounded up to a whole number of clusters (unchanged for cluster 0).
-SizeValue Rounded(std::int64_t size, SizeValue cluster);
-
 // Reads the directory at place with search into scan (which starts empty), counting as
 // counting says, and keeps it open in scan.Descriptor when it has subdirectories and budget
-// has a descriptor left, unless handover keeps it. stopPoll is called before each entry;
-// when it returns true the reading ends, Stopped. Each subdirectory is told to handover
-// (when given) as it is found. Files that place.Excludes leaves out are not counted;
+// has a descriptor left, unless handover keeps it. stopPoll is called before the first entry and
+// every 16th after it; when it returns true the reading ends, Stopped. Each subdirectory is told to
+// handover (when given) as it is found. Files that place.Excludes leaves out are not counted;
 // subdirectories are all listed. With sharing, the files of a large directory are asked
 // about by other threads too; the scan is the same.
 void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Counting counting,

@@ -1,11 +1,13 @@
 // The Qt canvas on an image: end-exclusive lines and rectangles, the inverting raster
-// mode, text alignment, clipping and opaque backgrounds, and text widths.
+// mode, text alignment, clipping and opaque backgrounds, and text widths; text drawn as
+// Qt's text layout draws it, and text held back for a printer drawn as it would be at once.
 #include "platform/drawing/qt_canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <functional>
 
 #include "platform/widgets/system_font.h"
 
@@ -108,6 +110,108 @@ TEST_F(QtCanvasTest, TextWidthOfAnyTextMatchesTheFont) {
     EXPECT_GT(canvas.TextWidth("\xff\xfe broken"), canvas.TextWidth(" broken"));
     EXPECT_EQ(canvas.TextWidth(""), 0);
     EXPECT_EQ(canvas.GetTextMetrics().Height, QFontMetrics(qfont, &image).height());
+}
+
+TEST(QtCanvasText, IsDrawnWhereQtsTextLayoutDrawsIt) {
+    // Printable ASCII goes out as a run of glyphs placed by the canvas's own advances,
+    // the rest through Qt's text layout; either must match QPainter::drawText.
+    for (const auto& [bold, ratio] :
+         {std::pair{false, 1}, std::pair{true, 1}, std::pair{false, 2}}) {
+        const platform::CanvasFont font =
+            platform::CanvasFontFrom(platform::SystemFont("Arial", 15, bold));
+        QImage drawn(400 * ratio, 200 * ratio, QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(ratio);
+        QImage expected = drawn;
+        drawn.fill(Qt::white);
+        expected.fill(Qt::white);
+        {
+            platform::QtCanvas canvas(&drawn);
+            canvas.SetFont(font);
+            QPainter painter(&expected);
+            painter.setFont(platform::QFontFrom(font));
+            const QFontMetrics metrics(platform::QFontFrom(font), &expected);
+            int y = 0;
+            for (const char* text : {"dir0001234", "1,234,567.89K", "Free Space",
+                                     "(a|b) ~{x}@#$%^&*", "Ünïcode näme", "tab\tand ctrl\x01"}) {
+                canvas.SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
+                canvas.ExtTextOut(3, y, platform::ETO_OPAQUE, {0, y, 300, y + 20}, text);
+                painter.drawText(QPoint(3, y + metrics.ascent()), QString::fromUtf8(text));
+                canvas.SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
+                canvas.ExtTextOut(397, y, platform::ETO_OPAQUE, {300, y, 400, y + 20}, "7,474,564");
+                painter.drawText(QPoint(397 - canvas.TextWidth("7,474,564"), y + metrics.ascent()),
+                                 QStringLiteral("7,474,564"));
+                y += 30;
+            }
+        }
+        EXPECT_EQ(drawn, expected) << (bold ? "bold" : "normal") << " at " << ratio << "x";
+    }
+}
+
+// Text held back until something of another colour covers it, or the font changes, or
+// the canvas ends, must leave the image drawn at once.
+TEST(QtCanvasText, HeldBackLeavesTheImageOfTextDrawnAtOnce) {
+    using Drawing = std::function<void(platform::Canvas&)>;
+    auto cell = [](platform::Canvas& c, int x, int y, const char* text) {
+        c.ExtTextOut(x, y, platform::ETO_OPAQUE | platform::ETO_CLIPPED, {x, y, x + 200, y + 20},
+                     text);
+    };
+    const platform::CanvasFont normal =
+        platform::CanvasFontFrom(platform::SystemFont("Arial", 15, false));
+    const std::pair<const char*, Drawing> cases[] = {
+        {"a fill over held text",
+         [&](platform::Canvas& c) {
+             cell(c, 5, 5, "covered in part");
+             c.SetBrushColor(Qt::red);
+             c.Rectangle(30, 0, 60, 40);
+         }},
+        {"a black line over held text, then a fill beside it",
+         [&](platform::Canvas& c) {
+             cell(c, 5, 5, "crossed out");
+             c.MoveToEx(0, 14);
+             c.LineTo(150, 14);
+             c.SetBrushColor(Qt::cyan);
+             c.Rectangle(205, 5, 300, 25);
+         }},
+        {"an inverting line over held text",
+         [&](platform::Canvas& c) {
+             cell(c, 5, 5, "inverted");
+             c.SetROP2(platform::R2_NOT);
+             c.MoveToEx(20, 0);
+             c.LineTo(20, 40);
+             c.SetROP2(platform::R2_COPYPEN);
+         }},
+        {"rows of cells, the next row's cells over nothing held",
+         [&](platform::Canvas& c) {
+             for (int row = 0; row < 4; ++row) {
+                 c.SetBrushColor(row % 2 ? Qt::yellow : Qt::white);
+                 cell(c, 5, row * 20, "name");
+                 cell(c, 205, row * 20, "12,345");
+                 cell(c, 1150, row * 20, "far right");
+             }
+         }},
+        {"a font change, then a clipped text over held text",
+         [&](platform::Canvas& c) {
+             cell(c, 5, 5, "normal");
+             platform::CanvasFont bold = normal;
+             bold.Bold = true;
+             c.SetFont(bold);
+             cell(c, 60, 5, "bold");
+             c.SetBrushColor(Qt::green);
+             c.ExtTextOut(20, 8, platform::ETO_OPAQUE | platform::ETO_CLIPPED, {20, 8, 70, 20},
+                          "clipped over both");
+         }},
+    };
+    for (const auto& [what, draw] : cases) {
+        QImage held(1300, 100, QImage::Format_RGB32), atOnce = held;
+        for (const auto& [image, runs] : {std::pair{&held, platform::TextRuns::Gathered},
+                                          std::pair{&atOnce, platform::TextRuns::Immediate}}) {
+            image->fill(Qt::white);
+            platform::QtCanvas canvas(image, runs);
+            canvas.SetFont(normal);
+            draw(canvas);
+        }
+        EXPECT_EQ(held, atOnce) << what;
+    }
 }
 
 }  // namespace

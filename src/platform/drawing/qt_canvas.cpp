@@ -3,9 +3,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -16,6 +18,12 @@ struct QtCanvas::GlyphAdvances {
     GlyphAdvances(const QFont& font, QPaintDevice* device)
         : Metrics(font, device), MetricsF(font, device) {
         for (int c = 0; c < 128; ++c) Ascii[c] = MetricsF.horizontalAdvance(QChar(c));
+        QChar printable[kLastPrintable - kFirstPrintable + 1];
+        for (int c = kFirstPrintable; c <= kLastPrintable; ++c)
+            printable[c - kFirstPrintable] = QChar(c);
+        int count = std::size(printable);
+        QRawFont::fromFont(QFont(font, device))
+            .glyphIndexesForChars(printable, count, AsciiGlyphs + kFirstPrintable, &count);
     }
     qreal Advance(char32_t c) {
         if (c < 128) return Ascii[c];
@@ -27,9 +35,12 @@ struct QtCanvas::GlyphAdvances {
         return it->second;
     }
 
+    static constexpr int kFirstPrintable = 0x20, kLastPrintable = 0x7E;
+
     QFontMetrics Metrics;
     QFontMetricsF MetricsF;
     qreal Ascii[128];
+    quint32 AsciiGlyphs[128] = {};  // of the printable ones in the face; 0 where it has none
     std::unordered_map<char32_t, qreal> Other;
 };
 
@@ -83,16 +94,24 @@ QFont QFontFrom(const CanvasFont& font) {
     return f;
 }
 
-QtCanvas::QtCanvas(QPaintDevice* device) : device_(device), painter_(device) {
+QtCanvas::QtCanvas(QPaintDevice* device, TextRuns runs)
+    : device_(device), runs_(runs), painter_(device) {
     SetFont(font_);
 }
 
-QtCanvas::~QtCanvas() = default;
+QtCanvas::~QtCanvas() {
+    Flush();
+}
 
 void QtCanvas::SetFont(const CanvasFont& font) {
+    if (advances_ && font == font_) return;
+    Flush();
     font_ = font;
     advances_ = AdvancesFor(font, device_);
-    painter_.setFont(QFontFrom(font));
+    const QFont qfont = QFontFrom(font);
+    painter_.setFont(qfont);
+    // The face the glyph indexes of advances_ are of.
+    rawFont_ = QRawFont::fromFont(QFont(qfont, device_));
 }
 
 TextMetrics QtCanvas::GetTextMetrics() {
@@ -116,7 +135,7 @@ void QtCanvas::ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect
                           std::string_view utf8) {
     const QRect box = ToQRect(rect);
     const bool opaque = (options & ETO_OPAQUE) && box.isValid();
-    if (opaque) painter_.fillRect(box, brush_);
+    if (opaque) Fill(box, brush_);
     if (utf8.empty()) return;
     if ((options & ETO_CLIPPED) && !box.isValid()) return;
     const int width = TextWidth(utf8);
@@ -132,13 +151,106 @@ void QtCanvas::ExtTextOut(int x, int y, unsigned options, const CanvasRect& rect
     // of its own on a printer.
     const bool inside = box.contains(textBox) && !font_.Italic;
     const bool clipped = (options & ETO_CLIPPED) && !inside;
-    if (clipped) painter_.setClipRect(box);
-    if (!(opaque && (inside || clipped))) painter_.fillRect(textBox, brush_);
+    if (clipped) {
+        Flush();  // the text held back is not clipped
+        painter_.setClipRect(box);
+    }
+    if (!(opaque && (inside || clipped))) Fill(textBox, brush_);
+    const int baseline = y + advances_->Metrics.ascent();
+    GlyphRun run;
+    const bool plain = PlainGlyphs(utf8, left, baseline, run);
+    if (plain && runs_ == TextRuns::Gathered && !clipped) {
+        if (held_.Runs.empty()) held_.Font = rawFont_;
+        held_.Add(std::move(run), textBox);
+        return;
+    }
+    Flush();
+    UseTextPen();
+    if (plain) {
+        DrawRun(rawFont_, run);
+    } else {
+        painter_.drawText(QPoint(left, baseline), QString::fromUtf8(utf8.data(), utf8.size()));
+    }
+    if (clipped) painter_.setClipping(false);
+}
+
+bool QtCanvas::PlainGlyphs(std::string_view utf8, int x, int baseline, GlyphRun& run) const {
+    if (font_.Underline || font_.Italic) return false;
+    run.Glyphs.reserve(utf8.size());
+    run.Positions.reserve(utf8.size());
+    qreal at = x;
+    for (const char byte : utf8) {
+        const auto c = static_cast<unsigned char>(byte);
+        const quint32 glyph = c < 128 ? advances_->AsciiGlyphs[c] : 0;
+        if (glyph == 0) return false;
+        run.Glyphs.append(glyph);
+        run.Positions.append(QPointF(at, baseline));
+        at += advances_->Ascii[c];
+    }
+    return true;
+}
+
+void QtCanvas::HeldText::Add(GlyphRun&& run, const QRect& cell) {
+    // A PDF page gives each glyph's place as an offset from the glyph before, with nine
+    // significant digits; glyphs are placed in 64ths of a pixel, so only offsets under
+    // 1,000 pixels are exact. A text further from the last one starts a run of its own,
+    // placed from the origin, so that errors do not add up along the page.
+    const auto near = [](const QPointF& a, const QPointF& b) {
+        return std::abs(a.x() - b.x()) < 1000 && std::abs(a.y() - b.y()) < 1000;
+    };
+    if (Runs.empty() || !near(Runs.back().Positions.back(), run.Positions.front())) {
+        Runs.push_back(std::move(run));
+    } else {
+        Runs.back().Glyphs += run.Glyphs;
+        Runs.back().Positions += run.Positions;
+    }
+    if (cell.top() != Line.top() || cell.height() != Line.height()) {
+        Before |= Line;
+        Line = cell;
+    } else {
+        Line |= cell;
+    }
+}
+
+void QtCanvas::DrawRun(const QRawFont& font, const GlyphRun& run) {
+    QGlyphRun glyphs;
+    glyphs.setRawFont(font);
+    glyphs.setGlyphIndexes(run.Glyphs);
+    glyphs.setPositions(run.Positions);
+    painter_.drawGlyphRun(QPointF(0, 0), glyphs);
+}
+
+void QtCanvas::UseTextPen() {
     static const QPen kTextPen(Qt::black);
     if (painter_.pen() != kTextPen) painter_.setPen(kTextPen);
-    painter_.drawText(QPoint(left, y + advances_->Metrics.ascent()),
-                      QString::fromUtf8(utf8.data(), utf8.size()));
-    if (clipped) painter_.setClipping(false);
+}
+
+void QtCanvas::Flush() {
+    if (held_.Runs.empty()) return;
+    UseTextPen();
+    for (const GlyphRun& run : held_.Runs) DrawRun(held_.Font, run);
+    DiscardHeldText();
+}
+
+void QtCanvas::DiscardHeldText() {
+    held_.Runs.clear();
+    held_.Line = held_.Before = QRect();
+}
+
+void QtCanvas::FlushUnder(const QRect& rect, const QColor& color) {
+    // Black on the black text leaves the same pixels in either order.
+    const bool same = color == QColor(Qt::black) && rop_ == R2_COPYPEN;
+    if (!same && held_.Covers(rect)) Flush();
+}
+
+void QtCanvas::Fill(const QRect& rect, const QColor& color) {
+    FlushUnder(rect, color);
+    // The painter's pen and brush are set only when they change: on a printer each
+    // change is written out.
+    if (painter_.pen().style() != Qt::NoPen) painter_.setPen(Qt::NoPen);
+    if (painter_.brush().style() != Qt::SolidPattern || painter_.brush().color() != color)
+        painter_.setBrush(color);
+    painter_.drawRect(rect);
 }
 
 void QtCanvas::MoveToEx(int x, int y) {
@@ -153,6 +265,7 @@ void QtCanvas::LineTo(int x, int y) {
         FillLine(x > x_ ? QRect(x_, y, x - x_, 1) : QRect(x + 1, y, x_ - x, 1));
     } else if (x != x_) {
         // Slanted lines are not used by the list; drawn plainly, end point included.
+        FlushUnder(QRect(QPoint(x_, y_), QPoint(x, y)).normalized(), pen_);
         painter_.setPen(QPen(pen_, 1));
         painter_.drawLine(x_, y_, x, y);
     }
@@ -161,11 +274,12 @@ void QtCanvas::LineTo(int x, int y) {
 
 void QtCanvas::FillLine(const QRect& rect) {
     if (rop_ == R2_NOT) {
+        FlushUnder(rect, pen_);
         painter_.setCompositionMode(QPainter::RasterOp_NotDestination);
         painter_.fillRect(rect, Qt::black);
         painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     } else {
-        painter_.fillRect(rect, pen_);
+        Fill(rect, pen_);
     }
 }
 
@@ -174,7 +288,7 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
     if (top > bottom) std::swap(top, bottom);
     if (left == right || top == bottom) return;
     const int width = right - left, height = bottom - top;
-    painter_.fillRect(QRect(left, top, width, height), brush_);
+    Fill(QRect(left, top, width, height), brush_);
     // The outline's pieces do not overlap, so an inverting pen inverts each pixel once.
     FillLine(QRect(left, top, width, 1));
     if (height > 1) FillLine(QRect(left, bottom - 1, width, 1));

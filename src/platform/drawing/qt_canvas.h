@@ -1,11 +1,16 @@
 #pragma once
 // The canvas on a Qt paint device: the results window's backing image or the printer.
 // Text widths come from per-glyph advances cached per font, and text is drawn without
-// kerning, so a measured width is the drawn width.
+// kerning, so a measured width is the drawn width. Printable ASCII text is drawn as a run
+// of glyphs placed by those advances, which is what Qt's text layout would place, without
+// shaping it again.
 
 #include <QFont>
 #include <QPainter>
+#include <QRawFont>
+#include <QVector>
 #include <memory>
+#include <vector>
 
 #include "platform/drawing/canvas.h"
 
@@ -18,15 +23,29 @@ namespace platform {
 CanvasFont CanvasFontFrom(const QFont& font);
 QFont QFontFrom(const CanvasFont& font);
 
+// How the canvas's text reaches the device.
+enum class TextRuns {
+    Immediate,  // each text as it is drawn
+    // Printable ASCII text held back, the glyphs of a line in one run, until something of
+    // another colour is drawn over it, the font changes or Flush: on a printer each text
+    // and each change between text and filling is a page object with its state.
+    Gathered,
+};
+
 class QtCanvas : public Canvas {
 public:
-    // Paints on device from now until destroyed; device must outlive the canvas.
-    explicit QtCanvas(QPaintDevice* device);
+    // Paints on device from now until destroyed (drawing the text held back first); device
+    // must outlive the canvas.
+    explicit QtCanvas(QPaintDevice* device, TextRuns runs = TextRuns::Immediate);
     ~QtCanvas() override;
     QtCanvas(const QtCanvas&) = delete;
     QtCanvas& operator=(const QtCanvas&) = delete;
 
     QPainter& Painter() { return painter_; }
+    // Draws the text held back.
+    void Flush();
+    // Forgets the text held back, for a document that is abandoned.
+    void DiscardHeldText();
 
     void SetPenColor(const QColor& color) override { pen_ = color; }
     QColor PenColor() const override { return pen_; }
@@ -51,10 +70,40 @@ public:
     struct GlyphAdvances;  // per font and device resolution
 
 private:
+    struct GlyphRun {
+        QVector<quint32> Glyphs;
+        QVector<QPointF> Positions;
+    };
+    // The text held back, in one font.
+    struct HeldText {
+        QRawFont Font;
+        std::vector<GlyphRun> Runs;
+        // Around the text cells of the glyphs: those of the last line of text (cells of the
+        // same top and height), and all those before it.
+        QRect Line, Before;
+        bool Covers(const QRect& rect) const {
+            return Line.intersects(rect) || Before.intersects(rect);
+        }
+        void Add(GlyphRun&& run, const QRect& cell);
+    };
+
+    // The glyphs of text with its first glyph at (x, baseline); false when the text needs
+    // Qt's text layout (anything but printable ASCII, a glyph the face lacks, an italic or
+    // underlined face).
+    bool PlainGlyphs(std::string_view utf8, int x, int baseline, GlyphRun& run) const;
+    void DrawRun(const QRawFont& font, const GlyphRun& run);
+    void UseTextPen();
+    // Draws the text held back when what is drawn next on rect in color would change it.
+    void FlushUnder(const QRect& rect, const QColor& color);
+    // rect in color, with no outline.
+    void Fill(const QRect& rect, const QColor& color);
     // A one-pixel line's rectangle in the pen colour, or inverted under R2_NOT.
     void FillLine(const QRect& rect);
 
     QPaintDevice* device_;
+    TextRuns runs_;
+    HeldText held_;
+    QRawFont rawFont_;  // the current font's face, for glyph runs
     QPainter painter_;
     QColor pen_ = Qt::black;
     QColor brush_ = Qt::white;

@@ -35,6 +35,14 @@ public:
     }
     // Ends the painting on the device.
     void Detach() { page_.reset(); }
+    // Draws everything on the page so far, before the next page is begun.
+    void Flush() {
+        if (page_) page_->Flush();
+    }
+    // Forgets what is not drawn yet, for a document that is abandoned.
+    void Discard() {
+        if (page_) page_->DiscardHeldText();
+    }
 
     void SetPenColor(const QColor& color) override { Current().SetPenColor(color); }
     QColor PenColor() const override { return Current().PenColor(); }
@@ -172,7 +180,7 @@ bool QtPrinter::BeginDoc() {
 }
 
 bool QtPrinter::Open() {
-    auto page = std::make_unique<QtCanvas>(printer_.get());
+    auto page = std::make_unique<QtCanvas>(printer_.get(), TextRuns::Gathered);
     if (!page->Painter().isActive()) {
         failed_ = true;
         page.reset();
@@ -196,6 +204,7 @@ void QtPrinter::Close() {
 void QtPrinter::NewPage() {
     if (!printing_ || failed_) return;
     if (!canvas_->Opened() && !Open()) return;
+    canvas_->Flush();
     printer_->newPage();
 }
 
@@ -209,6 +218,7 @@ void QtPrinter::Abort() {
     if (!printing_) return;
     if (canvas_->Opened()) {
         // Only a file can be taken back once drawing has begun.
+        canvas_->Discard();
         printer_->abort();
         Close();
         if (printer_->outputFormat() == QPrinter::PdfFormat)
