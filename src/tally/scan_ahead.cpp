@@ -116,11 +116,7 @@ public:
         const std::lock_guard lock(ahead_.sharedMutex_);
         ahead_.shared_.push_back(&blocks);
     }
-    void Shared() override {
-        if (ahead_.sleeping_.load() == 0) return;
-        const std::lock_guard lock(ahead_.sleepMutex_);
-        ahead_.jobsQueued_.notify_one();
-    }
+    void Shared() override { ahead_.WantWorker(); }
     void Leave(StatBlocks& blocks) override {
         const std::lock_guard lock(ahead_.sharedMutex_);
         std::erase(ahead_.shared_, &blocks);
@@ -136,17 +132,12 @@ ScanAhead::ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
       excludes_(excludes && !excludes->Empty() ? excludes : nullptr),
       pathPatterns_(excludes_ && excludes_->HasPathPatterns()),
       mostInHand_(mostInHand),
+      workers_(static_cast<std::size_t>(std::max(workers, 0))),
       parents_(parents),
       budget_(parents.Budget()),
-      pools_(static_cast<std::size_t>(std::max(workers, 0)) + 1),
+      pools_(workers_ + 1),
       sharing_(std::make_unique<Sharing>(*this)) {
-    try {
-        for (std::size_t k = 0; k + 1 < pools_.size(); ++k) {
-            threads_.emplace_back([this, k] { Work(k); });
-        }
-    } catch (const std::system_error&) {
-        // The walk goes on with the workers that started, or on its own thread.
-    }
+    threads_.reserve(workers_);
 }
 
 ScanAhead::~ScanAhead() {
@@ -156,7 +147,10 @@ ScanAhead::~ScanAhead() {
     }
     jobsQueued_.notify_all();
     caughtUp_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    {
+        const std::lock_guard lock(threadsMutex_);  // no worker is started after this
+        for (std::thread& t : threads_) t.join();
+    }
     for (Pool& pool : pools_) {
         for (Job* job : pool.Jobs) Release(job);
     }
@@ -294,10 +288,36 @@ void ScanAhead::Push(Pool& pool, Job* job) {
     }
     pending_.fetch_add(1);
     // Whoever found the last directory is likely to take it next itself (the walk's thread
-    // when it is the oldest, as in a chain): others are woken for more.
-    if (inPool > 1 && sleeping_.load() > 0) {
+    // when it is the oldest, as in a chain): others are wanted for more.
+    if (inPool > 1) WantWorker();
+}
+
+// Work waits for another thread: a sleeping worker is woken, else one more is started.
+void ScanAhead::WantWorker() {
+    if (sleeping_.load() > 0) {
         const std::lock_guard lock(sleepMutex_);
         jobsQueued_.notify_one();
+    } else {
+        StartAnother();
+    }
+}
+
+// One more worker, when every one started is busy and more may start.
+void ScanAhead::StartAnother() {
+    if (sleeping_.load() == 0 && started_.load(std::memory_order_relaxed) < workers_) StartWorker();
+}
+
+// Starts the next worker unless another thread is starting one (which the caller then need
+// not wait for) or the walk is ending.
+void ScanAhead::StartWorker() {
+    const std::unique_lock lock(threadsMutex_, std::try_to_lock);
+    if (!lock.owns_lock() || stopping_.load() || threads_.size() == workers_) return;
+    const std::size_t k = threads_.size();
+    try {
+        threads_.emplace_back([this, k] { Work(k); });
+        started_.store(k + 1);
+    } catch (const std::system_error&) {
+        started_.store(workers_);  // the walk goes on with the workers that started
     }
 }
 
@@ -373,7 +393,7 @@ void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
     }
     if (!job.Read) {
         // Nothing read: the walk stops for want of memory.
-    } else if (!threads_.empty() && job.Level < std::numeric_limits<std::int16_t>::max()) {
+    } else if (workers_ > 0 && job.Level < std::numeric_limits<std::int16_t>::max()) {
         Handover handover(*this, job, pool);
         ReadDirectory(search, place, counting_, budget_, job.Read->Scan, stopPoll, &handover,
                       sharing_.get());
@@ -401,8 +421,14 @@ void ScanAhead::Work(std::size_t worker) {
             caughtUp_.wait(lock, [this] { return stopping_ || inHand_.load() <= mostInHand_ / 2; });
         }
         if (stopping_) return;
-        if (DescribeShared()) continue;
+        if (DescribeShared()) {
+            if (unclaimedBlocks_.load(std::memory_order_relaxed) > 0) StartAnother();
+            continue;
+        }
         if (Job* job = Claim(worker)) {
+            // More left than this worker takes: another is wanted (so workers start one
+            // after another while a wide directory is shared out).
+            if (pending_.load(std::memory_order_relaxed) > 0) StartAnother();
             ReadJob(*job, search, pools_[worker], stopPoll);
             Release(job);
             continue;

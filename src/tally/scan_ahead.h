@@ -32,8 +32,10 @@ struct OpenParent;
 // Every call is made on one thread, the walk's.
 class ScanAhead {
 public:
-    // Starts up to `workers` threads; with none (0, or none could be started) the walk's
-    // thread reads every directory, opening them through parents. What excludes leaves out
+    // Up to `workers` threads, each started once directories (or files of a large
+    // directory) wait with every worker started busy, so that a small or narrow tree costs
+    // no thread starts; with none (0, or none could be started) the walk's thread reads
+    // every directory, opening them through parents. What excludes leaves out
     // (nullptr: nothing) is not entered or not counted; it outlives the reading. Once more
     // than mostInHand directories are found and not taken, the workers wait until half are
     // taken (a directory being read goes on handing over all it holds).
@@ -64,6 +66,9 @@ private:
     class Handover;
     class Sharing;
 
+    void WantWorker();
+    void StartAnother();
+    void StartWorker();
     Job* Claim(std::size_t worker);
     Job* TakeNewest(Pool& pool);
     Job* Steal(Pool& from, Pool& to);
@@ -87,6 +92,7 @@ private:
     const ExcludeRules* excludes_;  // nullptr or empty: nothing is left out
     const bool pathPatterns_;       // some of excludes_ need a directory's path
     const long mostInHand_;
+    const std::size_t workers_;  // the most workers started
     std::string startPath_;
     DirectoryScan totals_;  // the scan of a job read that kept only its totals
     ParentDescriptors& parents_;
@@ -110,7 +116,9 @@ private:
     std::vector<StatBlocks*> shared_;
     std::atomic<long> unclaimedBlocks_{0};
     std::unique_ptr<Sharing> sharing_;
-    platform::DirSearch search_;  // the walk's thread's
+    platform::DirSearch search_;           // the walk's thread's
+    std::atomic<std::size_t> started_{0};  // workers started, or workers_ once none can be
+    std::mutex threadsMutex_;              // held while a worker is started, and while joined
     std::vector<std::thread> threads_;
 };
 

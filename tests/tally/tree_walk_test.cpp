@@ -657,7 +657,9 @@ TEST_F(TreeWalkTest, CancelDuringAThreadedWalkLeavesNoThreadRunning) {
     };
     Walk(0, 0, {}, 8);
     EXPECT_EQ(outcome_, tally::Outcome::Cancelled);
-    EXPECT_EQ(during, before + 8);  // the workers ran, and now are gone
+    // Workers ran (as many as the work wanted, up to 8), and now are gone.
+    EXPECT_GT(during, before);
+    EXPECT_LE(during, before + 8);
     EXPECT_EQ(RunningThreads(), before);
     for (const auto& caption : label_.Captions) {
         EXPECT_NE(caption, "Totalling Subdirectories");
@@ -666,6 +668,22 @@ TEST_F(TreeWalkTest, CancelDuringAThreadedWalkLeavesNoThreadRunning) {
     EXPECT_EQ(label_.Captions.back(), "");
     EXPECT_EQ(r_.Record(0).Listed, 0);  // no roll-up
     EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(TreeWalkTest, AChainIsReadWithoutStartingAWorker) {
+    std::string d;
+    for (int i = 0; i < 30; ++i) {
+        d += d.empty() ? "d" : "/d";
+        MakeDir(Path(d));
+        MakeFile(Path(d + "/f"), 100);
+    }
+    const int before = RunningThreads();
+    int most = 0;
+    label_.OnCaption = [&](std::string_view) { most = std::max(most, RunningThreads()); };
+    Walk(0, 0, {}, 8);
+    EXPECT_EQ(outcome_, tally::Outcome::Done);
+    EXPECT_EQ(most, before);
+    EXPECT_EQ(r_.Record(0).TotalFiles, 30);
 }
 
 TEST(DefaultScanThreads, NoneOnOneProcessorAndTwoMoreThanTheProcessorsOtherwise) {
