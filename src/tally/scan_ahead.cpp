@@ -1,6 +1,7 @@
 #include "tally/scan_ahead.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -410,6 +411,7 @@ void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
 }
 
 void ScanAhead::Work(std::size_t worker) {
+    ::pthread_setname_np(::pthread_self(), kWorkerName);
     platform::DirSearch search;
     const std::function<bool()> stopPoll = [this] {
         return stopping_.load(std::memory_order_relaxed);

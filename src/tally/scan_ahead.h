@@ -29,6 +29,9 @@ namespace tally {
 
 struct OpenParent;
 
+// What the workers are called (in top -H, ps -L and a debugger).
+constexpr const char* kWorkerName = "qm-scan";
+
 // Every call is made on one thread, the walk's.
 class ScanAhead {
 public:

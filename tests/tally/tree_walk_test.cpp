@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -21,6 +22,7 @@
 #include "../testing/scripted_messages.h"
 #include "platform/clock.h"
 #include "tally/row_walk.h"
+#include "tally/scan_ahead.h"
 
 using tally::DirectoryResult;
 using tally::SizeValue;
@@ -521,11 +523,16 @@ Strings TableLines(const DirectoryResult& r) {
     return lines;
 }
 
-// The threads of this process.
+// The walk's scan threads running in this process.
 int RunningThreads() {
     int n = 0;
     if (DIR* tasks = ::opendir("/proc/self/task")) {
-        while (const dirent* e = ::readdir(tasks)) n += e->d_name[0] != '.';
+        while (const dirent* e = ::readdir(tasks)) {
+            if (e->d_name[0] == '.') continue;
+            std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+            std::string name;
+            n += std::getline(comm, name) && name == tally::kWorkerName;
+        }
         ::closedir(tasks);
     }
     return n;
