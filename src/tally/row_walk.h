@@ -17,6 +17,8 @@ public:
     explicit ListedRows(const DirectoryResult& r);
     // The next listed record in display order; nullptr once every one has been given.
     const TDirRecord* Next();
+    // The index in the table of the record Next gave last.
+    std::int32_t Index() const { return at_; }
     // The descendants of the record Next gave last are passed over.
     void SkipBelow() { skipBelow_ = true; }
 

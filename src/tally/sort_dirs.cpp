@@ -71,6 +71,19 @@ void Permute(DirectoryResult& r, std::int32_t first, std::vector<SortItem>& item
     }
 }
 
+// True when a record of the sorted range is not at its place before the sort.
+bool Reorders(const std::vector<SortItem>& items) {
+    for (std::size_t j = 0; j < items.size(); ++j)
+        if (items[j].Offset != static_cast<std::int32_t>(j)) return true;
+    return false;
+}
+
+// The children of record at name it as their parent.
+void LinkChildren(DirectoryResult& r, std::int32_t at) {
+    const TDirRecord& rec = r.Record(at);
+    for (std::int32_t c = rec.FirstChild; c <= rec.LastChild; ++c) r.EditRecord(c).Parent = at;
+}
+
 }  // namespace
 
 std::optional<SortKey> SortKeyOfItem(int itemIndex) {
@@ -114,8 +127,11 @@ void SortRange(DirectoryResult& r, std::int32_t first, std::int32_t last, SortKe
         return names != 0 ? names < 0 : a.Offset < b.Offset;
     };
     std::sort(items.begin(), items.end(), before);
-    // Whole records move, each with its own child range, so every subtree stays attached.
+    // Whole records move, each with its own child range, so every subtree stays attached;
+    // the children of a record that moved are linked to its new place.
+    if (!Reorders(items)) return;
     Permute(r, first, items);
+    for (std::int32_t at = first; at <= last; ++at) LinkChildren(r, at);
 }
 
 void SortDirs(DirectoryResult& r, SortKey key) {

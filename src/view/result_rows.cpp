@@ -1,20 +1,19 @@
 #include "view/result_rows.h"
 
-#include <algorithm>
-
 #include "tally/row_walk.h"
-#include "tally/tree_walk.h"
+#include "view/directory_path.h"
 
 namespace view {
 
 void ResultRows::Rebuild(const tally::DirectoryResult& r) {
     result_ = &r;
-    records_.clear();
-    tally::ForEachListedRow(r, [&](const tally::TDirRecord& rec) { records_.push_back(&rec); });
+    indices_.clear();
+    tally::ListedRows walk(r);
+    while (walk.Next()) indices_.push_back(walk.Index());
 }
 
 const tally::TDirRecord& ResultRows::Row(std::int32_t row) const {
-    return *records_[static_cast<std::size_t>(row)];
+    return result_->Record(Index(row));
 }
 
 std::string ResultRows::Name(std::int32_t row) const {
@@ -23,16 +22,7 @@ std::string ResultRows::Name(std::int32_t row) const {
 }
 
 std::string ResultRows::Path(std::int32_t row) const {
-    std::vector<const tally::TDirRecord*> chain;
-    for (const tally::TDirRecord* rec = &Row(row); rec->Parent >= 0;
-         rec = &result_->Record(rec->Parent))
-        chain.push_back(rec);
-    std::string path = result_->Header().ResultPath;
-    std::for_each(chain.rbegin(), chain.rend(), [&](const tally::TDirRecord* rec) {
-        tally::AppendOnDiskName(*rec, path);
-        path += '/';
-    });
-    return path;
+    return DirectoryPath(*result_, Index(row));
 }
 
 std::array<std::string, 4> RowFigures(const DisplayUnits& units, const tally::TDirRecord& r) {

@@ -18,17 +18,19 @@ public:
     // The listed records of r in display order; r is borrowed and must outlive the rows.
     // Made again whenever the table or its filter changes.
     void Rebuild(const tally::DirectoryResult& r);
-    std::int32_t Count() const { return static_cast<std::int32_t>(records_.size()); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(indices_.size()); }
     // row in [0, Count()).
     const tally::TDirRecord& Row(std::int32_t row) const;
+    // The index in the table of the row's record.
+    std::int32_t Index(std::int32_t row) const { return indices_[static_cast<std::size_t>(row)]; }
     // The row's name as the list shows it: the start path for row 0, else the name.
     std::string Name(std::int32_t row) const;
-    // The full path of the row's directory as it is on disk, ending in "/".
+    // The full path of the row's directory as it is on disk, ending in "/" (DirectoryPath).
     std::string Path(std::int32_t row) const;
 
 private:
     const tally::DirectoryResult* result_ = nullptr;
-    std::vector<const tally::TDirRecord*> records_;  // per row; the table's blocks never move
+    std::vector<std::int32_t> indices_;  // per row, the record's index in the table
 };
 
 // The four figures of a row as the list shows them: Files, Files*, Size, Size*.

@@ -112,6 +112,33 @@ TEST(SortDirs, SubtreesMoveWithTheirDirectories) {
     EXPECT_EQ(rows, (Names{"", "alpha", "a1", "zeta", "z1", "z2"}));
 }
 
+// After a sort, every record's Parent is the record whose child range holds it: what gives
+// a row its path. Siblings of different parents are reordered, at two levels, by each key.
+TEST(SortDirs, ParentLinksFollowTheMovedRecords) {
+    for (const SortKey key : {SortKey::Name, SortKey::Size, SortKey::Files}) {
+        DirectoryResult r;
+        BuildTable(r, {{-1, ""},
+                       {0, "zed", 1, 10},
+                       {0, "GL", 3, 30},
+                       {0, "DOCS", 2, 20},
+                       {0, "abc", 4, 40},
+                       {1, "one", 1, 1},
+                       {2, "gl2", 2, 2},
+                       {2, "gl1", 3, 3},
+                       {3, "inner", 1, 1},
+                       {4, "def", 1, 5},
+                       {6, "deep", 1, 1},
+                       {9, "ghi", 1, 1}});
+        tally::RollUp(r);
+        tally::SortDirs(r, key);
+        EXPECT_EQ(r.Record(0).Parent, -1);
+        for (std::int32_t i = 0; i <= r.LastIndex(); ++i)
+            for (std::int32_t c = r.Record(i).FirstChild; c <= r.Record(i).LastChild; ++c)
+                EXPECT_EQ(r.Record(c).Parent, i)
+                    << static_cast<char>(key) << " " << r.Record(c).Name.View();
+    }
+}
+
 TEST(SortDirs, SingleChildRangeUntouchedAndSwapExchangesEverything) {
     DirectoryResult r;
     BuildTable(r, {{-1, ""}, {0, "only", 3, 30}});

@@ -5,6 +5,7 @@
 #include "../testing/table_builder.h"
 #include "regional_scope.h"
 #include "result_fixture.h"
+#include "tally/sort_dirs.h"
 #include "tally/tree_walk.h"
 
 namespace {
@@ -44,6 +45,51 @@ TEST(ResultRows, DisplayOrderNamesPathsAndCopyText) {
     for (std::int32_t i = 0; i < rows.Count(); ++i) names.push_back(rows.Name(i));
     EXPECT_EQ(names, (std::vector<std::string>{"/data/", "big", "deep dir"}));
     EXPECT_EQ(rows.Path(2), "/data/big/deep dir/");
+}
+
+// A sort that reorders the siblings of different parents: each row's path is its own, as
+// the list draws the rows, after each sort and a filter change.
+TEST(ResultRows, PathsAfterSortsReorderSiblingsOfDifferentParents) {
+    tally::DirectoryResult result;
+    const Dir root{"",
+                   0,
+                   0,
+                   {Dir{"zed", 1, 10, {Dir{"one", 1, 1, {}}}}, Dir{"GL", 1, 30, {}},
+                    Dir{"DOCS", 1, 20, {Dir{"inner", 1, 1, {}}}},
+                    Dir{"abc", 1, 40, {Dir{"def", 1, 5, {Dir{"ghi", 1, 1, {}}}}}}}};
+    view_test::BuildResult(result, root, "/t/tree2/");
+    const std::vector<std::string> byName{
+        "/t/tree2/",        "/t/tree2/abc/",        "/t/tree2/abc/def/", "/t/tree2/abc/def/ghi/",
+        "/t/tree2/DOCS/",   "/t/tree2/DOCS/inner/", "/t/tree2/GL/",      "/t/tree2/zed/",
+        "/t/tree2/zed/one/"};
+    const std::vector<std::string> bySize{
+        "/t/tree2/",        "/t/tree2/abc/",  "/t/tree2/abc/def/",    "/t/tree2/abc/def/ghi/",
+        "/t/tree2/GL/",     "/t/tree2/DOCS/", "/t/tree2/DOCS/inner/", "/t/tree2/zed/",
+        "/t/tree2/zed/one/"};
+    const struct {
+        tally::SortKey key;
+        const std::vector<std::string>& paths;
+    } cases[] = {{tally::SortKey::Name, byName},
+                 {tally::SortKey::Size, bySize},
+                 {tally::SortKey::Name, byName}};
+    view::ResultRows rows;
+    for (const auto& c : cases) {
+        tally::SortDirs(result, c.key);
+        rows.Rebuild(result);
+        std::vector<std::string> paths;
+        for (std::int32_t i = 0; i < rows.Count(); ++i) paths.push_back(rows.Path(i));
+        EXPECT_EQ(paths, c.paths) << static_cast<char>(c.key);
+    }
+    // The filter leaves out the small rows; those left keep their own paths.
+    testing_support::SetFilter(result, tally::SizeValue::Narrow(15));
+    tally::ResetTotals(result);
+    tally::RollUp(result);
+    tally::SortDirs(result, tally::SortKey::Size);
+    rows.Rebuild(result);
+    std::vector<std::string> paths;
+    for (std::int32_t i = 0; i < rows.Count(); ++i) paths.push_back(rows.Path(i));
+    EXPECT_EQ(paths, (std::vector<std::string>{"/t/tree2/", "/t/tree2/abc/", "/t/tree2/GL/",
+                                               "/t/tree2/DOCS/"}));
 }
 
 }  // namespace

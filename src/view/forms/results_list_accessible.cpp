@@ -168,7 +168,10 @@ public:
     }
     QString rowDescription(int row) const override {
         if (row < 0 || row >= rowCount()) return {};
-        return QStringLiteral("Level %1").arg(window_->Rows().Row(row).Level);
+        const ResultRows& rows = window_->Rows();
+        return QStringLiteral("Level %1, %2")
+            .arg(rows.Row(row).Level)
+            .arg(FromUtf8(rows.Path(row)));
     }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return rowCount() > 0 ? 1 : 0; }

@@ -135,6 +135,11 @@ bool ResultsWindow::ListKey(const QKeyEvent& event) {
 void ResultsWindow::ShowRowMenu(QPoint at) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("rowMenu"));
+    // The menu says which directory its commands act on.
+    if (rows_.Count() > 0) {
+        menu.setTitle(FromUtf8(rows_.Path(currentRow_)));
+        menu.setAccessibleName(menu.title());
+    }
     menu.addAction(copyAction_);
     menu.addAction(copyPathAction_);
     menu.addAction(openAction_);

@@ -1,0 +1,112 @@
+// The results window after a real walk whose sort reorders the siblings of different
+// parents: every path it hands out by keys alone (Copy, Copy Path, Open in File Manager,
+// the row menu, the row as assistive technology reads it) is the current row's own.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include "../testing/fixture_files.h"
+#include "../testing/recording_owner.h"
+#include "../testing/recording_progress.h"
+#include "platform/help.h"
+#include "regional_scope.h"
+#include "tally/tree_walk.h"
+#include "view/forms/results_window.h"
+
+namespace {
+
+void Press(QWidget& to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(&to, &event);
+}
+
+void Trigger(QWidget& window, const QString& text) {
+    for (QAction* action : window.actions())
+        if (action->text() == text) action->trigger();
+}
+
+// The title of the row menu that the menu key opens, read while it is open.
+QString RowMenuTitle(QWidget& window) {
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            title = menu->title();
+            menu->close();
+        }
+    });
+    Press(window, Qt::Key_Menu);
+    return title;
+}
+
+TEST(RowPathWindow, EveryPathHandedOutIsTheCurrentRowsOwn) {
+    view_test::RegionalScope regional{",", "."};
+    QTemporaryDir dir;
+    const std::string top = dir.filePath(QStringLiteral("tree2")).toStdString();
+    for (const char* sub : {"/abc/def/ghi", "/DOCS/inner", "/GL", "/zed/one"})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(top + sub)));
+    // Largest first is the reverse of name order, so one of the two sorts reorders the
+    // directories the walk found, and with them the parents of the level below.
+    testing_support::MakeFile(top + "/zed/one/f", 4000);
+    testing_support::MakeFile(top + "/GL/f", 3000);
+    testing_support::MakeFile(top + "/DOCS/inner/f", 2000);
+    testing_support::MakeFile(top + "/abc/def/ghi/f", 1000);
+    const std::string t = top + "/";
+    const struct {
+        tally::SortKey sort;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {tally::SortKey::Name,
+         {t, t + "abc/", t + "abc/def/", t + "abc/def/ghi/", t + "DOCS/", t + "DOCS/inner/",
+          t + "GL/", t + "zed/", t + "zed/one/"}},
+        {tally::SortKey::Size,
+         {t, t + "zed/", t + "zed/one/", t + "GL/", t + "DOCS/", t + "DOCS/inner/", t + "abc/",
+          t + "abc/def/", t + "abc/def/ghi/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<char>(c.sort));
+        tally::DirectoryResult result;
+        testing_support::RecordingProgress progress;
+        ASSERT_EQ(tally::RunTotalling(result, top, {}, c.sort, progress, 0), tally::Outcome::Done);
+        view::ResultsWindow form{result};
+        testing_support::RecordingOwner owner;
+        form.PrepareResults({}, owner);
+        form.show();
+        std::vector<QUrl> opened;
+        platform::SetHelpOpener([&](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&form)->child(0);
+        ASSERT_TRUE(table && table->tableInterface());
+        ASSERT_EQ(form.Rows().Count(), static_cast<std::int32_t>(c.paths.size()));
+        Press(form, Qt::Key_Home);
+        for (std::size_t row = 0; row < c.paths.size(); ++row) {
+            if (row > 0) Press(form, Qt::Key_Down);
+            const QString path = QString::fromStdString(c.paths[row]);
+            Trigger(form, QStringLiteral("Copy &Path"));
+            EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.paths[row]);
+            Trigger(form, QStringLiteral("&Copy"));
+            EXPECT_TRUE(QApplication::clipboard()->text().startsWith(path + '\t'));
+            Trigger(form, QStringLiteral("&Open in File Manager"));
+            EXPECT_EQ(opened.back().toLocalFile().toStdString(), c.paths[row]);
+            EXPECT_EQ(RowMenuTitle(form).toStdString(), c.paths[row]);
+            EXPECT_TRUE(table->tableInterface()
+                            ->rowDescription(static_cast<int>(row))
+                            .endsWith(QStringLiteral(", ") + path));
+        }
+        platform::SetHelpOpener({});
+        EXPECT_EQ(opened.size(), c.paths.size());
+    }
+}
+
+}  // namespace
