@@ -89,12 +89,32 @@ bool ReadOne(const CommandSwitch& s, CommandOptions& o) {
     return true;
 }
 
+// Whether value (in capitals) can be used by the size switch letter (O, I, D: a listing
+// or comparison threshold; L: a cluster size), as its field would take it.
+bool SizeUsable(char letter, const QString& value) {
+    const tally::SizeField field =
+        letter == 'L' ? tally::SizeField::Cluster : tally::SizeField::Filter;
+    tally::SizeValue size;
+    return tally::ParseSizeText(value, size) && tally::SizeFitsField(size, field);
+}
+// The values a size switch takes, as the message of one refused tells them.
+const char* SizesAccepted(char letter) {
+    return letter == 'L' ? "a cluster size from 0 up, as 4096 or 4K" : "a size, as 10M or 1.5G";
+}
+
 // A one-letter switch as given (text without its "-").
 void ReadShort(const QString& text, CommandOptions& o) {
     const CommandSwitch s = ReadSwitch(text);
     if ((s.Letter == 'C' || s.Letter == 'V') && s.Value.isEmpty()) {
         o.UsageError = QStringLiteral("switch -%1 needs its file name attached, as in -%1FILE")
                            .arg(QLatin1Char(s.Letter));
+        return;
+    }
+    if (QByteArrayView("OLID").contains(s.Letter) && !s.Value.isEmpty() &&
+        !SizeUsable(s.Letter, s.Value)) {
+        o.UsageError = QStringLiteral("invalid argument %1 for '-%2' (%3)")
+                           .arg(Quoted(text.mid(1)), QString(QLatin1Char(s.Letter)),
+                                QLatin1String(SizesAccepted(s.Letter)));
         return;
     }
     if (!ReadOne(s, o)) o.IgnoredSwitches << QLatin1Char('-') + text;
@@ -116,11 +136,10 @@ QString Choice(const QString& value, std::initializer_list<std::pair<const char*
         if (value == QLatin1String(name)) return QLatin1String(letter);
     return {};
 }
-// A size value, or "" when the text is none.
+// A size value, or "" when the text is none or its field refuses it.
 QString SizeSwitch(char letter, const QString& value) {
-    tally::SizeValue size;
     const QString upper = AsciiUpper(value);
-    if (!tally::ParseSizeText(upper, size)) return {};
+    if (!SizeUsable(letter, upper)) return {};
     return QLatin1Char(letter) + upper;
 }
 QString FileSwitch(char letter, const QString& value) {
@@ -136,18 +155,21 @@ const std::array<LongOption, 17> kLongOptions = {{
         "bytes, kb, mb or gb"},
     {"decimals", Takes::Value, [](const QString& v) {
         return Choice(v, {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}}); }, "0, 1, 2 or 3"},
-    {"only-over", Takes::Value, [](const QString& v) { return SizeSwitch('O', v); }, "a size"},
+    {"only-over", Takes::Value, [](const QString& v) { return SizeSwitch('O', v); },
+        SizesAccepted('O')},
     {"cluster-size", Takes::Value, [](const QString& v) { return SizeSwitch('L', v); },
-        "a size"},
+        SizesAccepted('L')},
     {"detect-by", Takes::Value, [](const QString& v) {
         return Choice(v, {{"test-file", "T"}, {"file-system", "E"}}); },
         "test-file or file-system"},
     {"detect", Takes::Nothing, [](const QString&) { return QStringLiteral("U"); }, nullptr},
     {"unchanged", Takes::Nothing, [](const QString&) { return QStringLiteral("N"); }, nullptr},
     {"increases", Takes::OptionalValue, [](const QString& v) {
-        return v.isEmpty() ? QStringLiteral("I") : SizeSwitch('I', v); }, "a size"},
+        return v.isEmpty() ? QStringLiteral("I") : SizeSwitch('I', v); },
+        SizesAccepted('I')},
     {"decreases", Takes::OptionalValue, [](const QString& v) {
-        return v.isEmpty() ? QStringLiteral("D") : SizeSwitch('D', v); }, "a size"},
+        return v.isEmpty() ? QStringLiteral("D") : SizeSwitch('D', v); },
+        SizesAccepted('D')},
     {"compare", Takes::Value, [](const QString& v) { return FileSwitch('C', v); }, "a file"},
     {"save", Takes::Value, [](const QString& v) { return FileSwitch('V', v); }, "a file"},
     {"output", Takes::Value, [](const QString& v) { return FileSwitch('V', v); }, "a file"},
@@ -282,12 +304,14 @@ QString RunMistake(const CommandOptions& o, bool batch) {
     if (!o.UsageError.isEmpty()) return o.UsageError;
     if (!o.CombineTop.isEmpty() && (o.CombineSubs.isEmpty() || !o.Compare1.isEmpty()))
         return QStringLiteral("--combine=TOP needs the results files of the subtrees, and no -C");
+    // A listing without a file named goes to standard output.
+    const bool resultToStandardOutput =
+        script_output::IsStandardOutput(o.SaveTo) || (o.Format && o.SaveTo.isEmpty());
+    if (script_output::IsStandardOutput(o.ExportTo) && resultToStandardOutput)
+        return QStringLiteral("--export and the result cannot both go to standard output");
     // The path's file system is only asked when an export needs a directory.
     if (!o.ExportTo.isEmpty() && KindOfPath(o.Path) != PathKind::Directory)
         return QStringLiteral("--export writes a walk: give a directory to walk");
-    if (!o.ExportTo.isEmpty() && script_output::IsStandardOutput(o.ExportTo) &&
-        script_output::IsStandardOutput(o.SaveTo))
-        return QStringLiteral("--export and the result cannot both go to standard output");
     if (!o.Compare1.isEmpty() && !o.Path.isEmpty())
         return QStringLiteral(
             "-C and a path cannot be given together: -C FILE compares with "

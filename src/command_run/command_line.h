@@ -65,6 +65,10 @@ struct CommandOptions {
     QStringList IgnoredSwitches;  // unknown one-letter switches, as given ("-h")
 
     bool AnyInclude() const { return IncludeUnchanged || IncludeIncreases || IncludeDecreases; }
+    // Whether an output is named: -V, -P, --format or --export.
+    bool AsksForOutput() const {
+        return !SaveTo.isEmpty() || Print || Format || !ExportTo.isEmpty();
+    }
 };
 
 // Reads the program's arguments (without its name). An argument beginning with "-" is a
@@ -72,12 +76,14 @@ struct CommandOptions {
 // one, as the next argument); "--" ends the switches, so every argument after it is a
 // path, as is a lone "-" and any other argument, one beginning with "/" included. Unknown
 // one-letter switches are ignored (and listed); an unknown long option, a value that
-// cannot be used, -C or -V without a file name and more than one path are usage errors.
+// cannot be used (a size switch's included), -C or -V without a file name and more than
+// one path are usage errors.
 CommandOptions ReadCommandLine(const QStringList& arguments);
 
 // The mistakes that need to know whether the run is a batch run or what its path names:
 // a batch run with nothing to do, --export without a directory to walk, standard output
-// asked for twice, -V- without --format. "" when there is none.
+// asked for by two outputs (the export and the result), -V- without --format. "" when
+// there is none.
 QString RunMistake(const CommandOptions& options, bool batch);
 
 // The two lines a usage error is told with on standard error.

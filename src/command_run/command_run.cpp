@@ -3,9 +3,11 @@
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "platform/drives.h"
 #include "platform/file_access.h"
+#include "platform/fs_probe.h"
 #include "platform/message_box.h"
 #include "platform/screen_cursor.h"
 #include "tally/cluster_detect.h"
@@ -26,6 +28,8 @@ void CommandRun::Run(const QStringList& arguments, bool batch,
     command_ = ReadCommandLine(arguments);
     // The program refuses such a line before the run starts; nothing of it is run.
     if (!command_.UsageError.isEmpty()) command_ = {};
+    // A batch run that names no output lists its result on standard output, as du does.
+    if (batch_ && !command_.AsksForOutput()) command_.Format = script_output::ListingFormat::Text;
     if (batch_) {
         for (const QString& s : command_.IgnoredSwitches)
             std::fprintf(stderr, "quillmere: unknown switch %s ignored\n", qPrintable(s));
@@ -80,16 +84,21 @@ void CommandRun::RunCommandPath(const QString& path, PathKind kind) {
     }
 }
 
-// What is wrong with a path that is no directory to walk: nothing there, or what stops it
-// from being reached (a path too long to be opened, a folder on the way that may not be
-// searched).
+// What is wrong with a path that is no directory to walk: something else is there,
+// nothing is, or something stops it from being reached (a path too long to be opened, a
+// folder on the way that may not be searched).
 void CommandRun::ShowNoDirectory(const QString& path) {
     const int error = platform::DirectoryOpenError(path);
-    const QString text =
-        error == 0 || error == ENOENT || error == ENOTDIR
-            ? QStringLiteral("Cannot find the directory ") + path + QLatin1Char('.')
-            : QStringLiteral("Cannot read the directory ") + path + QStringLiteral(". ") +
-                  platform::SystemErrorText(error) + QLatin1Char('.');
+    const std::optional<platform::FileSystemProbe::Status> st =
+        error == ENOTDIR ? platform::FileSystemProbe().Stat(path) : std::nullopt;
+    QString text;
+    if (st && st->Error == 0)
+        text = path + QStringLiteral(" is not a directory.");
+    else if (error == 0 || error == ENOENT || error == ENOTDIR)
+        text = QStringLiteral("Cannot find the directory ") + path + QLatin1Char('.');
+    else
+        text = QStringLiteral("Cannot read the directory ") + path + QStringLiteral(". ") +
+               platform::SystemErrorText(error) + QLatin1Char('.');
     platform::MessageDlg(text, platform::MsgKind::Error, platform::MsgButtons::Ok);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -54,8 +55,8 @@ public:
     using Writer::Writer;
     void Begin(const tally::DirectoryResult&, std::string& out) override {
         out += comparison_ ? "path,level,total_size_change,own_size_change,total_files_change,"
-                             "own_files_change,state\r\n"
-                           : "path,level,total_size,own_size,total_files,own_files,read_error\r\n";
+                             "own_files_change,state\n"
+                           : "path,level,total_size,own_size,total_files,own_files,read_error\n";
     }
     void Add(const Row& row, std::string& out) override {
         AppendCsvField(row.Path, out);
@@ -70,7 +71,7 @@ public:
         } else {
             out += (row.Marks & tally::kMarkReadError) ? "1" : "0";
         }
-        out += "\r\n";
+        out += '\n';
     }
     void End(std::string&) override {}
 };
@@ -123,8 +124,19 @@ private:
             return;
         }
         out += '"';
-        out += time.toString(Qt::ISODate).toStdString();
+        out += IsoTimeWithOffset(time);
         out += '"';
+    }
+    // ISO 8601 with the offset from UTC always written, "+00:00" included, so that the
+    // time means one moment whatever zone reads it.
+    static std::string IsoTimeWithOffset(const QDateTime& time) {
+        const int offset = time.offsetFromUtc();
+        const int minutes = std::abs(offset) / 60;
+        const QString zone = QStringLiteral("%1%2:%3")
+                                 .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                 .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                                 .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        return (time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + zone).toStdString();
     }
     bool first_ = true;
 };

@@ -20,9 +20,9 @@ std::optional<ListingFormat> FormatNamed(std::string_view name);
 // Writes the listed rows of r to out. Each row: the directory's full path (ending in "/"),
 // its level, its size and file count with and without its subdirectories, and whether it
 // could not be read; for a comparison the changes instead, and whether the directory is
-// new, gone or in both results. CSV (RFC 4180, a header line, CRLF) and JSON give sizes in
-// bytes; text gives aligned columns with sizes in units. Path bytes: CSV as they are; JSON
-// as UTF-8, with "path_base64" beside a path that is not UTF-8; text with control bytes,
+// new, gone or in both results. CSV (RFC 4180 quoting, a header line, lines ending in LF) and JSON
+// give sizes in bytes; text gives aligned columns with sizes in units. Path bytes: CSV as they are;
+// JSON as UTF-8, with "path_base64" beside a path that is not UTF-8; text with control bytes,
 // "\" and bytes that are not UTF-8 as \xNN. False when a write to out failed.
 [[nodiscard]] bool WriteListing(const tally::DirectoryResult& r, ListingFormat format,
                                 const view::DisplayUnits& units, QIODevice& out);

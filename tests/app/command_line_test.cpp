@@ -32,11 +32,11 @@ TEST(CommandLineRead, OnePathSwitchesBeforeAndAfterItAndDashDashEndsTheSwitches)
         QStringList ignored;
     } cases[] = {
         {{"/home/me/My Files"}, "/home/me/My Files", {}, {}},
-        {{"-k", "/", "-Ofoo", "-s"}, "/", 1, {}},
+        {{"-k", "/", "-O5k", "-s"}, "/", 1, {}},
         {{"-", "-f"}, "-", 2, {}},  // "-": an export on standard input
         {{"--", "-dash"}, "-dash", {}, {}},
         {{"-a", "--", "-s"}, "-s", 0, {}},
-        {{"-h", "-W", "/x"}, "/x", {}, {"-h", "-W"}},
+        {{"-j", "-W", "/x"}, "/x", {}, {"-j", "-W"}},
         {{"--sort=size", "/x"}, "/x", 1, {}},
         {{"--sort", "files", "/x"}, "/x", 2, {}},
         {{}, "", {}, {}},
@@ -62,7 +62,17 @@ TEST(CommandLineRead, MistakesAreUsageErrorsNamingWhatIsWrong) {
         {{"--exit=yes", "/x"}, "option '--exit' doesn't allow an argument"},
         {{"--disk-usage=yes", "/x"}, "option '--disk-usage' doesn't allow an argument"},
         {{"--disk-usag", "/x"}, "unrecognized option '--disk-usag'"},
-        {{"--cluster-size=lots", "/x"}, "invalid argument 'lots' for '--cluster-size' (a size)"},
+        {{"--cluster-size=lots", "/x"},
+         "invalid argument 'lots' for '--cluster-size' (a cluster size from 0 up, as 4096 or 4K)"},
+        // A size switch's value is refused as its field would refuse it.
+        {{"-L-4096", "/x"},
+         "invalid argument '-4096' for '-L' (a cluster size from 0 up, as 4096 or 4K)"},
+        {{"-l1.5.5", "/x"},
+         "invalid argument '1.5.5' for '-L' (a cluster size from 0 up, as 4096 or 4K)"},
+        {{"-O10T", "/x"}, "invalid argument '10T' for '-O' (a size, as 10M or 1.5G)"},
+        {{"-i1x", "-C/x.qmf"}, "invalid argument '1x' for '-I' (a size, as 10M or 1.5G)"},
+        {{"--decreases=1e40"},
+         "invalid argument '1e40' for '--decreases' (a size, as 10M or 1.5G)"},
         {{"--sort=age", "/x"}, "invalid argument 'age' for '--sort' (name, size or files)"},
         {{"-V", "out.qmf", "tree"}, "switch -V needs its file name attached, as in -VFILE"},
         {{"-C", "/x"}, "switch -C needs its file name attached, as in -CFILE"},
@@ -223,7 +233,7 @@ TEST(CommandLineOptions, EverySwitchAsksForItsSetting) {
     } cases[] = {
         {{"-o"}, [](auto& o) { EXPECT_FALSE(o.FilterText); }},
         {{"-o5m"}, [](auto& o) { EXPECT_EQ(o.FilterText, "5M"); }},
-        {{"-O1k", "-o2.5gä"}, [](auto& o) { EXPECT_EQ(o.FilterText, "2.5Gä"); }},
+        {{"-O1k", "-o2.5g"}, [](auto& o) { EXPECT_EQ(o.FilterText, "2.5G"); }},
         {{"-l4k"}, [](auto& o) { EXPECT_EQ(o.ClusterText, "4K"); }},
         {{"-L"}, [](auto& o) { EXPECT_FALSE(o.ClusterText); }},
         {{"-k", "-2"},
@@ -383,14 +393,15 @@ TEST(CommandLineRun, APathStartsTheWalkOfThatDirectory) {
         QStringList arguments;
         QString directory;  // where the list goes
     } cases[] = {
-        {{"-Oabc", myDir}, myDir},
-        {{"-oabc", "/"}, "/"},  // a drive root
-        {{"-Oabc", myDir + "/"}, myDir},
+        {{myDir}, myDir},
+        {{"/"}, "/"},  // a drive root
+        {{myDir + "/"}, myDir},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join('|').toStdString());
         app_testing::MainWindowUnderTest w;
         app::MainWindow& form = w.form;
+        w.Edit("filterEdit")->setText(QStringLiteral("abc"));  // as if typed
         form.SetCommandLine(c.arguments, false);
         form.ProcessCommandLine();
         EXPECT_EQ(form.CurrentDirectory(), c.directory);
@@ -398,7 +409,7 @@ TEST(CommandLineRun, APathStartsTheWalkOfThatDirectory) {
         EXPECT_EQ(form.CurrentDrive(), platform::DriveOf(c.directory));
         // Start ran: it refused the filter value, so nothing was walked.
         ASSERT_EQ(w.messages.Calls.size(), 1u);
-        EXPECT_EQ(w.messages.Calls[0].Text, QStringLiteral("Invalid Filter Value - ABC"));
+        EXPECT_EQ(w.messages.Calls[0].Text, QStringLiteral("Invalid Filter Value - abc"));
         EXPECT_EQ(w.messages.Calls[0].Kind, MsgKind::Warning);
     }
 }
@@ -409,7 +420,8 @@ TEST_F(CommandLineTest, APathThatNamesNothingIsIgnoredSilently) {
     ASSERT_TRUE(form.SetDirectory(dir.path()));
     WriteFile(dir.filePath(QStringLiteral("plain")), 3);
     for (const QString& path : {dir.filePath("missing"), dir.filePath("plain"), QString(".QMF")}) {
-        Run({QStringLiteral("-Oabc"), path});
+        Edit("filterEdit")->setText(QStringLiteral("abc"));  // Start would refuse it
+        Run({path});
         EXPECT_TRUE(messages.Calls.empty()) << path.toStdString();
         EXPECT_EQ(form.CurrentDirectory(), dir.path());
     }
@@ -514,15 +526,16 @@ TEST_F(CommandLineTest, AnExportIsOpenedCountingAsTheSwitchesSay) {
     EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(4 * 4096));
     EXPECT_TRUE(QFile::exists(saved));
 
-    // The space on disk, a linked file once; the cluster size is not used, so its nonsense
-    // is no error.
+    // The space on disk, a linked file once; the cluster size is not used, so the nonsense
+    // typed into its field is no error.
     const QString linked =
         write("links.json", R"([1,2,{"progname":"ncdu"},[{"name":"/srv","dsize":4096,"dev":9},)"
                             R"({"name":"f","asize":10,"dsize":4096,"ino":7,"hlnkc":true},)"
                             R"([{"name":"sub","dsize":4096},{"name":"g","asize":10,)"
                             R"("dsize":4096,"ino":7,"nlink":2},{"name":"sparse",)"
                             R"("asize":99999999,"dsize":0}]]])");
-    Run({"--disk-usage", "-Lnonsense", linked});
+    Edit("clusterSizeEdit")->setText(QStringLiteral("nonsense"));
+    Run({"--disk-usage", linked});
     EXPECT_TRUE(messages.Calls.empty());
     ASSERT_EQ(form.Result().LastIndex(), 1);
     EXPECT_EQ(form.Result().Record(0).OwnSize, tally::SizeValue::Narrow(2 * 4096));

@@ -96,8 +96,6 @@ TEST_F(CommandRunTest, ThePathIsWalkedWrittenOrShownAndTheRunEndsAsAsked) {
         // A path that names nothing: ignored with a window, an error in a batch run.
         {{"NOWHERE"}, false, 0, {}, 0, false, {}},
         {{"NOWHERE"}, true, 0, {}, 1, false, {"Cannot find the directory NOWHERE."}},
-        // -L0X is no size: the walk is refused with the field's message.
-        {{"-L0X", "TREE"}, true, 0, {}, 1, false, {"Invalid Cluster Value - 0X"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

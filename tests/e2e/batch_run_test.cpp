@@ -237,17 +237,11 @@ TEST_F(BatchRunTest, PrintToAPdf) {
 }
 
 TEST_F(BatchRunTest, BadValuesAreReportedAndNothingIsWritten) {
+    // (A size value that cannot be used is a mistake of the command line: ScriptRun.)
     const struct {
         QStringList arguments;
         const char* message;
     } cases[] = {
-        {{"-Oabc", tree}, "Warning: Invalid Filter Value - ABC\n"},
-        {{"-L4q", tree}, "Warning: Invalid Cluster Value - 4Q\n"},
-        // A file saved with such sizes could not be read again; a negative cluster would
-        // make sizes negative.
-        {{"-L1e30", tree}, "Warning: Invalid Cluster Value - 1E30\n"},
-        {{"-L-4096", tree}, "Warning: Invalid Cluster Value - -4096\n"},
-        {{"-i1x", "-C" + tree + "/none.qmf"}, "Warning: Invalid Filter Value - 1X\n"},
         {{tree + "/none.qmf"}, "Error: An error occurred while attempting to open "},
         {{"-C" + tree + "/none.qmf"}, "Error: An error occurred while attempting to open "},
     };
@@ -291,7 +285,8 @@ TEST_F(BatchRunTest, APathThatNamesNoDirectoryIsAnErrorThatSaysWhy) {
         QString Err;
     } cases[] = {
         {tree + "/missing", "Error: Cannot find the directory " + tree + "/missing.\n"},
-        {tree + "/a/one", "Error: Cannot find the directory " + tree + "/a/one.\n"},
+        {tree + "/a/one", "Error: " + tree + "/a/one is not a directory.\n"},
+        {tree + "/a/one/x", "Error: Cannot find the directory " + tree + "/a/one/x.\n"},
         {deep, "Error: Cannot read the directory " + deep + tooLong},
         {tree + "/" + QString(5000, 'x'),
          "Error: Cannot read the directory " + tree + "/" + QString(5000, 'x') + tooLong},
@@ -322,9 +317,10 @@ TEST_F(BatchRunTest, OffscreenChosenByTheUserIsBatchModeToo) {
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     extra.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4711"));
-    const RunOutcome run = RunQuillmere({"-Oabc", tree}, e2e::NoDisplayEnvironment(extra));
+    // With a window a path that names nothing is ignored; in batch mode it is an error.
+    const RunOutcome run = RunQuillmere({tree + "/none"}, e2e::NoDisplayEnvironment(extra));
     ExpectEnded(run, 1);
-    EXPECT_TRUE(run.Err.contains(QLatin1String("Warning: Invalid Filter Value - ABC\n")));
+    EXPECT_EQ(run.Err, "Error: Cannot find the directory " + tree + "/none.\n");
 }
 
 TEST(BatchInfoTexts, HelpAndVersionNeedNoDisplay) {

@@ -11,7 +11,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <utility>
 
 #include "quillmere_process.h"
 
@@ -71,7 +74,7 @@ TEST_F(ScriptRun, AnExportPipedBackInGivesTheListingOfTheWalk) {
     EXPECT_EQ(read.Out, walked.Out);
     EXPECT_TRUE(
         walked.Out.startsWith("path,level,total_size,own_size,total_files,own_files,"
-                              "read_error\r\n"));
+                              "read_error\n"));
     const RunOutcome notExport =
         RunQuillmere({"-"}, e2e::NoDisplayEnvironment(), QByteArray("hello\n"));
     EXPECT_EQ(notExport.ExitCode, 1);
@@ -100,6 +103,20 @@ TEST_F(ScriptRun, MistakesEndWithStatusTwoAndSayWhatIsWrong) {
          "quillmere: a results file is not written to standard output: add --format"},
         {{"--export=-", tree_ + "/top"},
          "quillmere: --export writes a walk: give a directory to walk"},
+        // A size value its field would refuse: a file saved with such sizes could not be
+        // read again; a negative cluster would make sizes negative.
+        {{"-Oabc", tree_}, "quillmere: invalid argument 'abc' for '-O' (a size, as 10M or 1.5G)"},
+        {{"-L1e30", tree_},
+         "quillmere: invalid argument '1e30' for '-L' (a cluster size from 0 up, as 4096 or 4K)"},
+        {{"-L-4096", tree_},
+         "quillmere: invalid argument '-4096' for '-L' (a cluster size from 0 up, as 4096 or 4K)"},
+        {{"-i1x", "-C/tmp/a.qmf"},
+         "quillmere: invalid argument '1x' for '-I' (a size, as 10M or 1.5G)"},
+        // One output per stream: a listing without -V goes to standard output too.
+        {{"--export=-", "--format=csv", tree_},
+         "quillmere: --export and the result cannot both go to standard output"},
+        {{"--export=/dev/stdout", "--format=json", "-V-", tree_},
+         "quillmere: --export and the result cannot both go to standard output"},
         {{"-C/tmp/a.qmf", tree_},
          "quillmere: -C and a path cannot be given together: -C FILE compares with the "
          "directory FILE was made of"},
@@ -122,6 +139,40 @@ TEST_F(ScriptRun, MistakesEndWithStatusTwoAndSayWhatIsWrong) {
     EXPECT_EQ(unknown.ExitCode, 0);
     EXPECT_EQ(unknown.Err, "quillmere: unknown switch -h ignored\n");
     EXPECT_TRUE(unknown.Out.contains(tree_ + "/a/b/"));
+}
+
+TEST_F(ScriptRun, WithNoOutputNamedTheTextListingGoesToStandardOutput) {
+    const RunOutcome plain = RunQuillmere({tree_});
+    EXPECT_EQ(plain.ExitCode, 0) << plain.Err.toStdString();
+    EXPECT_EQ(plain.Err, "");
+    EXPECT_TRUE(plain.Out.contains(tree_ + "/a/b/")) << plain.Out.toStdString();
+    EXPECT_EQ(plain.Out, RunQuillmere({"--format=text", tree_}).Out);
+    // Named outputs write what they name alone.
+    const RunOutcome exported = RunQuillmere({"--export=-", tree_});
+    EXPECT_TRUE(exported.Out.startsWith("[1,2,"));
+    const RunOutcome saved = RunQuillmere({"-V" + dir_.filePath("s.qmf"), tree_});
+    EXPECT_EQ(saved.Out, "");
+}
+
+TEST_F(ScriptRun, JsonTimesCarryTheirOffsetFromUtc) {
+    for (const auto& [zone, offset] :
+         {std::pair{"UTC", "+00:00"}, {"Asia/Kolkata", "+05:30"}, {"America/Los_Angeles", "-0"}}) {
+        SCOPED_TRACE(zone);
+        QProcessEnvironment extra;
+        extra.insert("TZ", zone);
+        const RunOutcome run =
+            RunQuillmere({"--format=json", tree_}, e2e::NoDisplayEnvironment(extra));
+        const QString time = QJsonDocument::fromJson(run.Out.toUtf8())["time"].toString();
+        EXPECT_TRUE(
+            QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$")
+                .match(time)
+                .hasMatch())
+            << time.toStdString();
+        EXPECT_TRUE(time.mid(19).startsWith(offset)) << time.toStdString();
+        // The moment is the walk's, whatever the zone: within a minute of now.
+        const QDateTime read = QDateTime::fromString(time, Qt::ISODate);
+        EXPECT_LT(std::abs(read.secsTo(QDateTime::currentDateTimeUtc())), 60);
+    }
 }
 
 TEST_F(ScriptRun, PrintAndSaveTogetherDoBoth) {

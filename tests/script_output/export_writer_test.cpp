@@ -112,9 +112,9 @@ TEST_F(ExportWriter, ExcludedDirectoriesAreNotEnteredAndExcludedFilesNotCounted)
     WalkAndExport(root, excludes, 0);
     ReadBack(0);
     const std::string expected =
-        "path,level,total_size,own_size,total_files,own_files,read_error\r\n" + root +
-        "/,1,110,0,2,0,0\r\n" + root + "/.snapshot/,2,0,0,0,0,0\r\n" + root +
-        "/a/,2,100,100,1,1,0\r\n" + root + "/a/b/,3,0,0,0,0,0\r\n" + root + "/b/,2,10,10,1,1,0\r\n";
+        "path,level,total_size,own_size,total_files,own_files,read_error\n" + root +
+        "/,1,110,0,2,0,0\n" + root + "/.snapshot/,2,0,0,0,0,0\n" + root + "/a/,2,100,100,1,1,0\n" +
+        root + "/a/b/,3,0,0,0,0,0\n" + root + "/b/,2,10,10,1,1,0\n";
     EXPECT_EQ(Listing(walked_), expected);
     EXPECT_EQ(Listing(read_), expected);
     EXPECT_NE(export_.indexOf("{\"name\":\".snapshot\",\"excluded\":\"pattern\"}"), -1);

@@ -42,11 +42,11 @@ protected:
 
 TEST_F(ListingOutput, CsvHasAHeaderAndOneQuotedRowPerDirectory) {
     EXPECT_EQ(Written(ListingFormat::Csv),
-              "path,level,total_size,own_size,total_files,own_files,read_error\r\n"
-              "/data/,1,5101,100,4,1,0\r\n"
-              "\"/data/a, \"\"b\"\"/\",2,5001,5000,3,2,0\r\n"
-              "\"/data/a, \"\"b\"\"/bad\xff/\",3,1,1,1,1,0\r\n"
-              "/data/c/,2,0,0,0,0,1\r\n");
+              "path,level,total_size,own_size,total_files,own_files,read_error\n"
+              "/data/,1,5101,100,4,1,0\n"
+              "\"/data/a, \"\"b\"\"/\",2,5001,5000,3,2,0\n"
+              "\"/data/a, \"\"b\"\"/bad\xff/\",3,1,1,1,1,0\n"
+              "/data/c/,2,0,0,0,0,1\n");
 }
 
 TEST_F(ListingOutput, JsonIsOneDocumentWithTheBytesOfPathsThatAreNotUtf8) {
@@ -92,9 +92,9 @@ TEST_F(ListingOutput, TheListingFilterLeavesRowsOut) {
     tally::ResetTotals(r_);
     tally::RollUp(r_);
     EXPECT_EQ(Written(ListingFormat::Csv),
-              "path,level,total_size,own_size,total_files,own_files,read_error\r\n"
-              "/data/,1,5101,100,4,1,0\r\n"
-              "\"/data/a, \"\"b\"\"/\",2,5001,5000,3,2,0\r\n");
+              "path,level,total_size,own_size,total_files,own_files,read_error\n"
+              "/data/,1,5101,100,4,1,0\n"
+              "\"/data/a, \"\"b\"\"/\",2,5001,5000,3,2,0\n");
 }
 
 TEST_F(ListingOutput, AComparisonGivesChangesAndWhetherADirectoryIsNewOrGone) {
@@ -110,11 +110,11 @@ TEST_F(ListingOutput, AComparisonGivesChangesAndWhetherADirectoryIsNewOrGone) {
     tally::RollUp(r_);
     EXPECT_EQ(Written(ListingFormat::Csv),
               "path,level,total_size_change,own_size_change,total_files_change,"
-              "own_files_change,state\r\n"
-              "/data/,1,1005,100,2,1,both\r\n"
-              "\"/data/a, \"\"b\"\"/\",2,5001,5000,3,2,both\r\n"
-              "\"/data/a, \"\"b\"\"/bad\xff/\",3,1,1,1,1,new\r\n"
-              "/data/c/,2,-4096,-4096,-2,-2,gone\r\n");
+              "own_files_change,state\n"
+              "/data/,1,1005,100,2,1,both\n"
+              "\"/data/a, \"\"b\"\"/\",2,5001,5000,3,2,both\n"
+              "\"/data/a, \"\"b\"\"/bad\xff/\",3,1,1,1,1,new\n"
+              "/data/c/,2,-4096,-4096,-2,-2,gone\n");
     const std::string text = Written(ListingFormat::Text);
     EXPECT_NE(text.find("Change*"), std::string::npos);
     EXPECT_NE(
