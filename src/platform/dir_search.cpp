@@ -39,11 +39,19 @@ bool IsDotOrDotDot(const char* name) {
 
 // The kernel refuses a symbolic link anywhere, a mount crossing (and so an automount) and
 // an escape from parent; -1 with errno ENOSYS where it has no openat2.
-int OpenBeneath(int parent, const char* name) {
+int OpenBeneath(int parent, const char* name, std::uint64_t flags) {
     open_how how{};
-    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    how.flags = flags | O_NOFOLLOW | O_CLOEXEC;
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_BENEATH;
     return static_cast<int>(::syscall(SYS_openat2, parent, name, &how, sizeof how));
+}
+int OpenBeneath(int parent, const char* name) {
+    return OpenBeneath(parent, name, O_RDONLY | O_DIRECTORY);
+}
+// A path-only descriptor by the same rules: the entry is not opened for reading, so one
+// that may not be read is found too.
+int OpenPathBeneath(int parent, const char* name) {
+    return OpenBeneath(parent, name, O_PATH);
 }
 
 // Whether fd is a directory on the mount of the directory parent: by mount ID where statx
@@ -97,9 +105,19 @@ void Describe(const struct stat& st, DirEntry& entry) {
 std::int64_t UnopenedDirectoryDiskBytes(int parent, std::string_view name) {
     const std::string path(name);
     struct stat st {};
-    struct stat above {};
     if (parent < 0)
         return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? BlockBytes(st) : 0;
+    // The entry itself, by the rules of OpenBelow: what is mounted on it is never asked
+    // (a file system that does not answer would hold the walk), and counts 0, as du -x
+    // counts it.
+    const int fd = OpenPathBeneath(parent, path.c_str());
+    if (fd >= 0) {
+        const bool directory = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+        ::close(fd);
+        return directory ? BlockBytes(st) : 0;
+    }
+    if (errno != ENOSYS) return 0;
+    struct stat above {};
     const bool directoryBelow =
         ::fstatat(parent, path.c_str(), &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0 &&
         S_ISDIR(st.st_mode) && ::fstat(parent, &above) == 0 && st.st_dev == above.st_dev;

@@ -69,7 +69,8 @@ protected:
     std::vector<std::unique_ptr<HungMount>> mounts_;
 };
 
-// A mount inside the tree is counted as a directory and not entered, whichever way it hangs.
+// A mount inside the tree is counted as a directory and not entered, whichever way it hangs
+// and whichever way the walk counts (space on disk asks nothing of what is mounted).
 TEST_F(HungMountTest, AMountInsideTheTreeIsCountedAndNotEntered) {
     ASSERT_TRUE(QDir().mkpath(Path("tree/kept")));
     Mount("elsewhere", HungMount::Kind::StatfsHangs);
@@ -79,16 +80,22 @@ TEST_F(HungMountTest, AMountInsideTheTreeIsCountedAndNotEntered) {
     dies.Die();
 
     const QString saved = Path("walk.qmf");
-    const e2e::PipedRun run = e2e::RunPiped({"-V" + saved, "-X", Path("tree")});
-    ASSERT_TRUE(run.Ended) << "the walk hung on a mount";
-    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-    const tally::DirectoryResult r = Saved(saved);
-    ASSERT_EQ(r.LastIndex(), 3);  // the start directory, kept and the two mounts
-    for (std::int32_t i = 1; i <= 3; ++i) {
-        const tally::TDirRecord& rec = r.Record(i);
-        EXPECT_LT(rec.LastChild, rec.FirstChild) << i;  // neither entered nor holding anything
-        EXPECT_EQ(rec.OwnFiles, 0) << i;
+    for (const QStringList& counting : {QStringList{}, QStringList{"--disk-usage"}}) {
+        const e2e::PipedRun run =
+            e2e::RunPiped(counting + QStringList{"-V" + saved, "-X", Path("tree")});
+        ASSERT_TRUE(run.Ended) << "the walk hung on a mount " << counting.join(' ').toStdString();
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        const tally::DirectoryResult r = Saved(saved);
+        ASSERT_EQ(r.LastIndex(), 3);  // the start directory, kept and the two mounts
+        for (std::int32_t i = 1; i <= 3; ++i) {
+            const tally::TDirRecord& rec = r.Record(i);
+            EXPECT_LT(rec.LastChild, rec.FirstChild) << i;  // neither entered nor holding anything
+            EXPECT_EQ(rec.OwnFiles, 0) << i;
+        }
     }
+    const e2e::PipedRun listed = e2e::RunPiped({"--disk-usage", "--format=csv", Path("tree")});
+    ASSERT_TRUE(listed.Ended) << "the listing hung on a mount";
+    EXPECT_EQ(listed.ExitCode, 0) << listed.Err.toStdString();
     ExpectNothingLeftOnceUnmounted();
 }
 
