@@ -77,6 +77,10 @@ QString UsageText() {
         "                                       write the listing in this format instead of a\n"
         "                                       results file (to standard output unless -V or\n"
         "                                       --output names a file)\n"
+        "                     --max-depth=N     list the directories down to N levels below\n"
+        "                                       PATH (0: PATH alone), their totals whole\n"
+        "  -H                 --human-readable  text listing sizes as du -h writes them\n"
+        "                                       (1.5K, 23M, 4.0G)\n"
         "                     --export=FILE     write the walk of PATH as an ncdu export\n"
         "                                       (\"-\": standard output), for ncdu -f and gdu -f\n"
         "                     --exclude=PATTERN leave out what PATTERN matches: a shell pattern\n"
@@ -124,6 +128,7 @@ QString UsageText() {
         "  quillmere --combine=/tmp/top.qmf /tmp/a.qmf /tmp/b.qmf -V/tmp/all.qmf -X\n"
         "                                                        put subtrees together\n"
         "  quillmere -C/var/du/last.qmf -I10M --format=text /home   what grew by over 10 MB\n"
+        "  quillmere --disk-usage --max-depth=1 -H /srv             as du -h --max-depth=1\n"
         "  QUILLMERE_PRINT_TO=/tmp/r.pdf quillmere -K -2 -P -X /home/me   print to a PDF\n");
 }
 

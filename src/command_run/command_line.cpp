@@ -82,6 +82,7 @@ bool ReadOne(const CommandSwitch& s, CommandOptions& o) {
         case 'P': o.Print = true; break;
         case 'X': o.Exit = true; break;
         case 'Z': o.NoCancel = true; break;
+        case 'H': o.Shape.HumanSizes = true; break;
         case '?': ++o.HelpRequests; break;
         default: return false;
     }
@@ -147,7 +148,7 @@ QString FileSwitch(char letter, const QString& value) {
 }
 
 // clang-format off
-const std::array<LongOption, 17> kLongOptions = {{
+const std::array<LongOption, 18> kLongOptions = {{
     {"sort", Takes::Value, [](const QString& v) {
         return Choice(v, {{"name", "A"}, {"size", "S"}, {"files", "F"}}); }, "name, size or files"},
     {"units", Takes::Value, [](const QString& v) {
@@ -177,6 +178,8 @@ const std::array<LongOption, 17> kLongOptions = {{
     {"exit", Takes::Nothing, [](const QString&) { return QStringLiteral("X"); }, nullptr},
     {"no-cancel", Takes::Nothing, [](const QString&) { return QStringLiteral("Z"); }, nullptr},
     {"help-window", Takes::Nothing, [](const QString&) { return QStringLiteral("?"); }, nullptr},
+    {"human-readable", Takes::Nothing, [](const QString&) { return QStringLiteral("H"); },
+        nullptr},
 }};
 // clang-format on
 
@@ -187,6 +190,15 @@ bool ReadOwnLong(const QString& name, const QString& value, CommandOptions& o) {
         if (!o.Format)
             o.UsageError = QStringLiteral("invalid argument %1 for '--format' (text, csv or json)")
                                .arg(Quoted(value));
+    } else if (name == QLatin1String("max-depth")) {
+        bool number = false;
+        const int depth = value.toInt(&number);
+        if (number && depth >= 0 && !value.startsWith(QLatin1Char('+')))
+            o.Shape.MaxDepth = depth;
+        else
+            o.UsageError =
+                QStringLiteral("invalid argument %1 for '--max-depth' (a number of levels, 0 up)")
+                    .arg(Quoted(value));
     } else if (name == QLatin1String("export")) {
         o.ExportTo = value;
     } else if (name == QLatin1String("combine")) {
@@ -211,7 +223,7 @@ bool ReadOwnLong(const QString& name, const QString& value, CommandOptions& o) {
 }
 
 bool OwnLongTakesValue(const QString& name) {
-    for (const char* own : {"format", "export", "combine", "exclude", "exclude-from"})
+    for (const char* own : {"format", "max-depth", "export", "combine", "exclude", "exclude-from"})
         if (name == QLatin1String(own)) return true;
     return false;
 }

@@ -52,9 +52,10 @@ struct CommandOptions {
     // --format: the listing written to SaveTo (standard output when no file is named)
     // instead of a results file.
     std::optional<script_output::ListingFormat> Format;
-    QString ExportTo;      // --export: the walk written as an ncdu export ("-": stdout)
-    QStringList Excludes;  // --exclude, and the lines of each --exclude-from file
-    QString Path;          // the one path argument ("-": an export on standard input)
+    QString ExportTo;  // --export: the walk written as an ncdu export ("-": stdout)
+    script_output::ListingShape Shape;  // --max-depth, -H --human-readable: of listings
+    QStringList Excludes;               // --exclude, and the lines of each --exclude-from file
+    QString Path;                       // the one path argument ("-": an export on standard input)
     // --combine: the results file of the tree above, into which the results files given as
     // paths (then CombineSubs, not Path) go at the directories of their paths.
     QString CombineTop;

@@ -119,8 +119,9 @@ void CommandRun::WriteCommandOutput() {
     const view::DisplayUnits units = settings_.Units();
     const script_output::ListingFormat format = *command_.Format;
     std::ignore = script_output::WriteOutputFile(
-        command_.SaveTo.isEmpty() ? QStringLiteral("-") : command_.SaveTo,
-        [&](QIODevice& out) { return script_output::WriteListing(result_, format, units, out); });
+        command_.SaveTo.isEmpty() ? QStringLiteral("-") : command_.SaveTo, [&](QIODevice& out) {
+            return script_output::WriteListing(result_, format, units, out, command_.Shape);
+        });
 }
 
 void CommandRun::ShowResults() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "script_output/human_size.h"
 #include "script_output/row_paths.h"
 #include "script_output/text_bytes.h"
 #include "tally/roll_up.h"
@@ -143,8 +144,8 @@ private:
 
 class TextWriter : public Writer {
 public:
-    TextWriter(bool comparison, const view::DisplayUnits& units)
-        : Writer(comparison), units_(units) {}
+    TextWriter(bool comparison, const view::DisplayUnits& units, bool humanSizes)
+        : Writer(comparison), units_(units), humanSizes_(humanSizes) {}
     void Begin(const tally::DirectoryResult&, std::string& out) override {
         Column(comparison_ ? "Change*" : "Size*", kSizeWidth, out);
         Column(comparison_ ? "Change" : "Size", kSizeWidth, out);
@@ -153,8 +154,8 @@ public:
         out += "   Directory\n";
     }
     void Add(const Row& row, std::string& out) override {
-        Column(view::FormatSize(units_, row.TotalValue, true), kSizeWidth, out);
-        Column(view::FormatSize(units_, row.OwnValue, true), kSizeWidth, out);
+        Column(SizeText(row.TotalValue, row.TotalSize), kSizeWidth, out);
+        Column(SizeText(row.OwnValue, row.OwnSize), kSizeWidth, out);
         Column(FileCount(row.TotalFiles), kFilesWidth, out);
         Column(FileCount(row.OwnFiles), kFilesWidth, out);
         out += ' ';
@@ -177,6 +178,9 @@ private:
         if (shown < width) out.append(width - shown, ' ');
         out += text;
     }
+    std::string SizeText(tally::SizeValue value, std::int64_t bytes) const {
+        return humanSizes_ ? HumanSize(bytes) : view::FormatSize(units_, value, true);
+    }
     std::string FileCount(std::int32_t n) const {
         return view::FormatSize(units_, tally::SizeValue::Narrow(n), false);
     }
@@ -188,10 +192,11 @@ private:
         return ' ';
     }
     const view::DisplayUnits& units_;
+    const bool humanSizes_;
 };
 
 std::unique_ptr<Writer> WriterFor(ListingFormat format, bool comparison,
-                                  const view::DisplayUnits& units) {
+                                  const view::DisplayUnits& units, bool humanSizes) {
     switch (format) {
         case ListingFormat::Csv:
             return std::make_unique<CsvWriter>(comparison);
@@ -200,7 +205,7 @@ std::unique_ptr<Writer> WriterFor(ListingFormat format, bool comparison,
         case ListingFormat::Text:
             break;
     }
-    return std::make_unique<TextWriter>(comparison, units);
+    return std::make_unique<TextWriter>(comparison, units, humanSizes);
 }
 
 }  // namespace
@@ -213,14 +218,16 @@ std::optional<ListingFormat> FormatNamed(std::string_view name) {
 }
 
 bool WriteListing(const tally::DirectoryResult& r, ListingFormat format,
-                  const view::DisplayUnits& units, QIODevice& out) {
-    const std::unique_ptr<Writer> writer = WriterFor(format, r.Filter().CompareMode, units);
+                  const view::DisplayUnits& units, QIODevice& out, const ListingShape& shape) {
+    const std::unique_ptr<Writer> writer =
+        WriterFor(format, r.Filter().CompareMode, units, shape.HumanSizes);
     const bool all = !tally::FilterActive(r.Filter());
     std::string text;
     writer->Begin(r, text);
     bool written = true;
     ForEachRecordPath(r, [&](const tally::TDirRecord& rec, std::string_view path) {
         if (!all && rec.Listed != 1) return true;
+        if (shape.MaxDepth >= 0 && rec.Level > shape.MaxDepth + 1) return true;
         writer->Add({.Path = path,
                      .Level = rec.Level,
                      .TotalSize = Bytes(rec.TotalSize),

@@ -14,6 +14,15 @@ namespace script_output {
 
 enum class ListingFormat { Text, Csv, Json };
 
+// How much of the result a listing holds, and how text writes its sizes.
+struct ListingShape {
+    // --max-depth: the directories down to this many levels below the start are listed
+    // (0: the start alone), their totals whole; -1 lists every level.
+    int MaxDepth = -1;
+    // --human-readable: text sizes as du -h writes them (HumanSize) instead of in units.
+    bool HumanSizes = false;
+};
+
 // "text", "csv" or "json"; nullopt for any other name.
 std::optional<ListingFormat> FormatNamed(std::string_view name);
 
@@ -23,8 +32,10 @@ std::optional<ListingFormat> FormatNamed(std::string_view name);
 // new, gone or in both results. CSV (RFC 4180 quoting, a header line, lines ending in LF) and JSON
 // give sizes in bytes; text gives aligned columns with sizes in units. Path bytes: CSV as they are;
 // JSON as UTF-8, with "path_base64" beside a path that is not UTF-8; text with control bytes,
-// "\" and bytes that are not UTF-8 as \xNN. False when a write to out failed.
+// "\" and bytes that are not UTF-8 as \xNN. shape: the levels listed and the text's sizes.
+// False when a write to out failed.
 [[nodiscard]] bool WriteListing(const tally::DirectoryResult& r, ListingFormat format,
-                                const view::DisplayUnits& units, QIODevice& out);
+                                const view::DisplayUnits& units, QIODevice& out,
+                                const ListingShape& shape = {});
 
 }  // namespace script_output

@@ -74,6 +74,11 @@ TEST(CommandLineRead, MistakesAreUsageErrorsNamingWhatIsWrong) {
         {{"--decreases=1e40"},
          "invalid argument '1e40' for '--decreases' (a size, as 10M or 1.5G)"},
         {{"--sort=age", "/x"}, "invalid argument 'age' for '--sort' (name, size or files)"},
+        {{"--max-depth=-1", "/x"},
+         "invalid argument '-1' for '--max-depth' (a number of levels, 0 up)"},
+        {{"--max-depth=one", "/x"},
+         "invalid argument 'one' for '--max-depth' (a number of levels, 0 up)"},
+        {{"--human-readable=yes", "/x"}, "option '--human-readable' doesn't allow an argument"},
         {{"-V", "out.qmf", "tree"}, "switch -V needs its file name attached, as in -VFILE"},
         {{"-C", "/x"}, "switch -C needs its file name attached, as in -CFILE"},
         {{"/home/me/My", "Files"},
@@ -235,6 +240,21 @@ TEST(CommandLineOptions, EverySwitchAsksForItsSetting) {
         {{"-o5m"}, [](auto& o) { EXPECT_EQ(o.FilterText, "5M"); }},
         {{"-O1k", "-o2.5g"}, [](auto& o) { EXPECT_EQ(o.FilterText, "2.5G"); }},
         {{"-l4k"}, [](auto& o) { EXPECT_EQ(o.ClusterText, "4K"); }},
+        {{"-h", "--max-depth=2"},
+         [](auto& o) {
+             EXPECT_TRUE(o.Shape.HumanSizes);
+             EXPECT_EQ(o.Shape.MaxDepth, 2);
+         }},
+        {{"--human-readable", "--max-depth", "0"},
+         [](auto& o) {
+             EXPECT_TRUE(o.Shape.HumanSizes);
+             EXPECT_EQ(o.Shape.MaxDepth, 0);
+         }},
+        {{"/x"},
+         [](auto& o) {
+             EXPECT_FALSE(o.Shape.HumanSizes);
+             EXPECT_EQ(o.Shape.MaxDepth, -1);
+         }},
         {{"-L"}, [](auto& o) { EXPECT_FALSE(o.ClusterText); }},
         {{"-k", "-2"},
          [](auto& o) {

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <map>
 #include <utility>
 
 #include "quillmere_process.h"
@@ -135,9 +136,9 @@ TEST_F(ScriptRun, MistakesEndWithStatusTwoAndSayWhatIsWrong) {
     EXPECT_EQ(dash.ExitCode, 1);
     EXPECT_EQ(dash.Err, "Error: Cannot find the directory -dash.\n");
     // An unknown one-letter switch is noted and ignored.
-    const RunOutcome unknown = RunQuillmere({"-h", "--format=text", tree_});
+    const RunOutcome unknown = RunQuillmere({"-j", "--format=text", tree_});
     EXPECT_EQ(unknown.ExitCode, 0);
-    EXPECT_EQ(unknown.Err, "quillmere: unknown switch -h ignored\n");
+    EXPECT_EQ(unknown.Err, "quillmere: unknown switch -j ignored\n");
     EXPECT_TRUE(unknown.Out.contains(tree_ + "/a/b/"));
 }
 
@@ -152,6 +153,41 @@ TEST_F(ScriptRun, WithNoOutputNamedTheTextListingGoesToStandardOutput) {
     EXPECT_TRUE(exported.Out.startsWith("[1,2,"));
     const RunOutcome saved = RunQuillmere({"-V" + dir_.filePath("s.qmf"), tree_});
     EXPECT_EQ(saved.Out, "");
+}
+
+// du's lines ("SIZE<tab>PATH") as path -> size.
+std::map<QString, QString> DuLines(const QStringList& arguments) {
+    QProcess du;
+    du.start("du", arguments);
+    EXPECT_TRUE(du.waitForFinished(30000));
+    std::map<QString, QString> sizes;
+    for (const QString& line : QString::fromUtf8(du.readAllStandardOutput()).split('\n'))
+        if (const qsizetype tab = line.indexOf('\t'); tab > 0)
+            sizes[line.mid(tab + 1)] = line.left(tab);
+    return sizes;
+}
+
+TEST_F(ScriptRun, MaxDepthAndHumanSizesListWhatDuLists) {
+    // CSV in bytes beside du -B1, the text of -H beside du -h: the same directories with the
+    // same totals, the deeper ones counted in.
+    const RunOutcome csv = RunQuillmere({"--disk-usage", "--max-depth=1", "--format=csv", tree_});
+    ASSERT_EQ(csv.ExitCode, 0) << csv.Err.toStdString();
+    std::map<QString, QString> listed;
+    for (const QString& line : csv.Out.split('\n').mid(1, csv.Out.count('\n') - 1)) {
+        const QStringList fields = line.split(',');
+        listed[fields[0].chopped(1)] = fields[2];
+    }
+    EXPECT_EQ(listed, DuLines({"-B1", "--max-depth=1", tree_}));
+    EXPECT_EQ(listed.size(), 4u);  // the start, .snapshot, a, c
+
+    const RunOutcome text = RunQuillmere({"--disk-usage", "--max-depth=1", "-H", tree_});
+    ASSERT_EQ(text.ExitCode, 0) << text.Err.toStdString();
+    std::map<QString, QString> shown;
+    for (const QString& line : text.Out.split('\n').mid(1)) {
+        const QStringList columns = line.split(' ', Qt::SkipEmptyParts);
+        if (!columns.isEmpty()) shown[columns.back().chopped(1)] = columns.front();
+    }
+    EXPECT_EQ(shown, DuLines({"-h", "--max-depth=1", tree_}));
 }
 
 TEST_F(ScriptRun, JsonTimesCarryTheirOffsetFromUtc) {

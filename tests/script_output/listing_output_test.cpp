@@ -29,10 +29,10 @@ protected:
         r_.EditRecord(2).Marks = tally::kMarkReadError;
         tally::RollUp(r_);
     }
-    std::string Written(ListingFormat format) {
+    std::string Written(ListingFormat format, const script_output::ListingShape& shape = {}) {
         QBuffer buffer;
         EXPECT_TRUE(buffer.open(QIODevice::WriteOnly));
-        EXPECT_TRUE(script_output::WriteListing(r_, format, units_, buffer));
+        EXPECT_TRUE(script_output::WriteListing(r_, format, units_, buffer, shape));
         return buffer.data().toStdString();
     }
 
@@ -76,6 +76,30 @@ TEST_F(ListingOutput, TextAlignsColumnsAndMarksWhatCouldNotBeRead) {
               "                1                1             1             1       "
               "/data/a, \"b\"/bad\\xff/\n"
               "                0                0             0             0 !   /data/c/\n");
+}
+
+TEST_F(ListingOutput, MaxDepthKeepsTheUpperLevelsWithTheirTotalsWhole) {
+    EXPECT_EQ(Written(ListingFormat::Csv, {.MaxDepth = 1}),
+              "path,level,total_size,own_size,total_files,own_files,read_error\n"
+              "/data/,1,5101,100,4,1,0\n"
+              "\"/data/a, \"\"b\"\"/\",2,5001,5000,3,2,0\n"
+              "/data/c/,2,0,0,0,0,1\n");
+    EXPECT_EQ(Written(ListingFormat::Csv, {.MaxDepth = 0}),
+              "path,level,total_size,own_size,total_files,own_files,read_error\n"
+              "/data/,1,5101,100,4,1,0\n");
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray::fromStdString(Written(ListingFormat::Json, {.MaxDepth = 0})));
+    EXPECT_EQ(doc["directories"].toArray().size(), 1);
+}
+
+TEST_F(ListingOutput, HumanReadableTextSizesAreAsDuWritesThem) {
+    EXPECT_EQ(Written(ListingFormat::Text, {.MaxDepth = 1, .HumanSizes = true}),
+              "            Size*             Size        Files*         Files   Directory\n"
+              "             5.0K              100             4             1   /data/\n"
+              "             4.9K             4.9K             3             2     /data/a, \"b\"/\n"
+              "                0                0             0             0 !   /data/c/\n");
+    // CSV and JSON keep bytes.
+    EXPECT_EQ(Written(ListingFormat::Csv, {.HumanSizes = true}), Written(ListingFormat::Csv));
 }
 
 TEST_F(ListingOutput, NamesShownInTheirDisplayFormAreWrittenAsOnDisk) {
