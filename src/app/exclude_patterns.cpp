@@ -1,8 +1,8 @@
 // The exclude patterns that every walk leaves out: shown on "Options 2", changed with its
 // Exclude button.
-#include <QInputDialog>
 #include <QLabel>
 
+#include "app/exclude_dialog.h"
 #include "app/main_window.h"
 
 namespace app {
@@ -20,14 +20,9 @@ void MainWindow::ShowExcludes() {
 }
 
 void MainWindow::ExcludeButtonClick() {
-    bool ok = false;
-    const QString text = QInputDialog::getMultiLineText(
-        this, QStringLiteral("Exclude"),
-        QStringLiteral("Leave out of every walk, one pattern a line:\n"
-                       "* ? [...] as in the shell; a pattern with \"/\" is a path below the "
-                       "start directory."),
-        run_.Settings().ExcludePatterns().join('\n'), &ok);
-    if (ok) SetExcludes(text.split('\n', Qt::SkipEmptyParts));
+    ExcludeDialog dialog(this);
+    dialog.SetPatterns(run_.Settings().ExcludePatterns());
+    if (dialog.exec() == QDialog::Accepted) SetExcludes(dialog.Patterns());
 }
 
 }  // namespace app

@@ -68,7 +68,6 @@ void MainWindow::ConnectHandlers() {
     for (platform::ColorEdit* edit : {dirColorEdit_, subDirColorEdit_}) {
         connect(edit, &platform::ColorEdit::DoubleClicked, this,
                 [this, edit] { ColorEditDblClick(edit); });
-        connect(edit, &platform::ColorEdit::Entered, this, [this] { ColorEditEnter(); });
     }
     connect(changeFontButton_, &QPushButton::clicked, this, [this] { ChangeFontButtonClick(); });
     connect(excludeButton_, &QPushButton::clicked, this, [this] { ExcludeButtonClick(); });

@@ -110,7 +110,6 @@ private:
     void FilterEditKeyPress(QObject* sender, QChar& key);
     // sender: a colour edit, of this window or of the print options dialog.
     void ColorEditDblClick(QObject* sender);
-    void ColorEditEnter();
     void ChangeFontButtonClick();
     void DetectButtonClick();
     void IncludeUpCheckClick();

@@ -218,8 +218,8 @@ void MainWindow::BuildOptions1(QWidget* page) {
 }
 
 void MainWindow::BuildOptions2(QWidget* page) {
-    graphLabel_ =
-        MakeLabel(page, QStringLiteral("Graph (double-click on color to change)"), 8, 8, 298);
+    graphLabel_ = MakeLabel(
+        page, QStringLiteral("Graph (Space or double-click on color to change)"), 8, 8, 298);
     dirColorLabel_ = MakeLabel(page, QStringLiteral("Space used by Directory"), 8, 35, 200);
     dirColorEdit_ = new platform::ColorEdit(Qt::cyan, page);
     dirColorLabel_->setBuddy(dirColorEdit_);
@@ -246,14 +246,15 @@ void MainWindow::BuildOptions2(QWidget* page) {
     clusterSizeEdit_ = MakeEdit(page, QStringLiteral("0"), 150, 118, 80);
     clusterSizeLabel_->setBuddy(clusterSizeEdit_);
     clusterSizeEdit_->setToolTip(clusterSizeLabel_->toolTip());
-    spaceOnDiskCheck_ = MakeCheck(page, QStringLiteral("Space on disk"), false, 8, 144, 298);
-    spaceOnDiskCheck_->setToolTip(
-        QStringLiteral("Counts the blocks each file and directory takes on the disk, a file of "
-                       "several hard links once (the cluster size is not used)"));
+    // Made in reading order, which is the order Tab goes through them.
     detectButton_ = MakeButton(page, QStringLiteral("&Detect"),
                                QStringLiteral("Attempts to detect the cluster size of a drive "
                                               "(Test File Create needs write access)"));
     detectButton_->setGeometry(236, 117, 70, 26);
+    spaceOnDiskCheck_ = MakeCheck(page, QStringLiteral("Space on disk"), false, 8, 144, 298);
+    spaceOnDiskCheck_->setToolTip(
+        QStringLiteral("Counts the blocks each file and directory takes on the disk, a file of "
+                       "several hard links once (the cluster size is not used)"));
     detectMethodGroup_ = new platform::RadioGroup(
         QStringLiteral("Detect Cluster Size Method"),
         {QStringLiteral("Test File Create"), QStringLiteral("Get From OS")}, 2, page);

@@ -51,10 +51,6 @@ void MainWindow::ColorEditDblClick(QObject* sender) {
     if (colorDialog_.Execute(this)) edit->SetColor(colorDialog_.Color);
 }
 
-void MainWindow::ColorEditEnter() {
-    optionsTabs_->setFocus();
-}
-
 void MainWindow::ChangeFontButtonClick() {
     if (!fontDialog_.Execute(this)) return;
     platform::ShowFontSample(*dirFontLabel_, fontDialog_.Font);

@@ -15,6 +15,7 @@
 
 #include "../testing/mnemonics.h"
 #include "../testing/scripted_messages.h"
+#include "../testing/tab_cycle.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
 #include "print/page_range.h"
@@ -260,6 +261,38 @@ TEST_F(PrintOptionsDialogTest, NoAcceleratorIsUsedTwiceAndEveryFieldIsNamed) {
     print::PrintOptionsDialog form(nullptr, Host(printer));
     EXPECT_EQ(testing_support::MnemonicClashes(form).join(" | ").toStdString(), "");
     EXPECT_EQ(testing_support::UnnamedFields(form).toStdString(), "");
+}
+
+// By Tab alone every enabled control is reached in reading order and the cycle comes back
+// round, with the page fields when Range is chosen; Space opens a colour field's dialog.
+TEST_F(PrintOptionsDialogTest, TabReachesEveryControlAndComesBackRound) {
+    print::PrintOptionsDialog form(nullptr, Host(printer));
+    const print_testing::PrintOptionsControls controls(form);
+    const std::string all =
+        "titleEdit, Portrait, All, dirColorEdit, subDirColorEdit, changeFontButton, "
+        "setupButton, printButton, cancelButton, titleEdit";
+    const std::string range =
+        "titleEdit, Portrait, Range, pageStartEdit, pageEndEdit, dirColorEdit, "
+        "subDirColorEdit, changeFontButton, setupButton, printButton, cancelButton, titleEdit";
+    EXPECT_FALSE(Run(form, [&] {
+        EXPECT_EQ(testing_support::TabCycle(controls.titleEdit), all);
+        EXPECT_EQ(testing_support::TabCycle(controls.titleEdit, true),
+                  testing_support::Reversed(all));
+        // Down on "All" chooses "Range", as arrows choose in a group of radio buttons.
+        controls.pageRangeGroup->Button(0)->setFocus(Qt::TabFocusReason);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(controls.pageRangeGroup->Button(0), &down);
+        ASSERT_EQ(controls.pageRangeGroup->ItemIndex(), 1);
+        EXPECT_EQ(testing_support::TabCycle(controls.titleEdit), range);
+        EXPECT_EQ(testing_support::TabCycle(controls.titleEdit, true),
+                  testing_support::Reversed(range));
+        // The colour field keeps the focus, and Space opens its dialog.
+        testing_support::TabCycle(controls.dirColorEdit, false, 0);
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+        QApplication::sendEvent(controls.dirColorEdit, &space);
+        EXPECT_EQ(controls.dirColorEdit->Color(), QColor(Qt::darkGreen));
+        EXPECT_EQ(QApplication::focusWidget(), controls.dirColorEdit);
+    }));
 }
 
 }  // namespace

@@ -40,9 +40,4 @@ void ColorEdit::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void ColorEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
-    emit Entered();
-}
-
 }  // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 // A read-only edit that only shows a colour (its background), named for assistive technology
-// by its label and described by the colour. It shows the arrow cursor, and tells its owner
-// about entering and about a double click, or Space or Enter while it has the focus, which
-// open the colour dialog.
+// by its label and described by the colour. It shows the arrow cursor, is a stop of Tab like
+// any field, and tells its owner about a double click, or Space or Enter while it has the
+// focus, which open the colour dialog.
 
 #include <QColor>
 #include <QLineEdit>
@@ -19,12 +19,10 @@ public:
 
 signals:
     void DoubleClicked();  // or Space or Enter
-    void Entered();        // the edit received the focus
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 };
 
 }  // namespace platform

@@ -96,7 +96,8 @@ void PrintOptionsDialog::BuildControls() {
     groupsRow->addWidget(orientationGroup_);
     groupsRow->addWidget(pageRangeGroup_, 1);
 
-    graphLabel_ = new QLabel(QStringLiteral("Graph (double-click on color to change)"), this);
+    graphLabel_ =
+        new QLabel(QStringLiteral("Graph (Space or double-click on color to change)"), this);
     dirColorLabel_ = new QLabel(QStringLiteral("Space used by Directory"), this);
     dirColorEdit_ = MakeColorEdit(this, Qt::cyan,
                                   QStringLiteral("On the graph represents the size of files in the "
@@ -181,7 +182,6 @@ void PrintOptionsDialog::ConnectHandlers() {
     for (platform::ColorEdit* edit : {dirColorEdit_, subDirColorEdit_}) {
         connect(edit, &platform::ColorEdit::DoubleClicked, this,
                 [this, edit] { ColorEditDblClick(edit); });
-        connect(edit, &platform::ColorEdit::Entered, this, [this] { ColorEditEnter(); });
     }
     pageStartEdit_->installEventFilter(this);
     pageEndEdit_->installEventFilter(this);
@@ -271,10 +271,6 @@ void PrintOptionsDialog::PageEditKeyPress(QChar& key) {
 
 void PrintOptionsDialog::ColorEditDblClick(QObject* sender) {
     if (host_.ColorEditDblClick) host_.ColorEditDblClick(sender);
-}
-
-void PrintOptionsDialog::ColorEditEnter() {
-    orientationGroup_->Button(std::max(orientationGroup_->ItemIndex(), 0))->setFocus();
 }
 
 bool PrintOptionsDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -61,7 +61,6 @@ private:
     // discarded (key becomes 0); control keys pass.
     void PageEditKeyPress(QChar& key);
     void ColorEditDblClick(QObject* sender);
-    void ColorEditEnter();
     void BuildControls();
     void NameControls();
     void ConnectHandlers();

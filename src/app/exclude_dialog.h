@@ -1,0 +1,25 @@
+#pragma once
+// The Exclude dialog of "Options 2": the patterns every walk leaves out, one a line, in a
+// box that Tab leaves as any field does (a pattern holds no tab).
+
+#include <QDialog>
+#include <QStringList>
+
+class QPlainTextEdit;
+
+namespace app {
+
+class ExcludeDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ExcludeDialog(QWidget* parent = nullptr);
+
+    // The patterns shown, one a line; empty lines are no pattern.
+    void SetPatterns(const QStringList& patterns);
+    QStringList Patterns() const;
+
+private:
+    QPlainTextEdit* patternsEdit_;
+};
+
+}  // namespace app
