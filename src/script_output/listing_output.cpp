@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/shown_bytes.h"
 #include "script_output/human_size.h"
 #include "script_output/row_paths.h"
 #include "script_output/text_bytes.h"
@@ -162,7 +163,7 @@ public:
         out += MarkOf(row.Marks);
         out += ' ';
         out.append(static_cast<std::size_t>(2 * (row.Level - 1)), ' ');
-        AppendEscapedText(row.Path, out);
+        platform::AppendEscapedText(row.Path, out);
         out += '\n';
     }
     void End(std::string&) override {}

@@ -2,38 +2,13 @@
 
 #include <cstdint>
 
+#include "platform/shown_bytes.h"
+
 namespace script_output {
 
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
-
-// The length of the well-formed UTF-8 sequence at the start of s; 0 when there is none
-// (a stray or overlong byte, a surrogate, a code point past U+10FFFF, a cut sequence).
-std::size_t SequenceLength(std::string_view s) {
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    if (b0 < 0x80) return 1;
-    std::size_t n = 0;
-    std::uint32_t low = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        n = 2, low = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        n = 3, low = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        n = 4, low = 0x10000;
-    } else {
-        return 0;
-    }
-    if (s.size() < n) return 0;
-    std::uint32_t cp = b0 & (0x3F >> (n - 1));
-    for (std::size_t i = 1; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < low || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
 
 void AppendHexByte(unsigned char b, const char* prefix, std::string& out) {
     out += prefix;
@@ -45,7 +20,7 @@ void AppendHexByte(unsigned char b, const char* prefix, std::string& out) {
 
 bool IsUtf8(std::string_view bytes) {
     while (!bytes.empty()) {
-        const std::size_t n = SequenceLength(bytes);
+        const std::size_t n = platform::Utf8SequenceLength(bytes);
         if (n == 0) return false;
         bytes.remove_prefix(n);
     }
@@ -70,7 +45,7 @@ void AppendJsonString(std::string_view bytes, std::string& out, bool keepBytes) 
             AppendHexByte(b, "\\u00", out);
         } else if (b < 0x80 || keepBytes) {
             out += static_cast<char>(b);
-        } else if ((n = SequenceLength(bytes)) > 0) {
+        } else if ((n = platform::Utf8SequenceLength(bytes)) > 0) {
             out.append(bytes.substr(0, n));
         } else {
             n = 1;
@@ -82,34 +57,20 @@ void AppendJsonString(std::string_view bytes, std::string& out, bool keepBytes) 
 }
 
 void AppendCsvField(std::string_view bytes, std::string& out) {
-    if (bytes.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out.append(bytes);
-        return;
-    }
-    out += '"';
+    const bool formula =
+        !bytes.empty() && std::string_view("=+-@\t\r'").find(bytes[0]) != std::string_view::npos;
+    const bool quoted = formula || bytes.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (quoted) out += '"';
+    if (formula) out += '\'';
     for (const char c : bytes) {
         if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-void AppendEscapedText(std::string_view bytes, std::string& out) {
-    while (!bytes.empty()) {
-        const auto b = static_cast<unsigned char>(bytes[0]);
-        std::size_t n = 1;
-        if (b < 0x20 || b == 0x7F || b == '\\') {
-            AppendHexByte(b, "\\x", out);
-        } else if (b < 0x80) {
-            out += static_cast<char>(b);
-        } else if ((n = SequenceLength(bytes)) > 0) {
-            out.append(bytes.substr(0, n));
+        if (c == '\0') {
+            out += "\xEF\xBF\xBD";  // U+FFFD
         } else {
-            n = 1;
-            AppendHexByte(b, "\\x", out);
+            out += c;
         }
-        bytes.remove_prefix(n);
     }
+    if (quoted) out += '"';
 }
 
 void AppendBase64(std::string_view bytes, std::string& out) {

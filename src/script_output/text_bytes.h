@@ -1,6 +1,6 @@
 #pragma once
 // Names and paths, which are bytes on this system, written into text formats: JSON
-// strings, CSV fields and terminal text.
+// strings and CSV fields (terminal text: platform/shown_bytes.h).
 
 #include <QIODevice>
 #include <string>
@@ -18,11 +18,11 @@ std::size_t Utf8Length(std::string_view text);
 // names into its exports, and reads them back).
 void AppendJsonString(std::string_view bytes, std::string& out, bool keepBytes = false);
 // Appends a CSV field (RFC 4180): in double quotes, doubled inside, when it holds a comma,
-// a double quote, CR or LF; the bytes as they are.
+// a double quote, CR or LF; the bytes as they are, but for a NUL, which becomes U+FFFD. A
+// field that begins with a character a spreadsheet takes for the start of a formula ("=",
+// "+", "-", "@", a tab or CR) or with "'" gets a "'" before it, which a spreadsheet shows a
+// text cell by and a reader drops.
 void AppendCsvField(std::string_view bytes, std::string& out);
-// Appends bytes for a terminal: control bytes, DEL, '\' and bytes that are not UTF-8 as
-// \xNN (two small hex digits); every other byte as it is.
-void AppendEscapedText(std::string_view bytes, std::string& out);
 // Appends bytes in base64 (RFC 4648, with padding).
 void AppendBase64(std::string_view bytes, std::string& out);
 

@@ -1,7 +1,7 @@
 #include "script_output/unreadable_note.h"
 
+#include "platform/shown_bytes.h"
 #include "script_output/row_paths.h"
-#include "script_output/text_bytes.h"
 
 namespace script_output {
 
@@ -30,7 +30,7 @@ std::string UnreadableNote(const UnreadableDirectories& unreadable) {
                        " could not be read (counted as empty): ";
     for (std::size_t i = 0; i < unreadable.First.size(); ++i) {
         if (i > 0) note += ", ";
-        AppendEscapedText(unreadable.First[i], note);
+        platform::AppendEscapedText(unreadable.First[i], note);
     }
     if (unreadable.Count > static_cast<std::int64_t>(unreadable.First.size())) note += ", ...";
     return note + '\n';

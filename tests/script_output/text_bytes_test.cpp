@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/shown_bytes.h"
+
 namespace {
 
 using namespace script_output;
@@ -41,6 +43,43 @@ TEST(TextBytes, EachFormatEscapesWhatItMust) {
          "over\xc0\xaf", "over\\xc0\\xaf"},
         {"sur\xed\xa0\x80", false, "\"sur\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"",
          "\"sur\xed\xa0\x80\"", "sur\xed\xa0\x80", "sur\\xed\\xa0\\x80"},
+        // A terminal obeys the C1 CSI as ESC [; the bidirectional marks reorder the line.
+        {"csi\xc2\x9b"
+         "2J",
+         true,
+         "\"csi\xc2\x9b"
+         "2J\"",
+         "\"csi\xc2\x9b"
+         "2J\"",
+         "csi\xc2\x9b"
+         "2J",
+         "csi\\u009b2J"},
+        {"rlo\xe2\x80\xae"
+         "txt.exe",
+         true,
+         "\"rlo\xe2\x80\xae"
+         "txt.exe\"",
+         "\"rlo\xe2\x80\xae"
+         "txt.exe\"",
+         "rlo\xe2\x80\xae"
+         "txt.exe",
+         "rlo\\u202etxt.exe"},
+        {"lri\xe2\x81\xa6 alm\xd8\x9c ls\xe2\x80\xa8", true,
+         "\"lri\xe2\x81\xa6 alm\xd8\x9c ls\xe2\x80\xa8\"",
+         "\"lri\xe2\x81\xa6 alm\xd8\x9c ls\xe2\x80\xa8\"",
+         "lri\xe2\x81\xa6 alm\xd8\x9c ls\xe2\x80\xa8", "lri\\u2066 alm\\u061c ls\\u2028"},
+        // A spreadsheet starts a formula at these; "'" is escaped too, so that a reader
+        // may always drop one leading "'".
+        {"=HYPERLINK(\"x\")", true, R"j("=HYPERLINK(\"x\")")j", R"j("=HYPERLINK(\"x\")")j",
+         R"j("'=HYPERLINK(""x"")")j", "=HYPERLINK(\"x\")"},
+        {"+1", true, "\"+1\"", "\"+1\"", "\"'+1\"", "+1"},
+        {"-1", true, "\"-1\"", "\"-1\"", "\"'-1\"", "-1"},
+        {"@a", true, "\"@a\"", "\"@a\"", "\"'@a\"", "@a"},
+        {"\tt", true, "\"\\u0009t\"", "\"\\u0009t\"", "\"'\tt\"", "\\x09t"},
+        {"'q", true, "\"'q\"", "\"'q\"", "\"''q\"", "'q"},
+        {"a=b", true, "\"a=b\"", "\"a=b\"", "a=b", "a=b"},
+        {std::string("n\0ul", 4), true, "\"n\\u0000ul\"", "\"n\\u0000ul\"", "n\xef\xbf\xbdul",
+         "n\\x00ul"},
         {"", true, "\"\"", "\"\"", "", ""},
     };
     for (const auto& c : cases) {
@@ -50,7 +89,7 @@ TEST(TextBytes, EachFormatEscapesWhatItMust) {
         AppendJsonString(c.bytes, json);
         AppendJsonString(c.bytes, kept, true);
         AppendCsvField(c.bytes, csv);
-        AppendEscapedText(c.bytes, text);
+        platform::AppendEscapedText(c.bytes, text);
         EXPECT_EQ(json, c.json);
         EXPECT_EQ(kept, c.jsonKept);
         EXPECT_EQ(csv, c.csv);
