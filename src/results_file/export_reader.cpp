@@ -9,6 +9,8 @@
 
 #include "platform/clock.h"
 #include "platform/file_access.h"
+#include "platform/shown_bytes.h"
+#include "results_file/entry_names.h"
 #include "results_file/export_tree.h"
 #include "results_file/json_pull.h"
 #include "tally/roll_up.h"
@@ -32,6 +34,26 @@ bool IsJsonBlank(char c) {
 
 // Thrown when the table cannot take another directory.
 struct TableFullError {};
+// Thrown for an entry that no tree on disk holds: what and why, in words.
+struct EntryError {
+    std::string Problem;
+};
+
+// A text of the export as a message shows it: in double quotes, escaped as a terminal
+// shows it, a long one cut.
+std::string Shown(std::string_view text) {
+    constexpr std::size_t kLongestShown = 300;
+    std::string shown(1, '"');
+    platform::AppendEscapedText(text.substr(0, kLongestShown), shown);
+    shown += text.size() > kLongestShown ? "...\"" : "\"";
+    return shown;
+}
+// A number of the export as a message shows it.
+std::string ShownNumber(std::string_view text) {
+    constexpr std::size_t kLongestShown = 40;
+    return platform::EscapedText(text.substr(0, kLongestShown)) +
+           (text.size() > kLongestShown ? "..." : "");
+}
 
 // What the object of an entry says that the table needs.
 struct EntryInfo {
@@ -43,6 +65,7 @@ struct EntryInfo {
     std::optional<std::uint64_t> Device;  // "dev": a directory's, when it differs from above
     std::uint64_t Inode = 0;              // "ino"
     bool Linked = false;                  // "hlnkc" true, or "nlink" over 1
+    std::string Fault;                    // a number out of range, in words; "" when none
 };
 
 enum class Member {
@@ -86,13 +109,15 @@ public:
     std::int64_t Version = 1;
     std::string RootPath;
     double Time = 0;
+    std::string Problem;  // for BadEntry
 
 private:
     ExportEnd Prologue();
     ExportEnd Directories();
     bool ReadMetadata();
     bool ReadInfo(EntryInfo& info);
-    bool ReadCount(std::int64_t& count);
+    void ReadCount(std::string_view member, std::int64_t& count, EntryInfo& info);
+    void Check(const EntryInfo& info) const;
     std::int32_t Subdirectory(std::int32_t dir, const EntryInfo& info);
     void File(std::int32_t dir, std::uint64_t device, const EntryInfo& info);
     ExportEnd Broken() const {
@@ -105,6 +130,10 @@ private:
     EntryInfo info_;
     // gdu marks only the links after the first it met, whose space it counted already.
     bool marksLaterLinks_ = false;
+    // The path of the directory whose entries are being read, as the export names it, and
+    // where the path of each directory open above it ends.
+    std::string dirPath_;
+    std::vector<std::size_t> dirEnds_;
 };
 
 ExportEnd ExportParser::Parse() {
@@ -117,6 +146,9 @@ ExportEnd ExportParser::Parse() {
         return ExportEnd::NoMemory;
     } catch (const TableFullError&) {
         return ExportEnd::TableFull;
+    } catch (EntryError& e) {
+        Problem = std::move(e.Problem);
+        return ExportEnd::BadEntry;
     }
 }
 
@@ -149,8 +181,11 @@ bool ExportParser::ReadMetadata() {
             marksLaterLinks_ = json_.Text() == "gdu";
         } else if (time && t == Token::Number) {
             const std::optional<std::int64_t> seconds = json_.Count();
-            if (seconds && *seconds <= kLastSecond)
-                Time = platform::DateTimeValue(QDateTime::fromSecsSinceEpoch(*seconds));
+            if (!seconds || *seconds > kLastSecond) {
+                throw EntryError{"its \"timestamp\" " + ShownNumber(json_.Text()) +
+                                 " is no time from 1970 to 9999"};
+            }
+            Time = platform::DateTimeValue(QDateTime::fromSecsSinceEpoch(*seconds));
         } else if (!json_.Skip(t)) {
             return false;
         }
@@ -165,6 +200,7 @@ bool ExportParser::ReadInfo(EntryInfo& info) {
     info.OtherFileSystem = info.Linked = info.ReadError = false;
     info.Device.reset();
     info.Inode = 0;
+    info.Fault.clear();
     std::int64_t count = 0;
     for (;;) {
         Token t = json_.Next();
@@ -178,23 +214,31 @@ bool ExportParser::ReadInfo(EntryInfo& info) {
                 info.Name = json_.Text();
                 break;
             case Member::Size:
-                if (t != Token::Number || !ReadCount(info.Size)) return false;
+                if (t != Token::Number) return false;
+                ReadCount("asize", info.Size, info);
                 break;
             case Member::OnDisk:
-                if (t != Token::Number || !ReadCount(info.OnDisk)) return false;
+                if (t != Token::Number) return false;
+                ReadCount("dsize", info.OnDisk, info);
                 break;
             case Member::Device:
-            case Member::Inode:
-                if (t != Token::Number || !ReadCount(count)) return false;
-                if (member == Member::Device) info.Device = count;
-                if (member == Member::Inode) info.Inode = static_cast<std::uint64_t>(count);
+            case Member::Inode: {
+                if (t != Token::Number) return false;
+                const std::optional<std::uint64_t> number = json_.Unsigned();
+                if (!number && info.Fault.empty())
+                    info.Fault = "has the number " + ShownNumber(json_.Text()) +
+                                 ", which is no device or inode";
+                if (member == Member::Device) info.Device = number.value_or(0);
+                if (member == Member::Inode) info.Inode = number.value_or(0);
                 break;
+            }
             case Member::LinkMark:
                 if (t == Token::True) info.Linked = true;
                 if (!json_.Skip(t)) return false;
                 break;
             case Member::Links:
-                if (t != Token::Number || !ReadCount(count)) return false;
+                if (t != Token::Number) return false;
+                ReadCount("nlink", count, info);
                 if (count > 1) info.Linked = true;
                 break;
             case Member::Excluded:
@@ -215,11 +259,24 @@ bool ExportParser::ReadInfo(EntryInfo& info) {
     }
 }
 
-// The Number just read as a count of bytes, an inode or a device number.
-bool ExportParser::ReadCount(std::int64_t& count) {
+// The Number just read as the count of member; one out of range is the entry's fault.
+void ExportParser::ReadCount(std::string_view member, std::int64_t& count, EntryInfo& info) {
     const std::optional<std::int64_t> n = json_.Count();
-    if (n) count = *n;
-    return n.has_value();
+    count = n.value_or(0);
+    if (!n && info.Fault.empty()) {
+        info.Fault = "has \"" + std::string(member) + "\" " + ShownNumber(json_.Text()) +
+                     ", which is not a whole number from 0 to 9223372036854775807";
+    }
+}
+
+// Throws EntryError for an entry of the directory dirPath_ that no directory on disk holds.
+void ExportParser::Check(const EntryInfo& info) const {
+    const char* fault = NameFault(info.Name);
+    if (*fault == '\0' && info.Fault.empty()) return;
+    std::string problem = "the entry " + Shown(info.Name) + " in " + Shown(dirPath_) + ' ';
+    problem +=
+        *fault != '\0' ? std::string("has a name that no entry can have: ") + fault : info.Fault;
+    throw EntryError{std::move(problem)};
 }
 
 // A subdirectory entry of dir: its cluster, and its record unless dir lies at the deepest
@@ -247,6 +304,14 @@ ExportEnd ExportParser::Directories() {
     if (start != Token::BeginArray) return Broken();
     if (json_.Next() != Token::BeginObject || !ReadInfo(info_)) return Broken();
     RootPath = info_.Name;
+    if (const char* fault = StartPathFault(RootPath); *fault != '\0' || !info_.Fault.empty()) {
+        throw EntryError{"the start directory " + Shown(RootPath) + ' ' +
+                         (*fault != '\0'
+                              ? std::string("has a path that no directory can have: ") + fault
+                              : info_.Fault)};
+    }
+    dirPath_ = RootPath;
+    dirEnds_ = {RootPath.size()};
     const std::int32_t root = tree_.AddDirectory(kNone, {});
     if (!info_.OtherFileSystem) tree_.AddOwnSpace(root, info_.OnDisk);
     if (info_.ReadError) tree_.MarkReadError(root);
@@ -260,9 +325,12 @@ ExportEnd ExportParser::Directories() {
             case Token::EndArray:
                 open.pop_back();
                 devices.pop_back();
+                dirPath_.resize(dirEnds_.back());
+                dirEnds_.pop_back();
                 break;
             case Token::BeginObject:
                 if (!ReadInfo(info_)) return ExportEnd::CutShort;
+                Check(info_);
                 if (dir == kNone) break;
                 if (info_.OtherFileSystem) {
                     Subdirectory(dir, info_);  // a mount point, as the walk meets it
@@ -273,6 +341,10 @@ ExportEnd ExportParser::Directories() {
             case Token::BeginArray: {
                 if (json_.Next() != Token::BeginObject || !ReadInfo(info_))
                     return ExportEnd::CutShort;
+                Check(info_);
+                dirEnds_.push_back(dirPath_.size());
+                if (dirPath_.back() != '/') dirPath_ += '/';
+                dirPath_ += info_.Name;
                 const std::int32_t sub = dir == kNone ? kNone : Subdirectory(dir, info_);
                 if (sub != kNone && info_.ReadError) tree_.MarkReadError(sub);
                 open.push_back(info_.OtherFileSystem ? kNone : sub);
@@ -325,7 +397,7 @@ bool IsDiskUsageExport(const QString& path) {
 ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::Counting counting) {
     ExportTree tree(counting);
     ExportParser parser(file, tree);
-    ExportRead read{parser.Parse(), parser.Version};
+    ExportRead read{parser.Parse(), parser.Version, parser.Problem};
     if (read.End != ExportEnd::Complete && read.End != ExportEnd::CutShort) return read;
     if (const ExportEnd filled = FillTable(r, tree, parser); filled != ExportEnd::Complete) {
         r.FreeDirRecords();

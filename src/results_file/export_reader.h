@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QString>
 #include <cstdint>
+#include <string>
 
 #include "tally/counting.h"
 #include "tally/dir_table.h"
@@ -33,11 +34,15 @@ enum class ExportEnd {
     TableFull,     // more directories than the table holds
     NoMemory,
     Overflow,  // a total beyond a size value (a huge cluster size)
+    // An entry no directory on disk holds (a name with a "/", empty, "." or ".."), or a
+    // size or time out of range
+    BadEntry,
 };
 
 struct ExportRead {
     ExportEnd End = ExportEnd::Complete;
     std::int64_t Version = 1;  // the major version, for OtherVersion
+    std::string Problem;       // for BadEntry: which entry, and what is wrong with it
 };
 
 // Fills the emptied table and the header from the export that file is open on: the start

@@ -333,6 +333,15 @@ std::optional<std::int64_t> JsonPull::Count() const {
     return value;
 }
 
+std::optional<std::uint64_t> JsonPull::Unsigned() const {
+    if (cut_ || text_.starts_with('-')) return std::nullopt;
+    std::uint64_t value = 0;
+    const char* end = text_.data() + text_.size();
+    const auto [stop, error] = std::from_chars(text_.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
 bool JsonPull::Skip(Token first) {
     if (first == Token::Error || first == Token::End) return false;
     if (first != Token::BeginArray && first != Token::BeginObject) return true;

@@ -43,6 +43,9 @@ public:
     // The Number just read as a whole number from 0 to 2^63 - 1; nullopt for any other
     // (one too long to be held whole among them).
     std::optional<std::int64_t> Count() const;
+    // The Number just read as a whole number from 0 to 2^64 - 1 (a device or an inode
+    // number); nullopt for any other.
+    std::optional<std::uint64_t> Unsigned() const;
     // After Error: the text ended (or could no longer be read) before it was complete.
     bool CutShort() const { return cutShort_; }
     // Reads past the rest of the value that begins with first, the token just returned

@@ -14,6 +14,7 @@
 #include "platform/screen_cursor.h"
 #include "results_file/byte_stream.h"
 #include "results_file/child_ranges.h"
+#include "results_file/entry_names.h"
 #include "results_file/export_reader.h"
 #include "tally/roll_up.h"
 
@@ -165,6 +166,8 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
         if (got == RecordRead::NameTooLong) return BodyRead::Damaged;
         if (got == RecordRead::CutShort) return BodyRead::CutShort;
         if (!SaneSize(rec.OwnSize)) return BodyRead::Damaged;
+        // A name no entry on disk has would make two rows of one path, or one of none.
+        if (*(i == 0 ? StartPathFault(name) : NameFault(name)) != '\0') return BodyRead::Damaged;
         tally::TDirRecord* to = r.GetDirRecord(i);
         if (!to) return BodyRead::CutShort;  // more records than a table holds
         rec.Parent = -1;
@@ -187,7 +190,9 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
 static_assert(tally::kMaxRecords == 2147483647, "a message below names the table's capacity");
 
 // Reads the export open in file and says how that ended.
-tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::Counting counting) {
+// shownName: the file as a message names it.
+tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, const QString& shownName,
+                              tally::Counting counting) {
     ExportRead read;
     {
         platform::Hourglass busy;
@@ -220,6 +225,10 @@ tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, tally::Cou
                 "There is not enough memory for the directory table. The export cannot be read."));
         case ExportEnd::Overflow:
             return Fail(QStringLiteral("Floating point overflow. The export cannot be read."));
+        case ExportEnd::BadEntry:
+            return Fail(QStringLiteral("The disk usage export ") + shownName +
+                        QStringLiteral(" cannot be read: ") + QString::fromStdString(read.Problem) +
+                        '.');
     }
     return Warn(kDamaged);
 }
@@ -231,7 +240,7 @@ tally::Outcome ReadStandardInput(tally::DirectoryResult& r, QFile& file, tally::
     r.ResetShape();
     if (!StartsLikeExport(file.peek(kExportHeadBytes)))
         return Warn(QStringLiteral("Standard input is not a disk usage export of ncdu or gdu."));
-    return ReadExportFile(r, file, counting);
+    return ReadExportFile(r, file, QStringLiteral("on standard input"), counting);
 }
 
 }  // namespace
@@ -271,7 +280,8 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
                         '.');
     }
     r.ResetShape();
-    if (StartsLikeExport(file.peek(kExportHeadBytes))) return ReadExportFile(r, file, counting);
+    if (StartsLikeExport(file.peek(kExportHeadBytes)))
+        return ReadExportFile(r, file, fileName, counting);
     ByteReader in(file);
     std::string magic;
     in.Bytes(magic, kMagic.size());

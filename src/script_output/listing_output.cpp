@@ -21,16 +21,22 @@ namespace {
 struct Row {
     std::string_view Path;
     std::int16_t Level = 1;
-    std::int64_t TotalSize = 0;
-    std::int64_t OwnSize = 0;
+    std::string TotalSize;
+    std::string OwnSize;
     std::int32_t TotalFiles = 0;
     std::int32_t OwnFiles = 0;
     tally::SizeValue TotalValue, OwnValue;  // for the text's units
     std::uint8_t Marks = 0;
 };
 
-std::int64_t Bytes(tally::SizeValue v) {
-    return static_cast<std::int64_t>(std::llround(v.Widen()));
+// A size in bytes as a decimal number, whole however large (a size value is below 2^127).
+std::string Bytes(tally::SizeValue v) {
+    const tally::Extended x = std::round(v.Widen());
+    if (std::fabs(x) < 0x1p63L) return std::to_string(static_cast<std::int64_t>(x));
+    auto n = static_cast<unsigned __int128>(std::fabs(x));
+    std::string digits;
+    for (; n > 0; n /= 10) digits.insert(digits.begin(), static_cast<char>('0' + n % 10));
+    return (x < 0 ? "-" : "") + digits;
 }
 
 const char* StateOf(std::uint8_t marks) {
@@ -62,10 +68,11 @@ public:
     }
     void Add(const Row& row, std::string& out) override {
         AppendCsvField(row.Path, out);
-        for (const std::int64_t n : {std::int64_t{row.Level}, row.TotalSize, row.OwnSize,
-                                     std::int64_t{row.TotalFiles}, std::int64_t{row.OwnFiles}}) {
+        for (const std::string& n :
+             {std::to_string(row.Level), row.TotalSize, row.OwnSize, std::to_string(row.TotalFiles),
+              std::to_string(row.OwnFiles)}) {
             out += ',';
-            out += std::to_string(n);
+            out += n;
         }
         out += ',';
         if (comparison_) {
@@ -105,8 +112,8 @@ public:
         }
         const char* suffix = comparison_ ? "_change\":" : "\":";
         out += ",\"level\":" + std::to_string(row.Level);
-        out += std::string(",\"total_size") + suffix + std::to_string(row.TotalSize);
-        out += std::string(",\"own_size") + suffix + std::to_string(row.OwnSize);
+        out += std::string(",\"total_size") + suffix + row.TotalSize;
+        out += std::string(",\"own_size") + suffix + row.OwnSize;
         out += std::string(",\"total_files") + suffix + std::to_string(row.TotalFiles);
         out += std::string(",\"own_files") + suffix + std::to_string(row.OwnFiles);
         if (comparison_) {
@@ -155,8 +162,8 @@ public:
         out += "   Directory\n";
     }
     void Add(const Row& row, std::string& out) override {
-        Column(SizeText(row.TotalValue, row.TotalSize), kSizeWidth, out);
-        Column(SizeText(row.OwnValue, row.OwnSize), kSizeWidth, out);
+        Column(SizeText(row.TotalValue), kSizeWidth, out);
+        Column(SizeText(row.OwnValue), kSizeWidth, out);
         Column(FileCount(row.TotalFiles), kFilesWidth, out);
         Column(FileCount(row.OwnFiles), kFilesWidth, out);
         out += ' ';
@@ -179,8 +186,12 @@ private:
         if (shown < width) out.append(width - shown, ' ');
         out += text;
     }
-    std::string SizeText(tally::SizeValue value, std::int64_t bytes) const {
-        return humanSizes_ ? HumanSize(bytes) : view::FormatSize(units_, value, true);
+    // du's units hold 64 bits: a size beyond them is written in the units chosen.
+    std::string SizeText(tally::SizeValue value) const {
+        const tally::Extended bytes = std::round(value.Widen());
+        if (humanSizes_ && std::fabs(bytes) < 0x1p63L)
+            return HumanSize(static_cast<std::int64_t>(bytes));
+        return view::FormatSize(units_, value, true);
     }
     std::string FileCount(std::int32_t n) const {
         return view::FormatSize(units_, tally::SizeValue::Narrow(n), false);

@@ -39,7 +39,7 @@ const std::string kExport =
     "{\"name\":\"skipped.tmp\",\"excluded\":\"pattern\"},\n"
     "[{\"name\":\"sub\",\"asize\":4096,\"read_error\":true},\n"
     "{\"name\":\"h1\",\"asize\":5000,\"ino\":9,\"hlnkc\":true,\"nlink\":2},\n"
-    "[{\"name\":\"caf\\u00e9 \\ud83d\\ude00 \\/ \\\"q\\\"\",\"x\":{\"y\":[1,{\"z\":null}]}}],\n"
+    "[{\"name\":\"caf\\u00e9 \\ud83d\\ude00 \\\\ \\\"q\\\"\",\"x\":{\"y\":[1,{\"z\":null}]}}],\n"
     "[{\"name\":\"raw\xff\xfe\",\"flags\":[true,false]}]],\n"
     "[{\"name\":\"WINDOWS\"},\n"
     "{\"name\":\"x\",\"asize\":1}]]]\n";
@@ -54,7 +54,7 @@ std::vector<TableDir> ExportTable(long double c) {
         {0, "proc"},
         {0, "sub", 1, r(5000) + 2 * c},
         {0, "Windows", 1, r(1)},
-        {3, "caf\xc3\xa9 \xf0\x9f\x98\x80 / \"q\""},
+        {3, "caf\xc3\xa9 \xf0\x9f\x98\x80 \\ \"q\""},
         {3, "raw\xff\xfe"},
     };
 }
@@ -141,6 +141,8 @@ TEST_F(ExportRules, DamagedAndUnsupportedExportsSayWhatIsWrong) {
     const QString neither = QStringLiteral(
         "File is neither a Quillmere saved file nor a disk usage export of ncdu or gdu.");
     const QString noDirectory = QStringLiteral("The disk usage export holds no directory.");
+    const QString refused =
+        QStringLiteral("The disk usage export ") + dir_.filePath("damaged") + " cannot be read: ";
     const struct {
         const char* what;
         QByteArray bytes;
@@ -187,7 +189,51 @@ TEST_F(ExportRules, DamagedAndUnsupportedExportsSayWhatIsWrong) {
          "File may be corrupt, 6 directories read.", 6, 7},
         {"a size that is no count",
          QByteArray::fromStdString(with("\"asize\":10", "\"asize\":-10")), MsgKind::Error,
-         "File may be corrupt, 0 directories read.", 0, 0},
+         refused + R"(the entry "a" in "/srv" has "asize" -10, which is not a whole number )"
+                   "from 0 to 9223372036854775807.",
+         -1},
+        {"a size past 2^63 - 1",
+         QByteArray::fromStdString(with("\"asize\":10", "\"asize\":9223372036854775808")),
+         MsgKind::Error,
+         refused + R"(the entry "a" in "/srv" has "asize" 9223372036854775808, which is not a )"
+                   "whole number from 0 to 9223372036854775807.",
+         -1},
+        {"a time past the year 9999", QByteArray::fromStdString(with("1700000000", "999999999999")),
+         MsgKind::Error, refused + R"(its "timestamp" 999999999999 is no time from 1970 to 9999.)",
+         -1},
+        {"an inode past 2^63 - 1 (overlayfs gives them)",
+         QByteArray::fromStdString(with("\"ino\":9,", "\"ino\":18446744073709551615,")),
+         MsgKind::Error,
+         {},
+         6,
+         7},
+        {"a name that holds a \"/\"", QByteArray::fromStdString(with("\"sub\"", "\"a/sub\"")),
+         MsgKind::Error,
+         refused +
+             R"(the entry "a/sub" in "/srv" has a name that no entry can have: it holds a "/".)",
+         -1},
+        {"a file's name that is empty", QByteArray::fromStdString(with("\"fifo\"", "\"\"")),
+         MsgKind::Error,
+         refused + R"(the entry "" in "/srv" has a name that no entry can have: it is empty.)", -1},
+        {"a name \"..\" below a subdirectory",
+         QByteArray::fromStdString(with("\"WINDOWS\"", "\"..\"")), MsgKind::Error,
+         refused + R"(the entry ".." in "/srv" has a name that no entry can have: it is )"
+                   R"("." or "..".)",
+         -1},
+        {"a name \".\"", QByteArray::fromStdString(with("\"proc\"", "\".\"")), MsgKind::Error,
+         refused +
+             R"(the entry "." in "/srv" has a name that no entry can have: it is "." or "..".)",
+         -1},
+        {"a name that holds a NUL",
+         QByteArray::fromStdString(with("\"x\",", "\"x\\u0000\\u009b\",")), MsgKind::Error,
+         refused + "the entry \"x\\x00\\u009b\" in \"/srv/WINDOWS\" has a name that no "
+                   "entry can have: it holds a NUL.",
+         -1},
+        {"a start directory without a name", QByteArray::fromStdString(with("\"/srv\"", "\"\"")),
+         MsgKind::Error,
+         refused + R"(the start directory "" has a path that no directory can have: it is )"
+                   "empty.",
+         -1},
         {"a name that is no string", QByteArray::fromStdString(with("\"sub\"", "7")),
          MsgKind::Error, "File may be corrupt, 2 directories read.", 2, 5},
         {"gzip without its last bytes", gzipped.left(gzipped.size() - 8), MsgKind::Error,

@@ -287,6 +287,12 @@ TEST_F(ResultsFile, RefusesDamagedFilesWithAnEmptyTable) {
              f.Records[1].LastChild = -1;
          }},
         {"name above 255", [](RawFile& f) { f.Records[2].Name = std::string(256, 'x'); }},
+        // Names no directory on disk has: two rows of one path, or a path of none.
+        {"name with a slash", [](RawFile& f) { f.Records[2].Name = "D/E"; }},
+        {"empty name", [](RawFile& f) { f.Records[3].Name = ""; }},
+        {"name ..", [](RawFile& f) { f.Records[4].Name = ".."; }},
+        {"name with a NUL", [](RawFile& f) { f.Records[5].Name = std::string("B\0x", 3); }},
+        {"empty start path", [](RawFile& f) { f.Records[0].Name = ""; }},
         {"time not a number", [nan](RawFile& f) { f.Time = nan; }},
         {"time past 9999", [](RawFile& f) { f.Time = 4e6; }},
         {"size beyond any drive", [](RawFile& f) { f.Records[3].OwnSize = Size(1e31L); }},

@@ -109,6 +109,24 @@ TEST_F(ListingOutput, NamesShownInTheirDisplayFormAreWrittenAsOnDisk) {
     EXPECT_NE(csv.find("/data/README.TXT/,2,"), std::string::npos) << csv;
 }
 
+TEST_F(ListingOutput, SizesPast2To63AreWrittenWhole) {
+    for (const auto& [bytes, written] : std::vector<std::pair<long double, std::string>>{
+             {0x1p64L, "18446744073709551616"},
+             {-0x1p64L, "-18446744073709551616"},
+             {0x1p99L, "633825300114114700748351602688"},
+             {0x1p63L - 0x1p24L, "9223372036837998592"}}) {
+        SCOPED_TRACE(written);
+        r_.EditRecord(2).OwnSize = tally::SizeValue::Narrow(bytes);
+        tally::ResetTotals(r_);
+        tally::RollUp(r_);
+        const std::string csv = Written(ListingFormat::Csv);
+        EXPECT_NE(csv.find("/data/c/,2," + written + "," + written + ","), std::string::npos)
+            << csv;
+        const std::string json = Written(ListingFormat::Json);
+        EXPECT_NE(json.find("\"own_size\":" + written + ","), std::string::npos) << json;
+    }
+}
+
 TEST_F(ListingOutput, TheListingFilterLeavesRowsOut) {
     tally::ListingFilter filter;
     filter.ListThreshold = tally::SizeValue::Narrow(1000);
