@@ -13,6 +13,7 @@
 #include "command_run/command_line.h"
 #include "command_run/windowless_run.h"
 #include "platform/program_file.h"
+#include "platform/recovery_copy.h"
 
 namespace command_run {
 
@@ -36,14 +37,15 @@ RunKind ChooseRun(int argc, char** argv) {
 }
 
 int RunChosen(int argc, char** argv, tally::TreeScanner* scanner, WindowRun window) {
-    switch (ChooseRun(argc, argv)) {
-        case RunKind::InfoPrinted:
-            return 0;
-        case RunKind::WithoutWindow:
-            return RunWithoutWindow(argc, argv, scanner);
-        case RunKind::Window:
-            break;
+    const RunKind kind = ChooseRun(argc, argv);
+    if (kind == RunKind::InfoPrinted) return 0;
+    // A save in place that a kill or a power cut stopped gets its old content back first.
+    for (const platform::InterruptedSave& save :
+         platform::RestoreInterruptedSaves(platform::StateFolder())) {
+        std::fprintf(stderr, "quillmere: %s\n",
+                     platform::InterruptedSaveText(save).toLocal8Bit().constData());
     }
+    if (kind == RunKind::WithoutWindow) return RunWithoutWindow(argc, argv, scanner);
     return window(argc, argv, scanner);
 }
 

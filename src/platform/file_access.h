@@ -29,9 +29,18 @@ SaveTarget SaveTargetOf(const QString& path);
 // done when no file is at target.
 void KeepOwnerAndMode(int fd, const QString& target);
 
+// Brings the entries of the folder that holds path to the disk, so that a name made,
+// renamed or removed there stays so after a power cut.
+void SyncFolderOf(const QString& path);
+
 // 0 when the directory at path (a symbolic link to one is followed) can be opened for
 // reading, else the errno value of the open that failed.
 int DirectoryOpenError(const QString& path);
+
+// Opens the regular file at path for reading and writing, without truncating it and never
+// through a final link: the handle, or -1 with errno set (ENOENT: nothing is there, EINVAL:
+// what is there is no regular file).
+int OpenRegularForWriting(const QString& path);
 
 enum class OpenedFile { Opened, NotRegular, Failed };
 

@@ -13,22 +13,6 @@ namespace platform {
 
 namespace {
 
-// Opens the regular file at path for writing without truncating it; -1 with errno set
-// when it cannot be (ENOENT: nothing is there).
-int OpenExisting(const QString& path) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 // Makes the disk hold size bytes for the file at fd. 0, or the error; a file system that
 // cannot reserve space is written without a reservation. A failed reservation leaves the
 // file's length as it was.
@@ -44,35 +28,46 @@ int Reserve(int fd, qint64 size) {
 
 }  // namespace
 
-bool SaveFile::Open(const QString& target, qint64 size) {
+SaveFile::~SaveFile() {
+    PutBackOld();
+}
+
+bool SaveFile::Open(const QString& target, std::optional<qint64> size) {
     size_ = size;
+    target_ = target;
     replacing_.emplace(target);
     if (replacing_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         KeepOwnerAndMode(replacing_->handle(), target);
         return true;
     }
-    const QString reason = replacing_->errorString();
+    const QString noTemporary = replacing_->errorString();
     replacing_.reset();
-    if (OpenInPlace(target, size)) return true;
+    const int fd = OpenRegularForWriting(target);
     // Nothing to write in place: the temporary file's reason is the one.
-    return errno == ENOENT ? Fail(reason) : FailWithErrno();
+    if (fd < 0) return errno == ENOENT ? Fail(noTemporary) : FailWithErrno();
+    return OpenInPlace(fd, target, noTemporary);
 }
 
-bool SaveFile::OpenInPlace(const QString& target, qint64 size) {
-    const int fd = OpenExisting(target);
-    if (fd < 0) return false;
-    if (const int error = Reserve(fd, size); error != 0) {
+bool SaveFile::OpenInPlace(int fd, const QString& target, const QString& noTemporary) {
+    // The copy first: a reservation may lengthen the file.
+    if (!oldContent_.Make(fd, target, StateFolder())) {
         ::close(fd);
-        errno = error;
-        return false;
+        return Fail(QStringLiteral("The folder takes no temporary file (") + noTemporary +
+                    QStringLiteral("), and no copy of the old file can be kept in ") +
+                    oldContent_.ErrorText());
+    }
+    if (const int error = size_ ? Reserve(fd, *size_) : 0; error != 0) {
+        ::close(fd);
+        oldContent_.Remove();
+        return Fail(SystemErrorText(error));
     }
     inPlace_.emplace();
     if (!inPlace_->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
                         QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         inPlace_.reset();
-        errno = EIO;
-        return false;
+        oldContent_.Remove();
+        return Fail(SystemErrorText(EIO));
     }
     return true;
 }
@@ -85,18 +80,27 @@ QIODevice& SaveFile::Device() {
 bool SaveFile::Commit() {
     QFileDevice& file = replacing_ ? static_cast<QFileDevice&>(*replacing_) : *inPlace_;
     if (!file.flush() || file.error() != QFileDevice::NoError) return Fail(file.errorString());
-    if (file.pos() != size_) return Fail(SystemErrorText(EIO));
+    if (size_ && file.pos() != *size_) return Fail(SystemErrorText(EIO));
     // The file's own length: a file written in place may have been longer.
-    if (inPlace_ && ::ftruncate(file.handle(), size_) != 0) return FailWithErrno();
+    if (inPlace_ && ::ftruncate(file.handle(), file.pos()) != 0) return FailWithErrno();
     // Data the file system kept back is written now, and an error of it reported here.
     if (::fdatasync(file.handle()) != 0) return FailWithErrno();
     if (inPlace_) {
         inPlace_.reset();
+        oldContent_.Remove();
         return true;
     }
     if (!replacing_->commit()) return Fail(replacing_->errorString());
     replacing_.reset();
+    SyncFolderOf(target_);
     return true;
+}
+
+void SaveFile::PutBackOld() {
+    if (!inPlace_) return;
+    // When it cannot be put back now, the copy stays for the next start.
+    if (oldContent_.PutBack(inPlace_->handle())) oldContent_.Remove();
+    inPlace_.reset();
 }
 
 bool SaveFile::FailWithErrno() {
@@ -107,7 +111,7 @@ bool SaveFile::Fail(QString reason) {
     error_ = std::move(reason);
     // An unfinished temporary file is removed as it goes.
     replacing_.reset();
-    inPlace_.reset();
+    PutBackOld();
     return false;
 }
 

@@ -1,11 +1,11 @@
 #include "script_output/output_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "platform/file_access.h"
 #include "platform/message_box.h"
+#include "platform/save_file.h"
 #include "platform/screen_cursor.h"
 
 namespace script_output {
@@ -39,11 +39,11 @@ tally::Outcome WriteOutputFile(const QString& fileName,
         return WriteStandardOutput(write) ? tally::Outcome::Done : Fail(fileName);
     const platform::SaveTarget target = platform::SaveTargetOf(fileName);
     if (!target.Path) return Fail(fileName, target.Refusal);
-    QSaveFile file(*target.Path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return Fail(fileName, file.errorString());
-    platform::KeepOwnerAndMode(file.handle(), *target.Path);
-    if (!write(file) || !file.commit()) return Fail(fileName, file.errorString());
+    platform::SaveFile file;
+    if (!file.Open(*target.Path, std::nullopt)) return Fail(fileName, file.ErrorText());
+    // A write that failed has its reason in the device; the save is given up.
+    if (!write(file.Device())) return Fail(fileName, file.Device().errorString());
+    if (!file.Commit()) return Fail(fileName, file.ErrorText());
     return tally::Outcome::Done;
 }
 

@@ -13,10 +13,10 @@ namespace script_output {
 // Whether a file name means standard output ("-" or /dev/stdout).
 bool IsStandardOutput(const QString& fileName);
 
-// Runs write on standard output (for "-" and /dev/stdout) or on a temporary file beside
-// fileName that replaces it when write returns true and every byte is on disk; write
-// returns false when a write failed. Failed: the error box "An error occurred while
-// attempting to create FILE." was shown and any old file is as it was.
+// Runs write on standard output (for "-" and /dev/stdout) or on a save to fileName
+// (platform::SaveFile) that replaces the old file when write returns true and every byte is
+// on disk; write returns false when a write failed. Failed: the error box "An error
+// occurred while attempting to create FILE." was shown and any old file is as it was.
 tally::Outcome WriteOutputFile(const QString& fileName,
                                const std::function<bool(QIODevice&)>& write);
 

@@ -9,6 +9,7 @@
 #include "../testing/permission_override.h"
 #include "../testing/scripted_messages.h"
 #include "../testing/small_tmpfs.h"
+#include "../testing/state_folder.h"
 #include "result_fixture.h"
 #include "results_file/results_file.h"
 
@@ -58,6 +59,7 @@ TEST(FullDiskSave, FailsWithTheReasonAndKeepsTheOldFileUnlessTheWholeResultFits)
         {"in place beyond the old file's blocks on a full disk", 1500, 0, true, false, kNoSpace},
         {"in place beyond the old file's blocks with room", 1500, 512 * 1024, true, false, nullptr},
     };
+    const testing_support::ScopedStateFolder state;
     const QTemporaryDir dir;
     const QString disk = dir.filePath("disk");
     ASSERT_TRUE(QDir().mkdir(disk));

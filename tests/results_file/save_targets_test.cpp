@@ -12,6 +12,7 @@
 
 #include "../testing/permission_override.h"
 #include "../testing/scripted_messages.h"
+#include "../testing/state_folder.h"
 #include "result_fixture.h"
 #include "results_file/results_file.h"
 
@@ -200,6 +201,7 @@ TEST_F(SaveTargets, WritesRegularFilesOnlyAndFollowsOnlyLinksThatMayBeFollowed) 
 }
 
 TEST_F(SaveTargets, AWritableFileInAFolderThatIsNotIsSavedInPlace) {
+    const testing_support::ScopedStateFolder state;
     QDir(dir_.path()).mkdir("locked");
     const QString target = Path("locked/kept.QMF");
     Old(target);
