@@ -13,6 +13,7 @@
 #include "platform/drawing/qt_desktop.h"
 #include "platform/manual.h"
 #include "platform/message_box.h"
+#include "platform/name_text.h"
 #include "platform/widgets/help_window.h"
 #include "platform/widgets/qt_message_responder.h"
 #include "platform/widgets/return_presses_buttons.h"
@@ -33,7 +34,9 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/quillmere-256.png")));
     const bool batch = QGuiApplication::platformName() == QLatin1String("offscreen");
     // A mistake in the command line is told before any window is made: status 2.
-    if (command_run::TellRunMistake(QApplication::arguments().mid(1), batch)) return 2;
+    // The arguments QApplication left (it takes its own): patterns and paths as their bytes.
+    const QStringList arguments = platform::ArgumentTexts(argc, argv);
+    if (command_run::TellRunMistake(arguments, batch)) return 2;
     platform::InstallReturnPressesButtons(&application);
     platform::QtMessageResponder desktopBoxes;
     if (!batch) platform::SetMessageResponder(&desktopBoxes);
@@ -55,7 +58,7 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
          [&mainWindow](const print::PrintSettings& s) { mainWindow.SetPrintSettings(s); },
          mainWindow.ColorChoice()});
     mainWindow.SetResultsHost(&resultsWindowHost);
-    mainWindow.SetCommandLine(QApplication::arguments().mid(1), batch);
+    mainWindow.SetCommandLine(arguments, batch);
     mainWindow.show();
     const int status = QApplication::exec();
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/fs_probe.h"
+#include "platform/name_text.h"
 #include "results_file/export_reader.h"
 #include "script_output/output_file.h"
 #include "tally/parse_size.h"
@@ -214,7 +215,7 @@ bool ReadOwnLong(const QString& name, const QString& value, CommandOptions& o) {
         }
         for (QByteArray line : file.readAll().split('\n')) {
             if (line.endsWith('\r')) line.chop(1);
-            if (!line.isEmpty()) o.Excludes << QFile::decodeName(line);
+            if (!line.isEmpty()) o.Excludes << platform::NameText(line.toStdString());
         }
     } else {
         return false;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/name_text.h"
 #include "tally/parse_size.h"
 
 namespace command_run {
@@ -18,13 +19,13 @@ bool RunSettings::CurrentCounting(tally::Counting& counting) const {
 
 QStringList RunSettings::ExcludePatterns() const {
     QStringList patterns;
-    for (const std::string& p : Excludes.Patterns()) patterns << QFile::decodeName(p.c_str());
+    for (const std::string& p : Excludes.Patterns()) patterns << platform::NameText(p);
     return patterns;
 }
 
 void RunSettings::SetExcludes(const QStringList& patterns) {
     Excludes = {};
-    for (const QString& p : patterns) Excludes.Add(QFile::encodeName(p).toStdString());
+    for (const QString& p : patterns) Excludes.Add(platform::NameBytes(p));
 }
 
 void ApplyCommandOptions(const CommandOptions& o, RunSettings& s, const DetectNow& detect) {

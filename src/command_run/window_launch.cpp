@@ -12,6 +12,7 @@
 #include "command_run/batch_mode.h"
 #include "command_run/command_line.h"
 #include "command_run/windowless_run.h"
+#include "platform/name_text.h"
 #include "platform/program_file.h"
 #include "platform/recovery_copy.h"
 
@@ -31,9 +32,8 @@ RunKind ChooseRun(int argc, char** argv) {
     if (PrintInfoText(argc, argv)) return RunKind::InfoPrinted;
     ChooseOffscreenWithoutDisplay();
     if (!BatchByEnvironment()) return RunKind::Window;
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
-    return ReadCommandLine(arguments).Print ? RunKind::Window : RunKind::WithoutWindow;
+    return ReadCommandLine(platform::ArgumentTexts(argc, argv)).Print ? RunKind::Window
+                                                                      : RunKind::WithoutWindow;
 }
 
 int RunChosen(int argc, char** argv, tally::TreeScanner* scanner, WindowRun window) {

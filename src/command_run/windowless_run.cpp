@@ -9,6 +9,7 @@
 #include "platform/drives.h"
 #include "platform/fs_probe.h"
 #include "platform/message_box.h"
+#include "platform/name_text.h"
 
 namespace command_run {
 
@@ -75,7 +76,7 @@ int RunWithoutWindow(int argc, char** argv, tally::TreeScanner* scanner) {
     KeepStandardErrorForMessages();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QStringList arguments = platform::ArgumentTexts(argc, argv);
     if (TellRunMistake(arguments, true)) return 2;
     WindowlessHost host(scanner);
     host.Run(arguments);

@@ -1,0 +1,55 @@
+#include "platform/name_text.h"
+
+#include "platform/shown_bytes.h"
+
+namespace platform {
+
+namespace {
+constexpr char16_t kEscapeBase = 0xDC00;
+}
+
+QString NameText(std::string_view bytes) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    while (!bytes.empty()) {
+        const std::size_t n = Utf8SequenceLength(bytes);
+        if (n == 0) {
+            text +=
+                QChar(static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(bytes[0])));
+            bytes.remove_prefix(1);
+        } else {
+            text += QString::fromUtf8(bytes.data(), static_cast<qsizetype>(n));
+            bytes.remove_prefix(n);
+        }
+    }
+    return text;
+}
+
+std::string NameBytes(const QString& text) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    qsizetype run = 0;  // where the characters not yet appended begin
+    const auto flush = [&](qsizetype end) {
+        bytes += QStringView(text).mid(run, end - run).toUtf8().toStdString();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        // A low surrogate after a high one is half of a character, not an escaped byte.
+        const bool paired = i > 0 && text[i - 1].isHighSurrogate();
+        if (c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF && !paired) {
+            flush(i);
+            bytes += static_cast<char>(c - kEscapeBase);
+            run = i + 1;
+        }
+    }
+    flush(text.size());
+    return bytes;
+}
+
+QStringList ArgumentTexts(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << NameText(argv[i]);
+    return arguments;
+}
+
+}  // namespace platform
