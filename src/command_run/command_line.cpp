@@ -223,6 +223,19 @@ bool ReadOwnLong(const QString& name, const QString& value, CommandOptions& o) {
     return true;
 }
 
+// The long options that take no value and are no one-letter switch.
+bool IsOwnFlag(const QString& name) {
+    for (const char* own : {"disk-usage", "progress", "no-progress"})
+        if (name == QLatin1String(own)) return true;
+    return false;
+}
+void ReadOwnFlag(const QString& name, CommandOptions& o) {
+    if (name == QLatin1String("disk-usage"))
+        o.SpaceOnDisk = true;
+    else
+        o.Progress = name == QLatin1String("progress");
+}
+
 bool OwnLongTakesValue(const QString& name) {
     for (const char* own : {"format", "max-depth", "export", "combine", "exclude", "exclude-from"})
         if (name == QLatin1String(own)) return true;
@@ -237,12 +250,12 @@ void ReadLong(const QString& text, const QStringList& arguments, qsizetype& i, C
     const bool attached = equals >= 0;
     QString value = attached ? text.mid(equals + 1) : QString();
     const QString option = QStringLiteral("'--") + name + QLatin1Char('\'');
-    if (name == QLatin1String("disk-usage")) {  // a choice of its own, with no letter
+    if (IsOwnFlag(name)) {  // a choice of its own, with no letter
         if (attached) {
             o.UsageError =
                 QStringLiteral("option ") + option + QStringLiteral(" doesn't allow an argument");
         } else {
-            o.SpaceOnDisk = true;
+            ReadOwnFlag(name, o);
         }
         return;
     }

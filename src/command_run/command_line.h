@@ -48,7 +48,10 @@ struct CommandOptions {
     bool Exit = false;                    // -X
     bool NoCancel = false;                // -Z
     bool SpaceOnDisk = false;             // --disk-usage: "Space on disk" is chosen
-    int HelpRequests = 0;                 // -?: the help is opened once for each
+    // --progress, --no-progress: whether a walk without a window shows its progress on
+    // standard error (nullopt: when that is a terminal).
+    std::optional<bool> Progress;
+    int HelpRequests = 0;  // -?: the help is opened once for each
     // --format: the listing written to SaveTo (standard output when no file is named)
     // instead of a results file.
     std::optional<script_output::ListingFormat> Format;

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 #include "command_run/batch_mode.h"
 #include "command_run/command_run.h"
+#include "command_run/terminal_progress.h"
 #include "platform/drives.h"
 #include "platform/fs_probe.h"
 #include "platform/message_box.h"
@@ -15,7 +17,7 @@ namespace command_run {
 
 namespace {
 
-// Nobody watches a batch walk and nobody cancels it.
+// A batch walk whose progress is not shown; nobody cancels it.
 class UnwatchedProgress : public tally::WalkProgress {
 public:
     void SetCaption(std::string_view) override {}
@@ -42,7 +44,11 @@ public:
     void Run(const QStringList& arguments) { run_.Run(arguments, true, silentWorkingDirectory_); }
 
     tally::Outcome Walk(const WalkRequest& r) override {
-        return tally::RunTotalling(result_, r.StartDir, r.Counting, r.Sort, progress_,
+        std::optional<TerminalProgress> shown;
+        if (ShowsProgress(run_.Command().Progress)) shown.emplace(StandardErrorTerminal());
+        tally::WalkProgress& progress = shown ? static_cast<tally::WalkProgress&>(*shown)
+                                              : static_cast<tally::WalkProgress&>(unwatched_);
+        return tally::RunTotalling(result_, r.StartDir, r.Counting, r.Sort, progress,
                                    tally::DefaultScanThreads(), r.Excludes, scanner_);
     }
     bool PointAt(const QString& path, bool found) override {
@@ -65,7 +71,7 @@ private:
     tally::TreeScanner* scanner_;
     tally::DirectoryResult result_;
     CommandRun run_{*this, result_};
-    UnwatchedProgress progress_;
+    UnwatchedProgress unwatched_;
     QString directory_;
     QString silentWorkingDirectory_;
 };

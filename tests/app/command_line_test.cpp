@@ -79,6 +79,7 @@ TEST(CommandLineRead, MistakesAreUsageErrorsNamingWhatIsWrong) {
         {{"--max-depth=one", "/x"},
          "invalid argument 'one' for '--max-depth' (a number of levels, 0 up)"},
         {{"--human-readable=yes", "/x"}, "option '--human-readable' doesn't allow an argument"},
+        {{"--progress=yes", "/x"}, "option '--progress' doesn't allow an argument"},
         {{"-V", "out.qmf", "tree"}, "switch -V needs its file name attached, as in -VFILE"},
         {{"-C", "/x"}, "switch -C needs its file name attached, as in -CFILE"},
         {{"/home/me/My", "Files"},
@@ -254,7 +255,10 @@ TEST(CommandLineOptions, EverySwitchAsksForItsSetting) {
          [](auto& o) {
              EXPECT_FALSE(o.Shape.HumanSizes);
              EXPECT_EQ(o.Shape.MaxDepth, -1);
+             EXPECT_EQ(o.Progress, std::nullopt);
          }},
+        {{"--no-progress", "--progress"}, [](auto& o) { EXPECT_EQ(o.Progress, true); }},
+        {{"--progress", "--no-progress"}, [](auto& o) { EXPECT_EQ(o.Progress, false); }},
         {{"-L"}, [](auto& o) { EXPECT_FALSE(o.ClusterText); }},
         {{"-k", "-2"},
          [](auto& o) {

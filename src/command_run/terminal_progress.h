@@ -1,0 +1,67 @@
+#pragma once
+// The progress of a walk without a window, on standard error as ncdu and gdu show theirs:
+// one line, rewritten in place, of the directories and files so far, their bytes and the
+// directory being read, erased when the walk ends.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "tally/tree_walk.h"
+
+namespace command_run {
+
+// Where the line goes, the clock it is timed by and the width it is cut to.
+struct ProgressTerminal {
+    std::function<void(std::string_view)> Write;
+    std::function<std::chrono::steady_clock::time_point()> Now;
+    std::function<int()> Columns;
+};
+// Standard error, the steady clock and the terminal's width (COLUMNS, else 80, when it is
+// no terminal).
+ProgressTerminal StandardErrorTerminal();
+
+// Whether a walk shows its progress: as --progress or --no-progress ask, else when
+// standard error is a terminal (not under cron, in a pipe or into a file).
+bool ShowsProgress(std::optional<bool> asked);
+
+// Nothing is shown for the first half second, so that a short walk leaves no trace; then
+// the line at most ten times a second, as the walk reaches a directory. A message box of
+// the run (told on standard error) first erases the line. The line is erased when the walk
+// ends (the empty caption) and at the latest when the object goes.
+class TerminalProgress : public tally::WalkProgress, private platform::MessageResponder {
+public:
+    explicit TerminalProgress(ProgressTerminal terminal);
+    ~TerminalProgress() override;
+    TerminalProgress(const TerminalProgress&) = delete;
+    TerminalProgress& operator=(const TerminalProgress&) = delete;
+
+    static constexpr std::chrono::milliseconds kFirstAfter{500};
+    static constexpr std::chrono::milliseconds kEvery{100};
+
+    void SetCaption(std::string_view text) override;
+    void SetCaption(const tally::DirectoryCaption& caption) override;
+    void RepaintNow() override {}
+    bool CancelRequested() const override { return false; }
+
+private:
+    platform::MsgAnswer Answer(const platform::MessageBoxCall& call) override;
+    // The line for the directory at path (its bytes): the counts, then the path's end.
+    std::string Line(std::string_view path) const;
+    void Erase();
+
+    ProgressTerminal terminal_;
+    std::chrono::steady_clock::time_point started_;
+    std::optional<std::chrono::steady_clock::time_point> drawn_;  // when last written
+    std::size_t shownLength_ = 0;  // characters on the line now (0: nothing shown)
+    // The directories read so far (the records before the one being read) and their files.
+    std::int32_t directories_ = 0;
+    std::int64_t files_ = 0;
+    long double bytes_ = 0;
+};
+
+}  // namespace command_run
