@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "tally/scan_pool.h"
 #include "tally/stat_blocks.h"
 
 namespace tally {
@@ -55,6 +56,9 @@ struct ScanAhead::Job {
     bool Excluded = false;    // left out by a pattern: not opened
     bool HandedOver = false;  // Read->Children hold the subdirectories
     bool Unreadable = false;
+    // Read by a worker, its subdirectories handed over count as found ahead of the table
+    // until the walk takes it; the walk's thread reads the directory the table needs next.
+    bool ChildrenAhead = false;
     ScanEnd End = ScanEnd::Complete;
     std::atomic<std::uint8_t> State{kQueued};
     std::atomic<int> Holders{1};  // the tree (order_ or a parent's Children), and a pool
@@ -62,7 +66,7 @@ struct ScanAhead::Job {
 
 struct ScanAhead::Pool {
     std::mutex Mutex;
-    std::deque<Job*> Jobs;
+    ScanPool<Job> Jobs;
 };
 
 // Makes a job of every subdirectory found while its directory is read, opened later below
@@ -82,7 +86,7 @@ public:
         if (!open_ && !Open(dirFd)) return;
         std::unique_ptr<Job> child = ahead_.SubdirectoryJob(job_, name);
         job_.Read->Children.push_back(child.get());
-        ahead_.inHand_.fetch_add(1, std::memory_order_relaxed);
+        if (job_.ChildrenAhead) ahead_.inHand_.fetch_add(1, std::memory_order_relaxed);
         child->Parent = open_;
         open_->Refs.fetch_add(1, std::memory_order_relaxed);
         ahead_.Push(pool_, child.release());
@@ -98,6 +102,8 @@ private:
         if (job_.Start) ahead_.startCopy_ = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
         open_ = new OpenParent{dirFd, 1};
         job_.HandedOver = true;
+        const std::lock_guard lock(pool_.Mutex);
+        pool_.Jobs.BeginGroup();
         return true;
     }
 
@@ -153,7 +159,7 @@ ScanAhead::~ScanAhead() {
         for (std::thread& t : threads_) t.join();
     }
     for (Pool& pool : pools_) {
-        for (Job* job : pool.Jobs) Release(job);
+        pool.Jobs.ForEach([this](Job* job) { Release(job); });
     }
     std::vector<Job*> tree(order_.begin(), order_.end());
     while (!tree.empty()) {
@@ -174,7 +180,6 @@ void ScanAhead::Start(std::string_view path, std::string_view below) {
     startPath_ = path;
     if (pathPatterns_) job->Path = below;
     order_.push_back(job.release());
-    inHand_.fetch_add(1, std::memory_order_relaxed);
 }
 
 const DirectoryScan* ScanAhead::WaitOldest(const std::function<bool()>& poll) {
@@ -214,11 +219,13 @@ bool ScanAhead::DropOldest(std::int32_t index, bool subdirectoriesHaveRecords) {
     Job* job = order_.front();
     order_.pop_front();
     bool queued = true;
+    long ahead = 0;  // the jobs that leave the count of those ahead of the table
     try {
         if (job->HandedOver) {
             if (job->Start) parents_.Keep(index, std::exchange(startCopy_, -1), true);
             std::vector<Job*>& children = job->Read->Children;
             order_.insert(order_.end(), children.begin(), children.end());
+            if (job->ChildrenAhead) ahead = static_cast<long>(children.size());
             children.clear();
         } else if (job->Read) {
             QueueFromParents(*job, index, subdirectoriesHaveRecords);
@@ -226,7 +233,7 @@ bool ScanAhead::DropOldest(std::int32_t index, bool subdirectoriesHaveRecords) {
     } catch (const std::bad_alloc&) {
         queued = false;
     }
-    if (inHand_.fetch_sub(1) - 1 <= mostInHand_ / 2 && throttled_.load()) {
+    if (ahead > 0 && inHand_.fetch_sub(ahead) - ahead <= mostInHand_ / 2 && throttled_.load()) {
         const std::lock_guard lock(sleepMutex_);
         throttled_ = false;
         caughtUp_.notify_all();
@@ -247,7 +254,6 @@ void ScanAhead::QueueFromParents(Job& job, std::int32_t index, bool subdirectori
         child->ParentFd = fd;
         order_.push_back(child.get());
         child.release();
-        inHand_.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
@@ -281,8 +287,8 @@ void ScanAhead::Push(Pool& pool, Job* job) {
     job->Holders.fetch_add(1, std::memory_order_relaxed);
     try {
         const std::lock_guard lock(pool.Mutex);
-        pool.Jobs.push_back(job);
-        inPool = pool.Jobs.size();
+        pool.Jobs.Push(job);
+        inPool = pool.Jobs.Size();
     } catch (const std::bad_alloc&) {
         job->Holders.fetch_sub(1, std::memory_order_relaxed);  // the walk reads it itself
         throw;
@@ -322,25 +328,24 @@ void ScanAhead::StartWorker() {
     }
 }
 
-// Takes a job the walk's thread claimed out of its own pool when it is the newest there, so
+// Takes a job the walk's thread claimed out of its own pool when it is the oldest there, so
 // that the pool holds only what others may take.
 void ScanAhead::Unpool(Pool& pool, Job& job) {
     {
         const std::lock_guard lock(pool.Mutex);
-        if (pool.Jobs.empty() || pool.Jobs.back() != &job) return;
-        pool.Jobs.pop_back();
+        if (!pool.Jobs.TakeIfOldest(&job)) return;
     }
     pending_.fetch_sub(1);
     Release(&job);
 }
 
-// The next directory for a worker: the newest of its own, else the oldest of another's
+// The next directory for a worker: the next of its own, else the oldest of another's
 // (the walk's thread's included), taking up to half of that one's along into its own, so
 // that a wide directory is shared out in few takes. nullptr when every pool is empty.
 ScanAhead::Job* ScanAhead::Claim(std::size_t worker) {
     Pool& own = pools_[worker];
     for (std::size_t k = 0; k < pools_.size() && pending_.load(std::memory_order_relaxed) > 0;) {
-        Job* job = k == 0 ? TakeNewest(own) : Steal(pools_[(worker + k) % pools_.size()], own);
+        Job* job = k == 0 ? TakeNext(own) : Steal(pools_[(worker + k) % pools_.size()], own);
         if (!job) {
             ++k;
             continue;
@@ -353,12 +358,9 @@ ScanAhead::Job* ScanAhead::Claim(std::size_t worker) {
     return nullptr;
 }
 
-ScanAhead::Job* ScanAhead::TakeNewest(Pool& pool) {
+ScanAhead::Job* ScanAhead::TakeNext(Pool& pool) {
     const std::lock_guard lock(pool.Mutex);
-    if (pool.Jobs.empty()) return nullptr;
-    Job* job = pool.Jobs.back();
-    pool.Jobs.pop_back();
-    return job;
+    return pool.Jobs.TakeNext();
 }
 
 ScanAhead::Job* ScanAhead::Steal(Pool& from, Pool& to) {
@@ -366,14 +368,14 @@ ScanAhead::Job* ScanAhead::Steal(Pool& from, Pool& to) {
     std::size_t taken = 0;
     {
         const std::lock_guard lock(from.Mutex);
-        if (from.Jobs.empty()) return nullptr;
-        taken = std::clamp<std::size_t>(from.Jobs.size() / 2, 1, kMostStolen);
-        std::copy_n(from.Jobs.begin(), taken, batch);
-        from.Jobs.erase(from.Jobs.begin(), from.Jobs.begin() + static_cast<std::ptrdiff_t>(taken));
+        taken = from.Jobs.TakeOldest(batch,
+                                     std::clamp<std::size_t>(from.Jobs.Size() / 2, 1, kMostStolen));
     }
+    if (taken == 0) return nullptr;
     if (taken > 1) {
         const std::lock_guard lock(to.Mutex);
-        to.Jobs.insert(to.Jobs.end(), batch + 1, batch + taken);
+        to.Jobs.BeginGroup();
+        for (std::size_t k = 1; k < taken; ++k) to.Jobs.Push(batch[k]);
     }
     return batch[0];
 }
@@ -392,6 +394,7 @@ void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
     } catch (const std::bad_alloc&) {
         job.End = ScanEnd::NoMemory;
     }
+    job.ChildrenAhead = &pool != &pools_.back();
     if (!job.Read) {
         // Nothing read: the walk stops for want of memory.
     } else if (workers_ > 0 && job.Level < std::numeric_limits<std::int16_t>::max()) {

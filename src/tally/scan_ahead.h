@@ -2,12 +2,12 @@
 // Worker threads that read the directories of a walk ahead of it. A directory's
 // subdirectories are handed over as its reading finds them, each opened below the
 // descriptor of the directory that found it, so the workers spread over the tree from the
-// first entries of the start directory on. Each worker takes the directories it found
-// itself last-found first (which keeps few directories open) and, when it has none, the
-// oldest of another's; it sleeps only when there is none at all, and whoever hands a
-// directory over wakes a sleeping worker, never the walk's thread. The walk takes the
-// directories back, read, in table order, and fills the table on its own thread exactly as
-// if it read them itself; a directory no worker has begun when the walk needs it is read
+// first entries of the start directory on. Each worker takes the subdirectories of the
+// directory it read last first (which keeps few directories open), in the order found (the
+// table's), and, when it has none, the oldest of another's; it sleeps only when there is none at
+// all, and whoever hands a directory over wakes a sleeping worker, never the walk's thread. The
+// walk takes the directories back, read, in table order, and fills the table on its own thread
+// exactly as if it read them itself; a directory no worker has begun when the walk needs it is read
 // on the walk's thread, which so reads a narrow tree (a chain) without waiting for anyone.
 
 #include <atomic>
@@ -40,8 +40,10 @@ public:
     // no thread starts; with none (0, or none could be started) the walk's thread reads
     // every directory, opening them through parents. What excludes leaves out
     // (nullptr: nothing) is not entered or not counted; it outlives the reading. Once more
-    // than mostInHand directories are found and not taken, the workers wait until half are
-    // taken (a directory being read goes on handing over all it holds).
+    // than mostInHand directories are found ahead of the table (by workers, in directories
+    // the walk has not taken yet), the workers wait until half are in the table (a
+    // directory being read goes on handing over all it holds). What the walk's own thread
+    // finds goes into the table next, and does not count.
     ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
               const ExcludeRules* excludes, long mostInHand);
     // Stops the workers, in the middle of a directory too, waits for them to end, and
@@ -73,7 +75,7 @@ private:
     void StartAnother();
     void StartWorker();
     Job* Claim(std::size_t worker);
-    Job* TakeNewest(Pool& pool);
+    Job* TakeNext(Pool& pool);
     Job* Steal(Pool& from, Pool& to);
     void Push(Pool& pool, Job* job);
     void Unpool(Pool& pool, Job& job);
@@ -106,7 +108,7 @@ private:
     std::atomic<int> sleeping_{0};         // workers waiting for entries
     std::atomic<bool> stopping_{false};    // polled by the workers before each entry
     std::atomic<Job*> awaited_{nullptr};   // the job the walk's thread waits for
-    std::atomic<long> inHand_{0};          // jobs made and not yet taken
+    std::atomic<long> inHand_{0};          // jobs found ahead of the table (see Job)
     std::atomic<bool> throttled_{false};   // workers wait for the walk to catch up
     int startCopy_ = -1;  // the start directory, for opening again what could not be kept
     std::mutex sleepMutex_;
