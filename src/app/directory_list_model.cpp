@@ -61,12 +61,24 @@ void DirectoryListModel::Unlist() {
     endRemoveRows();
 }
 
+// Each link is asked where it leads, a question of its own: one into a file system that
+// does not answer is left out, and costs no other line.
+void DirectoryListModel::AddLinksToDirectories(platform::Subdirectories& read) const {
+    const QString above = directory_ == QLatin1String("/") ? QString() : directory_;
+    for (const std::uint32_t link : read.Links) {
+        const QString path = above + QLatin1Char('/') + Decoded(read.Names.data() + link);
+        if (platform::AskPathKind(path) == platform::PathAnswer::Directory)
+            read.Starts.push_back(link);
+    }
+}
+
 bool DirectoryListModel::ListSubdirectories() {
     if (listed_) return true;
     std::optional<platform::Subdirectories> read =
-        platform::FileSystemProbe().ListSubdirectories(directory_);
+        platform::SharedProbe()->ListSubdirectories(directory_);
     if (!read) return false;
     listed_ = true;
+    AddLinksToDirectories(*read);
     if (read->Starts.empty()) return true;
     const char* base = read->Names.data();
     std::sort(read->Starts.begin(), read->Starts.end(), [base](std::uint32_t a, std::uint32_t b) {

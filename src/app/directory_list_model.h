@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs_probe.h"
+
 namespace app {
 
 class DirectoryListModel : public QAbstractListModel {
@@ -24,8 +26,9 @@ public:
 
     // Shows the path down to directory (absolute and clean), its subdirectories not read.
     void SetDirectory(const QString& directory);
-    // Reads the subdirectories of the directory, once after each SetDirectory; false, with
-    // nothing read, when its file system did not answer in time.
+    // Reads the subdirectories of the directory (and the links that lead to directories),
+    // once after each SetDirectory; false, with nothing read, when its file system did not
+    // answer in time. A reading that fails part way shows what was read.
     bool ListSubdirectories();
     // Forgets the subdirectories read, so that the next ListSubdirectories reads them anew.
     void Unlist();
@@ -38,6 +41,7 @@ public:
 
 private:
     QString Subdirectory(std::size_t k) const;
+    void AddLinksToDirectories(platform::Subdirectories& read) const;
 
     const QIcon open_;
     const QIcon closed_;

@@ -90,7 +90,7 @@ void CommandRun::RunCommandPath(const QString& path, PathKind kind) {
 void CommandRun::ShowNoDirectory(const QString& path) {
     const int error = platform::DirectoryOpenError(path);
     const std::optional<platform::FileSystemProbe::Status> st =
-        error == ENOTDIR ? platform::FileSystemProbe().Stat(path) : std::nullopt;
+        error == ENOTDIR ? platform::SharedProbe()->Stat(path) : std::nullopt;
     QString text;
     if (st && st->Error == 0)
         text = path + QStringLiteral(" is not a directory.");

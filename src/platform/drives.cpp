@@ -78,7 +78,7 @@ std::vector<Mount> Mounts() {
 // The path with every link resolved, as far as the file systems answer; else the path.
 QString Resolved(const QString& path) {
     const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
-    const std::optional<QString> real = FileSystemProbe().RealPath(absolute);
+    const std::optional<QString> real = SharedProbe()->RealPath(absolute);
     return real && !real->isEmpty() ? *real : absolute;
 }
 
@@ -109,18 +109,18 @@ QString DriveRoot(const QString& mountPoint) {
 }
 
 DirectoryAnswer AskDirectory(const QString& path) {
-    const std::optional<int> error = FileSystemProbe().OpenDirectory(path);
+    const std::optional<int> error = SharedProbe()->OpenDirectory(path);
     if (!error) return DirectoryAnswer::Silent;
     return *error == 0 ? DirectoryAnswer::Readable : DirectoryAnswer::Unreadable;
 }
 
 std::int64_t FreeBytes(const QString& path) {
-    const std::optional<FileSystemProbe::Space> space = FileSystemProbe().SpaceOf(path);
+    const std::optional<FileSystemProbe::Space> space = SharedProbe()->SpaceOf(path);
     return space && space->Error == 0 ? space->FreeBytes : -1;
 }
 
 std::int64_t ClusterBytes(const QString& path) {
-    const std::optional<FileSystemProbe::Space> space = FileSystemProbe().SpaceOf(path);
+    const std::optional<FileSystemProbe::Space> space = SharedProbe()->SpaceOf(path);
     return space && space->Error == 0 ? space->ClusterBytes : -1;
 }
 

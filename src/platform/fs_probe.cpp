@@ -13,6 +13,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -239,9 +240,13 @@ std::optional<Subdirectories> FileSystemProbe::ListSubdirectories(const QString&
     std::optional<Answer> a = Ask(probe::Question::ListSubdirectories, path);
     if (!a) return std::nullopt;
     Subdirectories list;
+    list.Error = a->Head.Error;
     list.Names = std::move(a->Payload);
-    for (std::size_t at = 0; at < list.Names.size(); at = list.Names.find('\0', at) + 1)
-        list.Starts.push_back(static_cast<std::uint32_t>(at));
+    // Each entry is its kind, then its NUL-ended name.
+    for (std::size_t at = 0; at + 1 < list.Names.size(); at = list.Names.find('\0', at) + 1) {
+        const auto name = static_cast<std::uint32_t>(at + 1);
+        (list.Names[at] == probe::kListedLink ? list.Links : list.Starts).push_back(name);
+    }
     return list;
 }
 
@@ -277,8 +282,26 @@ std::optional<int> FileSystemProbe::SyncFileSystem(const QString& directory) {
     return AskError(probe::Question::SyncFileSystem, directory);
 }
 
+namespace {
+struct RunSession {
+    std::mutex Lock;
+    std::unique_ptr<FileSystemProbe> Session;
+};
+// Never destroyed: its worker ends when it sees the program gone.
+RunSession& Run() {
+    static auto* run = new RunSession;
+    return *run;
+}
+}  // namespace
+
+SharedProbe::SharedProbe() : lock_(Run().Lock) {
+    std::unique_ptr<FileSystemProbe>& session = Run().Session;
+    if (!session || session->Silent()) session = std::make_unique<FileSystemProbe>();
+    session_ = session.get();
+}
+
 PathAnswer AskPathKind(const QString& path) {
-    const std::optional<FileSystemProbe::Status> st = FileSystemProbe().Stat(path);
+    const std::optional<FileSystemProbe::Status> st = SharedProbe()->Stat(path);
     if (!st) return PathAnswer::Silent;
     return st->Error == 0 && S_ISDIR(st->Mode) ? PathAnswer::Directory : PathAnswer::NotDirectory;
 }

@@ -1,16 +1,17 @@
 #pragma once
 // The file-system probe: the one way the program's own threads ask a file system that may
 // not answer (a stale network mount, a FUSE file system whose server hangs). Each question
-// goes to a worker process (probe_worker.h) and is answered within the time limit or not
-// at all: a worker that has not answered by then is left behind (killed where it holds no
-// test file) and reaped whenever it ends. While a worker stuck on a path lives, questions
-// about that path or anything below it count as unanswered at once, so a dead mount costs
-// the time limit once and not at every look.
+// goes to a worker process (probe_worker.h), one for the whole run (SharedProbe), and is
+// answered within the time limit or not at all: a worker that has not answered by then is left
+// behind (killed where it holds no test file) and reaped whenever it ends. While a worker stuck on
+// a path lives, questions about that path or anything below it count as unanswered at once, so a
+// dead mount costs the time limit once and not at every look.
 
 #include <QByteArray>
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,11 +27,16 @@ constexpr std::chrono::milliseconds kProbeAnswerWithin{2000};
 // What is at a path, links followed.
 enum class PathAnswer { Directory, NotDirectory, Silent };
 
-// A directory's subdirectories (and links to directories), unsorted: each name NUL-ended
-// in Names, beginning at its entry of Starts.
+// A directory's subdirectories and symbolic links, unsorted, links not followed (whether a
+// link leads to a directory is a question of its own): each name NUL-ended in Names,
+// beginning at its entry of Starts (subdirectories) or Links.
 struct Subdirectories {
     std::string Names;
     std::vector<std::uint32_t> Starts;
+    std::vector<std::uint32_t> Links;
+    // errno of the failed call: the directory could not be opened (nothing is listed), or
+    // its reading failed part way (what was read before is listed). 0 when read whole.
+    int Error = 0;
 };
 
 // One worker, asked one question after another; a question that goes unanswered ends it,
@@ -59,7 +65,6 @@ public:
     [[nodiscard]] std::optional<int> OpenDirectory(const QString& path);
     // The path with every link resolved; empty when it cannot be resolved.
     [[nodiscard]] std::optional<QString> RealPath(const QString& path);
-    // Empty when the directory cannot be read.
     [[nodiscard]] std::optional<Subdirectories> ListSubdirectories(const QString& path);
 
     // The test file of cluster size detection, one per session: created only where nothing
@@ -72,6 +77,9 @@ public:
     [[nodiscard]] std::optional<int> CloseTestFile();
     [[nodiscard]] std::optional<int> RemoveTestFile(const QString& path);
     [[nodiscard]] std::optional<int> SyncFileSystem(const QString& directory);
+
+    // Whether a question of the session went unanswered.
+    bool Silent() const { return silent_; }
 
 private:
     struct Answer {
@@ -94,7 +102,21 @@ private:
     QString testFile_;  // the test file's path, once asked for
 };
 
-// One question each, in a session of its own.
+// The run's session, shared by every part of the program and every thread: its worker is
+// started at the first question of the run and serves all of them, one at a time; after a
+// question goes unanswered, the next question starts a new one. A SharedProbe holds the
+// session for as long as it lives: ask through a temporary, SharedProbe()->Stat(path).
+class SharedProbe {
+public:
+    SharedProbe();
+    FileSystemProbe* operator->() const { return session_; }
+
+private:
+    std::unique_lock<std::mutex> lock_;
+    FileSystemProbe* session_;
+};
+
+// What is at path, asked in the run's session.
 PathAnswer AskPathKind(const QString& path);
 
 // The workers left behind that have not ended yet (for tests).

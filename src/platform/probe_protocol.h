@@ -10,14 +10,16 @@
 namespace platform::probe {
 
 enum class Question : std::uint32_t {
-    Stat,                // following links; Values[0] = st_mode
-    Space,               // statfs; Values[0] = f_bavail, Values[1] = fragment size
-    OpenDirectory,       // open as a directory and close again
-    RealPath,            // every link resolved; the payload is the path
-    ListSubdirectories,  // payloads of NUL-ended names of subdirectories and links to them
-    CreateFile,          // exclusively, never through a link; kept open by the worker
-    WriteByte,           // Argument: the byte; to the file created
-    FlushFile,           // fsync of the file created
+    Stat,           // following links; Values[0] = st_mode
+    Space,          // statfs; Values[0] = f_bavail, Values[1] = fragment size
+    OpenDirectory,  // open as a directory and close again
+    RealPath,       // every link resolved; the payload is the path
+    // Links not followed; payloads of entries, each a kind (kListedDirectory, kListedLink)
+    // and a NUL-ended name; the last reply's Error: a read that ended the listing early.
+    ListSubdirectories,
+    CreateFile,  // exclusively, never through a link; kept open by the worker
+    WriteByte,   // Argument: the byte; to the file created
+    FlushFile,   // fsync of the file created
     CloseFile,
     RemoveFile,      // unlinks the path when it is still the file created
     SyncFileSystem,  // syncfs of the file system that holds the path
@@ -41,6 +43,13 @@ struct Reply {
 // the largest payload of one reply.
 constexpr std::uint32_t kMostPath = PATH_MAX - 1;
 constexpr std::uint32_t kMostPayload = 64 * 1024;
+
+// The kinds of entries a listing sends: a subdirectory, a symbolic link (to anything).
+constexpr char kListedDirectory = 'd';
+constexpr char kListedLink = 'l';
+
+// The worker's name, as ps shows it.
+constexpr char kWorkerName[] = "quillmere-probe";
 
 // The worker's end of the channel once it runs; 0, 1 and 2 are /dev/null, and no other
 // descriptor is open.

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -66,38 +68,67 @@ bool IsDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// A directory's subdirectories, told by the entry's type (only a link or an entry of
-// unknown type is looked up), sent as they are read. A read error ends the listing.
+// What an entry of the open directory fd is, never following it: a directory, a symbolic
+// link, or neither. Only an entry of unknown type is looked up, by the walk's own rules
+// (no link followed, no mount crossed), so the look-up stays on the directory's file
+// system: a mount point counts as a directory without asking what is mounted on it.
+char KindOf(int fd, const char* name, unsigned char type) {
+    if (type == DT_DIR) return kListedDirectory;
+    if (type == DT_LNK) return kListedLink;
+    if (type != DT_UNKNOWN) return 0;
+    open_how how{};
+    how.flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_BENEATH;
+    const int entry = static_cast<int>(::syscall(SYS_openat2, fd, name, &how, sizeof how));
+    struct stat st {};
+    bool found;
+    if (entry >= 0) {
+        found = ::fstat(entry, &st) == 0;
+        ::close(entry);
+    } else if (errno == EXDEV) {
+        return kListedDirectory;
+    } else {
+        found =
+            errno == ENOSYS && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0;
+    }
+    if (!found) return 0;
+    return S_ISDIR(st.st_mode) ? kListedDirectory : S_ISLNK(st.st_mode) ? kListedLink : 0;
+}
+
+// A directory's subdirectories and symbolic links, sent as they are read. A read error
+// ends the listing; the last reply carries its errno.
 bool ListSubdirectories() {
     const int fd = ::open(askedPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Send(errno);
     std::uint32_t used = 0;
     bool sent = true;
+    int error = 0;
     for (;;) {
         const ssize_t n = ::getdents64(fd, entries, sizeof entries);
-        if (n <= 0) break;
+        if (n <= 0) {
+            error = n < 0 ? errno : 0;
+            break;
+        }
         for (ssize_t at = 0; at < n && sent;) {
             const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
             at += entry->d_reclen;
             const char* name = entry->d_name;
-            struct stat st {};
-            const bool directory =
-                entry->d_type == DT_DIR ||
-                ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-                 ::fstatat(fd, name, &st, AT_NO_AUTOMOUNT) == 0 && S_ISDIR(st.st_mode));
-            if (!directory || IsDotOrDotDot(name)) continue;
-            const std::size_t length = std::strlen(name) + 1;
+            if (IsDotOrDotDot(name)) continue;
+            const char kind = KindOf(fd, name, entry->d_type);
+            if (kind == 0) continue;
+            const std::size_t length = std::strlen(name) + 2;  // the kind, the name, its NUL
             if (used + length > sizeof payload) {
                 sent = Send(0, 0, 0, used, true);
                 used = 0;
             }
-            std::memcpy(payload + used, name, length);
+            payload[used] = kind;
+            std::memcpy(payload + used + 1, name, length - 1);
             used += static_cast<std::uint32_t>(length);
         }
         if (!sent) break;
     }
     ::close(fd);
-    return sent && Send(0, 0, 0, used);
+    return sent && Send(error, 0, 0, used);
 }
 
 // The path with every link resolved, as the kernel names what it opened.
@@ -255,6 +286,7 @@ void RunWorker(int channel) {
     sigset_t all;
     ::sigfillset(&all);
     ::sigprocmask(SIG_SETMASK, &all, nullptr);
+    ::prctl(PR_SET_NAME, kWorkerName);
     KeepOnlyTheChannel(channel);
     Request request{};
     while (ReadAll(&request, sizeof request) && request.PathLength <= kMostPath &&

@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "../testing/fixture_files.h"
+#include "../testing/hung_mount.h"
 #include "app/directory_list_model.h"
 
 namespace {
@@ -201,4 +202,25 @@ TEST(DirectoryListFocus, FrameOnlyWithTheFocus) {
     EXPECT_TRUE(frameShown());
     button->setFocus();
     EXPECT_FALSE(frameShown());
+}
+
+// A link from the directory into a mount that no longer answers: the link is left out and
+// costs nothing else; the healthy subdirectories are listed and can be gone into.
+TEST_F(DirectoryListTest, ALinkIntoADeadMountLeavesTheRestOfTheListUsable) {
+    if (!testing_support::HungMount::FuseHere()) GTEST_SKIP() << "no /dev/fuse here";
+    const QString dead = root_ + "/.dead";
+    ASSERT_TRUE(QDir().mkpath(dead));
+    testing_support::HungMount mount(dead, testing_support::HungMount::Kind::Dies);
+    if (!mount.Mounted()) GTEST_SKIP() << "FUSE mounts cannot be made here";
+    ASSERT_EQ(::symlink(".dead/sub", Path("to-dead").c_str()), 0);
+    mount.Die();
+
+    app::DirectoryList list;
+    ASSERT_EQ(list.SetDirectory(root_), kDirectory);
+    list.show();
+    std::vector<Line> expected = Expected();
+    expected.insert(expected.end() - 7, {".dead", expected.back().Level, dead});
+    EXPECT_EQ(Lines(list), expected);
+    EXPECT_EQ(list.SetDirectory(root_ + "/gamma"), kDirectory);
+    EXPECT_EQ(list.SetDirectory(root_ + "/to-dead"), platform::PathAnswer::Silent);
 }

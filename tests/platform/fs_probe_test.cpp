@@ -12,10 +12,12 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "../testing/child_processes.h"
 #include "../testing/fixture_files.h"
 #include "../testing/hung_mount.h"
+#include "platform/drives.h"
 
 namespace {
 
@@ -29,11 +31,15 @@ protected:
     QTemporaryDir tmp_;
 };
 
-std::vector<std::string> Names(const platform::Subdirectories& list) {
+std::vector<std::string> Names(const platform::Subdirectories& list,
+                               const std::vector<std::uint32_t>& starts) {
     std::vector<std::string> names;
-    for (std::uint32_t start : list.Starts) names.emplace_back(list.Names.data() + start);
+    for (std::uint32_t start : starts) names.emplace_back(list.Names.data() + start);
     std::sort(names.begin(), names.end());
     return names;
+}
+std::vector<std::string> Names(const platform::Subdirectories& list) {
+    return Names(list, list.Starts);
 }
 
 QString Read(const QString& path) {
@@ -68,8 +74,12 @@ TEST_F(FsProbeTest, AnswersWhatTheFileSystemSays) {
     EXPECT_GE(space->FreeBytes, 0);
     const auto list = probe.ListSubdirectories(Path("dir"));
     ASSERT_TRUE(list);
-    EXPECT_EQ(Names(*list), (std::vector<std::string>{"link", "sub"}));
-    EXPECT_TRUE(probe.ListSubdirectories(Path("dir/missing"))->Starts.empty());
+    EXPECT_EQ(list->Error, 0);
+    EXPECT_EQ(Names(*list), (std::vector<std::string>{"sub"}));
+    EXPECT_EQ(Names(*list, list->Links), (std::vector<std::string>{"link", "to-file"}));
+    const auto missing = probe.ListSubdirectories(Path("dir/missing"));
+    EXPECT_TRUE(missing->Starts.empty() && missing->Links.empty());
+    EXPECT_EQ(missing->Error, ENOENT);
     EXPECT_EQ(probe.Stat(QString(5000, QLatin1Char('a')))->Error, ENAMETOOLONG);
 }
 
@@ -189,4 +199,87 @@ TEST_F(FsProbeTest, AFileSystemThatStopsAnsweringIsLeftBehindAndReaped) {
         QThread::msleep(20);
     EXPECT_TRUE(platform::ProbeWorkersLeftBehind().empty());
     EXPECT_FALSE(HasZombieChild());
+}
+
+namespace {
+
+// The workers of this process that have not ended.
+std::vector<int> ProbeWorkers() {
+    std::vector<int> pids;
+    for (const testing_support::ChildProcess& c : testing_support::ChildrenOfThisProcess())
+        if (c.Name == platform::probe::kWorkerName && c.State != 'Z') pids.push_back(c.Pid);
+    return pids;
+}
+
+}  // namespace
+
+// One worker, started at the first question, serves every question of the run from any
+// thread; a question that goes unanswered has the next one served by a new worker.
+TEST_F(FsProbeTest, OneWorkerServesTheRun) {
+    testing_support::MakeDir(Path("a").toStdString());
+    EXPECT_TRUE(ProbeWorkers().empty()) << "started before any question";
+    EXPECT_EQ(platform::AskPathKind(tmp_.path()), platform::PathAnswer::Directory);
+    const std::vector<int> worker = ProbeWorkers();
+    ASSERT_EQ(worker.size(), 1u);
+    EXPECT_EQ(platform::AskPathKind(Path("a")), platform::PathAnswer::Directory);
+    EXPECT_EQ(platform::AskDirectory(Path("a")), platform::DirectoryAnswer::Readable);
+    EXPECT_GE(platform::FreeBytes(Path("a")), 0);
+    EXPECT_FALSE(platform::DriveOf(Path("a")).isEmpty());
+    std::thread([this] {
+        EXPECT_EQ(platform::SharedProbe()->ListSubdirectories(tmp_.path())->Starts.size(), 1u);
+    }).join();
+    EXPECT_EQ(ProbeWorkers(), worker);
+
+    if (!HungMount::FuseHere()) GTEST_SKIP() << "no /dev/fuse here";
+    const QString dead = Path("dead");
+    ASSERT_TRUE(QDir().mkpath(dead));
+    HungMount mount(dead, HungMount::Kind::Dies);
+    if (!mount.Mounted()) GTEST_SKIP() << "FUSE mounts cannot be made here";
+    mount.Die();
+    EXPECT_EQ(platform::AskPathKind(dead + "/sub"), platform::PathAnswer::Silent);
+    EXPECT_EQ(platform::ProbeWorkersLeftBehind(), worker);
+    EXPECT_EQ(platform::AskPathKind(Path("a")), platform::PathAnswer::Directory);
+    const std::vector<int> next = ProbeWorkers();
+    EXPECT_EQ(next.size(), 2u);  // the one left behind and its successor
+}
+
+// A link into a mount that no longer answers beside healthy directories: the listing
+// does not follow it, and once it has been asked about, only the link and what lies
+// below it count as silent.
+TEST_F(FsProbeTest, ALinkIntoADeadMountCostsOnlyItself) {
+    if (!HungMount::FuseHere()) GTEST_SKIP() << "no /dev/fuse here";
+    const QString dead = Path("dead");
+    const QString healthy = Path("healthy");
+    ASSERT_TRUE(QDir().mkpath(dead));
+    for (const char* d : {"a", "b"}) ASSERT_TRUE(QDir(healthy).mkpath(QLatin1String(d)));
+    ASSERT_EQ(::symlink(QFile::encodeName(dead + "/sub").constData(),
+                        QFile::encodeName(healthy + "/link").constData()),
+              0);
+    HungMount mount(dead, HungMount::Kind::Dies);
+    if (!mount.Mounted()) GTEST_SKIP() << "FUSE mounts cannot be made here";
+    mount.Die();
+
+    const auto list = platform::SharedProbe()->ListSubdirectories(healthy);
+    ASSERT_TRUE(list) << "the listing followed the link";
+    EXPECT_EQ(Names(*list), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Names(*list, list->Links), (std::vector<std::string>{"link"}));
+    EXPECT_EQ(platform::AskPathKind(healthy + "/link"), platform::PathAnswer::Silent);
+    EXPECT_EQ(platform::AskPathKind(healthy + "/link/deeper"), platform::PathAnswer::Silent);
+    EXPECT_EQ(platform::ProbeWorkersLeftBehind().size(), 1u) << "asked again below the link";
+    EXPECT_EQ(platform::AskPathKind(healthy), platform::PathAnswer::Directory);
+    EXPECT_EQ(platform::AskPathKind(healthy + "/a"), platform::PathAnswer::Directory);
+    EXPECT_EQ(platform::SharedProbe()->ListSubdirectories(healthy)->Starts.size(), 2u);
+}
+
+// A reading that fails part way: what was read comes with the error of the read.
+TEST_F(FsProbeTest, AReadingThatFailsPartWayTellsItsError) {
+    if (!HungMount::FuseHere()) GTEST_SKIP() << "no /dev/fuse here";
+    const QString failing = Path("failing");
+    ASSERT_TRUE(QDir().mkpath(failing));
+    HungMount mount(failing, HungMount::Kind::ReadingFails);
+    if (!mount.Mounted()) GTEST_SKIP() << "FUSE mounts cannot be made here";
+    const auto list = platform::SharedProbe()->ListSubdirectories(failing);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Error, EIO);
+    EXPECT_EQ(Names(*list), (std::vector<std::string>{"sub"}));
 }

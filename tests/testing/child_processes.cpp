@@ -15,9 +15,11 @@ std::vector<ChildProcess> ChildrenOfThisProcess() {
         if (!stat.open(QIODevice::ReadOnly)) continue;
         // "PID (NAME) STATE PPID ...", where NAME may hold blanks and parentheses.
         const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
         if (fields.size() > 1 && fields[1] == self && !fields[0].isEmpty())
-            children.push_back({pid.toInt(), fields[0][0]});
+            children.push_back({pid.toInt(), fields[0][0], line.mid(open + 1, close - open - 1)});
     }
     return children;
 }

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <QByteArray>
 #include <vector>
 
 namespace testing_support {
@@ -10,6 +11,7 @@ namespace testing_support {
 struct ChildProcess {
     pid_t Pid;
     char State;  // as /proc/PID/stat has it: 'Z' for one that ended and was not reaped
+    QByteArray Name;
 };
 
 std::vector<ChildProcess> ChildrenOfThisProcess();

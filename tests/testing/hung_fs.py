@@ -3,9 +3,11 @@
 #   python3 hung_fs.py MOUNTPOINT dies     answers (a directory "sub" and a file "file")
 #                                          until ".die" is looked up; from then on no
 #                                          question is answered at all
+#   python3 hung_fs.py MOUNTPOINT fails    answers, but the reading of its root ("sub" and
+#                                          "file") fails with EIO after the first part
 # Runs until unmounted or killed. Nothing is cached by the kernel, so every question after
 # the death reaches the file system.
-import errno, stat, sys, threading
+import errno, itertools, stat, sys, threading
 try:
     from fuse import FUSE, FuseOSError, Operations
 except ImportError:
@@ -17,10 +19,14 @@ DEAD = threading.Event()
 class Hung(Operations):
     def __init__(self, mode):
         self.mode = mode
+        self.handles = itertools.count(1)
+        self.read = set()  # the open directories whose first part has been read
     def _alive(self):
         if DEAD.is_set():
             NEVER.wait()
     def getattr(self, path, fh=None):
+        if self.mode == 'fails' and path == '/sub':
+            return dict(st_mode=stat.S_IFDIR | 0o755, st_nlink=2)
         if self.mode == 'dies':
             if path == '/.die':
                 DEAD.set()
@@ -35,12 +41,21 @@ class Hung(Operations):
         raise FuseOSError(errno.ENOENT)
     def opendir(self, path):
         self._alive()
-        return 0
+        return next(self.handles)
     def readdir(self, path, fh):
         self._alive()
+        if self.mode == 'fails' and path == '/':
+            return self._first_part_only(fh)
         if self.mode == 'dies' and path == '/':
             return ['.', '..', 'sub', 'file']
         return ['.', '..']
+    def _first_part_only(self, fh):
+        # With offsets, every part of the reading is asked anew; the second fails.
+        if fh in self.read:
+            raise FuseOSError(errno.EIO)
+        self.read.add(fh)
+        directory = dict(st_mode=stat.S_IFDIR | 0o755)
+        return [('.', directory, 1), ('..', directory, 2), ('sub', directory, 3)]
     def statfs(self, path):
         if self.mode == 'statfs':
             NEVER.wait()

@@ -15,13 +15,16 @@ namespace testing_support {
 class HungMount {
 public:
     enum class Kind {
-        StatfsHangs,  // statfs never answers; the rest does, every directory empty
-        Dies,         // answers ("sub" and "file" in its root) until Die(); then nothing
+        StatfsHangs,   // statfs never answers; the rest does, every directory empty
+        Dies,          // answers ("sub" and "file" in its root) until Die(); then nothing
+        ReadingFails,  // the reading of its root fails (EIO) after the first part, "sub"
     };
     HungMount(const QString& point, Kind kind) : point_(point) {
         fs_.start(QStringLiteral("/usr/bin/python3"),
                   {QStringLiteral(QM_SOURCE_DIR "/tests/testing/hung_fs.py"), point,
-                   kind == Kind::Dies ? QStringLiteral("dies") : QStringLiteral("statfs")});
+                   QLatin1String(kind == Kind::Dies           ? "dies"
+                                 : kind == Kind::ReadingFails ? "fails"
+                                                              : "statfs")});
         QElapsedTimer waited;
         waited.start();
         while (!Mounted() && waited.elapsed() < 5000 && fs_.state() != QProcess::NotRunning)
