@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/shown_bytes.h"
 #include "script_output/human_size.h"
 #include "script_output/text_bytes.h"
 
@@ -91,7 +92,7 @@ std::string TerminalProgress::Line(std::string_view path) const {
         std::to_string(directories_) + " dirs, " + std::to_string(files_) + " files, " +
         script_output::HumanSize(static_cast<std::int64_t>(std::llround(bytes_))) + "  ";
     std::string shown;
-    script_output::AppendEscapedText(path, shown);
+    platform::AppendEscapedText(path, shown);
     // The last column stays free: a terminal that wraps there would start a new line.
     const std::size_t columns = static_cast<std::size_t>(std::max(terminal_.Columns(), 2)) - 1;
     // The counts are ASCII: one byte a column.
