@@ -1,5 +1,7 @@
 #include "command_run/command_run.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
@@ -92,7 +94,10 @@ void CommandRun::ShowNoDirectory(const QString& path) {
     const std::optional<platform::FileSystemProbe::Status> st =
         error == ENOTDIR ? platform::SharedProbe()->Stat(path) : std::nullopt;
     QString text;
-    if (st && st->Error == 0)
+    // A regular file was opened as a results file or an export, and is neither.
+    if (st && st->Error == 0 && S_ISREG(st->Mode))
+        text = path + QStringLiteral(" is not a results file or an export.");
+    else if (st && st->Error == 0)
         text = path + QStringLiteral(" is not a directory.");
     else if (error == 0 || error == ENOENT || error == ENOTDIR)
         text = QStringLiteral("Cannot find the directory ") + path + QLatin1Char('.');

@@ -254,7 +254,7 @@ bool WriteListing(const tally::DirectoryResult& r, ListingFormat format,
         return written;
     });
     writer->End(text);
-    return FlushText(text, out, true) && written;
+    return written && FlushText(text, out, true);
 }
 
 }  // namespace script_output

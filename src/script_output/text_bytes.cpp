@@ -90,8 +90,15 @@ void AppendBase64(std::string_view bytes, std::string& out) {
 bool FlushText(std::string& text, QIODevice& out, bool always) {
     constexpr std::size_t kChunk = 1 << 16;
     if (!always && text.size() < kChunk) return true;
-    const auto size = static_cast<qint64>(text.size());
-    const bool written = out.write(text.data(), size) == size;
+    // A write that the disk took in part reports no error: the next one, of the rest,
+    // fails with the system's reason (ENOSPC), which the device then holds.
+    std::string_view left(text);
+    while (!left.empty()) {
+        const qint64 n = out.write(left.data(), static_cast<qint64>(left.size()));
+        if (n <= 0) break;
+        left.remove_prefix(static_cast<std::size_t>(n));
+    }
+    const bool written = left.empty();
     text.clear();
     return written;
 }

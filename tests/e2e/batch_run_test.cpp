@@ -280,12 +280,14 @@ TEST_F(BatchRunTest, APathThatNamesNoDirectoryIsAnErrorThatSaysWhy) {
     });
     ASSERT_GE(chain.back(), 0);
     const QString tooLong = ". File name too long.\n";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree + "/fifo").constData(), 0644), 0);
     const struct {
         QString Path;
         QString Err;
     } cases[] = {
         {tree + "/missing", "Error: Cannot find the directory " + tree + "/missing.\n"},
-        {tree + "/a/one", "Error: " + tree + "/a/one is not a directory.\n"},
+        {tree + "/a/one", "Error: " + tree + "/a/one is not a results file or an export.\n"},
+        {tree + "/fifo", "Error: " + tree + "/fifo is not a directory.\n"},
         {tree + "/a/one/x", "Error: Cannot find the directory " + tree + "/a/one/x.\n"},
         {deep, "Error: Cannot read the directory " + deep + tooLong},
         {tree + "/" + QString(5000, 'x'),
