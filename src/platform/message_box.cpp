@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/name_text.h"
+#include "platform/shown_bytes.h"
+
 namespace platform {
 
 namespace {
@@ -42,7 +45,9 @@ MsgAnswer BatchResponder::Answer(const MessageBoxCall& call) {
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(KindName(call.Kind)), qUtf8Printable(line));
+    // No byte of a name in the message may act on the terminal.
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(KindName(call.Kind)),
+                 EscapedMessage(NameBytes(line)).c_str());
     std::fflush(stderr);
     return call.Buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
 }

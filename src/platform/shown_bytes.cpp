@@ -52,11 +52,14 @@ std::size_t Utf8SequenceLength(std::string_view s) {
     return n;
 }
 
-void AppendEscapedText(std::string_view bytes, std::string& out) {
+namespace {
+
+// keepBackslash: a message's "\" stays, for the names in it are escaped already.
+void AppendEscaped(std::string_view bytes, bool keepBackslash, std::string& out) {
     while (!bytes.empty()) {
         const auto b = static_cast<unsigned char>(bytes[0]);
         std::size_t n = 1;
-        if (b < 0x20 || b == 0x7F || b == '\\') {
+        if (b < 0x20 || b == 0x7F || (b == '\\' && !keepBackslash)) {
             AppendHex(b, 2, "\\x", out);
         } else if (b < 0x80) {
             out += static_cast<char>(b);
@@ -72,9 +75,21 @@ void AppendEscapedText(std::string_view bytes, std::string& out) {
     }
 }
 
+}  // namespace
+
+void AppendEscapedText(std::string_view bytes, std::string& out) {
+    AppendEscaped(bytes, false, out);
+}
+
 std::string EscapedText(std::string_view bytes) {
     std::string out;
-    AppendEscapedText(bytes, out);
+    AppendEscaped(bytes, false, out);
+    return out;
+}
+
+std::string EscapedMessage(std::string_view text) {
+    std::string out;
+    AppendEscaped(text, true, out);
     return out;
 }
 

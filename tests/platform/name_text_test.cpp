@@ -1,7 +1,9 @@
-// Bytes held in a QString and given back: every byte, UTF-8 or not.
+// Bytes held in a QString and given back, and shown on a terminal.
 #include "platform/name_text.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/shown_bytes.h"
 
 namespace {
 
@@ -31,6 +33,16 @@ TEST(NameText, EveryByteComesBackAsItWas) {
     const char* argv[] = {"quillmere", "--exclude=bad\xff", "-X"};
     EXPECT_EQ(platform::ArgumentTexts(3, argv),
               (QStringList{platform::NameText("--exclude=bad\xff"), "-X"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A message for a terminal: what would act on it escaped, the escapes of its names kept.
+TEST(ShownBytes, AMessageIsEscapedButForItsBackslashes) {
+    EXPECT_EQ(platform::EscapedMessage("Cannot find \"a\\x00b\" \x1b[2J\xc2\x9b\xe2\x80\xae\xff."),
+              "Cannot find \"a\\x00b\" \\x1b[2J\\u009b\\u202e\\xff.");
 }
 
 }  // namespace
