@@ -191,6 +191,40 @@ TEST_F(ManualTest, PicturesNeverRunPastThePage) {
     for (const qreal w : narrow) EXPECT_LE(w, room);
 }
 
+// The first page a new help window opens on shows its pictures at their own size (the page's
+// width for one wider than the page), as F1 opens it: the page is laid out for the window as
+// it is shown, not for the browser's size before that. No page of the manual is wider than a window
+// that has room for the pictures.
+TEST_F(ManualTest, PicturesAtTheirSizeFromTheFirstPageAndNoPageWiderThanTheWindow) {
+    window.resize(720, 700);  // the window on a screen 1600 pixels wide at twice the scale
+    platform::ShowHelp(help::kMainWindow);
+    QApplication::processEvents();
+    auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
+    ASSERT_TRUE(browser);
+    const int room = browser->viewport()->width();
+    int pictures = 0;
+    for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next())
+        for (auto part = b.begin(); !part.atEnd(); ++part) {
+            const QTextImageFormat picture = part.fragment().charFormat().toImageFormat();
+            if (!picture.isValid()) continue;
+            ++pictures;
+            // Its own size, or the page's width for one wider than the page.
+            if (!picture.hasProperty(QTextFormat::ImageWidth)) continue;
+            EXPECT_LE(picture.width(), room) << picture.name().toStdString();
+            EXPECT_GE(picture.width(), room - 40) << picture.name().toStdString();
+        }
+    EXPECT_GT(pictures, 0);
+    for (const int section : {help::kMainWindow, help::kResultsWindow, 0}) {
+        platform::ShowHelp(section);
+        QApplication::processEvents();
+        // The page is laid out a part at a time while the program waits, and the scroll bars
+        // follow its size once that is done.
+        browser->document()->size();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_EQ(browser->horizontalScrollBar()->maximum(), 0) << section;
+    }
+}
+
 TEST_F(ManualTest, EveryLinkAndPictureResolves) {
     platform::ShowHelp(0);
     auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -33,7 +34,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     browser_->setOpenExternalLinks(true);
+    // Long command lines wrap at the page's edge instead of widening the page.
+    browser_->document()->setDefaultStyleSheet(QStringLiteral("pre { white-space: pre-wrap; }"));
     layout->addWidget(browser_, 1);
+    browser_->viewport()->installEventFilter(this);
     ConnectBar();
     AddKeys();
 }
@@ -161,7 +165,12 @@ void HelpWindow::Forward() {
 
 void HelpWindow::FitPictures() {
     QTextDocument* page = browser_->document();
-    const qreal room = browser_->viewport()->width() - 2 * page->documentMargin() - 4;
+    // The room as it is with the vertical scroll bar shown, so that the bar coming or going
+    // as the pictures change size asks for no other fit.
+    const QScrollBar* bar = browser_->verticalScrollBar();
+    const int barRoom =
+        bar->isVisible() ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+    const qreal room = browser_->viewport()->width() - barRoom - 2 * page->documentMargin() - 4;
     for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
         for (auto part = block.begin(); !part.atEnd(); ++part) {
             const QTextFragment fragment = part.fragment();
@@ -191,9 +200,9 @@ void HelpWindow::FitPictures() {
     }
 }
 
-void HelpWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    FitPictures();
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == browser_->viewport() && event->type() == QEvent::Resize) FitPictures();
+    return QWidget::eventFilter(watched, event);
 }
 
 void HelpWindow::Find(bool backward) {

@@ -38,7 +38,9 @@ private:
     void FitPictures();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The pictures are fitted again whenever the page's width changes, the first layout of a
+    // window being shown among them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Looks for the search text from the cursor on, starting over at the other end once.
