@@ -221,6 +221,8 @@ void MainWindow::ShowDirectoryLabel() {
     directoryLabel_->setText(directoryLabel_->fontMetrics().elidedText(directory, Qt::ElideMiddle,
                                                                        directoryLabel_->width()));
     directoryLabel_->setToolTip(directory);
+    // A screen reader reads the whole path, not the part that fits.
+    directoryLabel_->setAccessibleName(directory);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -80,14 +80,17 @@ void MainWindow::BuildControls() {
     SetTextColor(directoryLabel_, kNavy);
     directoryList_ = new DirectoryList(this);
     directoryList_->setGeometry(10, 64, 196, 210);
+    directoryList_->setAccessibleName(QStringLiteral("Directories"));
     directoryList_->setToolTip(
         QStringLiteral("Select a directory to start from if not totalling whole drive"));
     driveBox_ = new QComboBox(this);
     driveBox_->setGeometry(10, 280, 196, 26);
+    driveBox_->setAccessibleName(QStringLiteral("Drive"));
     driveBox_->setToolTip(QStringLiteral("Click on this to select which drive is to be viewed"));
 
     optionsTabs_ = new QTabWidget(this);
     optionsTabs_->setGeometry(216, 8, 321, 298);
+    optionsTabs_->setAccessibleName(QStringLiteral("Options"));
     const struct {
         const char* caption;
         int help;

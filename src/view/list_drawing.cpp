@@ -90,7 +90,7 @@ void ListLayout::DrawRow(RowPass& pass, const tally::TDirRecord& r) const {
     geometry_.ListCanvas->ExtTextOut(
         x0, textTop, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
         {x0, textTop, geometry_.Col[1], rowBottom},
-        firstRow ? std::string_view(result_.Header().ResultPath) : r.Name.View());
+        MarkedName(firstRow ? std::string_view(result_.Header().ResultPath) : r.Name.View(), r));
     DrawFigures(r, rowTop, rowBottom, freeSpace);
     if (freeSpace) return;
     if (geometry_.GraphVisible) DrawBar(r, rowTop, rowBottom);

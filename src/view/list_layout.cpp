@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tally/roll_up.h"
+#include "view/result_rows.h"
 
 namespace view {
 
@@ -94,7 +95,10 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
     for (std::int32_t i = 0; i <= result_.LastIndex(); ++i) {
         const tally::TDirRecord& r = result_.Record(i);
         if (!all && r.Listed == 0) continue;
-        col[1] = std::max(col[1], TextWidth(canvas, r.Name.View()) + (r.Level - 1) * 2 * gap);
+        const std::string_view mark = MarkSuffix(r);
+        const int marked = mark.empty() ? 0 : TextWidth(canvas, mark);
+        col[1] =
+            std::max(col[1], TextWidth(canvas, r.Name.View()) + marked + (r.Level - 1) * 2 * gap);
         range.Add(r);
     }
     // The widest figure of a column is its largest or its most negative one, when digits

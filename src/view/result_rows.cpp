@@ -25,6 +25,22 @@ std::string ResultRows::Path(std::int32_t row) const {
     return DirectoryPath(*result_, Index(row));
 }
 
+std::string_view ChangeMark(const tally::TDirRecord& r) {
+    if (r.Marks & tally::kMarkNew) return "new";
+    if (r.Marks & tally::kMarkGone) return "gone";
+    return {};
+}
+
+std::string_view MarkSuffix(const tally::TDirRecord& r) {
+    if (r.Marks & tally::kMarkNew) return " (new)";
+    if (r.Marks & tally::kMarkGone) return " (gone)";
+    return {};
+}
+
+std::string MarkedName(std::string_view name, const tally::TDirRecord& r) {
+    return std::string(name).append(MarkSuffix(r));
+}
+
 std::array<std::string, 4> RowFigures(const DisplayUnits& units, const tally::TDirRecord& r) {
     return {FormatSize(units, tally::SizeValue::FromInt32(r.OwnFiles), false),
             FormatSize(units, tally::SizeValue::FromInt32(r.TotalFiles), false),

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tally/dir_table.h"
@@ -32,6 +33,14 @@ private:
     const tally::DirectoryResult* result_ = nullptr;
     std::vector<std::int32_t> indices_;  // per row, the record's index in the table
 };
+
+// What a comparison says of a directory beside its figures: "new" for one only the later
+// result holds, "gone" for one only the earlier holds, else nothing.
+std::string_view ChangeMark(const tally::TDirRecord& r);
+// What the list draws after the name for the mark: " (new)", " (gone)" or nothing.
+std::string_view MarkSuffix(const tally::TDirRecord& r);
+// The name as the list draws it, with MarkSuffix after it.
+std::string MarkedName(std::string_view name, const tally::TDirRecord& r);
 
 // The four figures of a row as the list shows them: Files, Files*, Size, Size*.
 std::array<std::string, 4> RowFigures(const DisplayUnits& units, const tally::TDirRecord& r);

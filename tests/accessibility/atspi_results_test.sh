@@ -65,5 +65,6 @@ expect "	Level 1, $work/tree/	$work/tree/	0	3	0	8,100"
 expect "	Level 2, $work/tree/alpha dir/	alpha dir	1	2	5,000	8,000"
 expect "	Level 3, $work/tree/alpha dir/inner/	inner	1	1	3,000	3,000"
 expect "	Level 2, $work/tree/beta/	beta	1	1	100	100"
+expect "	Free space on the drive	Free Space				"
 expect "selected rows [0]"
 exit $status

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "../testing/mnemonics.h"
 #include "../testing/tab_cycle.h"
 #include "app/exclude_dialog.h"
 #include "main_window_fixture.h"
@@ -75,7 +76,7 @@ TEST(ExcludeDialog, TabLeavesThePatternBoxAndTypesNothing) {
     EXPECT_EQ(TabCycle(box), "patternsEdit, OK, Cancel, patternsEdit");
     EXPECT_EQ(TabCycle(box, true), "patternsEdit, Cancel, OK, patternsEdit");
     EXPECT_EQ(dialog.Patterns(), (QStringList{"cache", "*.tmp"}));
-    EXPECT_FALSE(box->accessibleName().isEmpty());
+    EXPECT_EQ(testing_support::UnnamedFields(dialog).toStdString(), "");
 }
 
 }  // namespace

@@ -2,17 +2,20 @@
 // Checks of a window's keyboard and assistive-technology reach: the accelerators (Alt+letter),
 // to find any letter used twice where both controls can be reached at once (in the window
 // itself, or on the same page of a tab widget: pages shown one at a time may share a letter),
-// and the fields that have no accessible name.
+// and the fields that have no accessible name or the name of another.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QWidget>
 #include <map>
 
@@ -70,19 +73,43 @@ inline QStringList MnemonicClashes(const QWidget& window) {
     return clashes;
 }
 
-// The object names of the window's text fields, spin boxes and drop-down lists that have
-// no name for assistive technology (no label buddy and no accessible name of their own).
+// The window's fields as assistive technology lists them: text fields and boxes, spin
+// boxes, drop-down lists, lists and tab widgets, without the parts Qt builds inside its
+// own fields.
+inline QList<QWidget*> Fields(const QWidget& window) {
+    QList<QWidget*> fields;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        bool inner = false;
+        for (QWidget* up = w->parentWidget(); up && up != &window; up = up->parentWidget())
+            inner = inner || qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up);
+        const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTextEdit*>(w) ||
+                           qobject_cast<QPlainTextEdit*>(w) ||
+                           qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTabWidget*>(w);
+        if (field && !inner) fields << w;
+    }
+    return fields;
+}
+
+// The object names of the window's fields that have no name for assistive technology (no
+// label buddy and no accessible name of their own), then those whose name another field of
+// the window has too ("twice: a, b").
 inline QString UnnamedFields(const QWidget& window) {
     QStringList unnamed;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        const bool field =
-            (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
-             !qobject_cast<QAbstractSpinBox*>(w->parentWidget())) ||
-            qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
-        if (!field) continue;
+    std::map<QString, QStringList> byName;
+    for (QWidget* w : Fields(window)) {
         QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(w);
-        if (!shown || shown->text(QAccessible::Name).isEmpty()) unnamed << w->objectName();
+        const QString name = shown ? shown->text(QAccessible::Name) : QString();
+        if (name.isEmpty()) {
+            unnamed << w->objectName();
+        } else {
+            byName[name] << w->objectName();
+        }
     }
+    for (const auto& [name, holders] : byName)
+        if (holders.size() > 1)
+            unnamed
+                << QStringLiteral("twice \"%1\": %2").arg(name, holders.join(QStringLiteral(" ")));
     return unnamed.join(QStringLiteral(", "));
 }
 

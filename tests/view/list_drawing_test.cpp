@@ -117,6 +117,22 @@ TEST_F(ListDrawing, UnknownFreeSpaceIsSaidToBeUnknown) {
     EXPECT_EQ(TextsAt(48), (std::vector<std::string>{"Free Space", "unknown"}));
 }
 
+// In a comparison a directory only the later result holds is drawn "(new)", one only the
+// earlier holds "(gone)", and the name column is wide enough for the mark.
+TEST_F(ListDrawing, NewAndGoneDirectoriesOfAComparisonAreMarked) {
+    view_test::BuildResult(
+        result,
+        Dir{"", 0, 0, {Dir{"grew", 1, 10, {}}, Dir{"made", 1, 20, {}}, Dir{"went", 0, -30, {}}}});
+    result.EditRecord(2).Marks = tally::kMarkNew;
+    result.EditRecord(3).Marks = tally::kMarkGone;
+    Draw(799, 599);
+    EXPECT_EQ(TextsAt(16 + 16 * 1).front(), "grew");
+    EXPECT_EQ(TextsAt(16 + 16 * 2).front(), "made (new)");
+    EXPECT_EQ(TextsAt(16 + 16 * 3).front(), "went (gone)");
+    EXPECT_GE(layout.Geometry().Col[1],
+              canvas.TextWidth("went (gone)") + 2 * layout.Geometry().AvgCharWidth);
+}
+
 // root
 //   A          row 1
 //     A1       row 2

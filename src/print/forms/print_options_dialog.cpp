@@ -86,6 +86,8 @@ void PrintOptionsDialog::BuildControls() {
     pageStartEdit_ = MakePageEdit(pageRangeGroup_);
     pageToLabel_ = new QLabel(QStringLiteral("to"), pageRangeGroup_);
     pageEndEdit_ = MakePageEdit(pageRangeGroup_);
+    pageStartEdit_->setAccessibleName(QStringLiteral("First page"));
+    pageEndEdit_->setAccessibleName(QStringLiteral("Last page"));
     auto* pagesRow = new QHBoxLayout;
     pagesRow->addWidget(pageStartEdit_);
     pagesRow->addWidget(pageToLabel_);

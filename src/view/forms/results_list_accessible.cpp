@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kColumns = 5;
 constexpr int kHeaderRow = -1;
+constexpr int kSizeStarColumn = 4;
 const char* const kTitles[kColumns] = {"Name", "Files", "Files*", "Size", "Size*"};
 
 QString FromUtf8(const std::string& text) {
@@ -22,6 +23,11 @@ QString FromUtf8(const std::string& text) {
 }
 
 class ResultsTable;
+
+// Where a row of the table is drawn in the list: the free-space row after a blank one.
+int Drawn(int row, const ResultsWindow& w) {
+    return row == w.Rows().Count() ? row + 1 : row;
+}
 
 // One cell of the table, or a column's header cell (row kHeaderRow).
 class ResultsCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
@@ -104,7 +110,7 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint at = window_->mapFromGlobal(QPoint(x, y));
         for (int row = window_->TopRow(); row < rowCount(); ++row) {
-            const QRect r = window_->RowRect(row);
+            const QRect r = window_->RowRect(Drawn(row, *window_));
             if (r.isEmpty()) break;
             if (r.contains(at)) return Cell(row, ColumnAt(at.x()));
         }
@@ -168,15 +174,24 @@ public:
     }
     QString rowDescription(int row) const override {
         if (row < 0 || row >= rowCount()) return {};
+        if (IsFreeSpaceRow(row)) return QStringLiteral("Free space on the drive");
         const ResultRows& rows = window_->Rows();
-        return QStringLiteral("Level %1, %2")
-            .arg(rows.Row(row).Level)
-            .arg(FromUtf8(rows.Path(row)));
+        const tally::TDirRecord& r = rows.Row(row);
+        QString text = QStringLiteral("Level %1, ").arg(r.Level);
+        const std::string_view mark = ChangeMark(r);
+        if (!mark.empty())
+            text += QStringLiteral("%1 directory, ").arg(QLatin1String(mark.data(), mark.size()));
+        return text + FromUtf8(rows.Path(row));
     }
+    // The last row of the table is the list's free-space row, after every directory's.
+    bool IsFreeSpaceRow(int row) const { return row == window_->Rows().Count(); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return rowCount() > 0 ? 1 : 0; }
     int columnCount() const override { return kColumns; }
-    int rowCount() const override { return window_ ? window_->Rows().Count() : 0; }
+    int rowCount() const override {
+        const int rows = window_ ? window_->Rows().Count() : 0;
+        return rows > 0 ? rows + 1 : 0;
+    }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override {
         return rowCount() > 0 ? QList<int>{window_->CurrentRow()} : QList<int>{};
@@ -186,7 +201,7 @@ public:
         return rowCount() > 0 && row == window_->CurrentRow();
     }
     bool selectRow(int row) override {
-        if (row < 0 || row >= rowCount()) return false;
+        if (row < 0 || row >= rowCount() || IsFreeSpaceRow(row)) return false;
         window_->SetCurrentRow(row);
         return true;
     }
@@ -225,8 +240,14 @@ QString ResultsCell::text(QAccessible::Text t) const {
         return table_->rowDescription(row_);
     if (t != QAccessible::Name) return {};
     if (row_ == kHeaderRow) return QString::fromLatin1(kTitles[column_]);
-    if (column_ == 0) return FromUtf8(w.Rows().Name(row_));
-    return FromUtf8(RowFigures(w.Layout().Units(), w.Rows().Row(row_))[column_ - 1]);
+    if (table_->IsFreeSpaceRow(row_)) {
+        if (column_ == 0) return QStringLiteral("Free Space");
+        if (column_ != kSizeStarColumn) return {};
+        return FromUtf8(FreeSpaceText(w.Layout().Units(), w.Layout().Result().Header().FreeSpace));
+    }
+    const tally::TDirRecord& r = w.Rows().Row(row_);
+    if (column_ == 0) return FromUtf8(MarkedName(w.Rows().Name(row_), r));
+    return FromUtf8(RowFigures(w.Layout().Units(), r)[column_ - 1]);
 }
 
 QRect ResultsCell::rect() const {
@@ -234,7 +255,7 @@ QRect ResultsCell::rect() const {
     const auto& col = w.Layout().Geometry().Col;
     const int height = w.Layout().Geometry().RowHeight;
     const QRect row =
-        row_ == kHeaderRow ? QRect(0, 0, w.ListArea().width(), height) : w.RowRect(row_);
+        row_ == kHeaderRow ? QRect(0, 0, w.ListArea().width(), height) : w.RowRect(Drawn(row_, w));
     if (row.isEmpty()) return {};
     const int left = column_ == 0 ? 0 : col[column_];
     const QRect cell(left, row.top(), col[column_ + 1] - left, row.height());
@@ -248,7 +269,7 @@ QAccessible::State ResultsCell::state() const {
     s.selectable = s.focusable = true;
     s.selected = isSelected();
     s.focused = s.selected && table_->Window()->hasFocus();
-    s.invisible = s.offscreen = table_->Window()->RowRect(row_).isEmpty();
+    s.invisible = s.offscreen = table_->Window()->RowRect(Drawn(row_, *table_->Window())).isEmpty();
     return s;
 }
 

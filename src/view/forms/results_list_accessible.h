@@ -1,8 +1,8 @@
 #pragma once
 // The results list for assistive technology: the list is drawn, not made of widgets, so
 // the results window's accessible interface holds a table of its own, a row per directory
-// shown (name, Files, Files*, Size, Size*), with column headers and the current row as the
-// focused and selected one.
+// shown (name, Files, Files*, Size, Size*) and the free-space row last, with column headers
+// and the current row as the focused and selected one.
 
 namespace view {
 

@@ -400,9 +400,16 @@ void ResultsWindow::wheelEvent(QWheelEvent* event) {
 
 void ResultsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The list, not the first button, has the focus when the window opens.
+    setFocus(Qt::ActiveWindowFocusReason);
     // Time for a window manager to answer the request to maximise.
     constexpr int kMaximiseWaitMs = 300;
     QTimer::singleShot(kMaximiseWaitMs, this, [this] { FillScreenUnlessMaximised(); });
+}
+
+void ResultsWindow::focusInEvent(QFocusEvent* event) {
+    QDialog::focusInEvent(event);
+    CurrentRowChanged(*this);
 }
 
 void ResultsWindow::FillScreenUnlessMaximised() {
