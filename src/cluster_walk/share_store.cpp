@@ -81,9 +81,7 @@ bool ShareStore::Build(tally::DirectoryResult& r) const {
             rec.TotalSize = rec.OwnSize;
         }
     };
-    if (!graft.Build(r, links_.empty() ? tally::TreeGraft::Visit() : countLinks)) return false;
-    tally::ShowDisplayNames(r);
-    return true;
+    return graft.Build(r, links_.empty() ? tally::TreeGraft::Visit() : countLinks);
 }
 
 }  // namespace cluster_walk

@@ -28,6 +28,7 @@ public:
     void Int16(std::int16_t v) { Le(static_cast<std::uint16_t>(v)); }
     void UInt16(std::uint16_t v) { Le(v); }
     void Int32(std::int32_t v) { Le(static_cast<std::uint32_t>(v)); }
+    void UInt32(std::uint32_t v) { Le(v); }
     void Size(tally::SizeValue v);
     void Double(double v);
     // Writes what is buffered; true when every write so far was complete.
@@ -68,6 +69,7 @@ public:
     bool Int16(std::int16_t& v) { return Le(v); }
     bool UInt16(std::uint16_t& v) { return Le(v); }
     bool Int32(std::int32_t& v) { return Le(v); }
+    bool UInt32(std::uint32_t& v) { return Le(v); }
     bool Size(tally::SizeValue& v) { return Bytes(v.Bytes.data(), v.Bytes.size()); }
     bool Double(double& v);
     std::size_t Delivered() const { return delivered_; }

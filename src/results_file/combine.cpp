@@ -28,12 +28,15 @@ QString Shown(const std::string& path) {
 }
 
 // The record of piece at the path below its start (components separated by "/", each
-// matched with the name as results store it); -1 when there is none.
+// matched with the name as the piece stores it: as on disk, or in an older file's display
+// form); -1 when there is none.
 std::int32_t RecordAt(const tally::DirectoryResult& piece, std::string_view below) {
+    const bool exact = piece.Header().Making.ExactNames;
     std::int32_t at = 0;
     while (!below.empty()) {
         const std::size_t slash = below.find('/');
-        const std::string name = tally::DisplayName(below.substr(0, slash));
+        const std::string_view component = below.substr(0, slash);
+        const std::string name = exact ? std::string(component) : tally::DisplayName(component);
         below = slash == std::string_view::npos ? std::string_view() : below.substr(slash + 1);
         if (name.empty()) continue;
         const tally::TDirRecord& rec = piece.Record(at);
@@ -97,6 +100,10 @@ tally::Outcome CombineResults(tally::DirectoryResult& r, const QString& top,
     r.SetResultPath(h.ResultPath);
     r.SetResultTime(h.ResultTime);
     r.SetFreeSpace(h.FreeSpace);
+    tally::ResultMaking making = h.Making;
+    for (const auto& piece : pieces)
+        making.ExactNames = making.ExactNames && piece->Header().Making.ExactNames;
+    r.SetMaking(std::move(making));
     r.ResetShape();
     if (!graft.Build(r)) {
         r.FreeDirRecords();

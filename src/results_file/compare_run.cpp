@@ -35,6 +35,15 @@ bool Threshold(bool included, const QString& text, bool increase, tally::SizeVal
     return true;
 }
 
+// The making of the comparison of the two.
+tally::ResultMaking MergedMaking(const tally::ResultMaking& earlier,
+                                 const tally::ResultMaking& later) {
+    tally::ResultMaking merged = later;
+    if (!merged.Counted) merged.Counted = earlier.Counted;
+    merged.ExactNames = earlier.ExactNames && later.ExactNames;
+    return merged;
+}
+
 QString Capitals(const std::string& path) {
     return QString::fromStdString(path).toUpper();
 }
@@ -122,6 +131,7 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
         return read;
     }
     const std::string earlierPath = r.Header().ResultPath;
+    const tally::ResultMaking earlier = r.Header().Making;
     // A start path that is no absolute path of this system (a relative one, or one of
     // another system's drives) is not looked for anywhere else; nor is one that is gone:
     // walking whatever the list shows instead would compare two different directories.
@@ -142,9 +152,12 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
     const tally::Outcome later =
         twoFiles ? ReadLater(r, request, hooks, earlierPath, counting) : WalkLater(counting, hooks);
     if (later != tally::Outcome::Done) return later;
+    const tally::ResultMaking laterMaking = r.Header().Making;
+    const NameMatch match =
+        earlier.ExactNames && laterMaking.ExactNames ? NameMatch::Exact : NameMatch::IgnoringCase;
     filter.CompareMode = true;
     r.SetFilter(filter);
-    tally::Outcome built = MergeCompareTemp(r, temps);
+    tally::Outcome built = MergeCompareTemp(r, temps, match);
     if (built == tally::Outcome::Done) {
         filter.ListThreshold = increase;
         filter.DecreaseThreshold = decrease;
@@ -157,6 +170,7 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
         r.SetFilter(filter);
         return built;
     }
+    r.SetMaking(MergedMaking(earlier, laterMaking));
     if (request.Sort != tally::SortKey::Name) tally::SortDirs(r, request.Sort);
     r.SetFreeSpace(FreeSpaceChange(r.Header().CompareFree, r.Header().FreeSpace));
     return tally::Outcome::Done;

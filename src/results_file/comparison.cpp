@@ -37,7 +37,7 @@ void WriteRow(RowWriter& out, const CompareRow& row) {
 void WriteMissing(RowWriter& out, CompareRow& row) {
     row.OwnFiles = Difference(0, row.OwnFiles);
     row.OwnSize = -row.OwnSize;
-    row.Marks = tally::kMarkGone | (row.Marks & tally::kMarkRecased);
+    row.Marks = tally::kMarkGone;
     WriteRow(out, row);
 }
 
@@ -54,40 +54,44 @@ tally::Outcome WriteCompareTemp(const tally::DirectoryResult& r, CompareTemps& t
     if (!file) return CreateFailed();
     RowWriter out(*file);
     tally::ForEachListedRow(r, [&](const tally::TDirRecord& rec) {
-        out.Row(rec.Name.View(), rec.Level, rec.OwnFiles, rec.OwnSize,
-                rec.Marks & tally::kMarkRecased);
+        out.Row(rec.Name.View(), rec.Level, rec.OwnFiles, rec.OwnSize);
     });
     if (!out.Finish() || !temps.Close(CompareTemps::Earlier)) return CreateFailed();
     return tally::Outcome::Done;
 }
 
-tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps) {
+tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps,
+                                NameMatch match) {
     QIODevice* earlier = temps.Reopen(CompareTemps::Earlier);
     if (!earlier) return OpenFailed();
     QIODevice* merged = temps.Create(CompareTemps::Merged);
     if (!merged) return CreateFailed();
+    const auto compare =
+        match == NameMatch::Exact ? tally::CompareNames : tally::CompareNamesIgnoringCase;
+    // Matched case aside, a directory keeps the later name when that is its own.
+    const bool laterName = match == NameMatch::IgnoringCase && r.Header().Making.ExactNames;
     RowReader in(*earlier);
     RowWriter out(*merged);
     CompareRow& p = in.Pending;
     in.Next();
     tally::ForEachListedRow(r, [&](const tally::TDirRecord& e) {
         const std::string_view name = e.Name.View();
-        while (!in.Exhausted() && (p.Level > e.Level ||
-                                   (p.Level == e.Level && tally::CompareNames(p.Name, name) < 0))) {
+        while (!in.Exhausted() &&
+               (p.Level > e.Level || (p.Level == e.Level && compare(p.Name, name) < 0))) {
             WriteMissing(out, p);
             in.Next();
         }
-        if (!in.Exhausted() && p.Level == e.Level && tally::CompareNames(p.Name, name) == 0) {
+        if (!in.Exhausted() && p.Level == e.Level && compare(p.Name, name) == 0) {
             p.OwnFiles = Difference(e.OwnFiles, p.OwnFiles);
             tally::SizeValue size = e.OwnSize;
             size -= p.OwnSize;
             p.OwnSize = size;
-            p.Marks = e.Marks & tally::kMarkRecased;
+            p.Marks = 0;
+            if (laterName) p.Name = name;
             WriteRow(out, p);
             in.Next();
         } else {
-            out.Row(name, e.Level, e.OwnFiles, e.OwnSize,
-                    tally::kMarkNew | (e.Marks & tally::kMarkRecased));
+            out.Row(name, e.Level, e.OwnFiles, e.OwnSize, tally::kMarkNew);
         }
     });
     while (!in.Exhausted()) {

@@ -13,10 +13,18 @@ namespace results_file {
 // filter must be off (thresholds 0, so every record is a row). Failed after the message.
 tally::Outcome WriteCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps);
 
+// How the two results' names are matched: exactly when both hold the directories' own
+// names; case aside (tally::CompareNamesIgnoringCase) when either is of an older file,
+// whose names are in a display form.
+enum class NameMatch { Exact, IgnoringCase };
+
 // Merges temporary file 1 (the earlier result) with the table (the later one, filter off)
 // into temporary file 2: one row per directory of either result, holding later minus
-// earlier of its own files and size. Both must be sorted by name. Failed after the message.
-tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps);
+// earlier of its own files and size. Both must be sorted by name. A directory matched case
+// aside keeps the later name when the later result's names are exact, else the earlier
+// one. Failed after the message.
+tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps,
+                                NameMatch match);
 
 // Empties the table and fills it from temporary file 2: breadth-first with child ranges
 // (directories without subdirectories get FirstChild 2147418112 and LastChild 0), then

@@ -360,7 +360,8 @@ ExportEnd ExportParser::Directories() {
 }
 
 // Fills the emptied table from the tree read and rolls it up: Complete, or what stopped it.
-ExportEnd FillTable(tally::DirectoryResult& r, const ExportTree& tree, const ExportParser& read) {
+ExportEnd FillTable(tally::DirectoryResult& r, const ExportTree& tree, const ExportParser& read,
+                    tally::Counting counting) {
     try {
         if (!tree.FillTable(r)) return r.Full() ? ExportEnd::TableFull : ExportEnd::NoMemory;
         std::string path = read.RootPath;
@@ -368,6 +369,7 @@ ExportEnd FillTable(tally::DirectoryResult& r, const ExportTree& tree, const Exp
         r.SetResultPath(std::move(path));
         r.SetResultTime(read.Time);
         r.SetFreeSpace(tally::kSizeMinusOne);
+        r.SetMaking({counting, std::nullopt, true});
         tally::RollUp(r);
     } catch (const std::bad_alloc&) {
         return ExportEnd::NoMemory;
@@ -399,7 +401,8 @@ ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::Countin
     ExportParser parser(file, tree);
     ExportRead read{parser.Parse(), parser.Version, parser.Problem};
     if (read.End != ExportEnd::Complete && read.End != ExportEnd::CutShort) return read;
-    if (const ExportEnd filled = FillTable(r, tree, parser); filled != ExportEnd::Complete) {
+    if (const ExportEnd filled = FillTable(r, tree, parser, counting);
+        filled != ExportEnd::Complete) {
         r.FreeDirRecords();
         r.ResetShape();
         read.End = filled;

@@ -52,7 +52,8 @@ struct ExportRead {
 // record that is not entered; counting space on disk, every file and directory its
 // "dsize" instead, and a file marked as one of several links once (by "dev" and "ino": in
 // the first directory of the table that lists it; in gdu's exports, which mark only the
-// links after the first, at the link left unmarked); then the roll-up with r.Filter().
+// links after the first, at the link left unmarked); then the roll-up with r.Filter(). The
+// making: counted as counting says, names as the export gives them, excludes not known.
 // Complete and CutShort leave the table filled; every other end leaves it empty. Shows no
 // message.
 ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::Counting counting);

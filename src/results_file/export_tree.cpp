@@ -79,8 +79,7 @@ bool ExportTree::FillTable(tally::DirectoryResult& r) const {
         rec.FirstChild = r.LastIndex() + 1;
         for (std::int32_t c = d.FirstChild; c != kNone; c = dirs_[c].NextSibling) {
             const Dir& child = dirs_[c];
-            if (!tally::AddDirRecord(r, i, child.Level, tally::DisplayName(NameOf(child))))
-                return false;
+            if (!tally::AddDirRecord(r, i, child.Level, NameOf(child))) return false;
             order.push_back(c);
         }
         rec.LastChild = r.LastIndex();
@@ -90,7 +89,6 @@ bool ExportTree::FillTable(tally::DirectoryResult& r) const {
         rec.TotalSize = rec.OwnSize;
         rec.Listed = 0;
         rec.Marks = d.ReadError ? tally::kMarkReadError : 0;
-        if (i > 0 && tally::DisplayName(NameOf(d)) != NameOf(d)) rec.Marks |= tally::kMarkRecased;
         r.NoteLevel(rec.Level);
     }
     return true;

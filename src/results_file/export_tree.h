@@ -50,7 +50,7 @@ public:
     std::int16_t Level(std::int32_t dir) const { return dirs_[dir].Level; }
 
     // Appends every directory to the emptied table r with its level, child range, own
-    // values and name in display form, totals equal to the own values and Listed 0, ready
+    // values and name as the export gives it, totals equal to the own values and Listed 0, ready
     // for the roll-up; sets MaxLevel. Each file of several links is counted in the first
     // directory of the table that lists it, as the walk counts it. False when the table
     // took not all of them. Throws std::bad_alloc, tally::SizeOverflow.

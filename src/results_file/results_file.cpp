@@ -16,6 +16,7 @@
 #include "results_file/child_ranges.h"
 #include "results_file/entry_names.h"
 #include "results_file/export_reader.h"
+#include "results_file/results_trailer.h"
 #include "tally/roll_up.h"
 
 namespace results_file {
@@ -50,8 +51,8 @@ void ShowCutShort(std::int32_t readAfterFirst) {
 // ---- writing
 
 // Bytes of the file WriteRecords writes: the magic, time and free space, then per record
-// its fixed fields, name and marker.
-qint64 SavedSize(const tally::DirectoryResult& r) {
+// its fixed fields, name and marker, then the trailer.
+qint64 SavedSize(const tally::DirectoryResult& r, const std::string& trailer) {
     if (r.Empty()) return 0;
     constexpr qint64 kHead = 8 + 8 + 6;
     constexpr qint64 kRecord = 2 + 4 + 4 + 4 + 6 + 2 + 1;
@@ -60,10 +61,10 @@ qint64 SavedSize(const tally::DirectoryResult& r) {
     for (std::int32_t i = 1; i <= r.LastIndex(); ++i) {
         size += static_cast<qint64>(r.Record(i).Name.View().size());
     }
-    return size;
+    return size + static_cast<qint64>(trailer.size());
 }
 
-void WriteRecords(const tally::DirectoryResult& r, ByteWriter& out) {
+void WriteRecords(const tally::DirectoryResult& r, const std::string& trailer, ByteWriter& out) {
     if (r.Empty()) return;
     out.Bytes(kMagic);
     out.Double(r.Header().ResultTime);
@@ -82,6 +83,7 @@ void WriteRecords(const tally::DirectoryResult& r, ByteWriter& out) {
         out.Bytes(name);
         out.Byte(i == r.LastIndex() ? 'e' : 'c');
     }
+    out.Bytes(trailer);
 }
 
 // ---- reading
@@ -147,6 +149,14 @@ RecordRead ReadRecord(ByteReader& in, std::size_t maxName, tally::TDirRecord& re
 
 enum class BodyRead { Complete, CutShort, Damaged };
 
+// After the records read to their "e": the trailer, or an older file's nothing.
+BodyRead ReadMaking(tally::DirectoryResult& r, ByteReader& in) {
+    tally::ResultMaking making;
+    if (ReadTrailer(in, making) == TrailerRead::Damaged) return BodyRead::Damaged;
+    r.SetMaking(std::move(making));
+    return BodyRead::Complete;
+}
+
 // The header values after the magic and the records, appended to the table as they are
 // read in full. A record cut short by the end of the file is not appended.
 BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
@@ -184,7 +194,7 @@ BodyRead ReadBody(tally::DirectoryResult& r, ByteReader& in) {
         r.NoteLevel(rec.Level);
         if (marker != 'c' && marker != 'e') return BodyRead::CutShort;
     }
-    return BodyRead::Complete;
+    return ReadMaking(r, in);
 }
 
 static_assert(tally::kMaxRecords == 2147483647, "a message below names the table's capacity");
@@ -254,9 +264,10 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
     bool written = false;
     {
         platform::Hourglass busy;
-        if (file.Open(*target.Path, SavedSize(r))) {
+        const std::string trailer = TrailerBytes(r.Header().Making);
+        if (file.Open(*target.Path, SavedSize(r, trailer))) {
             ByteWriter out(file.Device());
-            WriteRecords(r, out);
+            WriteRecords(r, trailer, out);
             // A short write shows in the count of bytes that Commit checks.
             std::ignore = out.Finish();
             written = file.Commit();
@@ -280,6 +291,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
                         '.');
     }
     r.ResetShape();
+    r.SetMaking({});
     if (StartsLikeExport(file.peek(kExportHeadBytes)))
         return ReadExportFile(r, file, fileName, counting);
     ByteReader in(file);

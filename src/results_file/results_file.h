@@ -1,6 +1,7 @@
 #pragma once
-// The results file (".QMF"): one result, its start path, time and free space, and one
-// record per directory. The layout is written down in doc/results-file-format.md.
+// The results file (".QMF"): one result, its start path, time and free space, one record
+// per directory, and a trailer that says how the result was made. The layout is written down in
+// doc/results-file-format.md.
 
 #include <QString>
 
@@ -10,13 +11,14 @@
 
 namespace results_file {
 
-// Writes the result to fileName through a temporary file beside it that replaces the
-// old file only when complete. Failed: the create-error box for that file was shown and
-// any old file is as it was.
+// Writes the result, its making in the trailer, to fileName through a temporary file beside it that
+// replaces the old file only when complete. Failed: the create-error box for that file was shown
+// and any old file is as it was.
 tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName);
 
 // Empties the table, then fills it and the header (ResultPath, ResultTime, FreeSpace,
-// MaxLevel) from fileName and rolls it up with r.Filter(). Done: the table holds what was
+// MaxLevel, and the making its trailer records: none of it for a file without one) from
+// fileName and rolls it up with r.Filter(). Done: the table holds what was
 // read (a file cut short gives what it holds, after a box that says so). Failed: the
 // table is empty, after the box that said why. Sorting and showing are the caller's.
 // A disk usage export of ncdu or gdu (told by its first bytes, see export_reader.h) is

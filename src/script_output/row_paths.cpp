@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "tally/tree_walk.h"
-
 namespace script_output {
 
 void ForEachRecordPath(
@@ -29,7 +27,7 @@ void ForEachRecordPath(
         const std::int32_t child = next++;
         const std::size_t depth = stack.size();  // the child's level - 1
         path.resize(lengths[depth - 1]);
-        tally::AppendOnDiskName(r.Record(child), path);
+        path += r.Record(child).Name.View();
         path += '/';
         if (lengths.size() <= depth) lengths.resize(depth + 1);
         lengths[depth] = path.size();

@@ -27,8 +27,6 @@ struct DirName {
 inline constexpr std::uint8_t kMarkReadError = 1;
 inline constexpr std::uint8_t kMarkNew = 2;
 inline constexpr std::uint8_t kMarkGone = 4;
-// The name is shown in its display form; on disk it is in capitals (tally::OnDiskName).
-inline constexpr std::uint8_t kMarkRecased = 8;
 
 // The fields are ordered for the least padding; results files store them in their own order.
 struct TDirRecord {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tally/dir_record.h"
+#include "tally/result_making.h"
 
 namespace tally {
 
@@ -43,6 +44,7 @@ struct ResultHeader {
     SizeValue GraphMin;
     double CompareTime = 0;  // a comparison: the earlier result's time and free space
     SizeValue CompareFree;
+    ResultMaking Making;  // how the result was counted, and whether its names are exact
 };
 
 // Which records the listing shows. Thresholds of 0 list every record.
@@ -89,6 +91,7 @@ public:
     void SetResultPath(std::string path) { header_.ResultPath = std::move(path); }
     void SetResultTime(double time) { header_.ResultTime = time; }
     void SetFreeSpace(SizeValue free) { header_.FreeSpace = free; }
+    void SetMaking(ResultMaking making) { header_.Making = std::move(making); }
     void SetNameWidth(std::int16_t width) { header_.NameWidth = width; }
     void SetGraphRange(SizeValue min, SizeValue max) {
         header_.GraphMin = min;

@@ -93,6 +93,11 @@ std::optional<SortKey> SortKeyOfItem(int itemIndex) {
 }
 
 int CompareNames(std::string_view a, std::string_view b) {
+    if (const int aside = CompareNamesIgnoringCase(a, b); aside != 0) return aside;
+    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+int CompareNamesIgnoringCase(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char x = Capital(a[i]);

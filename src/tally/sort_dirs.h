@@ -25,7 +25,11 @@ void SortDirs(DirectoryResult& r, std::optional<SortKey> key);
 void SortRange(DirectoryResult& r, std::int32_t first, std::int32_t last, SortKey key);
 // Exchanges the complete contents of two records.
 void SwapDirRecords(TDirRecord& a, TDirRecord& b);
-// Name order of the sort: ASCII a-z as capitals, byte by byte, a prefix first. <0, 0, >0.
+// Name order of the sort: ASCII a-z as capitals, byte by byte, a prefix first; names equal
+// that way (Docs, DOCS) by their bytes, so that every name has one place. <0, 0, >0.
 int CompareNames(std::string_view a, std::string_view b);
+// The same order case aside: Docs and DOCS are equal. Names of older results files, stored
+// in a display form, match a directory's name only this way.
+int CompareNamesIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace tally

@@ -1,6 +1,7 @@
 #include "tally/tree_walk.h"
 
 #include <QFile>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <new>
@@ -37,10 +38,10 @@ bool IsUpper(char c) {
     return c >= 'A' && c <= 'Z';
 }
 
-// DisplayName on the name's own bytes (the length does not change); true when a byte
-// changed.
-bool MakeDisplayName(char* name, std::size_t n) {
-    const std::string_view s(name, n);
+// Whether the display form changes the case of a name: one of at most 8 bytes, or of 8, a
+// dot and 3, with no small letter and no blank.
+bool HasShortCapitalForm(std::string_view s) {
+    const std::size_t n = s.size();
     if (n > 8) {
         if (n > 12) return false;
         const auto dot = s.find('.');
@@ -49,16 +50,7 @@ bool MakeDisplayName(char* name, std::size_t n) {
         if (p + 3 < n || p == n) return false;
         if (s.find('.', p) != std::string_view::npos) return false;
     }
-    for (char c : s) {
-        if (IsLower(c) || c == ' ') return false;
-    }
-    bool changed = false;
-    for (std::size_t i = 1; i < n; ++i) {
-        if (!IsUpper(name[i])) continue;
-        name[i] = static_cast<char>(name[i] + 32);
-        changed = true;
-    }
-    return changed;
+    return std::none_of(s.begin(), s.end(), [](char c) { return IsLower(c) || c == ' '; });
 }
 
 SizeValue FreeSpaceOf(const std::string& path) {
@@ -164,7 +156,6 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
     BeginWalkResult(r_, path);
     if (const Outcome read = Walk(r_.Header().ResultPath, {}, scanThreads); read != Outcome::Done)
         return read;
-    ShowDisplayNames(r_);
     progress_.SetCaption("Totalling Subdirectories");
     progress_.RepaintNow();
     RollUp(r_);
@@ -287,14 +278,6 @@ bool TreeWalk::CountLinks(std::int32_t index, TDirRecord& rec, const DirectorySc
 
 }  // namespace
 
-void ShowDisplayNames(DirectoryResult& r) {
-    for (std::int32_t i = 1; i <= r.LastIndex(); ++i) {
-        TDirRecord& rec = r.EditRecord(i);
-        if (rec.Name.Stored && MakeDisplayName(rec.Name.Bytes(), rec.Name.View().size()))
-            rec.Marks |= kMarkRecased;
-    }
-}
-
 void BeginWalkResult(DirectoryResult& r, const std::string& path) {
     std::string start = path;
     if (start.empty() || start.back() != '/') start += '/';
@@ -345,17 +328,10 @@ TDirRecord* AddDirRecord(DirectoryResult& r, std::int32_t parent, std::int16_t l
 
 std::string DisplayName(std::string_view name) {
     std::string shown(name);
-    MakeDisplayName(shown.data(), shown.size());
+    if (!HasShortCapitalForm(name)) return shown;
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        if (IsUpper(shown[i])) shown[i] = static_cast<char>(shown[i] + 32);
     return shown;
-}
-
-void AppendOnDiskName(const TDirRecord& rec, std::string& out) {
-    const std::string_view name = rec.Name.View();
-    if (!(rec.Marks & kMarkRecased)) {
-        out += name;
-        return;
-    }
-    for (const char c : name) out += IsLower(c) ? static_cast<char>(c - 32) : c;
 }
 
 int DefaultScanThreads() {
@@ -366,6 +342,7 @@ int DefaultScanThreads() {
 Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
                  WalkProgress& progress, int scanThreads, const ExcludeRules* excludes,
                  long mostInHand) {
+    r.SetMaking(WalkMaking(counting, excludes));
     return TreeWalk(r, counting, progress, excludes, mostInHand).ScanTree(path, scanThreads);
 }
 
@@ -382,6 +359,7 @@ Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting c
                         : ScanTree(r, startDir, counting, progress, scanThreads, excludes);
         }
         if (outcome == Outcome::Done) {
+            r.SetMaking(WalkMaking(counting, excludes));
             progress.SetCaption("Sorting");
             progress.RepaintNow();
             SortDirs(r, sort);

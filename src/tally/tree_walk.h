@@ -21,8 +21,7 @@ namespace tally {
 
 // The caption of a directory being totalled: "Totalling " and its path, made from the
 // table only when it is shown (a path costs as much as it is long, and few are shown).
-// The record must be in the table, its names still as on disk: the text can be made until
-// the walk's next caption.
+// The record must be in the table: the text can be made until the walk's next caption.
 struct DirectoryCaption {
     const DirectoryResult* Table = nullptr;
     std::int32_t Index = 0;
@@ -76,8 +75,8 @@ Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting c
 
 // The breadth-first walk of path into the table (already emptied) and the roll-up; sets
 // ResultPath (path with a "/" at its end), ResultTime, FreeSpace, MaxLevel, NameWidth,
-// GraphMax, GraphMin. Stops early, without the roll-up, when cancelled or failed. The
-// threads hold at most about mostInHand directories ahead of the table.
+// GraphMax, GraphMin and the making (names as on disk). Stops early, without the roll-up, when
+// cancelled or failed. The threads hold at most about mostInHand directories ahead of the table.
 Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
                  WalkProgress& progress, int scanThreads = DefaultScanThreads(),
                  const ExcludeRules* excludes = nullptr, long mostInHand = kMostInHand);
@@ -85,10 +84,6 @@ Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
 // The header of a walk of path about to begin: ResultPath (path with a "/" at its end),
 // ResultTime now, FreeSpace of its drive, and the shape of no table.
 void BeginWalkResult(DirectoryResult& r, const std::string& path);
-
-// Names as the walk reads them are the on-disk ones; from the end of a walk on they are
-// shown, sorted and saved in their display form: every name but the root's becomes it.
-void ShowDisplayNames(DirectoryResult& r);
 
 // One share of a walk spread over processes: the directory at Below (its path below the
 // walk's start Start, on-disk names; "" for the start itself).
@@ -122,11 +117,9 @@ Outcome ScanShare(DirectoryResult& r, const WalkShare& share, Counting counting,
 TDirRecord* AddDirRecord(DirectoryResult& r, std::int32_t parent, std::int16_t level,
                          std::string_view name);
 
-// The case rule for stored names: a capitalised 8.3 name gets a capital initial only.
-// The result has the same length as name.
+// The display form that older results files store a name in: a capitalised 8.3 name gets
+// a capital initial only. The result has the same length as name. Names are shown, sorted
+// and saved as they are on disk; this form only finds a directory in such a file.
 std::string DisplayName(std::string_view name);
-// Appends a record's name as it is on disk: the capitals its display form was made from
-// when it carries kMarkRecased (the rule changes only names without small letters).
-void AppendOnDiskName(const TDirRecord& rec, std::string& out);
 
 }  // namespace tally

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "tally/tree_walk.h"
-
 namespace view {
 
 std::string DirectoryPath(const tally::DirectoryResult& r, std::int32_t index) {
@@ -13,7 +11,7 @@ std::string DirectoryPath(const tally::DirectoryResult& r, std::int32_t index) {
         chain.push_back(i);
     std::string path = r.Header().ResultPath;
     std::for_each(chain.rbegin(), chain.rend(), [&](std::int32_t i) {
-        tally::AppendOnDiskName(r.Record(i), path);
+        path += r.Record(i).Name.View();
         path += '/';
     });
     return path;

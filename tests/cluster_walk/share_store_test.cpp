@@ -76,6 +76,7 @@ TEST_P(ShareStoreTest, SharesLaidOutGiveTheWholeWalk) {
     tally::BeginWalkResult(spread, Root());
     ASSERT_TRUE(store.Build(spread));
     tally::RollUp(spread);
+    spread.SetMaking(tally::WalkMaking(counting, &excludes));  // as the run's walk says
     EXPECT_EQ(RecordsOf(spread, tmp_.filePath("spread.qmf")),
               RecordsOf(whole, tmp_.filePath("whole.qmf")));
     EXPECT_EQ(spread.Header().MaxLevel, whole.Header().MaxLevel);

@@ -30,6 +30,12 @@ QByteArray Contents(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The records of a results file: what follows its header, up to its trailer.
+QByteArray RecordBytes(const QString& path) {
+    const QByteArray bytes = Contents(path);
+    return bytes.mid(22, bytes.lastIndexOf("QMFTRAIL") - 22);
+}
+
 tally::DirectoryResult Read(const QString& path) {
     tally::DirectoryResult r;
     EXPECT_EQ(results_file::ReadResultsFile(r, path), tally::Outcome::Done) << path.toStdString();
@@ -158,8 +164,14 @@ TEST_F(BatchRunTest, NcduExportsAreReadAsResultsFilesWhateverTheirNames) {
     const QString walked = File("walk.qmf");
     SaveWalk(walked);
     ExpectEnded(RunQuillmere({"-L4096", older, "-V" + File("read.qmf"), "-X"}), 0);
-    // The records of the walk, byte for byte; only the header's time and free space differ.
-    EXPECT_EQ(Contents(File("read.qmf")).mid(22), Contents(walked).mid(22));
+    // The records of the walk, byte for byte; only the header's time and free space differ,
+    // and the trailer: ncdu's export does not say what its walk left out.
+    EXPECT_EQ(RecordBytes(File("read.qmf")), RecordBytes(walked));
+    const tally::ResultMaking making = Read(File("read.qmf")).Header().Making;
+    EXPECT_TRUE(making.ExactNames);
+    EXPECT_FALSE(making.Excludes);
+    ASSERT_TRUE(making.Counted);
+    EXPECT_EQ(making.Counted->Cluster, SizeValue::Narrow(4096));
     // Also after a byte-order mark, or more blanks than the first look at a file takes.
     for (const QByteArray& lead : {QByteArray("\xEF\xBB\xBF"), QByteArray(5000, ' ')}) {
         const QString led = File("led-export");
@@ -167,7 +179,7 @@ TEST_F(BatchRunTest, NcduExportsAreReadAsResultsFilesWhateverTheirNames) {
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         ASSERT_TRUE(out.write(lead + Contents(older)) > 0 && out.flush());
         ExpectEnded(RunQuillmere({"-L4096", led, "-V" + File("led.qmf"), "-X"}), 0);
-        EXPECT_EQ(Contents(File("led.qmf")).mid(22), Contents(walked).mid(22));
+        EXPECT_EQ(RecordBytes(File("led.qmf")), RecordBytes(walked));
     }
 
     ChangeTree();

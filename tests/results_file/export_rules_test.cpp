@@ -50,10 +50,10 @@ std::vector<TableDir> ExportTable(long double c) {
     const auto r = [c](long double size) { return c > 0 ? c * std::ceil(size / c) : size; };
     return {
         {-1, "", 5, r(10) + r(7) + r(0) + r(5000) + r(0) + 4 * c},
-        {0, "Mnt"},  // the display form of "MNT"
+        {0, "MNT"},
         {0, "proc"},
         {0, "sub", 1, r(5000) + 2 * c},
-        {0, "Windows", 1, r(1)},
+        {0, "WINDOWS", 1, r(1)},
         {3, "caf\xc3\xa9 \xf0\x9f\x98\x80 \\ \"q\""},
         {3, "raw\xff\xfe"},
     };

@@ -89,7 +89,34 @@ QByteArray Encode(const RawFile& f) {
         out.append(rec.Name.data(), static_cast<qsizetype>(rec.Name.size()));
         out.append(rec.Marker);
     }
+    out.append(f.Trailer.data(), static_cast<qsizetype>(f.Trailer.size()));
     return out;
+}
+
+std::string TrailerOf(const tally::ResultMaking& making) {
+    QByteArray out("QMFTRAIL");
+    const auto entry = [&out](const char* key, const QByteArray& value) {
+        out.append(key, 4);
+        Put(out, static_cast<std::uint32_t>(value.size()));
+        out.append(value);
+    };
+    if (making.Counted) {
+        QByteArray value(1, making.Counted->SpaceOnDisk ? 'D' : 'C');
+        PutSize(value, making.Counted->SpaceOnDisk ? tally::SizeValue() : making.Counted->Cluster);
+        entry("CNTG", value);
+    }
+    if (making.Excludes) {
+        QByteArray value;
+        Put(value, static_cast<std::uint32_t>(making.Excludes->size()));
+        for (const std::string& p : *making.Excludes) {
+            Put(value, static_cast<std::uint16_t>(p.size()));
+            value.append(p.data(), static_cast<qsizetype>(p.size()));
+        }
+        entry("EXCL", value);
+    }
+    if (making.ExactNames) entry("NAME", "X");
+    entry("DONE", {});
+    return out.toStdString();
 }
 
 RawFile Decode(const QByteArray& bytes) {
@@ -112,6 +139,7 @@ RawFile Decode(const QByteArray& bytes) {
         f.Records.push_back(rec);
         if (rec.Marker == 'e') break;
     }
+    if (at < bytes.size()) f.Trailer = bytes.mid(at).toStdString();
     return f;
 }
 
@@ -125,6 +153,7 @@ RawFile RawOf(const tally::DirectoryResult& r) {
                              i == 0 ? r.Header().ResultPath : std::string(rec.Name.View()),
                              i == r.LastIndex() ? 'e' : 'c'});
     }
+    f.Trailer = TrailerOf(r.Header().Making);
     return f;
 }
 

@@ -43,13 +43,17 @@ struct RawFile {
     double Time = 738000.25;
     tally::SizeValue FreeSpace;
     std::vector<RawRecord> Records;
+    std::string Trailer;  // the bytes after the last record ("": a file of an older writer)
 };
 
-// The bytes of the file as the format lays them out (markers as given).
+// The trailer of a result made so, entry by entry as the format lays it out.
+std::string TrailerOf(const tally::ResultMaking& making);
+
+// The bytes of the file as the format lays them out (markers as given), trailer last.
 QByteArray Encode(const RawFile& f);
-// The records of well-formed bytes; stops at the first "e" marker.
+// The records of well-formed bytes up to the first "e" marker, and what follows it.
 RawFile Decode(const QByteArray& bytes);
-// The table as the writer should store it, last marker "e".
+// The table as the writer should store it, last marker "e", then its trailer.
 RawFile RawOf(const tally::DirectoryResult& r);
 
 QByteArray ReadBytes(const QString& path);

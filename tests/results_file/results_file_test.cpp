@@ -75,6 +75,8 @@ TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
             .Level = 1,
             .Listed = 1,
             .Name = {}};
+    r_.SetMaking(
+        {tally::Counting{tally::SizeValue::Narrow(4096)}, std::vector<std::string>{"logs"}, true});
     ASSERT_EQ(WriteResultsFile(r_, Path("one.QMF")), Outcome::Done);
     const QByteArray expected = QByteArray::fromHex(
         "514d463136303032"  // QMF16002
@@ -87,9 +89,83 @@ TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
         "8b0000000000"
         "0600"
         "2f646174612f"
-        "65");  // "/data/", "e"
+        "65"                    // "/data/", "e"
+        "514d46545241494c"      // QMFTRAIL
+        "434e544707000000"      // CNTG, 7 bytes:
+        "438d0000000000"        //   C, clusters of 4096
+        "4558434c0a000000"      // EXCL, 10 bytes:
+        "0100000004006c6f6773"  // one pattern of 4 bytes, "logs"
+        "4e414d450100000058"    // NAME, 1 byte: X, exact
+        "444f4e4500000000");    // DONE
     EXPECT_EQ(results_testing::ReadBytes(Path("one.QMF")).toHex(), expected.toHex());
     EXPECT_TRUE(messages_.Calls.empty());
+}
+
+TEST_F(ResultsFile, TheTrailerSaysHowTheResultWasMadeAndIsReadStrictly) {
+    BuildResult(r_, kTree);
+    const tally::ResultMaking made{tally::Counting{{}, true}, std::vector<std::string>{"a", "b/c"},
+                                   true};
+    r_.SetMaking(made);
+    ASSERT_EQ(WriteResultsFile(r_, Path("made.QMF")), Outcome::Done);
+    ASSERT_EQ(ReadResultsFile(r_, Path("made.QMF")), Outcome::Done);
+    EXPECT_EQ(r_.Header().Making.Counted->SpaceOnDisk, true);
+    EXPECT_EQ(r_.Header().Making.Excludes, made.Excludes);
+    EXPECT_TRUE(r_.Header().Making.ExactNames);
+
+    const auto entry = [](const char* key, const std::string& value) {
+        std::string e(key, 4);
+        for (int i = 0; i < 4; ++i) e += static_cast<char>(value.size() >> (8 * i));
+        return e + value;
+    };
+    const std::string magic = "QMFTRAIL";
+    const std::string done = entry("DONE", "");
+    const std::string cluster4k = entry("CNTG", std::string("C\x8d\0\0\0\0\0", 7));
+    const struct {
+        const char* what;
+        std::string trailer;
+        bool read;
+    } cases[] = {
+        {"no trailer: a file of an older writer", "", true},
+        {"nothing but the end", magic + done, true},
+        {"an entry of a later version, skipped", magic + entry("LRGF", "abc") + cluster4k + done,
+         true},
+        {"another magic", "QMFTRAIX" + done, false},
+        {"one stray byte", "x", false},
+        {"cut short before its end", magic + cluster4k, false},
+        {"cut inside an entry", magic + cluster4k.substr(0, 9), false},
+        {"bytes after its end", magic + done + "x", false},
+        {"a key twice", magic + cluster4k + cluster4k + done, false},
+        {"a key that is no key", magic + entry("cntg", "") + done, false},
+        {"a counting of another length", magic + entry("CNTG", "C") + done, false},
+        {"an unknown way of counting",
+         magic + entry("CNTG", std::string("Z\0\0\0\0\0\0", 7)) + done, false},
+        {"space on disk with a cluster",
+         magic + entry("CNTG", std::string("D\x8d\0\0\0\0\0", 7)) + done, false},
+        {"a negative cluster", magic + entry("CNTG", std::string("C\x8d\0\0\0\0\x80", 7)) + done,
+         false},
+        {"more patterns than it holds",
+         magic + entry("EXCL", std::string("\2\0\0\0\1\0a", 7)) + done, false},
+        {"an empty pattern", magic + entry("EXCL", std::string("\1\0\0\0\0\0", 6)) + done, false},
+        {"names of another kind", magic + entry("NAME", "Y") + done, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawFile raw = ValidRaw();
+        raw.Trailer = c.trailer;
+        messages_.Calls.clear();
+        ReadRaw(results_testing::Encode(raw));
+        EXPECT_EQ(outcome_, c.read ? Outcome::Done : Outcome::Failed);
+        if (c.read) {
+            EXPECT_EQ(r_.LastIndex(), 6);
+            EXPECT_TRUE(messages_.Calls.empty());
+            EXPECT_FALSE(r_.Header().Making.ExactNames);
+            EXPECT_FALSE(r_.Header().Making.Excludes);
+        } else {
+            EXPECT_TRUE(r_.Empty());
+            EXPECT_EQ(messages_.Texts(),
+                      std::vector<QString>{"File is corrupt and cannot be opened."});
+        }
+    }
 }
 
 TEST_F(ResultsFile, WritesEveryRecordAndReadsItBack) {

@@ -102,13 +102,6 @@ TEST_F(ListingOutput, HumanReadableTextSizesAreAsDuWritesThem) {
     EXPECT_EQ(Written(ListingFormat::Csv, {.HumanSizes = true}), Written(ListingFormat::Csv));
 }
 
-TEST_F(ListingOutput, NamesShownInTheirDisplayFormAreWrittenAsOnDisk) {
-    r_.SetName(r_.EditRecord(2), "Readme.txt");
-    r_.EditRecord(2).Marks = tally::kMarkRecased;
-    const std::string csv = Written(ListingFormat::Csv);
-    EXPECT_NE(csv.find("/data/README.TXT/,2,"), std::string::npos) << csv;
-}
-
 TEST_F(ListingOutput, SizesPast2To63AreWrittenWhole) {
     for (const auto& [bytes, written] : std::vector<std::pair<long double, std::string>>{
              {0x1p64L, "18446744073709551616"},

@@ -52,18 +52,23 @@ void BubbleSort(DirectoryResult& r, std::int32_t first, std::int32_t last, SortK
 }  // namespace
 
 TEST(SortDirs, NameOrder) {
+    // The order case aside, and the order with names equal that way told apart by bytes.
     const struct {
         const char* a;
         const char* b;
+        int signIgnoringCase;
         int sign;
     } cases[] = {
-        {"A", "AB", -1}, {"AB", "B", -1}, {"Temp", "TEMP", 0}, {"temp", "TEMPS", -1},
-        {"Z", "_", -1},  {"a_", "AB", 1}, {"", "A", -1},       {"\xC3\xA9", "E", 1},
-        {"b", "A", 1},   {"x", "x", 0},
+        {"A", "AB", -1, -1},     {"AB", "B", -1, -1},       {"Temp", "TEMP", 0, 1},
+        {"TEMP", "Temp", 0, -1}, {"temp", "TEMPS", -1, -1}, {"Z", "_", -1, -1},
+        {"a_", "AB", 1, 1},      {"", "A", -1, -1},         {"\xC3\xA9", "E", 1, 1},
+        {"b", "A", 1, 1},        {"x", "x", 0, 0},          {"Docs", "DOCS", 0, 1},
     };
+    const auto signOf = [](int v) { return (v > 0) - (v < 0); };
     for (const auto& c : cases) {
-        const int got = tally::CompareNames(c.a, c.b);
-        EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " / " << c.b;
+        EXPECT_EQ(signOf(tally::CompareNamesIgnoringCase(c.a, c.b)), c.signIgnoringCase)
+            << c.a << " / " << c.b;
+        EXPECT_EQ(signOf(tally::CompareNames(c.a, c.b)), c.sign) << c.a << " / " << c.b;
     }
 }
 
@@ -77,10 +82,11 @@ TEST(SortDirs, KeysTiesAndCase) {
         int item;
         Names order;
     } cases[] = {
-        {0, {"A", "AB", "b", "Temp", "TEMP", "_x"}},
+        // Names that differ only in case have a fixed order: by their bytes.
+        {0, {"A", "AB", "b", "TEMP", "Temp", "_x"}},
         // Size descending (a negative size last), ties by name.
-        {1, {"b", "_x", "Temp", "TEMP", "AB", "A"}},
-        {2, {"AB", "Temp", "TEMP", "_x", "A", "b"}},
+        {1, {"b", "_x", "TEMP", "Temp", "AB", "A"}},
+        {2, {"AB", "TEMP", "Temp", "_x", "A", "b"}},
         {3, {"b", "Temp", "_x", "AB", "TEMP", "A"}},  // no key: unchanged
         {-1, {"b", "Temp", "_x", "AB", "TEMP", "A"}},
     };

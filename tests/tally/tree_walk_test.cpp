@@ -206,7 +206,7 @@ TEST_F(TreeWalkTest, AStartThatCannotBeReadIsAnErrorThatNamesIt) {
     }
 }
 
-TEST_F(TreeWalkTest, NamesAreWalkedByTheirOnDiskBytesAndShownInDisplayForm) {
+TEST_F(TreeWalkTest, NamesAreWalkedAndKeptByTheirOnDiskBytes) {
     const std::string longest(255, 'L');
     for (const std::string& d : Strings{"WINDOWS", "WINDOWS/SYSTEM.OLD", "a-directory-name-over-12",
                                         "a-directory-name-over-12/inner", longest, "\xff\xfe X"}) {
@@ -218,9 +218,9 @@ TEST_F(TreeWalkTest, NamesAreWalkedByTheirOnDiskBytesAndShownInDisplayForm) {
     MakeFile(Path("\xff\xfe X/i"), 2);
     Walk(0);
     EXPECT_EQ(AllPaths(), (std::set<std::string>{
-                              "", "Windows", "Windows/System.old", "a-directory-name-over-12",
+                              "", "WINDOWS", "WINDOWS/SYSTEM.OLD", "a-directory-name-over-12",
                               "a-directory-name-over-12/inner", longest, "\xff\xfe X"}));
-    EXPECT_EQ(At("Windows/System.old").OwnSize.Widen(), 5);
+    EXPECT_EQ(At("WINDOWS/SYSTEM.OLD").OwnSize.Widen(), 5);
     EXPECT_EQ(At("a-directory-name-over-12/inner").OwnSize.Widen(), 7);
     EXPECT_EQ(At(longest).OwnSize.Widen(), 3);
     EXPECT_EQ(At("\xff\xfe X").OwnSize.Widen(), 2);
@@ -315,22 +315,18 @@ TEST_F(TreeWalkTest, AnUnreadableDirectoryCountsAsEmpty) {
     EXPECT_TRUE(messages_.Calls.empty());
 }
 
-TEST_F(TreeWalkTest, ANameShownInItsDisplayFormKeepsItsOnDiskCapitals) {
-    for (const char* d : {"README.TXT", "Mixed", "A1"}) MakeDir(Path(d));
+TEST_F(TreeWalkTest, NamesStayAsOnDiskAndTheWalkSaysHowItCounted) {
+    // On a file system with case, GL and Gl are two directories, and README.TXT is no
+    // Readme.txt.
+    for (const char* d : {"README.TXT", "Mixed", "A1", "GL", "Gl"}) MakeDir(Path(d));
     Walk(4096);
-    const struct {
-        const char* shown;
-        const char* onDisk;
-        bool recased;
-    } cases[] = {
-        {"Readme.txt", "README.TXT", true}, {"Mixed", "Mixed", false}, {"A1", "A1", false}};
-    for (const auto& c : cases) {
-        const TDirRecord& rec = At(c.shown);
-        EXPECT_EQ((rec.Marks & tally::kMarkRecased) != 0, c.recased) << c.shown;
-        std::string onDisk;
-        tally::AppendOnDiskName(rec, onDisk);
-        EXPECT_EQ(onDisk, c.onDisk);
-    }
+    EXPECT_EQ(AllPaths(), (std::set<std::string>{"", "README.TXT", "Mixed", "A1", "GL", "Gl"}));
+    const tally::ResultMaking& making = r_.Header().Making;
+    EXPECT_TRUE(making.ExactNames);
+    ASSERT_TRUE(making.Counted);
+    EXPECT_EQ(making.Counted->Cluster.Widen(), 4096);
+    EXPECT_FALSE(making.Counted->SpaceOnDisk);
+    EXPECT_EQ(making.Excludes, std::vector<std::string>());
 }
 
 TEST_F(TreeWalkTest, ExcludedDirectoriesAreNotEnteredAndExcludedFilesNotCounted) {
@@ -493,7 +489,7 @@ TEST_F(TreeWalkTest, StaysOnTheStartFileSystem) {
     if (mounted.empty()) GTEST_SKIP() << "no file system is mounted in /dev";
     Walk(0, 0, "/dev");
     for (const auto& name : mounted) {
-        const TDirRecord& rec = At(tally::DisplayName(name));
+        const TDirRecord& rec = At(name);
         EXPECT_EQ(rec.OwnFiles, 0) << name;
         EXPECT_LT(rec.LastChild, rec.FirstChild) << name;
     }
