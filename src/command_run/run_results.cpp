@@ -72,15 +72,18 @@ void CommandRun::Compare(results_file::CompareKind kind, bool fromCommandLine) {
     request.DecreaseText = settings_.DecreaseText;
     request.ClusterText = settings_.ClusterText;
     request.SpaceOnDisk = settings_.SpaceOnDisk;
+    request.Excludes = &settings_.Excludes;
+    request.CountingGiven = command_.ClusterText || command_.SpaceOnDisk || command_.AutoDetect;
+    request.ExcludesGiven = !command_.Excludes.isEmpty();
     request.Sort = settings_.Sort();
 
     results_file::CompareHooks hooks;
     hooks.AskResultsFile = [this](const QString& title) { return host_.AskResultsFile(title); };
     hooks.PointAt = [this](const std::string& path) { return host_.PointAt(PathOf(path), false); };
-    hooks.WalkPresentState = [this](tally::Counting counting) {
+    hooks.WalkPresentState = [this](tally::Counting counting, const tally::ExcludeRules* excludes) {
         // The merge needs the present state in name order.
         const WalkRequest walk{QFile::encodeName(host_.CurrentDirectory()).toStdString(), counting,
-                               tally::SortKey::Name, !command_.NoCancel, &settings_.Excludes};
+                               tally::SortKey::Name, !command_.NoCancel, excludes};
         return host_.Walk(walk);
     };
     if (results_file::RunComparison(result_, request, hooks) == tally::Outcome::Done) ShowResults();

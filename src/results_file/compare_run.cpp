@@ -1,6 +1,9 @@
 #include "results_file/compare_run.h"
 
+#include <QStringList>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "platform/screen_cursor.h"
@@ -32,6 +35,56 @@ bool Threshold(bool included, const QString& text, bool increase, tally::SizeVal
     if (!tally::ParseSizeField(text, tally::SizeField::Filter, value)) return false;
     const tally::Extended magnitude = std::fabs(value.Widen()) + 0.99L;
     value = tally::SizeValue::Narrow(increase ? magnitude : -magnitude);
+    return true;
+}
+
+// A way of counting as the comparison's messages name it.
+QString WayText(const tally::Counting& counting) {
+    if (counting.SpaceOnDisk) return QStringLiteral("space on disk");
+    if (counting.Cluster.IsZero()) return QStringLiteral("sizes in bytes, not rounded");
+    return QStringLiteral("sizes rounded up to clusters of ") +
+           QString::number(static_cast<double>(counting.Cluster.Widen()), 'f', 0) +
+           QStringLiteral(" bytes");
+}
+
+QString PatternsText(const std::vector<std::string>& patterns) {
+    if (patterns.empty()) return QStringLiteral("nothing");
+    QStringList quoted;
+    for (const std::string& p : patterns)
+        quoted << QLatin1Char('"') + QString::fromStdString(p) + QLatin1Char('"');
+    return quoted.join(QStringLiteral(", "));
+}
+
+// The earlier and the later result's making, named as the messages name them.
+struct BothMakings {
+    const tally::ResultMaking& Earlier;
+    const tally::ResultMaking& Later;
+    QString LaterName;  // "2nd file", or "the disk"
+};
+
+// False, after the warning, when the two were counted in different ways; a warning when
+// they left out different entries.
+bool Comparable(const BothMakings& both) {
+    const auto& [earlier, later, laterName] = both;
+    if (earlier.Counted && later.Counted &&
+        !tally::SameCounting(*earlier.Counted, *later.Counted)) {
+        platform::MessageDlg(QStringLiteral("1st file was counted as ") +
+                                 WayText(*earlier.Counted) + QStringLiteral(", but ") + laterName +
+                                 QStringLiteral(" as ") + WayText(*later.Counted) +
+                                 QStringLiteral(". Results counted in different ways cannot be "
+                                                "compared."),
+                             platform::MsgKind::Warning, platform::MsgButtons::Ok);
+        return false;
+    }
+    if (earlier.Excludes && later.Excludes &&
+        !tally::SameExcludes(*earlier.Excludes, *later.Excludes)) {
+        platform::MessageDlg(
+            QStringLiteral("1st file left out ") + PatternsText(*earlier.Excludes) +
+                QStringLiteral(", but ") + laterName + QStringLiteral(" left out ") +
+                PatternsText(*later.Excludes) +
+                QStringLiteral(". What only one of them left out shows as changed."),
+            platform::MsgKind::Warning, platform::MsgButtons::Ok);
+    }
     return true;
 }
 
@@ -82,9 +135,10 @@ tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& reques
 }
 
 // The later result walked from the disk.
-tally::Outcome WalkLater(tally::Counting counting, const CompareHooks& hooks) {
+tally::Outcome WalkLater(tally::Counting counting, const tally::ExcludeRules* excludes,
+                         const CompareHooks& hooks) {
     SetScreenCursor(CursorKind::Default);
-    const tally::Outcome walked = hooks.WalkPresentState(counting);
+    const tally::Outcome walked = hooks.WalkPresentState(counting, excludes);
     SetScreenCursor(CursorKind::Hourglass);
     // A directory that now holds nothing is compared like any other: all it held is gone.
     return walked;
@@ -132,6 +186,17 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
     }
     const std::string earlierPath = r.Header().ResultPath;
     const tally::ResultMaking earlier = r.Header().Making;
+    if (earlier.Counted && !request.CountingGiven) counting = *earlier.Counted;
+    tally::ExcludeRules earlierExcludes;
+    const tally::ExcludeRules* excludes = request.Excludes;
+    if (earlier.Excludes && !request.ExcludesGiven) {
+        for (const std::string& pattern : *earlier.Excludes) earlierExcludes.Add(pattern);
+        excludes = &earlierExcludes;
+    }
+    // A walk that could not be compared is not made at all.
+    if (!twoFiles &&
+        !Comparable({earlier, tally::WalkMaking(counting, excludes), QStringLiteral("the disk")}))
+        return tally::Outcome::Failed;
     // A start path that is no absolute path of this system (a relative one, or one of
     // another system's drives) is not looked for anywhere else; nor is one that is gone:
     // walking whatever the list shows instead would compare two different directories.
@@ -149,10 +214,12 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
     }
     r.KeepAsEarlier();
 
-    const tally::Outcome later =
-        twoFiles ? ReadLater(r, request, hooks, earlierPath, counting) : WalkLater(counting, hooks);
+    const tally::Outcome later = twoFiles ? ReadLater(r, request, hooks, earlierPath, counting)
+                                          : WalkLater(counting, excludes, hooks);
     if (later != tally::Outcome::Done) return later;
     const tally::ResultMaking laterMaking = r.Header().Making;
+    if (twoFiles && !Comparable({earlier, laterMaking, QStringLiteral("2nd file")}))
+        return tally::Outcome::Failed;
     const NameMatch match =
         earlier.ExactNames && laterMaking.ExactNames ? NameMatch::Exact : NameMatch::IgnoringCase;
     filter.CompareMode = true;

@@ -9,6 +9,7 @@
 
 #include "tally/counting.h"
 #include "tally/dir_table.h"
+#include "tally/exclude_rules.h"
 #include "tally/outcome.h"
 #include "tally/sort_dirs.h"
 
@@ -30,6 +31,13 @@ struct CompareRequest {
     // counting SpaceOnDisk.
     QString ClusterText = QStringLiteral("0");
     bool SpaceOnDisk = false;
+    // What a walk of the disk leaves out (nullptr: nothing).
+    const tally::ExcludeRules* Excludes = nullptr;
+    // The command line chose the way of counting, or the excludes: they are used as given.
+    // Otherwise the disk is walked, and an export as 2nd result read, the way the earlier
+    // result was made when its file says so.
+    bool CountingGiven = false;
+    bool ExcludesGiven = false;
     std::optional<tally::SortKey> Sort = tally::SortKey::Name;  // none: left in name order
 };
 
@@ -41,19 +49,22 @@ struct CompareHooks {
     // that is no directory (any more).
     std::function<bool(const std::string& path)> PointAt;
     // Walks the directory that the directory list shows into the table, counting as
-    // given, sorted by name and with the filter off, in the progress dialog;
-    // returns the walk's outcome once it has ended.
-    std::function<tally::Outcome(tally::Counting counting)> WalkPresentState;
+    // given and leaving out what excludes does (nullptr: nothing), sorted by name and with
+    // the filter off, in the progress dialog; returns the walk's outcome once it has ended.
+    std::function<tally::Outcome(tally::Counting counting, const tally::ExcludeRules* excludes)>
+        WalkPresentState;
 };
 
 // The later free space less the earlier one; unknown (-1) when either side is unknown, so
 // that a comparison shows no change it cannot know.
 tally::SizeValue FreeSpaceChange(tally::SizeValue earlier, tally::SizeValue later);
 
-// Runs the comparison into r. Done when r holds it, rolled up in compare mode and sorted
-// by Sort, ready to be shown. Cancelled when the user stopped it (a dialog or the walk
-// cancelled, a question answered No); Failed after the message that said why. Either way
-// whatever was read or walked last is left in the table.
+// Runs the comparison into r. Two results that say they were counted in different ways are
+// not compared (Failed, after a warning naming both ways); two that left out different
+// entries are, after a warning naming what each left out. Done when r holds it, rolled up in
+// compare mode and sorted by Sort, ready to be shown. Cancelled when the user stopped it (a dialog
+// or the walk cancelled, a question answered No); Failed after the message that said why. Either
+// way whatever was read or walked last is left in the table.
 tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
                              const CompareHooks& hooks);
 

@@ -1,6 +1,7 @@
-// build/quillmere run without a display on the cases where a result's names decide what a
-// comparison says: directories whose names differ only in case, and an older results file
-// (names in display form) beside a newer one.
+// build/quillmere run without a display on the cases where a result's names or its way of
+// counting decide what a comparison says: directories whose names differ only in case, an
+// older results file (names in display form) beside a newer one, and results counted in
+// different ways.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -87,6 +88,38 @@ TEST_F(ResultMakingTest, AnOlderFileIsComparedByTheNamesItWrote) {
     EXPECT_EQ(Rows(Run({"-L4096", "-C" + File("older.qmf"), "-C" + File("newer.qmf"), "-N", "-I",
                         "-D", "--format=csv"})),
               same);
+}
+
+TEST_F(ResultMakingTest, ResultsCountedInDifferentWaysAreNotCompared) {
+    Run({"--disk-usage", "-V" + File("du.qmf"), "-X", tree_});
+    Run({"-L4096", "-V" + File("4k.qmf"), "-X", tree_});
+    Run({"-L8192", "-V" + File("8k.qmf"), "-X", tree_});
+    const QString refused = QStringLiteral(
+        "Warning: 1st file was counted as %1, but %2 as %3. Results counted in different ways "
+        "cannot be compared.\n");
+    EXPECT_EQ(
+        Run({"-C" + File("du.qmf"), "-C" + File("4k.qmf"), "--format=csv"}, 1,
+            refused.arg("space on disk", "2nd file", "sizes rounded up to clusters of 4096 bytes")),
+        QString());
+    EXPECT_EQ(Run({"-C" + File("4k.qmf"), "-C" + File("8k.qmf"), "--format=csv"}, 1,
+                  refused.arg("sizes rounded up to clusters of 4096 bytes", "2nd file",
+                              "sizes rounded up to clusters of 8192 bytes")),
+              QString());
+    // The disk is walked as the file was counted, unless the command line says otherwise.
+    EXPECT_EQ(Rows(Run({"-C" + File("du.qmf"), "--format=csv"})), QStringList{"T/,1,0,0,0,0,both"});
+    EXPECT_EQ(
+        Run({"-L4096", "-C" + File("du.qmf"), "--format=csv"}, 1,
+            refused.arg("space on disk", "the disk", "sizes rounded up to clusters of 4096 bytes")),
+        QString());
+    // Other excludes are compared, with a warning naming both.
+    Run({"-L4096", "--exclude=GL", "-V" + File("4kx.qmf"), "-X", tree_});
+    EXPECT_EQ(Rows(Run({"-C" + File("4k.qmf"), "-C" + File("4kx.qmf"), "--format=csv"}, 1,
+                       "Warning: 1st file left out nothing, but 2nd file left out \"GL\". What "
+                       "only one of them left out shows as changed.\n")),
+              (QStringList{"T/,1,-4096,0,-1,0,both", "T/GL/,2,-4096,-4096,-1,-1,both"}));
+    // The disk is walked with the file's excludes: no warning, and nothing changed.
+    EXPECT_EQ(Rows(Run({"-C" + File("4kx.qmf"), "--format=csv"})),
+              QStringList{"T/,1,0,0,0,0,both"});
 }
 
 }  // namespace

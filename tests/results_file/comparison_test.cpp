@@ -318,13 +318,14 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
         pointedAt = path;
         return true;
     };
-    hooks_.WalkPresentState = [&](tally::Counting counting) {
+    hooks_.WalkPresentState = [&](tally::Counting counting, const tally::ExcludeRules* excludes) {
         tempsDuringWalk = TempFiles();
         for (const QString& name : tempsDuringWalk) {
             EXPECT_EQ(QFile::permissions(temp_.filePath(name)),
                       QFile::ReadOwner | QFile::WriteOwner);
         }
-        return tally::RunTotalling(r_, pointedAt, counting, tally::SortKey::Name, label);
+        return tally::RunTotalling(r_, pointedAt, counting, tally::SortKey::Name, label,
+                                   tally::DefaultScanThreads(), excludes);
     };
     CompareRequest request;
     request.Kind = CompareKind::FileWithDisk;
@@ -341,31 +342,70 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
               (Rows{" 1 0/0 50/7", "gone 2 -1/-1 -50/-50", "new 2 1/1 7/7"}));
     EXPECT_TRUE(messages_.Calls.empty());
 
-    // Counting space on disk, the walk counts so, and the cluster size is not read.
+    // The disk is walked as the earlier result was counted and with what it left out,
+    // whatever the settings say, unless the command line chose otherwise.
     std::optional<tally::Counting> walkedWith;
+    std::vector<std::string> walkedWithout;
     const auto walk = hooks_.WalkPresentState;
-    hooks_.WalkPresentState = [&](tally::Counting counting) {
+    hooks_.WalkPresentState = [&](tally::Counting counting, const tally::ExcludeRules* excludes) {
         walkedWith = counting;
-        return walk(counting);
+        walkedWithout = excludes ? excludes->Patterns() : std::vector<std::string>{"(none)"};
+        return walk(counting, excludes);
     };
+    tally::ExcludeRules keep;
+    keep.Add("keep");
     request.SpaceOnDisk = true;
-    request.ClusterText = QStringLiteral("nonsense");
+    request.ClusterText = QStringLiteral("nonsense");  // not read counting space on disk
+    request.Excludes = &keep;
     ASSERT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Done);
     ASSERT_TRUE(walkedWith);
-    EXPECT_TRUE(walkedWith->SpaceOnDisk);
+    EXPECT_FALSE(walkedWith->SpaceOnDisk);
+    EXPECT_TRUE(walkedWith->Cluster.IsZero());
+    EXPECT_EQ(walkedWithout, std::vector<std::string>());
     EXPECT_TRUE(messages_.Calls.empty());
+
+    // Chosen on the command line: another way of counting is refused, naming both ways.
+    request.CountingGiven = true;
+    walkedWith.reset();
+    EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Failed);
+    EXPECT_FALSE(walkedWith);  // refused before the walk
+    ASSERT_EQ(messages_.Calls.size(), 1u);
+    EXPECT_EQ(messages_.Calls[0].Kind, platform::MsgKind::Warning);
+    EXPECT_EQ(messages_.Calls[0].Text,
+              "1st file was counted as sizes in bytes, not rounded, but the disk as space on "
+              "disk. Results counted in different ways cannot be compared.");
+    EXPECT_FALSE(r_.Filter().CompareMode);
+    EXPECT_TRUE(TempFiles().isEmpty());
+    messages_.Calls.clear();
+    request.CountingGiven = false;
     request.SpaceOnDisk = false;
     request.ClusterText = QStringLiteral("0");
 
+    // Other excludes are compared, with a warning that names what each left out.
+    request.ExcludesGiven = true;
+    ASSERT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Done);
+    EXPECT_EQ(walkedWithout, std::vector<std::string>{"keep"});
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<QString>{"1st file left out nothing, but the disk left out \"keep\". "
+                                   "What only one of them left out shows as changed."});
+    EXPECT_EQ(results_testing::ListedRows(r_), (Rows{" 1 0/-1 50/-3", "gone 2 -1/-1 -50/-50",
+                                                     "keep 2 -1/-1 -10/-10", "new 2 1/1 7/7"}));
+    messages_.Calls.clear();
+    request.ExcludesGiven = false;
+    request.Excludes = nullptr;
+
     // A cancelled walk ends the comparison without a word.
-    hooks_.WalkPresentState = [](tally::Counting) { return Outcome::Cancelled; };
+    hooks_.WalkPresentState = [](tally::Counting, const tally::ExcludeRules*) {
+        return Outcome::Cancelled;
+    };
     EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Cancelled);
     EXPECT_TRUE(messages_.Calls.empty());
     EXPECT_TRUE(TempFiles().isEmpty());
 
     // A directory that now holds nothing: everything it held decreased.
-    hooks_.WalkPresentState = [&](tally::Counting counting) {
-        return tally::RunTotalling(r_, pointedAt, counting, tally::SortKey::Name, label);
+    hooks_.WalkPresentState = [&](tally::Counting counting, const tally::ExcludeRules* excludes) {
+        return tally::RunTotalling(r_, pointedAt, counting, tally::SortKey::Name, label,
+                                   tally::DefaultScanThreads(), excludes);
     };
     for (const QString& name : QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         ASSERT_TRUE(QFile::remove(root + "/" + name) ||
@@ -392,7 +432,7 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     // A start path that is no directory any more is not replaced by another one.
     bool walked = false;
     hooks_.PointAt = [](const std::string&) { return false; };
-    hooks_.WalkPresentState = [&](tally::Counting) {
+    hooks_.WalkPresentState = [&](tally::Counting, const tally::ExcludeRules*) {
         walked = true;
         return Outcome::Done;
     };
