@@ -37,8 +37,8 @@ MainWindow::~MainWindow() {
     FormDestroy();
 }
 
-void MainWindow::SetCommandLine(const QStringList& arguments, bool batch) {
-    arguments_ = arguments;
+void MainWindow::SetCommandLine(const command_run::CommandOptions& command, bool batch) {
+    commandLine_ = command;
     batch_ = batch;
     // A batch run shows nothing to anyone: its directory list is never filled.
     directoryList_->setHidden(batch);

@@ -47,9 +47,9 @@ public:
     explicit MainWindow(ProgressDialog& progress, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The program's arguments (without its name), run at the first paint; batch: there is
-    // no user, so the run ends the program.
-    void SetCommandLine(const QStringList& arguments, bool batch);
+    // The program's command line (ReadRunCommandLine), run at the first paint; batch: there
+    // is no user, so the run ends the program.
+    void SetCommandLine(const command_run::CommandOptions& command, bool batch);
 
     const tally::DirectoryResult& Result() const { return result_; }
     // Where results are shown; until given, a result is saved with -V or else not shown.
@@ -157,7 +157,7 @@ private:
     command_run::CommandRun run_{*this, result_};
 
     // The command line: given by main(), run at the first paint.
-    QStringList arguments_;
+    command_run::CommandOptions commandLine_;
     bool batch_ = false;
 
     std::set<QString> driveVisited_;  // mount points on which the user has moved the list

@@ -24,7 +24,7 @@ void ShowText(QLineEdit* edit, const QString& text) {
 
 void MainWindow::ProcessCommandLine() {
     ReadControls(run_.Settings());
-    run_.Run(arguments_, batch_, silentWorkingDirectory_);
+    run_.Run(commandLine_, batch_, silentWorkingDirectory_);
 }
 
 void MainWindow::ReadControls(command_run::RunSettings& s) const {

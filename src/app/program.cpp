@@ -35,8 +35,9 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     const bool batch = QGuiApplication::platformName() == QLatin1String("offscreen");
     // A mistake in the command line is told before any window is made: status 2.
     // The arguments QApplication left (it takes its own): patterns and paths as their bytes.
-    const QStringList arguments = platform::ArgumentTexts(argc, argv);
-    if (command_run::TellRunMistake(arguments, batch)) return 2;
+    const command_run::CommandOptions command =
+        command_run::ReadRunCommandLine(platform::ArgumentTexts(argc, argv));
+    if (command_run::TellRunMistake(command, batch)) return 2;
     platform::InstallReturnPressesButtons(&application);
     platform::QtMessageResponder desktopBoxes;
     if (!batch) platform::SetMessageResponder(&desktopBoxes);
@@ -58,7 +59,7 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
          [&mainWindow](const print::PrintSettings& s) { mainWindow.SetPrintSettings(s); },
          mainWindow.ColorChoice()});
     mainWindow.SetResultsHost(&resultsWindowHost);
-    mainWindow.SetCommandLine(arguments, batch);
+    mainWindow.SetCommandLine(command, batch);
     mainWindow.show();
     const int status = QApplication::exec();
 

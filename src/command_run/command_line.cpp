@@ -207,16 +207,7 @@ bool ReadOwnLong(const QString& name, const QString& value, CommandOptions& o) {
     } else if (name == QLatin1String("exclude")) {
         o.Excludes << value;
     } else if (name == QLatin1String("exclude-from")) {
-        QFile file(value);
-        if (!file.open(QIODevice::ReadOnly)) {
-            o.UsageError = QStringLiteral("cannot read the exclude file %1: %2")
-                               .arg(Quoted(value), file.errorString());
-            return true;
-        }
-        for (QByteArray line : file.readAll().split('\n')) {
-            if (line.endsWith('\r')) line.chop(1);
-            if (!line.isEmpty()) o.Excludes << platform::NameText(line.toStdString());
-        }
+        o.ExcludeFiles.push_back({value, o.Excludes.size()});
     } else {
         return false;
     }
@@ -355,8 +346,58 @@ QString UsageErrorText(const QString& mistake) {
            QStringLiteral("\nTry 'quillmere --help' for more information.\n");
 }
 
-bool TellRunMistake(const QStringList& arguments, bool batch) {
-    const QString mistake = RunMistake(ReadCommandLine(arguments), batch);
+namespace {
+
+// A results file by its name: longer than 4 characters and ending in ".QMF", any case.
+bool NamesResultsFile(const QString& path) {
+    return path.size() > 4 &&
+           path.right(4).compare(QLatin1String(".QMF"), Qt::CaseInsensitive) == 0;
+}
+
+// The patterns of one exclude file; false, with the usage error set, when it cannot be
+// used.
+bool ReadExcludeFile(const QString& name, QStringList& patterns, CommandOptions& o) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        o.UsageError = QStringLiteral("cannot read the exclude file %1: %2")
+                           .arg(Quoted(name), file.errorString());
+        return false;
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.contains('\0')) {
+            o.UsageError = QStringLiteral("the exclude file %1 holds a NUL in line %2")
+                               .arg(Quoted(name))
+                               .arg(i + 1);
+            return false;
+        }
+        if (line.endsWith('\r')) line.chop(1);
+        if (!line.isEmpty()) patterns << platform::NameText(line.toStdString());
+    }
+    return true;
+}
+
+}  // namespace
+
+void ReadExcludeFiles(CommandOptions& o) {
+    qsizetype added = 0;  // patterns of the files before, in place
+    for (const CommandOptions::ExcludeFile& f : o.ExcludeFiles) {
+        QStringList patterns;
+        if (!ReadExcludeFile(f.Name, patterns, o)) break;
+        for (const QString& pattern : patterns) o.Excludes.insert(f.At + added++, pattern);
+    }
+    o.ExcludeFiles.clear();
+}
+
+CommandOptions ReadRunCommandLine(const QStringList& arguments) {
+    CommandOptions options = ReadCommandLine(arguments);
+    if (options.UsageError.isEmpty()) ReadExcludeFiles(options);
+    return options;
+}
+
+bool TellRunMistake(const CommandOptions& options, bool batch) {
+    const QString mistake = RunMistake(options, batch);
     if (mistake.isEmpty()) return false;
     std::fputs(QFile::encodeName(UsageErrorText(mistake)).constData(), stderr);
     return true;
@@ -364,8 +405,7 @@ bool TellRunMistake(const QStringList& arguments, bool batch) {
 
 PathKind KindOfPath(const QString& path) {
     if (path == QLatin1String("-")) return PathKind::StandardInput;
-    if (path.size() > 4 && path.right(4).compare(QLatin1String(".QMF"), Qt::CaseInsensitive) == 0)
-        return PathKind::ResultsFile;
+    if (NamesResultsFile(path)) return PathKind::ResultsFile;
     if (path.isEmpty()) return PathKind::Nothing;
     switch (platform::AskPathKind(path)) {
         case platform::PathAnswer::Directory:

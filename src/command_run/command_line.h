@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "script_output/listing_output.h"
 
@@ -57,8 +58,15 @@ struct CommandOptions {
     std::optional<script_output::ListingFormat> Format;
     QString ExportTo;  // --export: the walk written as an ncdu export ("-": stdout)
     script_output::ListingShape Shape;  // --max-depth, -H --human-readable: of listings
-    QStringList Excludes;               // --exclude, and the lines of each --exclude-from file
-    QString Path;                       // the one path argument ("-": an export on standard input)
+    QStringList Excludes;  // --exclude, and the lines of each --exclude-from file once read
+    // --exclude-from: each file named, and where its lines go among Excludes (ReadExcludeFiles
+    // reads them).
+    struct ExcludeFile {
+        QString Name;
+        qsizetype At;
+    };
+    std::vector<ExcludeFile> ExcludeFiles;
+    QString Path;  // the one path argument ("-": an export on standard input)
     // --combine: the results file of the tree above, into which the results files given as
     // paths (then CombineSubs, not Path) go at the directories of their paths.
     QString CombineTop;
@@ -81,8 +89,16 @@ struct CommandOptions {
 // path, as is a lone "-" and any other argument, one beginning with "/" included. Unknown
 // one-letter switches are ignored (and listed); an unknown long option, a value that
 // cannot be used (a size switch's included), -C or -V without a file name and more than
-// one path are usage errors.
+// one path are usage errors. No file is read: the exclude files are only named.
 CommandOptions ReadCommandLine(const QStringList& arguments);
+
+// Reads each exclude file named, once, whatever it is (a file, a FIFO, /dev/stdin, a
+// process substitution), one pattern a line. One that cannot be read, or a line that holds
+// a NUL, is the usage error.
+void ReadExcludeFiles(CommandOptions& options);
+// The command line of a run, its exclude files read: made once by the program that runs
+// it (never by one that only chooses which program runs).
+CommandOptions ReadRunCommandLine(const QStringList& arguments);
 
 // The mistakes that need to know whether the run is a batch run or what its path names:
 // a batch run with nothing to do, --export without a directory to walk, standard output
@@ -92,9 +108,9 @@ QString RunMistake(const CommandOptions& options, bool batch);
 
 // The two lines a usage error is told with on standard error.
 QString UsageErrorText(const QString& mistake);
-// Tells the mistake of the command line arguments (RunMistake) on standard error; true
-// when there is one: the run must not start, and the program ends with status 2.
-bool TellRunMistake(const QStringList& arguments, bool batch);
+// Tells the mistake of the command line (RunMistake) on standard error; true when there is
+// one: the run must not start, and the program ends with status 2.
+bool TellRunMistake(const CommandOptions& options, bool batch);
 
 enum class PathKind { Nothing, ResultsFile, Directory, StandardInput, Silent };
 // Standard input for "-"; a results file when the path is longer than 4 characters and

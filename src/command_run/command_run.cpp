@@ -22,14 +22,13 @@ void ShowDriveNotAnswering(const QString& drive) {
                          platform::MsgKind::Error, platform::MsgButtons::Ok);
 }
 
-void CommandRun::Run(const QStringList& arguments, bool batch,
+void CommandRun::Run(const CommandOptions& command, bool batch,
                      const QString& silentWorkingDirectory) {
     batch_ = batch;
     if (!silentWorkingDirectory.isEmpty())
         ShowDriveNotAnswering(platform::DriveOf(silentWorkingDirectory));
-    command_ = ReadCommandLine(arguments);
     // The program refuses such a line before the run starts; nothing of it is run.
-    if (!command_.UsageError.isEmpty()) command_ = {};
+    command_ = command.UsageError.isEmpty() ? command : CommandOptions{};
     // A batch run that names no output lists its result on standard output, as du does.
     if (batch_ && !command_.AsksForOutput()) command_.Format = script_output::ListingFormat::Text;
     if (batch_) {

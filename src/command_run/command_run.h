@@ -27,12 +27,12 @@ public:
     // What the command line's switches ask for while they are in force.
     const CommandOptions& Command() const { return command_; }
 
-    // Runs arguments (the program's, without its name) with the settings as they stand.
+    // Runs the command line (ReadRunCommandLine) with the settings as they stand.
     // silentWorkingDirectory: the working directory when its file system did not answer,
     // which is said first. batch: there is no user, so every unknown switch is noted, a
     // path that names nothing is an error, and the run ends (host.EndRun) after the note
     // on what could not be read. The switches stay in force until EndCommandLine.
-    void Run(const QStringList& arguments, bool batch, const QString& silentWorkingDirectory);
+    void Run(const CommandOptions& command, bool batch, const QString& silentWorkingDirectory);
     void EndCommandLine() { command_ = {}; }
 
     // Start: walks the host's directory with the settings and shows the result.

@@ -41,7 +41,7 @@ public:
             PointAt(QDir::rootPath(), false);
     }
 
-    void Run(const QStringList& arguments) { run_.Run(arguments, true, silentWorkingDirectory_); }
+    void Run(const CommandOptions& command) { run_.Run(command, true, silentWorkingDirectory_); }
 
     tally::Outcome Walk(const WalkRequest& r) override {
         std::optional<TerminalProgress> shown;
@@ -82,10 +82,10 @@ int RunWithoutWindow(int argc, char** argv, tally::TreeScanner* scanner) {
     KeepStandardErrorForMessages();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
-    const QStringList arguments = platform::ArgumentTexts(argc, argv);
-    if (TellRunMistake(arguments, true)) return 2;
+    const CommandOptions command = ReadRunCommandLine(platform::ArgumentTexts(argc, argv));
+    if (TellRunMistake(command, true)) return 2;
     WindowlessHost host(scanner);
-    host.Run(arguments);
+    host.Run(command);
     return platform::DefaultBatchResponder().WarningOrErrorShown() ? 1 : 0;
 }
 

@@ -88,7 +88,7 @@ TEST(CommandLineRead, MistakesAreUsageErrorsNamingWhatIsWrong) {
          "cannot read the exclude file '/nonexistent/list': No such file or directory"},
     };
     for (const auto& c : cases) {
-        const command_run::CommandOptions o = command_run::ReadCommandLine(c.arguments);
+        const command_run::CommandOptions o = command_run::ReadRunCommandLine(c.arguments);
         EXPECT_EQ(o.UsageError, QLatin1String(c.error)) << c.arguments.join('|').toStdString();
         EXPECT_EQ(command_run::RunMistake(o, true), QLatin1String(c.error));
     }
@@ -136,29 +136,29 @@ TEST(CommandLineRead, LongOptionsAskWhatTheirSwitchesAsk) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("*.o\r\n\n.snapshot\n");
     }
-    const command_run::CommandOptions o = command_run::ReadCommandLine({"--units=mb",
-                                                                        "--decimals",
-                                                                        "2",
-                                                                        "--only-over=10m",
-                                                                        "--cluster-size=4k",
-                                                                        "--detect-by",
-                                                                        "file-system",
-                                                                        "--increases=1k",
-                                                                        "--decreases",
-                                                                        "--unchanged",
-                                                                        "--compare=a.qmf",
-                                                                        "--compare",
-                                                                        "b.qmf",
-                                                                        "--save=s.qmf",
-                                                                        "--print",
-                                                                        "--exit",
-                                                                        "--no-cancel",
-                                                                        "--format=csv",
-                                                                        "--export=e.json",
-                                                                        "--exclude=tmp",
-                                                                        "--exclude-from",
-                                                                        list,
-                                                                        "/x"});
+    const command_run::CommandOptions o = command_run::ReadRunCommandLine({"--units=mb",
+                                                                           "--decimals",
+                                                                           "2",
+                                                                           "--only-over=10m",
+                                                                           "--cluster-size=4k",
+                                                                           "--detect-by",
+                                                                           "file-system",
+                                                                           "--increases=1k",
+                                                                           "--decreases",
+                                                                           "--unchanged",
+                                                                           "--compare=a.qmf",
+                                                                           "--compare",
+                                                                           "b.qmf",
+                                                                           "--save=s.qmf",
+                                                                           "--print",
+                                                                           "--exit",
+                                                                           "--no-cancel",
+                                                                           "--format=csv",
+                                                                           "--export=e.json",
+                                                                           "--exclude=tmp",
+                                                                           "--exclude-from",
+                                                                           list,
+                                                                           "/x"});
     EXPECT_EQ(o.UsageError, QString());
     EXPECT_EQ(o.DisplayItem, 2);
     EXPECT_EQ(o.DecimalsItem, 2);
@@ -400,7 +400,8 @@ TEST(CommandLineSwitches, EverySwitchSetsItsControl) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         Window f;
-        f.form.SetCommandLine(c.arguments + QStringList{nowhere}, false);
+        f.form.SetCommandLine(command_run::ReadRunCommandLine(c.arguments + QStringList{nowhere}),
+                              false);
         f.form.ProcessCommandLine();
         c.check(f);
         EXPECT_TRUE(f.messages.Calls.empty());
@@ -426,7 +427,7 @@ TEST(CommandLineRun, APathStartsTheWalkOfThatDirectory) {
         app_testing::MainWindowUnderTest w;
         app::MainWindow& form = w.form;
         w.Edit("filterEdit")->setText(QStringLiteral("abc"));  // as if typed
-        form.SetCommandLine(c.arguments, false);
+        form.SetCommandLine(command_run::ReadRunCommandLine(c.arguments), false);
         form.ProcessCommandLine();
         EXPECT_EQ(form.CurrentDirectory(), c.directory);
         EXPECT_TRUE(form.DriveVisited(form.CurrentDrive()));

@@ -31,7 +31,7 @@ public:
     // Runs a command line as the first paint does, without ending the run: what its
     // switches ask for stays in force for the buttons pressed afterwards.
     void RunCommandLine(const QStringList& arguments) {
-        form.SetCommandLine(arguments, false);
+        form.SetCommandLine(command_run::ReadRunCommandLine(arguments), false);
         form.ProcessCommandLine();
     }
 

@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, OnlyTheFirstPaintRunsTheCommandLineAndItsSwitchesEndWithI
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // "-?" shows one box (there is no help file); "-Z" holds while the command line runs.
-    form.SetCommandLine({"-Z", "-?"}, false);
+    form.SetCommandLine(command_run::ReadRunCommandLine({"-Z", "-?"}), false);
     form.show();
     form.repaint();
     RunEvents();

@@ -102,7 +102,7 @@ TEST_F(CommandRunTest, ThePathIsWalkedWrittenOrShownAndTheRunEndsAsAsked) {
         QFile::remove(out);
         messages.Calls.clear();
         RecordingHost host;
-        host.Run.Run(With(c.arguments), c.batch, QString());
+        host.Run.Run(command_run::ReadRunCommandLine(With(c.arguments)), c.batch, QString());
         EXPECT_EQ(static_cast<int>(host.Walks.size()), c.walks);
         EXPECT_EQ(host.Displays, c.displays);
         EXPECT_EQ(host.Ended, c.ended);
@@ -115,7 +115,8 @@ TEST_F(CommandRunTest, ThePathIsWalkedWrittenOrShownAndTheRunEndsAsAsked) {
 
 TEST_F(CommandRunTest, TheWalkTakesTheSwitchesAndTheShowingLiftsNoCancel) {
     RecordingHost host;
-    host.Run.Run({"-S", "-Z", "--exclude=sub", tree}, false, QString());
+    host.Run.Run(command_run::ReadRunCommandLine({"-S", "-Z", "--exclude=sub", tree}), false,
+                 QString());
     EXPECT_EQ(host.Pointed, QStringList{tree});
     ASSERT_EQ(host.Walks.size(), 1u);
     EXPECT_EQ(host.Walks[0].StartDir, QFile::encodeName(tree).toStdString());
@@ -129,7 +130,7 @@ TEST_F(CommandRunTest, TheWalkTakesTheSwitchesAndTheShowingLiftsNoCancel) {
 TEST_F(CommandRunTest, NothingToRunPointsAtTheDriveRootAndTheHelpIsOpenedForEachAsk) {
     RecordingHost host;
     host.Directory = tree;
-    host.Run.Run({"-?", "-?"}, false, QString());
+    host.Run.Run(command_run::ReadRunCommandLine({"-?", "-?"}), false, QString());
     EXPECT_EQ(host.Helps, 2);
     EXPECT_EQ(host.Pointed, QStringList{platform::DriveRoot(platform::DriveOf(tree))});
     EXPECT_TRUE(host.Walks.empty());
@@ -137,7 +138,7 @@ TEST_F(CommandRunTest, NothingToRunPointsAtTheDriveRootAndTheHelpIsOpenedForEach
 
 TEST_F(CommandRunTest, ASilentWorkingDirectoryIsToldFirst) {
     RecordingHost host;
-    host.Run.Run(With({"-VOUT", "TREE"}), true, tree);
+    host.Run.Run(command_run::ReadRunCommandLine(With({"-VOUT", "TREE"})), true, tree);
     ASSERT_FALSE(messages.Calls.empty());
     EXPECT_EQ(messages.Texts().front(),
               QStringLiteral("Cannot Access Drive ") + platform::DriveOf(tree) + ".");
@@ -146,10 +147,10 @@ TEST_F(CommandRunTest, ASilentWorkingDirectoryIsToldFirst) {
 
 TEST_F(CommandRunTest, AResultsFileIsOpenedAndWrittenAgainWithoutAWalk) {
     RecordingHost walked;
-    walked.Run.Run(With({"-VOUT", "TREE"}), true, QString());
+    walked.Run.Run(command_run::ReadRunCommandLine(With({"-VOUT", "TREE"})), true, QString());
     const QString copy = dir.filePath("copy.qmf");
     RecordingHost opened;
-    opened.Run.Run({out, "-V" + copy}, true, QString());
+    opened.Run.Run(command_run::ReadRunCommandLine({out, "-V" + copy}), true, QString());
     EXPECT_TRUE(opened.Walks.empty());
     EXPECT_EQ(opened.Result.LastIndex(), walked.Result.LastIndex());
     EXPECT_TRUE(QFileInfo(copy).size() > 0);
