@@ -3,7 +3,8 @@
 #include "command_run/window_launch.h"
 
 int main(int argc, char** argv) {
-    return command_run::RunChosen(argc, argv, nullptr, [](int, char** argv, tally::TreeScanner*) {
-        return command_run::StartWindowProgram(argv);
-    });
+    return command_run::RunChosen(argc, argv, nullptr,
+                                  [](int argc, char** argv, tally::TreeScanner*) {
+                                      return command_run::StartWindowProgram(argc, argv);
+                                  });
 }

@@ -49,13 +49,20 @@ int RunChosen(int argc, char** argv, tally::TreeScanner* scanner, WindowRun wind
     return window(argc, argv, scanner);
 }
 
-int StartWindowProgram(char** argv) {
+int StartWindowProgram(int argc, char** argv) {
     const std::string program = platform::WindowProgramFor(OwnFile());
     if (program.empty()) {
+        // Without the windows (a server's install), a run that writes what it names and
+        // prints nothing is made without one, display or not.
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
+        const CommandOptions asked = ReadCommandLine(arguments);
+        if (asked.AsksForOutput() && !asked.Print) return RunWithoutWindow(argc, argv, nullptr);
         std::fputs(
-            "quillmere: cannot start the window program: quillmere-window is not installed\n",
+            "quillmere: this run shows a window, and the windows are not installed: install "
+            "the package quillmere-gui\n",
             stderr);
-        return 127;
+        return 1;
     }
     execv(program.c_str(), argv);
     std::fprintf(stderr, "quillmere: cannot start the window program %s: %s\n", program.c_str(),

@@ -23,8 +23,10 @@ using WindowRun = int (*)(int argc, char** argv, tally::TreeScanner* scanner);
 int RunChosen(int argc, char** argv, tally::TreeScanner* scanner, WindowRun window);
 
 // Replaces this process with the window program, with the same arguments (argv[0] kept,
-// so the window is still the program's), standard streams and environment. Returns only
-// when it could not be started, with status 127 after a line saying why.
-int StartWindowProgram(char** argv);
+// so the window is still the program's), standard streams and environment. When it is not
+// installed, a run that names an output (-V, --format, --export) and does not print is made
+// without a window (its status returned); any other run returns 1 after a line naming the
+// package to install. Returns 127 after a line saying why when it could not be started.
+int StartWindowProgram(int argc, char** argv);
 
 }  // namespace command_run

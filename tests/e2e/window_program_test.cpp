@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <tuple>
 
 #include "../testing/fixture_files.h"
 #include "quillmere_process.h"
@@ -65,6 +66,40 @@ TEST(WindowProgram, ABatchRunMapsNoGuiLibraryWhileItWorks) {
     ASSERT_TRUE(run.waitForFinished());
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_TRUE(run.readAllStandardOutput().contains(QFile::encodeName(dir.filePath("tree/"))));
+}
+
+// Installed without quillmere-gui: the program alone, with no window program beside it or
+// in a libexec folder above it.
+TEST(WindowProgram, WithoutTheWindowsARunNeedingOneNamesThePackageAndOthersRunAsBatch) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bin/tree")));
+    const QString program = dir.filePath("bin/quillmere");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_BUILD_DIR "/quillmere"), program));
+    testing_support::MakeFile(dir.filePath("bin/tree/one"), 5000);
+    QProcessEnvironment display = e2e::NoDisplayEnvironment();
+    display.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4711"));  // a window is asked for
+    const auto run = [&](const QStringList& arguments) {
+        QProcess p;
+        p.setProcessEnvironment(display);
+        p.start(program, arguments);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return std::tuple{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                          QString::fromUtf8(p.readAllStandardError())};
+    };
+    const QString tree = dir.filePath("bin/tree");
+    for (const QStringList& window : {QStringList{tree}, QStringList{"-P", "-V/dev/null", tree}}) {
+        SCOPED_TRACE(window.join(' ').toStdString());
+        const auto [status, out, err] = run(window);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err,
+                  "quillmere: this run shows a window, and the windows are not installed: "
+                  "install the package quillmere-gui\n");
+    }
+    const auto [status, out, err] = run({"--format=csv", "-X", tree});
+    EXPECT_EQ(status, 0) << err.toStdString();
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(out.startsWith("path,level,total_size")) << out.toStdString();
 }
 
 }  // namespace
