@@ -4,10 +4,13 @@
 // walk itself, and nothing to show).
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <tuple>
 
 #include "command_run/run_settings.h"
 #include "command_run/walk_request.h"
+#include "results_file/read_watch.h"
 #include "tally/outcome.h"
 #include "view/text/display_units.h"
 
@@ -18,6 +21,14 @@ public:
     virtual ~RunHost() = default;
     // Walks request.StartDir into the run's result; the walk's outcome once it has ended.
     virtual tally::Outcome Walk(const WalkRequest& request) = 0;
+    // Runs read, the read of the results file or export name ("-": standard input), with
+    // what watches how far it has come (nothing, unless the host shows it), and returns
+    // its outcome.
+    using ReadRun = std::function<tally::Outcome(const results_file::ReadWatch& watch)>;
+    virtual tally::Outcome Read(const QString& name, const ReadRun& read) {
+        std::ignore = name;
+        return read({});
+    }
     // Points at directory (the drive box and directory list, as the user would); false,
     // with nothing changed, when it is no directory. found: the run has just found it to
     // be a directory, so its file system need not be asked again.

@@ -51,7 +51,10 @@ void CommandRun::OpenResultsFile(const QString& name) {
     if ((standardInput || results_file::IsDiskUsageExport(file)) &&
         !settings_.CurrentCounting(counting))
         return;
-    if (results_file::ReadResultsFile(result_, file, counting) != tally::Outcome::Done) return;
+    const auto read = [&](const results_file::ReadWatch& watch) {
+        return results_file::ReadResultsFile(result_, file, counting, watch);
+    };
+    if (host_.Read(file, read) != tally::Outcome::Done) return;
     {
         platform::Hourglass busy;
         tally::SortDirs(result_, settings_.Sort());

@@ -73,12 +73,27 @@ void TerminalProgress::SetCaption(const tally::DirectoryCaption& caption) {
         files_ += rec.OwnFiles;
         bytes_ += rec.OwnSize.Widen();
     }
-    const auto now = terminal_.Now();
-    if (now - started_ < kFirstAfter || (drawn_ && now - *drawn_ < kEvery)) return;
-    drawn_ = now;
+    if (!Due()) return;
     std::string text = caption.Text();
     if (std::string_view(text).starts_with(kTotalling)) text.erase(0, kTotalling.size());
-    const std::string line = Line(text);
+    Show(std::to_string(directories_) + " dirs, " + std::to_string(files_) + " files, " +
+             script_output::HumanSize(static_cast<std::int64_t>(std::llround(bytes_))),
+         text);
+}
+
+void TerminalProgress::Reading(std::string_view path, std::int64_t bytesRead) {
+    if (Due()) Show(script_output::HumanSize(bytesRead) + " read", path);
+}
+
+bool TerminalProgress::Due() {
+    const auto now = terminal_.Now();
+    if (now - started_ < kFirstAfter || (drawn_ && now - *drawn_ < kEvery)) return false;
+    drawn_ = now;
+    return true;
+}
+
+void TerminalProgress::Show(std::string figures, std::string_view path) {
+    const std::string line = Line(std::move(figures), path);
     const std::size_t length = script_output::Utf8Length(line);
     // Blanks over what is left of a longer line before.
     std::string out = '\r' + line;
@@ -87,15 +102,13 @@ void TerminalProgress::SetCaption(const tally::DirectoryCaption& caption) {
     shownLength_ = length;
 }
 
-std::string TerminalProgress::Line(std::string_view path) const {
-    std::string line =
-        std::to_string(directories_) + " dirs, " + std::to_string(files_) + " files, " +
-        script_output::HumanSize(static_cast<std::int64_t>(std::llround(bytes_))) + "  ";
+std::string TerminalProgress::Line(std::string figures, std::string_view path) const {
+    std::string line = std::move(figures) + "  ";
     std::string shown;
     platform::AppendEscapedText(path, shown);
     // The last column stays free: a terminal that wraps there would start a new line.
     const std::size_t columns = static_cast<std::size_t>(std::max(terminal_.Columns(), 2)) - 1;
-    // The counts are ASCII: one byte a column.
+    // The figures are ASCII: one byte a column.
     if (line.size() >= columns) return line.substr(0, columns);
     const std::size_t room = columns - line.size();
     if (script_output::Utf8Length(shown) <= room) return line + shown;

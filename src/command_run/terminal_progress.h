@@ -1,7 +1,8 @@
 #pragma once
-// The progress of a walk without a window, on standard error as ncdu and gdu show theirs:
-// one line, rewritten in place, of the directories and files so far, their bytes and the
-// directory being read, erased when the walk ends.
+// The progress of a walk or a read without a window, on standard error as ncdu and gdu
+// show theirs: one line, rewritten in place, of the directories and files so far, their
+// bytes and the directory being read (of a read: the bytes read and the file), erased when
+// the work ends.
 
 #include <chrono>
 #include <cstdint>
@@ -25,7 +26,7 @@ struct ProgressTerminal {
 // no terminal).
 ProgressTerminal StandardErrorTerminal();
 
-// Whether a walk shows its progress: as --progress or --no-progress ask, else when
+// Whether a walk or a read shows its progress: as --progress or --no-progress ask, else when
 // standard error is a terminal (not under cron, in a pipe or into a file).
 bool ShowsProgress(std::optional<bool> asked);
 
@@ -47,11 +48,17 @@ public:
     void SetCaption(const tally::DirectoryCaption& caption) override;
     void RepaintNow() override {}
     bool CancelRequested() const override { return false; }
+    // A read of the file at path (its bytes) has come this far.
+    void Reading(std::string_view path, std::int64_t bytesRead);
 
 private:
     platform::MsgAnswer Answer(const platform::MessageBoxCall& call) override;
-    // The line for the directory at path (its bytes): the counts, then the path's end.
-    std::string Line(std::string_view path) const;
+    // Whether a line is due now, and if so, that it is being drawn.
+    bool Due();
+    // Draws what the line says (ASCII), then as much of the end of path (its bytes) as
+    // fits.
+    void Show(std::string figures, std::string_view path);
+    std::string Line(std::string figures, std::string_view path) const;
     void Erase();
 
     ProgressTerminal terminal_;

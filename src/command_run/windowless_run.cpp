@@ -51,6 +51,13 @@ public:
         return tally::RunTotalling(result_, r.StartDir, r.Counting, r.Sort, progress,
                                    tally::DefaultScanThreads(), r.Excludes, scanner_);
     }
+    tally::Outcome Read(const QString& name, const ReadRun& read) override {
+        if (!ShowsProgress(run_.Command().Progress)) return read({});
+        TerminalProgress shown(StandardErrorTerminal());
+        const std::string file = name == QLatin1String("-") ? std::string("standard input")
+                                                            : QFile::encodeName(name).toStdString();
+        return read([&](std::int64_t bytes) { shown.Reading(file, bytes); });
+    }
     bool PointAt(const QString& path, bool found) override {
         if (path.isEmpty()) return false;
         const QString clean = QDir::cleanPath(QDir(path).absolutePath());

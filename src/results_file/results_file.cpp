@@ -202,11 +202,12 @@ static_assert(tally::kMaxRecords == 2147483647, "a message below names the table
 // Reads the export open in file and says how that ended.
 // shownName: the file as a message names it.
 tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, const QString& shownName,
-                              tally::Counting counting) {
+                              tally::Counting counting, const ReadWatch& watch) {
     ExportRead read;
     {
         platform::Hourglass busy;
-        read = ReadExport(r, file, counting);
+        WatchedInput input(file, watch);
+        read = ReadExport(r, input, counting);
         file.close();
     }
     switch (read.End) {
@@ -244,13 +245,14 @@ tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, const QStr
 }
 
 // An export piped in: read as it comes, never held whole.
-tally::Outcome ReadStandardInput(tally::DirectoryResult& r, QFile& file, tally::Counting counting) {
+tally::Outcome ReadStandardInput(tally::DirectoryResult& r, QFile& file, tally::Counting counting,
+                                 const ReadWatch& watch) {
     if (!file.open(stdin, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return Fail(QStringLiteral("An error occurred while attempting to open standard input."));
     r.ResetShape();
     if (!StartsLikeExport(file.peek(kExportHeadBytes)))
         return Warn(QStringLiteral("Standard input is not a disk usage export of ncdu or gdu."));
-    return ReadExportFile(r, file, QStringLiteral("on standard input"), counting);
+    return ReadExportFile(r, file, QStringLiteral("on standard input"), counting, watch);
 }
 
 }  // namespace
@@ -277,10 +279,10 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
 }
 
 tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName,
-                               tally::Counting counting) {
+                               tally::Counting counting, const ReadWatch& watch) {
     r.FreeDirRecords();
     QFile file;
-    if (fileName == QLatin1String("-")) return ReadStandardInput(r, file, counting);
+    if (fileName == QLatin1String("-")) return ReadStandardInput(r, file, counting, watch);
     switch (platform::OpenRegularForReading(fileName, file)) {
         case platform::OpenedFile::Opened:
             break;
@@ -293,8 +295,9 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
     r.ResetShape();
     r.SetMaking({});
     if (StartsLikeExport(file.peek(kExportHeadBytes)))
-        return ReadExportFile(r, file, fileName, counting);
-    ByteReader in(file);
+        return ReadExportFile(r, file, fileName, counting, watch);
+    WatchedInput input(file, watch);
+    ByteReader in(input);
     std::string magic;
     in.Bytes(magic, kMagic.size());
     if (const QString refusal = RefusalOf(magic); !refusal.isEmpty()) return Warn(refusal);

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "results_file/read_watch.h"
 #include "tally/counting.h"
 #include "tally/dir_table.h"
 #include "tally/outcome.h"
@@ -24,7 +25,8 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
 // A disk usage export of ncdu or gdu (told by its first bytes, see export_reader.h) is
 // read as a walk of its tree counting that way would have made it; counting plays no
 // part in reading a results file. The name "-" reads an export from standard input.
+// watch is told how far the read has come.
 tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName,
-                               tally::Counting counting = {});
+                               tally::Counting counting = {}, const ReadWatch& watch = {});
 
 }  // namespace results_file

@@ -98,6 +98,24 @@ TEST_F(TerminalProgressTest, ThePathIsCutToTheWidthAndAShorterLineCoversTheLonge
     EXPECT_EQ(written_[3], Erased(9));
 }
 
+TEST_F(TerminalProgressTest, AReadShowsTheBytesReadAndItsFile) {
+    TerminalProgress progress(Terminal());
+    progress.Reading("/srv/home.json.gz", 4096);
+    EXPECT_TRUE(written_.empty());
+    now_ += 500ms;
+    progress.Reading("/srv/home.json.gz", 1536 * 1024);
+    ASSERT_EQ(written_.size(), 1u);
+    EXPECT_EQ(written_[0], "\r1.5M read  /srv/home.json.gz");
+    now_ += 50ms;
+    progress.Reading("/srv/home.json.gz", 2048 * 1024);
+    EXPECT_EQ(written_.size(), 1u);
+    // A name's control bytes are shown escaped, never sent to the terminal.
+    now_ += 50ms;
+    progress.Reading("/srv/a\x1b[2Jb", 2048 * 1024);
+    ASSERT_EQ(written_.size(), 2u);
+    EXPECT_EQ(written_[1], "\r2.0M read  /srv/a\\x1b[2Jb" + Blanks(3));
+}
+
 TEST_F(TerminalProgressTest, AMessageErasesTheLineFirst) {
     TerminalProgress progress(Terminal());
     Reach(progress, 1, 600ms);
