@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/thread_descriptors.h"
+
 namespace platform {
 
 namespace {
@@ -37,12 +39,20 @@ bool IsDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// The kernel refuses a symbolic link anywhere, a mount crossing (and so an automount) and
-// an escape from parent; -1 with errno ENOSYS where it has no openat2.
+// Whether name is one entry of a directory: not empty, no "/", not "." or "..", so that
+// opening it relative to the directory cannot leave it.
+bool OneComponent(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+// The kernel refuses a symbolic link (magic links too) and a mount crossing (and so an
+// automount); -1 with errno ENOSYS where it has no openat2. Of one component (every caller
+// opens an entry of parent), the name cannot escape parent: RESOLVE_BENEATH would add
+// nothing but its final check, which takes a lock of the whole system on every open.
 int OpenBeneath(int parent, const char* name, std::uint64_t flags) {
     open_how how{};
     how.flags = flags | O_NOFOLLOW | O_CLOEXEC;
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_BENEATH;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
     return static_cast<int>(::syscall(SYS_openat2, parent, name, &how, sizeof how));
 }
 int OpenBeneath(int parent, const char* name) {
@@ -80,7 +90,7 @@ int OpenLegacy(int parent, const char* name) {
         errno = EXDEV;  // not opened by the rules, as openat2 refuses a mount crossing
     }
     const int openError = errno;
-    ::close(pathFd);
+    CloseDescriptor(pathFd);
     errno = openError;
     return fd;
 }
@@ -142,6 +152,10 @@ bool DirSearch::OpenStart(std::string_view path) {
 
 bool DirSearch::OpenBelow(int parent, std::string_view name) {
     Close();
+    if (!OneComponent(name)) {
+        errno = ENOENT;
+        return Adopt(-1);
+    }
     name_ = name;
     if (!legacyOpens.load(std::memory_order_relaxed)) {
         const int fd = OpenBeneath(parent, name_.c_str());
@@ -165,7 +179,7 @@ int DirSearch::Release() {
 }
 
 void DirSearch::Close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) CloseDescriptor(fd_);
     fd_ = -1;
     pos_ = end_ = 0;
 }

@@ -1,13 +1,13 @@
 #include "tally/parent_descriptors.h"
 
-#include <unistd.h>
+#include "platform/thread_descriptors.h"
 
 namespace tally {
 
 ParentDescriptors::~ParentDescriptors() {
-    for (const auto& [index, fd] : kept_) ::close(fd);
+    for (const auto& [index, fd] : kept_) platform::CloseDescriptor(fd);
     for (const TrailStep& step : trail_) {
-        if (step.Fd >= 0) ::close(step.Fd);
+        if (step.Fd >= 0) platform::CloseDescriptor(step.Fd);
     }
 }
 
@@ -17,7 +17,7 @@ void ParentDescriptors::Keep(std::int32_t index, int fd, bool hasSubdirectoryRec
         kept_.emplace(index, fd);
         return;
     }
-    ::close(fd);
+    platform::CloseDescriptor(fd);
     budget_.Give();
 }
 
@@ -36,7 +36,7 @@ void ParentDescriptors::Forget(std::int32_t index) {
     if (index == 0) return;
     const auto it = kept_.find(index);
     if (it == kept_.end()) return;
-    ::close(it->second);
+    platform::CloseDescriptor(it->second);
     budget_.Give();
     kept_.erase(it);
 }
@@ -67,7 +67,7 @@ int ParentDescriptors::Reopen(std::int32_t index) {
         const std::size_t level = static_cast<std::size_t>(r_.Record(j).Level);
         if (trail_.size() <= level) trail_.resize(level + 1);
         TrailStep& step = trail_[level];
-        if (step.Fd >= 0) ::close(step.Fd);
+        if (step.Fd >= 0) platform::CloseDescriptor(step.Fd);
         step = {j, OpenChild(fd, j)};
         fd = step.Fd;
     }

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/thread_descriptors.h"
 #include "tally/scan_pool.h"
 #include "tally/stat_blocks.h"
 
@@ -31,6 +32,28 @@ constexpr std::uint8_t kDone = 2;
 struct OpenParent {
     int Fd;
     std::atomic<int> Refs;
+    std::size_t Table;  // the descriptor table Fd is in (see ScanAhead::ThisTable)
+};
+
+namespace {
+// The descriptor table of a worker: the index of the worker whose table it is. The walk's
+// thread keeps kWalkTable, which stands for the process's table.
+constexpr std::size_t kWalkTable = static_cast<std::size_t>(-1);
+thread_local std::size_t threadTable = kWalkTable;
+}  // namespace
+
+// A parent open in another thread's descriptor table, held, and opened again in this
+// thread's.
+struct ScanAhead::Reopened {
+    OpenParent* Foreign = nullptr;
+    OpenParent* Local = nullptr;
+};
+
+// Descriptors of one table that other threads let go of, for its own thread to close.
+struct ScanAhead::Closes {
+    std::mutex Mutex;
+    std::vector<int> Fds;
+    std::atomic<bool> Waiting{false};
 };
 
 // What the reading of a directory leaves beyond its own totals: kept only for a directory
@@ -100,7 +123,7 @@ private:
             return false;
         }
         if (job_.Start) ahead_.startCopy_ = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
-        open_ = new OpenParent{dirFd, 1};
+        open_ = new OpenParent{dirFd, 1, ahead_.ThisTable()};
         job_.HandedOver = true;
         const std::lock_guard lock(pool_.Mutex);
         pool_.Jobs.BeginGroup();
@@ -121,12 +144,13 @@ public:
     std::atomic<long>& UnclaimedBlocks() override { return ahead_.unclaimedBlocks_; }
     void Enter(StatBlocks& blocks) override {
         const std::lock_guard lock(ahead_.sharedMutex_);
-        ahead_.shared_.push_back(&blocks);
+        ahead_.shared_.push_back({&blocks, ahead_.ThisTable()});
     }
     void Shared() override { ahead_.WantWorker(); }
     void Leave(StatBlocks& blocks) override {
         const std::lock_guard lock(ahead_.sharedMutex_);
-        std::erase(ahead_.shared_, &blocks);
+        std::erase_if(ahead_.shared_,
+                      [&blocks](const SharedReading& s) { return s.Blocks == &blocks; });
     }
 
 private:
@@ -142,8 +166,12 @@ ScanAhead::ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
       workers_(static_cast<std::size_t>(std::max(workers, 0))),
       parents_(parents),
       budget_(parents.Budget()),
+      ownTables_(workers_ > 0 && platform::OtherThreadsDescriptorsReachable()),
       pools_(workers_ + 1),
-      sharing_(std::make_unique<Sharing>(*this)) {
+      closes_(workers_ + 1),
+      tableThreads_(workers_ + 1, platform::ThisThread()),
+      sharing_(std::make_unique<Sharing>(*this)),
+      walkReopened_(std::make_unique<Reopened>()) {
     threads_.reserve(workers_);
 }
 
@@ -158,6 +186,8 @@ ScanAhead::~ScanAhead() {
         const std::lock_guard lock(threadsMutex_);  // no worker is started after this
         for (std::thread& t : threads_) t.join();
     }
+    joined_ = true;  // the workers' tables have gone with them, and their descriptors
+    LetGoOf(*walkReopened_);
     for (Pool& pool : pools_) {
         pool.Jobs.ForEach([this](Job* job) { Release(job); });
     }
@@ -171,7 +201,8 @@ ScanAhead::~ScanAhead() {
         }
         Release(job);
     }
-    if (startCopy_ >= 0) ::close(startCopy_);
+    if (startCopy_ >= 0) platform::CloseDescriptor(startCopy_);
+    CloseLetGo(workers_);
 }
 
 void ScanAhead::Start(std::string_view path, std::string_view below) {
@@ -183,12 +214,13 @@ void ScanAhead::Start(std::string_view path, std::string_view below) {
 }
 
 const DirectoryScan* ScanAhead::WaitOldest(const std::function<bool()>& poll) {
+    CloseLetGo(workers_);
     Job& job = *order_.front();
     if (job.State.load(std::memory_order_acquire) == kDone) return ScanOf(job);
     std::uint8_t queued = kQueued;
     if (job.State.compare_exchange_strong(queued, kClaimed)) {
         Unpool(pools_.back(), job);
-        ReadJob(job, search_, pools_.back(), poll);
+        ReadJob(job, search_, *walkReopened_, pools_.back(), poll);
         return ScanOf(job);
     }
     std::unique_lock lock(awaitMutex_);
@@ -321,7 +353,7 @@ void ScanAhead::StartWorker() {
     if (!lock.owns_lock() || stopping_.load() || threads_.size() == workers_) return;
     const std::size_t k = threads_.size();
     try {
-        threads_.emplace_back([this, k] { Work(k); });
+        threads_.emplace_back([this, k, table = ThisTable()] { Work(k, table); });
         started_.store(k + 1);
     } catch (const std::system_error&) {
         started_.store(workers_);  // the walk goes on with the workers that started
@@ -380,11 +412,12 @@ ScanAhead::Job* ScanAhead::Steal(Pool& from, Pool& to) {
     return batch[0];
 }
 
-void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
+void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Reopened& reopened, Pool& pool,
                         const std::function<bool()>& stopPoll) {
     DirectoryPlace place;
     place.Start = job.Start;
-    place.Parent = job.Parent ? job.Parent->Fd : job.ParentFd;
+    place.Parent = ParentFd(job, reopened);
+    const bool unreachable = job.Parent && place.Parent < 0;
     place.Name = NameOf(job);
     place.Excluded = job.Excluded;
     place.Excludes = excludes_;
@@ -404,7 +437,14 @@ void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
     } else {
         ReadDirectory(search, place, counting_, budget_, job.Read->Scan, stopPoll);
     }
+    if (unreachable && job.Read) job.Read->Scan.Unreadable = true;
     if (job.Parent) Unref(std::exchange(job.Parent, nullptr));
+    // The walk opens its directories in its own table: one kept in another is let go,
+    // and the walk opens it again when its subdirectories come up.
+    if (job.Read && job.Read->Scan.Descriptor >= 0 && ThisTable() != workers_) {
+        platform::CloseDescriptor(std::exchange(job.Read->Scan.Descriptor, -1));
+        budget_.Give();
+    }
     KeepTotalsOnly(job);
     job.State.store(kDone);
     if (awaited_.load() == &job) {
@@ -413,9 +453,15 @@ void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
     }
 }
 
-void ScanAhead::Work(std::size_t worker) {
+void ScanAhead::Work(std::size_t worker, std::size_t creatorTable) {
     ::pthread_setname_np(::pthread_self(), kWorkerName);
+    threadTable = creatorTable;
+    if (ownTables_ && platform::UseOwnDescriptorTable()) {
+        tableThreads_[worker] = platform::ThisThread();
+        threadTable = worker;
+    }
     platform::DirSearch search;
+    Reopened reopened;
     const std::function<bool()> stopPoll = [this] {
         return stopping_.load(std::memory_order_relaxed);
     };
@@ -425,7 +471,11 @@ void ScanAhead::Work(std::size_t worker) {
             throttled_ = true;
             caughtUp_.wait(lock, [this] { return stopping_ || inHand_.load() <= mostInHand_ / 2; });
         }
-        if (stopping_) return;
+        if (stopping_) {
+            LetGoOf(reopened);
+            return;
+        }
+        CloseLetGo(ThisTable());
         if (DescribeShared()) {
             if (unclaimedBlocks_.load(std::memory_order_relaxed) > 0) StartAnother();
             continue;
@@ -434,7 +484,7 @@ void ScanAhead::Work(std::size_t worker) {
             // More left than this worker takes: another is wanted (so workers start one
             // after another while a wide directory is shared out).
             if (pending_.load(std::memory_order_relaxed) > 0) StartAnother();
-            ReadJob(*job, search, pools_[worker], stopPoll);
+            ReadJob(*job, search, reopened, pools_[worker], stopPoll);
             Release(job);
             continue;
         }
@@ -451,19 +501,25 @@ void ScanAhead::Work(std::size_t worker) {
 // block waits.
 bool ScanAhead::DescribeShared() {
     if (unclaimedBlocks_.load(std::memory_order_relaxed) <= 0) return false;
-    StatBlocks* from = nullptr;
+    SharedReading from;
     StatBlock* block = nullptr;
     {
         const std::lock_guard lock(sharedMutex_);
-        for (StatBlocks* blocks : shared_) {
-            block = blocks->Claim();
+        for (const SharedReading& reading : shared_) {
+            block = reading.Blocks->Claim();
             if (!block) continue;
-            from = blocks;
+            from = reading;
             break;
         }
     }
     if (!block) return false;
-    from->Describe(*block);
+    if (from.Table == ThisTable()) {
+        from.Blocks->Describe(*block);
+        return true;
+    }
+    const int fd = platform::ReopenDirectoryOf(tableThreads_[from.Table], from.Blocks->DirFd());
+    from.Blocks->Describe(*block, fd);
+    if (fd >= 0) platform::CloseDescriptor(fd);
     return true;
 }
 
@@ -482,9 +538,81 @@ void ScanAhead::KeepTotalsOnly(Job& job) {
 
 void ScanAhead::Unref(OpenParent* parent) {
     if (parent->Refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    ::close(parent->Fd);
-    budget_.Give();
+    const int fd = parent->Fd;
+    const std::size_t table = parent->Table;
     delete parent;
+    if (table == ThisTable()) {
+        platform::CloseDescriptor(fd);
+        budget_.Give();
+    } else if (!joined_) {
+        LetGo(table, fd);
+    }
+}
+
+// A descriptor of another thread's table is closed by that thread, which is told here.
+void ScanAhead::LetGo(std::size_t table, int fd) {
+    Closes& closes = ClosesOf(table);
+    const std::lock_guard lock(closes.Mutex);
+    try {
+        closes.Fds.push_back(fd);
+    } catch (const std::bad_alloc&) {
+        return;  // it stays open until that thread ends, out of the budget
+    }
+    closes.Waiting.store(true, std::memory_order_relaxed);
+}
+
+// Closes what other threads let go of in this thread's table.
+void ScanAhead::CloseLetGo(std::size_t table) {
+    Closes& closes = ClosesOf(table);
+    if (!closes.Waiting.load(std::memory_order_relaxed)) return;
+    std::vector<int> fds;
+    {
+        const std::lock_guard lock(closes.Mutex);
+        fds.swap(closes.Fds);
+        closes.Waiting.store(false, std::memory_order_relaxed);
+    }
+    for (const int fd : fds) {
+        platform::CloseDescriptor(fd);
+        budget_.Give();
+    }
+}
+
+ScanAhead::Closes& ScanAhead::ClosesOf(std::size_t table) {
+    return closes_[table];
+}
+
+// The index of this thread's descriptor table: a worker's, or workers_ for the walk's.
+// The descriptor its parent is open at in this thread's table: the parent's, or one opened
+// again from another thread's table and kept for the next directory read, likely a sibling.
+// -1 when it cannot be opened (or the walk's parents have none).
+int ScanAhead::ParentFd(const Job& job, Reopened& reopened) {
+    OpenParent* parent = job.Parent;
+    if (!parent) return job.ParentFd;
+    if (parent->Table == ThisTable()) return parent->Fd;
+    if (reopened.Foreign != parent) {
+        LetGoOf(reopened);
+        const int fd = platform::ReopenDirectoryOf(tableThreads_[parent->Table], parent->Fd);
+        if (fd < 0) return -1;
+        auto* local = new (std::nothrow) OpenParent{fd, 1, ThisTable()};
+        if (!local) {
+            platform::CloseDescriptor(fd);
+            return -1;
+        }
+        budget_.Force();
+        parent->Refs.fetch_add(1, std::memory_order_relaxed);
+        reopened = {parent, local};
+    }
+    return reopened.Local->Fd;
+}
+
+void ScanAhead::LetGoOf(Reopened& reopened) {
+    if (reopened.Foreign) Unref(reopened.Foreign);
+    if (reopened.Local) Unref(reopened.Local);
+    reopened = {};
+}
+
+std::size_t ScanAhead::ThisTable() const {
+    return threadTable == kWalkTable ? workers_ : threadTable;
 }
 
 // Lets go of one hold on a job; the last closes what it still holds open and frees it.
@@ -492,7 +620,7 @@ void ScanAhead::Release(Job* job) {
     if (job->Holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     if (job->Parent) Unref(job->Parent);
     if (job->Read && job->Read->Scan.Descriptor >= 0) {
-        ::close(job->Read->Scan.Descriptor);
+        platform::CloseDescriptor(job->Read->Scan.Descriptor);
         budget_.Give();
     }
     delete job;

@@ -9,6 +9,12 @@
 // walk takes the directories back, read, in table order, and fills the table on its own thread
 // exactly as if it read them itself; a directory no worker has begun when the walk needs it is read
 // on the walk's thread, which so reads a narrow tree (a chain) without waiting for anyone.
+// Each worker opens and closes directories in a descriptor table of its own (where /proc
+// lets the others reach it): a directory handed over by another thread is opened again
+// from that thread's table, once for a run of siblings, and a descriptor is closed by the
+// thread whose table holds it.
+
+#include <sys/types.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -68,6 +74,8 @@ private:
     struct Reading;
     struct Job;
     struct Pool;
+    struct Closes;
+    struct Reopened;
     class Handover;
     class Sharing;
 
@@ -83,9 +91,15 @@ private:
     std::string_view NameOf(const Job& job) const;
     std::string_view BelowOf(const Job& job) const;
     void KeepTotalsOnly(Job& job);
-    void ReadJob(Job& job, platform::DirSearch& search, Pool& pool,
+    void ReadJob(Job& job, platform::DirSearch& search, Reopened& reopened, Pool& pool,
                  const std::function<bool()>& stopPoll);
-    void Work(std::size_t worker);
+    void Work(std::size_t worker, std::size_t creatorTable);
+    std::size_t ThisTable() const;
+    int ParentFd(const Job& job, Reopened& reopened);
+    void LetGoOf(Reopened& reopened);
+    Closes& ClosesOf(std::size_t table);
+    void LetGo(std::size_t table, int fd);
+    void CloseLetGo(std::size_t table);
     bool DescribeShared();
     void QueueFromParents(Job& job, std::int32_t index, bool subdirectoriesHaveRecords);
     // A job for the subdirectory `name` of parent, excluded or not by the patterns.
@@ -102,8 +116,16 @@ private:
     DirectoryScan totals_;  // the scan of a job read that kept only its totals
     ParentDescriptors& parents_;
     DescriptorBudget& budget_;
-    std::deque<Job*> order_;   // the records from the oldest not taken on, in table order
+    std::deque<Job*> order_;  // the records from the oldest not taken on, in table order
+    // Workers read in descriptor tables of their own, so that they do not wait for each
+    // other at the kernel's lock of one table on every open and close.
+    const bool ownTables_;
     std::vector<Pool> pools_;  // one per worker, and the walk thread's last
+    // By descriptor table (a worker's, the walk's last): what others let go of in it, and
+    // the thread whose table it is.
+    std::vector<Closes> closes_;
+    std::vector<pid_t> tableThreads_;
+    bool joined_ = false;                  // the workers have ended
     std::atomic<std::size_t> pending_{0};  // entries in the pools
     std::atomic<int> sleeping_{0};         // workers waiting for entries
     std::atomic<bool> stopping_{false};    // polled by the workers before each entry
@@ -118,10 +140,15 @@ private:
     std::condition_variable awaitedRead_;
     // The readings of large directories whose files others may ask about.
     std::mutex sharedMutex_;
-    std::vector<StatBlocks*> shared_;
+    struct SharedReading {
+        StatBlocks* Blocks = nullptr;
+        std::size_t Table = 0;  // the reader's descriptor table
+    };
+    std::vector<SharedReading> shared_;
     std::atomic<long> unclaimedBlocks_{0};
     std::unique_ptr<Sharing> sharing_;
-    platform::DirSearch search_;           // the walk's thread's
+    platform::DirSearch search_;  // the walk's thread's
+    std::unique_ptr<Reopened> walkReopened_;
     std::atomic<std::size_t> started_{0};  // workers started, or workers_ once none can be
     std::mutex threadsMutex_;              // held while a worker is started, and while joined
     std::vector<std::thread> threads_;

@@ -81,7 +81,11 @@ StatBlock* StatBlocks::Claim() {
 }
 
 void StatBlocks::Describe(StatBlock& block) {
-    block.Describe(dirFd_);
+    Describe(block, dirFd_);
+}
+
+void StatBlocks::Describe(StatBlock& block, int dirFd) {
+    block.Describe(dirFd);
     const std::lock_guard lock(mutex_);
     for (Shared& s : shared_) {
         if (s.Block.get() != &block) continue;

@@ -67,6 +67,11 @@ public:
     // Describe it; nullptr when there is none.
     StatBlock* Claim();
     void Describe(StatBlock& block);
+    // Describe, in the directory open at dirFd in the caller's descriptor table (-1: the
+    // directory could not be opened there; its entries are then taken as they are).
+    void Describe(StatBlock& block, int dirFd);
+    // The directory being read, open in the reader's descriptor table.
+    int DirFd() const { return dirFd_; }
 
 private:
     const int dirFd_;

@@ -121,7 +121,8 @@ TEST_F(DirSearchTest, WhatIsNotOpenedHasNoEntries) {
     EXPECT_EQ(ReadAll(search).size(), 1u);
     for (const bool legacy : {false, true}) {
         const LegacyOpens opens(legacy);
-        for (const char* name : {"link", "root", "file", "missing"}) {
+        // Only one entry of the parent is opened: nothing that leaves it, nor the parent.
+        for (const char* name : {"link", "root", "file", "missing", "..", ".", "real/..", ""}) {
             EXPECT_FALSE(search.OpenBelow(parent.Fd, name)) << name << ", legacy " << legacy;
             EXPECT_FALSE(search.Next(e));
         }

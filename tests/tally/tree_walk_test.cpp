@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "../testing/bind_mount.h"
 #include "../testing/export_tools.h"
@@ -519,6 +520,20 @@ Strings TableLines(const DirectoryResult& r) {
     return lines;
 }
 
+// Whether the thread task has begun to exit (the kernel's PF_EXITING among the flags in its
+// stat): a thread joined is past that point, though it may still be listed while the
+// kernel closes its descriptor table.
+bool Exiting(const std::string& task) {
+    std::ifstream stat("/proc/self/task/" + task + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return true;
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string field;
+    for (int k = 0; k < 7; ++k) fields >> field;  // state ppid pgrp session tty tpgid flags
+    constexpr unsigned long kExiting = 0x4;
+    return fields.fail() || (std::stoul(field) & kExiting) != 0;
+}
+
 // The walk's scan threads running in this process.
 int RunningThreads() {
     int n = 0;
@@ -527,7 +542,7 @@ int RunningThreads() {
             if (e->d_name[0] == '.') continue;
             std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
             std::string name;
-            n += std::getline(comm, name) && name == tally::kWorkerName;
+            n += std::getline(comm, name) && name == tally::kWorkerName && !Exiting(e->d_name);
         }
         ::closedir(tasks);
     }
