@@ -122,15 +122,15 @@ std::int64_t UnopenedDirectoryDiskBytes(int parent, std::string_view name) {
     // counts it.
     const int fd = OpenPathBeneath(parent, path.c_str());
     if (fd >= 0) {
-        const bool directory = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-        ::close(fd);
+        const bool directory = StatDescriptor(fd, st) && S_ISDIR(st.st_mode);
+        CloseDescriptor(fd);
         return directory ? BlockBytes(st) : 0;
     }
     if (errno != ENOSYS) return 0;
     struct stat above {};
     const bool directoryBelow =
         ::fstatat(parent, path.c_str(), &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0 &&
-        S_ISDIR(st.st_mode) && ::fstat(parent, &above) == 0 && st.st_dev == above.st_dev;
+        S_ISDIR(st.st_mode) && StatDescriptor(parent, above) && st.st_dev == above.st_dev;
     return directoryBelow ? BlockBytes(st) : 0;
 }
 
@@ -244,7 +244,7 @@ bool DescribeEntry(int dirFd, const char* name, DirEntry& entry) {
 
 std::int64_t DirSearch::OwnDiskBytes() const {
     struct stat st {};
-    return fd_ >= 0 && ::fstat(fd_, &st) == 0 ? BlockBytes(st) : 0;
+    return fd_ >= 0 && StatDescriptor(fd_, st) ? BlockBytes(st) : 0;
 }
 
 }  // namespace platform

@@ -35,4 +35,8 @@ void CloseDescriptor(int fd) {
     ::syscall(SYS_close, fd);
 }
 
+bool StatDescriptor(int fd, struct stat& st) {
+    return ::fstatat(fd, "", &st, AT_EMPTY_PATH) == 0;
+}
+
 }  // namespace platform

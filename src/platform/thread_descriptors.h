@@ -4,6 +4,7 @@
 // wait for each other there. A thread with a table of its own reaches a directory open in
 // another thread's table through /proc.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -21,5 +22,7 @@ pid_t ThisThread();
 // Closes fd. The raw call: ThreadSanitizer keeps one record of descriptors for the whole
 // process, and the same number open in two tables would look like a race to it.
 void CloseDescriptor(int fd);
+// fstat of fd, for the same reason by another entry of the system; false when it fails.
+[[nodiscard]] bool StatDescriptor(int fd, struct stat& st);
 
 }  // namespace platform
