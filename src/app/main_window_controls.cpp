@@ -183,8 +183,9 @@ void MainWindow::NameControls() {
 void MainWindow::BuildDialogs() {
     openDialog_.Title = QStringLiteral("Open Quillmere File");
     openDialog_.Filter = QStringLiteral(
-        "Directory Files (*.QMF)|*.QMF|Disk usage exports (*.json *.json.gz)|*.json;*.json.gz");
-    openDialog_.DefaultExt = QStringLiteral("QMF");
+        "Directory Files (*.qmf)|*.qmf;*.QMF|Disk usage exports (*.json *.json.gz)|*.json;"
+        "*.json.gz");
+    openDialog_.DefaultExt = QStringLiteral("qmf");
     openDialog_.Options = platform::kHideReadOnly | platform::kShowHelp;
     openDialog_.HelpContext = platform::help::kOpenDialog;
     colorDialog_.ShowHelpButton = true;

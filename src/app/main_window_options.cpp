@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "app/main_window.h"
@@ -37,7 +38,12 @@ void MainWindow::DispSizeGroupClick() {
 }
 
 void MainWindow::SpaceOnDiskCheckClick() {
-    EnableField(clusterSizeLabel_, clusterSizeEdit_, !spaceOnDiskCheck_->isChecked());
+    // Counting space on disk uses no cluster size: nothing that sets one is offered.
+    const bool clusters = !spaceOnDiskCheck_->isChecked();
+    EnableField(clusterSizeLabel_, clusterSizeEdit_, clusters);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{detectButton_, detectMethodGroup_, autoDetectCheck_})
+        w->setEnabled(clusters);
 }
 
 void MainWindow::FilterEditKeyPress(QObject*, QChar& key) {

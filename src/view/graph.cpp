@@ -152,8 +152,10 @@ void ListLayout::DrawScale() const {
     }
 }
 
-// The positive side runs from one step up and has no label at 0; the negative side runs
-// from 0 down and ends at the first label that would reach the graph's left edge.
+// The positive side runs from one step up and has no label at 0; a label that would run
+// past the right edge ends at it instead, unless it would then touch the label before it.
+// The negative side runs from 0 down and ends at the first label that would reach the
+// graph's left edge.
 void ListLayout::DrawScaleSide(bool positive) const {
     const tally::Extended step = geometry_.ScaleStep.Widen();
     const std::int32_t textTop = geometry_.TopOffset + geometry_.TextOffset;
@@ -161,6 +163,7 @@ void ListLayout::DrawScaleSide(bool positive) const {
                                     geometry_.TopOffset + geometry_.RowHeight};
     bool belowOne = true;  // every label of this side so far begins with 0
     std::string previous;
+    std::int32_t previousRight = GraphLeft();  // where the last label drawn ends
     for (tally::Extended value = positive ? step : 0;; value += positive ? step : -step) {
         const std::string label = FormatScaleLabel(value, geometry_.ScaleDecimals, belowOne);
         const std::int32_t x = ValueToX(value);
@@ -172,8 +175,17 @@ void ListLayout::DrawScaleSide(bool positive) const {
         }
         if (label == previous) continue;
         if (positive) {
-            if (x - half > GraphLeft())
-                geometry_.ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
+            const bool atEdge = x + half > geometry_.RightEdge;
+            const std::int32_t left = atEdge ? geometry_.RightEdge - 2 * half : x - half;
+            if (left > previousRight) {
+                if (atEdge)
+                    geometry_.ListCanvas->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
+                geometry_.ListCanvas->ExtTextOut(atEdge ? geometry_.RightEdge : x, textTop,
+                                                 platform::ETO_CLIPPED, clip, label);
+                if (atEdge)
+                    geometry_.ListCanvas->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
+                previousRight = left + 2 * half;
+            }
             if (x > GraphLeft()) DrawTick(x);
         } else if (x < geometry_.RightEdge) {
             geometry_.ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);

@@ -55,6 +55,20 @@ TEST_F(KeyboardReach, TabGoesRoundEveryPageOfTheMainWindow) {
     }
 }
 
+// Counting space on disk uses no cluster size: Tab passes over what would set one.
+TEST_F(KeyboardReach, SpaceOnDiskLeavesTheClusterControlsOut) {
+    Find<QTabWidget>("optionsTabs")->setCurrentIndex(1);
+    Check("spaceOnDiskCheck")->click();
+    EXPECT_EQ(TabCycle(Button("changeFontButton")),
+              "changeFontButton, spaceOnDiskCheck, excludeButton, startButton, openButton, "
+              "setupButton, aboutButton, helpButton, exitButton, directoryList, driveBox, "
+              "qt_tabwidget_tabbar, dirColorEdit, subDirColorEdit, changeFontButton");
+    Check("spaceOnDiskCheck")->click();
+    EXPECT_TRUE(Button("detectButton")->isEnabled());
+    EXPECT_TRUE(Group("detectMethodGroup")->isEnabled());
+    EXPECT_TRUE(Check("autoDetectCheck")->isEnabled());
+}
+
 TEST_F(KeyboardReach, AColourFieldReachedByTabOpensWithSpace) {
     Find<QTabWidget>("optionsTabs")->setCurrentIndex(1);
     platform::ColorDialog::ResetScript();

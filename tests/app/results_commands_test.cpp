@@ -53,10 +53,10 @@ TEST_F(ResultsCommands, OpenReadsSortsAndShowsTheChosenFile) {
     ASSERT_EQ(OpenDialog::Answered().size(), 1u);
     const OpenDialog& asked = OpenDialog::Answered()[0];
     EXPECT_EQ(asked.Title, "Open Quillmere File");
-    EXPECT_EQ(
-        asked.Filter,
-        "Directory Files (*.QMF)|*.QMF|Disk usage exports (*.json *.json.gz)|*.json;*.json.gz");
-    EXPECT_EQ(asked.DefaultExt, "QMF");
+    EXPECT_EQ(asked.Filter,
+              "Directory Files (*.qmf)|*.qmf;*.QMF|Disk usage exports (*.json *.json.gz)|*.json;"
+              "*.json.gz");
+    EXPECT_EQ(asked.DefaultExt, "qmf");
     EXPECT_EQ(asked.InitialDir, results_file::InitialDialogFolder());
     EXPECT_TRUE(asked.FileName.isEmpty());
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));

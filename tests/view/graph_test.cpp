@@ -95,6 +95,20 @@ TEST_F(Graph, TenMillionBytesOnThreeHundredPixels) {
     EXPECT_TRUE(first.Font.Bold);
 }
 
+// The last label, whose middle is at its tick, would run past the right edge: it ends at
+// the edge instead, in full, as long as it keeps clear of the label before it.
+TEST_F(Graph, TheLastLabelEndsAtTheRightEdgeInsteadOfRunningPastIt) {
+    canvas.Widths[" -500M "] = 50;
+    Area(400, 700, 0, 10600000);  // the tick of 10M (binary) 4 pixels left of the edge
+    DrawScale();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"2M", "4M", "6M", "8M", "10M"}));
+    EXPECT_EQ(Ticks().back(), 696);
+    const auto& last = canvas.Texts.back();
+    EXPECT_EQ(last.X, 700);
+    EXPECT_EQ(last.Align, platform::TA_RIGHT);
+    EXPECT_EQ(canvas.Texts[3].Align, platform::TA_CENTER);
+}
+
 TEST_F(Graph, FourDigitBytesAreShownAsTenthsOfTheNextUnit) {
     canvas.Widths[" -500M "] = 60;
     Area(100, 2598, 0, 5000);  // raw step 60 x 5000 / 2500 = 120

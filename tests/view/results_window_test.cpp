@@ -115,9 +115,16 @@ TEST_F(ViewForm, ScrollingRepaintsFromTheNewTopRow) {
     press(&form, Qt::Key_Home);
     EXPECT_EQ(form.CurrentRow(), 0);
     EXPECT_EQ(form.TopRow(), 0);
-    // A resize starts at the top again.
+    // A resize keeps the current row in view, and the top row where it can.
+    press(&form, Qt::Key_End);
+    const int endTop = form.TopRow();
     testing_support::ResizeTo(form, 700, form.height());
-    EXPECT_EQ(controls.scrollBar->value(), 0);
+    EXPECT_EQ(form.TopRow(), endTop);
+    EXPECT_FALSE(form.RowRect(20).isEmpty());
+    testing_support::ResizeTo(form, 700, form.height() - 4 * form.Layout().Geometry().RowHeight);
+    EXPECT_FALSE(form.RowRect(20).isEmpty());
+    press(&form, Qt::Key_Home);
+    testing_support::ResizeTo(form, 640, form.height() + 4 * form.Layout().Geometry().RowHeight);
     EXPECT_EQ(form.TopRow(), 0);
 }
 
@@ -201,8 +208,8 @@ TEST_F(ViewForm, SaveAsksForTheFileAndPrintForTheOptionsThenTheOwnerDoesIt) {
     ASSERT_EQ(platform::SaveDialog::Answered().size(), 2u);
     const platform::SaveDialog& asked = platform::SaveDialog::Answered()[1];
     EXPECT_EQ(asked.Title, "Save Quillmere File");
-    EXPECT_EQ(asked.Filter, "Quillmere Files (*.QMF)|*.QMF");
-    EXPECT_EQ(asked.DefaultExt, "QMF");
+    EXPECT_EQ(asked.Filter, "Quillmere Files (*.qmf)|*.qmf;*.QMF");
+    EXPECT_EQ(asked.DefaultExt, "qmf");
     EXPECT_EQ(asked.InitialDir, results_file::InitialDialogFolder());
     EXPECT_TRUE(asked.FileName.isEmpty());
     EXPECT_EQ(asked.Options, platform::kOverwritePrompt | platform::kHideReadOnly |

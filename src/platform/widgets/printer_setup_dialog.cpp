@@ -1,7 +1,9 @@
 #include "platform/widgets/printer_setup_dialog.h"
 
+#include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 
 #include "platform/widgets/help_context.h"
@@ -27,21 +29,28 @@ QString FileNameFromTitle(const QString& title) {
     return name.isEmpty() ? QStringLiteral("Quillmere") : name;
 }
 
+void MakeSetupDialog(QPrintDialog& dialog) {
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    // Qt's dialog on this system shows its range group all the same; it is hidden by name
+    // when there is one of that name.
+    if (auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange"))) range->hide();
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+}
+
 DialogAnswer<QPageLayout::Orientation> PrinterSetupDialog::Show(QWidget* parent) const {
     if (!Printer) return {};
     // Qt's dialog proposes a file named after the job: the title would make a path of it.
     const QString jobName = Printer->docName();
     Printer->setDocName(FileNameFromTitle(FileTitle));
     QPrintDialog dialog(Printer, parent);
-    // The pages to print are the Printer Options' to choose; Qt's own range would disagree.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    // Qt's dialog on this system shows its range group all the same once it is shown; it is
-    // hidden by name when there is one of that name.
-    QTimer::singleShot(0, &dialog, [&dialog] {
-        if (auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange"))) range->hide();
-    });
+    MakeSetupDialog(dialog);
+    // Qt's dialog on this system sets some of its parts again as it is shown.
+    QTimer::singleShot(0, &dialog, [&dialog] { MakeSetupDialog(dialog); });
     if (HelpContext != 0) AddHelpButton(dialog, HelpContext);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     Printer->setDocName(jobName);

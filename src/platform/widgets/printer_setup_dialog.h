@@ -6,6 +6,7 @@
 
 #include "platform/widgets/scripted_dialog.h"
 
+class QPrintDialog;
 class QPrinter;
 
 namespace platform {
@@ -20,6 +21,11 @@ public:
     DialogAnswer<QPageLayout::Orientation> Show(QWidget* parent) const;
     void Accept(QPageLayout::Orientation orientation);
 };
+
+// Qt's print dialog as the printer set-up: titled "Printer Setup", its confirming button
+// "OK" instead of "Print" (it only sets the printer up; Printer Options prints), and no
+// page range of its own (the pages are Printer Options' to choose).
+void MakeSetupDialog(QPrintDialog& dialog);
 
 // A file name (without extension) made from a title: what no file name may hold ("/",
 // control characters) becomes "_", with none left beside a blank or at either end, and no

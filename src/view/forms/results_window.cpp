@@ -103,8 +103,9 @@ void ResultsWindow::BuildControls() {
     }
 
     saveDialog_.Title = QStringLiteral("Save Quillmere File");
-    saveDialog_.Filter = QStringLiteral("Quillmere Files (*.QMF)|*.QMF");
-    saveDialog_.DefaultExt = QStringLiteral("QMF");
+    // Lower case, as extensions are here; a file named in capitals is listed and read alike.
+    saveDialog_.Filter = QStringLiteral("Quillmere Files (*.qmf)|*.qmf;*.QMF");
+    saveDialog_.DefaultExt = QStringLiteral("qmf");
     saveDialog_.Options = platform::kOverwritePrompt | platform::kHideReadOnly |
                           platform::kShowHelp | platform::kPathMustExist;
     saveDialog_.HelpContext = platform::help::kSaveDialog;
@@ -192,13 +193,24 @@ void ResultsWindow::FormResize() {
     PlaceControls();
     EnsureImageSize();
     if (!owner_ || layout_.Geometry().RowHeight <= 0) return;
+    const std::int32_t top = scrollBar_->value();
     SetScrollRange();
-    lastScrollPos_ = 0;
+    KeepCurrentRowInView(top);
+    lastScrollPos_ = scrollBar_->value();
     geometry = layout_.Geometry();
     geometry.RightEdge = ListRightEdge();
     layout_.SetGeometry(geometry);
     layout_.LayoutColumns();
     PaintList(scrollBar_->value());
+}
+
+void ResultsWindow::KeepCurrentRowInView(std::int32_t top) {
+    if (scrollBar_->isHidden()) return;
+    const std::int32_t inView = RowsInView();
+    top = std::min(top, currentRow_);
+    if (currentRow_ >= top + inView) top = currentRow_ - inView + 1;
+    const QSignalBlocker quiet(scrollBar_);
+    scrollBar_->setValue(top);  // within the range
 }
 
 // A window narrower than its panel needs grows back, and moves left when it would then

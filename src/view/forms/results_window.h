@@ -140,6 +140,8 @@ private:
     void SetMinimumWidth();
     void PlaceControls();
     void SetScrollRange();
+    // After a resize: the list scrolled as near to top as keeps the current row in view.
+    void KeepCurrentRowInView(std::int32_t top);
     std::int32_t ListRightEdge() const;
     void EnsureImageSize();
     bool ForTheList(const QMouseEvent* event) const;
