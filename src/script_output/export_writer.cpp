@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include "platform/dir_search.h"
+#include "script_output/iso_time.h"
 #include "script_output/text_bytes.h"
 
 namespace script_output {
@@ -59,8 +60,12 @@ std::string Joined(const std::string& a, const std::string& b, char separator) {
 }
 
 ExportWalk ExportWalker::Run(const std::string& startDir) {
+    // Beside ncdu's timestamp (seconds since 1970, UTC), the same moment for people, which
+    // ncdu and gdu pass over.
+    const QDateTime now = QDateTime::currentDateTime();
     text_ = "[1,2,{\"progname\":\"quillmere\",\"progver\":\"1.00\",\"timestamp\":" +
-            std::to_string(QDateTime::currentSecsSinceEpoch()) + "},\n";
+            std::to_string(now.toSecsSinceEpoch()) + ",\"time\":\"" + IsoTimeWithOffset(now) +
+            "\"},\n";
     Frame root;
     root.Path = startDir;
     if (OpenInto(root, true, AT_FDCWD, startDir)) {

@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/shown_bytes.h"
 #include "script_output/human_size.h"
+#include "script_output/iso_time.h"
 #include "script_output/row_paths.h"
 #include "script_output/text_bytes.h"
 #include "tally/roll_up.h"
@@ -135,17 +135,6 @@ private:
         out += '"';
         out += IsoTimeWithOffset(time);
         out += '"';
-    }
-    // ISO 8601 with the offset from UTC always written, "+00:00" included, so that the
-    // time means one moment whatever zone reads it.
-    static std::string IsoTimeWithOffset(const QDateTime& time) {
-        const int offset = time.offsetFromUtc();
-        const int minutes = std::abs(offset) / 60;
-        const QString zone = QStringLiteral("%1%2:%3")
-                                 .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                                 .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-                                 .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-        return (time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + zone).toStdString();
     }
     bool first_ = true;
 };

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "../testing/fixture_files.h"
@@ -78,6 +82,15 @@ TEST_F(ExportWriter, ReadBackItIsTheTableOfTheWalkAndNcduAndGduReadIt) {
         EXPECT_EQ(Listing(read_), Listing(walked_));
     }
     EXPECT_EQ(walk_.Unreadable.Count, script_output::UnreadableIn(walked_).Count);
+    // The metadata's time, beside ncdu's timestamp, is the same moment with its offset.
+    const qsizetype open = export_.indexOf('{');
+    const QJsonObject meta =
+        QJsonDocument::fromJson(export_.mid(open, export_.indexOf('}') + 1 - open)).object();
+    const QString time = meta["time"].toString();
+    EXPECT_TRUE(QRegularExpression("[+-]\\d\\d:\\d\\d$").match(time).hasMatch())
+        << time.toStdString();
+    EXPECT_EQ(QDateTime::fromString(time, Qt::ISODate).toSecsSinceEpoch(),
+              meta["timestamp"].toInteger());
     const QString file = dir_.filePath("export.json");
     {
         QFile out(file);
