@@ -327,7 +327,8 @@ QString RunMistake(const CommandOptions& o, bool batch) {
     if (script_output::IsStandardOutput(o.ExportTo) && resultToStandardOutput)
         return QStringLiteral("--export and the result cannot both go to standard output");
     // The path's file system is only asked when an export needs a directory.
-    if (!o.ExportTo.isEmpty() && KindOfPath(o.Path) != PathKind::Directory)
+    const PathKind kind = o.ExportTo.isEmpty() ? PathKind::Nothing : KindOfPath(o.Path);
+    if (!o.ExportTo.isEmpty() && kind != PathKind::Directory && kind != PathKind::Silent)
         return QStringLiteral("--export writes a walk: give a directory to walk");
     if (!o.Compare1.isEmpty() && !o.Path.isEmpty())
         return QStringLiteral(
@@ -378,11 +379,21 @@ bool ReadExcludeFile(const QString& name, QStringList& patterns, CommandOptions&
     return true;
 }
 
+bool Silent(const QString& file) {
+    return !file.isEmpty() && !script_output::IsStandardOutput(file) &&
+           file != QLatin1String("-") &&
+           platform::AskPathKind(file) == platform::PathAnswer::Silent;
+}
+
 }  // namespace
 
 void ReadExcludeFiles(CommandOptions& o) {
     qsizetype added = 0;  // patterns of the files before, in place
     for (const CommandOptions::ExcludeFile& f : o.ExcludeFiles) {
+        if (Silent(f.Name)) {
+            o.SilentFile = f.Name;
+            break;
+        }
         QStringList patterns;
         if (!ReadExcludeFile(f.Name, patterns, o)) break;
         for (const QString& pattern : patterns) o.Excludes.insert(f.At + added++, pattern);
@@ -394,6 +405,17 @@ CommandOptions ReadRunCommandLine(const QStringList& arguments) {
     CommandOptions options = ReadCommandLine(arguments);
     if (options.UsageError.isEmpty()) ReadExcludeFiles(options);
     return options;
+}
+
+QString SilentNamedFile(const CommandOptions& o) {
+    if (!o.SilentFile.isEmpty()) return o.SilentFile;
+    // KindOfPath asks about any other path.
+    const QString path = NamesResultsFile(o.Path) ? o.Path : QString();
+    for (const QString& file :
+         QStringList{o.Compare1, o.Compare2, o.SaveTo, o.ExportTo, o.CombineTop, path} +
+             o.CombineSubs)
+        if (Silent(file)) return file;
+    return {};
 }
 
 bool TellRunMistake(const CommandOptions& options, bool batch) {

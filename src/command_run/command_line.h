@@ -74,6 +74,8 @@ struct CommandOptions {
     // The first mistake of the command line, as the message says it ("" when none): the run
     // must not start.
     QString UsageError;
+    // An exclude file whose file system did not answer: nothing of the line is run.
+    QString SilentFile;
     QStringList IgnoredSwitches;  // unknown one-letter switches, as given ("-h")
 
     bool AnyInclude() const { return IncludeUnchanged || IncludeIncreases || IncludeDecreases; }
@@ -93,12 +95,18 @@ struct CommandOptions {
 CommandOptions ReadCommandLine(const QStringList& arguments);
 
 // Reads each exclude file named, once, whatever it is (a file, a FIFO, /dev/stdin, a
-// process substitution), one pattern a line. One that cannot be read, or a line that holds
-// a NUL, is the usage error.
+// process substitution), one pattern a line. Each is first asked through the file-system
+// probe: the first whose file system does not answer becomes SilentFile, unread. One that
+// cannot be read, or a line that holds a NUL, is the usage error.
 void ReadExcludeFiles(CommandOptions& options);
 // The command line of a run, its exclude files read: made once by the program that runs
 // it (never by one that only chooses which program runs).
 CommandOptions ReadRunCommandLine(const QStringList& arguments);
+
+// The first file the line names whose file system does not answer in time (asked through
+// the file-system probe before anything else touches it): SilentFile, then -C, -V,
+// --export, --combine and the path. "" when all answer.
+QString SilentNamedFile(const CommandOptions& options);
 
 // The mistakes that need to know whether the run is a batch run or what its path names:
 // a batch run with nothing to do, --export without a directory to walk, standard output

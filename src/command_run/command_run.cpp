@@ -29,6 +29,13 @@ void CommandRun::Run(const CommandOptions& command, bool batch,
         ShowDriveNotAnswering(platform::DriveOf(silentWorkingDirectory));
     // The program refuses such a line before the run starts; nothing of it is run.
     command_ = command.UsageError.isEmpty() ? command : CommandOptions{};
+    // Nor of a line that names a file on a drive that does not answer, which would hold
+    // the run at its first touch.
+    const QString silent = SilentNamedFile(command_);
+    if (!silent.isEmpty()) {
+        ShowDriveNotAnswering(platform::DriveOf(silent));
+        command_ = {};
+    }
     // A batch run that names no output lists its result on standard output, as du does.
     if (batch_ && !command_.AsksForOutput()) command_.Format = script_output::ListingFormat::Text;
     if (batch_) {

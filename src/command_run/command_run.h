@@ -27,7 +27,8 @@ public:
     // What the command line's switches ask for while they are in force.
     const CommandOptions& Command() const { return command_; }
 
-    // Runs the command line (ReadRunCommandLine) with the settings as they stand.
+    // Runs the command line (ReadRunCommandLine) with the settings as they stand; nothing
+    // of it when a file it names is on a drive that does not answer (said first).
     // silentWorkingDirectory: the working directory when its file system did not answer,
     // which is said first. batch: there is no user, so every unknown switch is noted, a
     // path that names nothing is an error, and the run ends (host.EndRun) after the note

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <future>
 #include <memory>
 
 #include "../testing/child_processes.h"
@@ -120,6 +121,45 @@ TEST_F(HungMountTest, AStartDirectoryThatDoesNotAnswerEndsTheRunWithTheDrivesNam
     ASSERT_TRUE(slow.Ended) << "the run hung on the free space";
     EXPECT_EQ(slow.ExitCode, 0) << slow.Err.toStdString();
     EXPECT_EQ(Saved(statfs).LastIndex(), 0);
+    ExpectNothingLeftOnceUnmounted();
+}
+
+// Every file the command line names on a mount that does not answer ends the run with
+// the mount's name, before anything is read, walked or written. The runs are made at once.
+TEST_F(HungMountTest, EveryFileNamedOnADeadMountEndsTheRunWithItsDrive) {
+    ASSERT_TRUE(QDir().mkpath(Path("tree/sub")));
+    HungMount& dies = Mount("dead", HungMount::Kind::Dies);
+    if (!AllMounted()) GTEST_SKIP() << "FUSE mounts cannot be made here (python3-fusepy, fuse3)";
+    const QString healthy = Path("healthy.qmf");
+    ASSERT_EQ(e2e::RunPiped({"-V" + healthy, Path("tree")}).ExitCode, 0);
+    dies.Die();
+
+    const QString dead = Path("dead");
+    const QString out = "-V" + Path("out.qmf");  // never written
+    const QStringList cases[] = {
+        {"-V" + dead + "/x.qmf", Path("tree")},
+        {"--format=csv", "-V" + dead + "/x.csv", Path("tree")},
+        {"--export=" + dead + "/e.json", Path("tree")},
+        {"-C" + dead + "/a.qmf", out},
+        {"-C" + healthy, "-C" + dead + "/b.qmf", out},
+        {"--exclude-from=" + dead + "/list", out, Path("tree")},
+        {"--combine=" + dead + "/top.qmf", healthy, out},
+        {"--combine=" + healthy, dead + "/sub.qmf", out},
+        {dead + "/r.qmf", out},
+        {dead + "/export.json", out},
+    };
+    std::vector<std::future<e2e::PipedRun>> runs;
+    for (const QStringList& c : cases)
+        runs.push_back(std::async(std::launch::async, [c] { return e2e::RunPiped(c); }));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const e2e::PipedRun run = runs[i].get();
+        const std::string given = cases[i].join(' ').toStdString();
+        ASSERT_TRUE(run.Ended) << "the run hung: " << given;
+        EXPECT_EQ(run.ExitCode, 1) << given;
+        EXPECT_EQ(run.Err, "Error: Cannot Access Drive " + dead + ".\n") << given;
+        EXPECT_EQ(run.Out, QString()) << given;
+    }
+    EXPECT_FALSE(QFile::exists(Path("out.qmf")));
     ExpectNothingLeftOnceUnmounted();
 }
 
