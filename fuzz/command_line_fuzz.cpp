@@ -1,0 +1,29 @@
+// A command line of any arguments (the input's bytes, NUL between two), read as the program
+// reads its own: a usage error or options the run can use, never a fault. An exclude file
+// is the other target's: a line that names one is left out, so that no run reads a
+// device that never ends.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "command_run/command_line.h"
+#include "fuzz_support.h"
+#include "platform/name_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz_support::Quietly();
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (bytes.find("exclude-f") != std::string_view::npos) return 0;
+    QStringList arguments;
+    for (std::size_t from = 0; from <= bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\0', from), bytes.size());
+        arguments << platform::NameText(bytes.substr(from, end - from));
+        from = end + 1;
+    }
+    const command_run::CommandOptions options = command_run::ReadCommandLine(arguments);
+    if (options.UsageError.isEmpty()) {
+        static_cast<void>(command_run::RunMistake(options, true));
+        static_cast<void>(command_run::RunMistake(options, false));
+    }
+    return 0;
+}
