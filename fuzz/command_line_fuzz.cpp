@@ -1,7 +1,6 @@
 // A command line of any arguments (the input's bytes, NUL between two), read as the program
-// reads its own: a usage error or options the run can use, never a fault. An exclude file
-// is the other target's: a line that names one is left out, so that no run reads a
-// device that never ends.
+// reads its own: a usage error or options the run can use, never a fault. The exclude files
+// it names are not read here (that is the other target's).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -13,7 +12,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_support::Quietly();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (bytes.find("exclude-f") != std::string_view::npos) return 0;
     QStringList arguments;
     for (std::size_t from = 0; from <= bytes.size();) {
         const std::size_t end = std::min(bytes.find('\0', from), bytes.size());

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_support::Quietly();
     const QString file = fuzz_support::InputFile(data, size, ".exclude");
     const command_run::CommandOptions options =
-        command_run::ReadCommandLine({QStringLiteral("--exclude-from=") + file, "-X", "/"});
+        command_run::ReadRunCommandLine({QStringLiteral("--exclude-from=") + file, "-X", "/"});
     if (!options.UsageError.isEmpty()) return 0;
     command_run::RunSettings settings;
     settings.SetExcludes(options.Excludes);

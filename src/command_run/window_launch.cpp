@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QFile>
 #include <QStringList>
 #include <cerrno>
 #include <cstdio>
@@ -54,9 +53,7 @@ int StartWindowProgram(int argc, char** argv) {
     if (program.empty()) {
         // Without the windows (a server's install), a run that writes what it names and
         // prints nothing is made without one, display or not.
-        QStringList arguments;
-        for (int i = 1; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
-        const CommandOptions asked = ReadCommandLine(arguments);
+        const CommandOptions asked = ReadCommandLine(platform::ArgumentTexts(argc, argv));
         if (asked.AsksForOutput() && !asked.Print) return RunWithoutWindow(argc, argv, nullptr);
         std::fputs(
             "quillmere: this run shows a window, and the windows are not installed: install "
