@@ -4,13 +4,12 @@
 // walk itself, and nothing to show).
 
 #include <QString>
-#include <functional>
+#include <memory>
 #include <optional>
-#include <tuple>
 
 #include "command_run/run_settings.h"
 #include "command_run/walk_request.h"
-#include "results_file/read_watch.h"
+#include "command_run/work_progress.h"
 #include "tally/outcome.h"
 #include "view/text/display_units.h"
 
@@ -21,14 +20,9 @@ public:
     virtual ~RunHost() = default;
     // Walks request.StartDir into the run's result; the walk's outcome once it has ended.
     virtual tally::Outcome Walk(const WalkRequest& request) = 0;
-    // Runs read, the read of the results file or export name ("-": standard input), with
-    // what watches how far it has come (nothing, unless the host shows it), and returns
-    // its outcome.
-    using ReadRun = std::function<tally::Outcome(const results_file::ReadWatch& watch)>;
-    virtual tally::Outcome Read(const QString& name, const ReadRun& read) {
-        std::ignore = name;
-        return read({});
-    }
+    // What shows how far a read or an export's walk has come while it lasts (it is gone
+    // when the work ends); nullptr: it is not shown.
+    virtual std::unique_ptr<WorkProgress> ShowWorkProgress() { return nullptr; }
     // Points at directory (the drive box and directory list, as the user would); false,
     // with nothing changed, when it is no directory. found: the run has just found it to
     // be a directory, so its file system need not be asked again.

@@ -51,10 +51,15 @@ void CommandRun::OpenResultsFile(const QString& name) {
     if ((standardInput || results_file::IsDiskUsageExport(file)) &&
         !settings_.CurrentCounting(counting))
         return;
-    const auto read = [&](const results_file::ReadWatch& watch) {
-        return results_file::ReadResultsFile(result_, file, counting, watch);
-    };
-    if (host_.Read(file, read) != tally::Outcome::Done) return;
+    const std::unique_ptr<WorkProgress> shown = host_.ShowWorkProgress();
+    results_file::ReadWatch watch;
+    if (shown) {
+        const std::string path =
+            standardInput ? "standard input" : QFile::encodeName(file).toStdString();
+        watch = [&shown, path](std::int64_t bytes) { shown->Reading(path, bytes); };
+    }
+    if (results_file::ReadResultsFile(result_, file, counting, watch) != tally::Outcome::Done)
+        return;
     {
         platform::Hourglass busy;
         tally::SortDirs(result_, settings_.Sort());
@@ -106,10 +111,17 @@ void CommandRun::CombineCommandFiles() {
 
 bool CommandRun::WriteCommandExport(const QString& directory) {
     script_output::ExportWalk walk;
+    const std::unique_ptr<WorkProgress> shown = host_.ShowWorkProgress();
+    script_output::ExportWatch watch;
+    if (shown) {
+        watch = [&shown](const script_output::ExportCounts& c, std::string_view path) {
+            shown->Walking(c.Directories, c.Files, c.Bytes, path);
+        };
+    }
     std::ignore = script_output::WriteOutputFile(command_.ExportTo, [&](QIODevice& out) {
         const QString start = QFileInfo(directory).absoluteFilePath();
         walk = script_output::WriteExport(QFile::encodeName(start).toStdString(),
-                                          settings_.Excludes, out);
+                                          settings_.Excludes, out, watch);
         return walk.Written;
     });
     unreadable_ = walk.Unreadable;

@@ -76,9 +76,19 @@ void TerminalProgress::SetCaption(const tally::DirectoryCaption& caption) {
     if (!Due()) return;
     std::string text = caption.Text();
     if (std::string_view(text).starts_with(kTotalling)) text.erase(0, kTotalling.size());
-    Show(std::to_string(directories_) + " dirs, " + std::to_string(files_) + " files, " +
-             script_output::HumanSize(static_cast<std::int64_t>(std::llround(bytes_))),
-         text);
+    ShowWalk(directories_, files_, static_cast<std::int64_t>(std::llround(bytes_)), text);
+}
+
+void TerminalProgress::Walking(std::int64_t directories, std::int64_t files, std::int64_t bytes,
+                               std::string_view path) {
+    if (Due()) ShowWalk(directories, files, bytes, path);
+}
+
+void TerminalProgress::ShowWalk(std::int64_t directories, std::int64_t files, std::int64_t bytes,
+                                std::string_view path) {
+    Show(std::to_string(directories) + " dirs, " + std::to_string(files) + " files, " +
+             script_output::HumanSize(bytes),
+         path);
 }
 
 void TerminalProgress::Reading(std::string_view path, std::int64_t bytesRead) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "command_run/work_progress.h"
 #include "platform/message_box.h"
 #include "tally/tree_walk.h"
 
@@ -34,7 +35,9 @@ bool ShowsProgress(std::optional<bool> asked);
 // the line at most ten times a second, as the walk reaches a directory. A message box of
 // the run (told on standard error) first erases the line. The line is erased when the walk
 // ends (the empty caption) and at the latest when the object goes.
-class TerminalProgress : public tally::WalkProgress, private platform::MessageResponder {
+class TerminalProgress : public tally::WalkProgress,
+                         public WorkProgress,
+                         private platform::MessageResponder {
 public:
     explicit TerminalProgress(ProgressTerminal terminal);
     ~TerminalProgress() override;
@@ -48,8 +51,9 @@ public:
     void SetCaption(const tally::DirectoryCaption& caption) override;
     void RepaintNow() override {}
     bool CancelRequested() const override { return false; }
-    // A read of the file at path (its bytes) has come this far.
-    void Reading(std::string_view path, std::int64_t bytesRead);
+    void Reading(std::string_view path, std::int64_t bytesRead) override;
+    void Walking(std::int64_t directories, std::int64_t files, std::int64_t bytes,
+                 std::string_view path) override;
 
 private:
     platform::MsgAnswer Answer(const platform::MessageBoxCall& call) override;
@@ -58,6 +62,8 @@ private:
     // Draws what the line says (ASCII), then as much of the end of path (its bytes) as
     // fits.
     void Show(std::string figures, std::string_view path);
+    void ShowWalk(std::int64_t directories, std::int64_t files, std::int64_t bytes,
+                  std::string_view path);
     std::string Line(std::string figures, std::string_view path) const;
     void Erase();
 

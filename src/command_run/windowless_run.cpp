@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <memory>
 #include <optional>
 
 #include "command_run/batch_mode.h"
@@ -51,12 +52,9 @@ public:
         return tally::RunTotalling(result_, r.StartDir, r.Counting, r.Sort, progress,
                                    tally::DefaultScanThreads(), r.Excludes, scanner_);
     }
-    tally::Outcome Read(const QString& name, const ReadRun& read) override {
-        if (!ShowsProgress(run_.Command().Progress)) return read({});
-        TerminalProgress shown(StandardErrorTerminal());
-        const std::string file = name == QLatin1String("-") ? std::string("standard input")
-                                                            : QFile::encodeName(name).toStdString();
-        return read([&](std::int64_t bytes) { shown.Reading(file, bytes); });
+    std::unique_ptr<WorkProgress> ShowWorkProgress() override {
+        if (!ShowsProgress(run_.Command().Progress)) return nullptr;
+        return std::make_unique<TerminalProgress>(StandardErrorTerminal());
     }
     bool PointAt(const QString& path, bool found) override {
         if (path.isEmpty()) return false;

@@ -31,8 +31,8 @@ struct Frame {
 
 class ExportWalker {
 public:
-    ExportWalker(const tally::ExcludeRules& excludes, QIODevice& out)
-        : excludes_(excludes), out_(out) {}
+    ExportWalker(const tally::ExcludeRules& excludes, QIODevice& out, const ExportWatch& watch)
+        : excludes_(excludes), out_(out), watch_(watch) {}
     ExportWalk Run(const std::string& startDir);
 
 private:
@@ -41,10 +41,14 @@ private:
     void WriteInfo(int dirFd, const std::string& name, const char* nameShown, bool start);
     void WriteSubdirectory(Frame& parent, const Entry& entry);
     void NoteUnreadable(const std::string& path);
+    // A directory entered: counted, and told to the watch.
+    void Entered(const std::string& path);
     void Flush(bool always);
 
     const tally::ExcludeRules& excludes_;
     QIODevice& out_;
+    const ExportWatch& watch_;
+    ExportCounts counts_;
     platform::DirSearch search_;
     std::vector<Frame> stack_;
     std::string text_;
@@ -72,6 +76,7 @@ ExportWalk ExportWalker::Run(const std::string& startDir) {
         text_ += '[';
         WriteInfo(AT_FDCWD, startDir, startDir.c_str(), true);
         stack_.push_back(std::move(root));
+        Entered(startDir);
     } else {
         text_ += "[{\"name\":";
         AppendJsonString(startDir, text_, true);
@@ -129,7 +134,9 @@ void ExportWalker::WriteSubdirectory(Frame& parent, const Entry& entry) {
     if (OpenInto(child, false, parent.Fd, entry.Name)) {
         text_ += '[';
         WriteInfo(parent.Fd, entry.Name, entry.Name.c_str(), false);
+        const std::string path = child.Path;
         stack_.push_back(std::move(child));  // parent is no longer to be used
+        Entered(path);
         return;
     }
     const bool refused = search_.OpenRefused();
@@ -162,6 +169,15 @@ void ExportWalker::WriteInfo(int dirFd, const std::string& name, const char* nam
     }
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) text_ += ",\"notreg\":true";
     text_ += '}';
+    if (!S_ISDIR(st.st_mode)) {
+        ++counts_.Files;
+        counts_.Bytes += st.st_size;
+    }
+}
+
+void ExportWalker::Entered(const std::string& path) {
+    ++counts_.Directories;
+    if (watch_) watch_(counts_, path.ends_with('/') ? path : path + '/');
 }
 
 // Named as the listings name directories, with a "/" at the end.
@@ -176,8 +192,8 @@ void ExportWalker::Flush(bool always) {
 }  // namespace
 
 ExportWalk WriteExport(const std::string& startDir, const tally::ExcludeRules& excludes,
-                       QIODevice& out) {
-    return ExportWalker(excludes, out).Run(startDir);
+                       QIODevice& out, const ExportWatch& watch) {
+    return ExportWalker(excludes, out, watch).Run(startDir);
 }
 
 }  // namespace script_output

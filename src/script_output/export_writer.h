@@ -5,7 +5,9 @@
 
 #include <QIODevice>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script_output/unreadable_note.h"
@@ -18,14 +20,26 @@ struct ExportWalk {
     UnreadableDirectories Unreadable;  // there, but could not be read
 };
 
+// How far the walk of an export has come: the directories entered, and the files written
+// with their bytes (st_size).
+struct ExportCounts {
+    std::int64_t Directories = 0;
+    std::int64_t Files = 0;
+    std::int64_t Bytes = 0;
+};
+// Told as the walk enters each directory (its full path, bytes, ending in "/"); empty:
+// nobody watches.
+using ExportWatch = std::function<void(const ExportCounts& counts, std::string_view directory)>;
+
 // Walks startDir depth-first by the walk's rules (no link followed, nothing mounted below
 // it entered: such a directory is written "excluded":"othfs") and writes every entry in the
 // order its directory gives them: "asize" (st_size), "dsize" (st_blocks × 512), "ino",
 // "nlink" and "hlnkc" for a file with more than one link, "notreg" for anything but a
 // regular file or directory, "read_error" for a directory that could not be read. Files
 // that excludes leaves out are not written, directories it leaves out are written
-// "excluded":"pattern" without entries. Names are written as their bytes are.
+// "excluded":"pattern" without entries. Names are written as their bytes are. watch is
+// told of every directory entered.
 ExportWalk WriteExport(const std::string& startDir, const tally::ExcludeRules& excludes,
-                       QIODevice& out);
+                       QIODevice& out, const ExportWatch& watch = {});
 
 }  // namespace script_output

@@ -98,7 +98,7 @@ TEST_F(TerminalProgressTest, ThePathIsCutToTheWidthAndAShorterLineCoversTheLonge
     EXPECT_EQ(written_[3], Erased(9));
 }
 
-TEST_F(TerminalProgressTest, AReadShowsTheBytesReadAndItsFile) {
+TEST_F(TerminalProgressTest, AReadShowsTheBytesReadAndItsFileAnExportWalkItsCounts) {
     TerminalProgress progress(Terminal());
     progress.Reading("/srv/home.json.gz", 4096);
     EXPECT_TRUE(written_.empty());
@@ -114,6 +114,11 @@ TEST_F(TerminalProgressTest, AReadShowsTheBytesReadAndItsFile) {
     progress.Reading("/srv/a\x1b[2Jb", 2048 * 1024);
     ASSERT_EQ(written_.size(), 2u);
     EXPECT_EQ(written_[1], "\r2.0M read  /srv/a\\x1b[2Jb" + Blanks(3));
+    // The walk of an export, which keeps no table, tells its own counts.
+    now_ += 100ms;
+    progress.Walking(3, 10, 2048, "/srv/x/");
+    ASSERT_EQ(written_.size(), 3u);
+    EXPECT_EQ(written_[2], "\r3 dirs, 10 files, 2.0K  /srv/x/");
 }
 
 TEST_F(TerminalProgressTest, AMessageErasesTheLineFirst) {

@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <map>
+#include <string_view>
 
 #include "../testing/fixture_files.h"
 #include "../testing/hostile_tree.h"
@@ -44,7 +46,7 @@ protected:
 
     // The walk of root and its export, as the same user (unreadable stays unreadable).
     void WalkAndExport(const std::string& root, const tally::ExcludeRules& excludes,
-                       long double cluster) {
+                       long double cluster, const script_output::ExportWatch& watch = {}) {
         const testing_support::WithoutPermissionOverride asUser;
         testing_support::RecordingProgress progress;
         ASSERT_EQ(tally::RunTotalling(walked_, root, {SizeValue::Narrow(cluster)}, std::nullopt,
@@ -52,7 +54,7 @@ protected:
                   tally::Outcome::Done);
         QBuffer buffer(&export_);
         ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-        walk_ = script_output::WriteExport(root, excludes, buffer);
+        walk_ = script_output::WriteExport(root, excludes, buffer, watch);
         ASSERT_TRUE(walk_.Written);
     }
     void ReadBack(long double cluster) {
@@ -122,7 +124,20 @@ TEST_F(ExportWriter, ExcludedDirectoriesAreNotEnteredAndExcludedFilesNotCounted)
     MakeFile(root + "/b/b", 10);
     tally::ExcludeRules excludes;
     for (const char* pattern : {".snapshot", "*.log", "/a/b/"}) excludes.Add(pattern);
-    WalkAndExport(root, excludes, 0);
+    // The directories entered, each with what had been written before it.
+    std::map<std::string, script_output::ExportCounts> entered;
+    script_output::ExportCounts last;
+    WalkAndExport(root, excludes, 0,
+                  [&](const script_output::ExportCounts& counts, std::string_view directory) {
+                      entered[std::string(directory)] = counts;
+                      last = counts;
+                  });
+    ASSERT_EQ(entered.size(), 3u);
+    EXPECT_EQ(entered[root + "/"].Directories, 1);
+    EXPECT_EQ(entered[root + "/"].Files, 0);
+    EXPECT_TRUE(entered.count(root + "/a/") && entered.count(root + "/b/"));
+    EXPECT_EQ(last.Directories, 3);
+    EXPECT_LE(last.Files, 2);  // a/keep and b/b, the one read after the last directory not yet
     ReadBack(0);
     const std::string expected =
         "path,level,total_size,own_size,total_files,own_files,read_error\n" + root +
