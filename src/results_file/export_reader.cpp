@@ -4,6 +4,7 @@
 #include <QFile>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ struct EntryInfo {
     std::string Name;
     std::int64_t Size = 0;                // "asize"; 0 when absent
     std::int64_t OnDisk = 0;              // "dsize"; 0 when absent
-    bool OtherFileSystem = false;         // excluded as on another file system: not entered
+    bool NotEntered = false;              // "excluded": a directory that was not entered
     bool ReadError = false;               // "read_error": the directory could not be read in full
     std::optional<std::uint64_t> Device;  // "dev": a directory's, when it differs from above
     std::uint64_t Inode = 0;              // "ino"
@@ -109,12 +110,14 @@ public:
     std::int64_t Version = 1;
     std::string RootPath;
     double Time = 0;
-    std::string Problem;  // for BadEntry
+    std::string Problem;                               // for BadEntry
+    std::optional<std::vector<std::string>> Excludes;  // kExportExcludesKey, when listed
 
 private:
     ExportEnd Prologue();
     ExportEnd Directories();
     bool ReadMetadata();
+    bool ReadExcludes();
     bool ReadInfo(EntryInfo& info);
     void ReadCount(std::string_view member, std::int64_t& count, EntryInfo& info);
     void Check(const EntryInfo& info) const;
@@ -176,8 +179,11 @@ bool ExportParser::ReadMetadata() {
         if (t != Token::Key) return false;
         const bool time = json_.Text() == "timestamp";
         const bool program = json_.Text() == "progname";
+        const bool excludes = json_.Text() == kExportExcludesKey;
         t = json_.Next();
-        if (program && t == Token::String) {
+        if (excludes && t == Token::BeginArray) {
+            if (!ReadExcludes()) return false;
+        } else if (program && t == Token::String) {
             marksLaterLinks_ = json_.Text() == "gdu";
         } else if (time && t == Token::Number) {
             const std::optional<std::int64_t> seconds = json_.Count();
@@ -192,12 +198,26 @@ bool ExportParser::ReadMetadata() {
     }
 }
 
+// The patterns of kExportExcludesKey after its "[": strings only; an empty one, which
+// leaves nothing out, is passed over.
+bool ExportParser::ReadExcludes() {
+    std::vector<std::string> patterns;
+    for (;;) {
+        const Token t = json_.Next();
+        if (t == Token::EndArray) break;
+        if (t != Token::String) return false;
+        if (!json_.Text().empty()) patterns.push_back(json_.Text());
+    }
+    Excludes = std::move(patterns);
+    return true;
+}
+
 // The members of an entry's object after its "{". False when the text breaks off or the
 // members are not those of an entry.
 bool ExportParser::ReadInfo(EntryInfo& info) {
     info.Name.clear();  // keeps its memory for the next entry
     info.Size = info.OnDisk = 0;
-    info.OtherFileSystem = info.Linked = info.ReadError = false;
+    info.NotEntered = info.Linked = info.ReadError = false;
     info.Device.reset();
     info.Inode = 0;
     info.Fault.clear();
@@ -242,8 +262,10 @@ bool ExportParser::ReadInfo(EntryInfo& info) {
                 if (count > 1) info.Linked = true;
                 break;
             case Member::Excluded:
+                // Whatever the reason ("pattern", "othfs", "kernfs", "frmlnk"), the entry was
+                // neither entered nor measured.
                 if (t == Token::String) {
-                    info.OtherFileSystem = json_.Text() == "othfs" || json_.Text() == "kernfs";
+                    info.NotEntered = true;
                 } else if (!json_.Skip(t)) {
                     return false;
                 }
@@ -286,7 +308,7 @@ std::int32_t ExportParser::Subdirectory(std::int32_t dir, const EntryInfo& info)
     if (tree_.Level(dir) >= kDeepestLevel) return kNone;
     const std::int32_t sub = tree_.AddDirectory(dir, info.Name);
     if (sub == kNone) throw TableFullError();
-    if (!info.OtherFileSystem) tree_.AddOwnSpace(sub, info.OnDisk);
+    if (!info.NotEntered) tree_.AddOwnSpace(sub, info.OnDisk);
     return sub;
 }
 
@@ -313,11 +335,11 @@ ExportEnd ExportParser::Directories() {
     dirPath_ = RootPath;
     dirEnds_ = {RootPath.size()};
     const std::int32_t root = tree_.AddDirectory(kNone, {});
-    if (!info_.OtherFileSystem) tree_.AddOwnSpace(root, info_.OnDisk);
+    if (!info_.NotEntered) tree_.AddOwnSpace(root, info_.OnDisk);
     if (info_.ReadError) tree_.MarkReadError(root);
     // The directories open, innermost last; kNone for one that is not entered. Each lies
     // on the device of the one above unless its "dev" says otherwise.
-    std::vector<std::int32_t> open{info_.OtherFileSystem ? kNone : root};
+    std::vector<std::int32_t> open{info_.NotEntered ? kNone : root};
     std::vector<std::uint64_t> devices{info_.Device.value_or(0)};
     while (!open.empty()) {
         const std::int32_t dir = open.back();
@@ -332,8 +354,8 @@ ExportEnd ExportParser::Directories() {
                 if (!ReadInfo(info_)) return ExportEnd::CutShort;
                 Check(info_);
                 if (dir == kNone) break;
-                if (info_.OtherFileSystem) {
-                    Subdirectory(dir, info_);  // a mount point, as the walk meets it
+                if (info_.NotEntered) {
+                    Subdirectory(dir, info_);  // as the walk meets one it does not enter
                 } else {
                     File(dir, devices.back(), info_);
                 }
@@ -347,7 +369,7 @@ ExportEnd ExportParser::Directories() {
                 dirPath_ += info_.Name;
                 const std::int32_t sub = dir == kNone ? kNone : Subdirectory(dir, info_);
                 if (sub != kNone && info_.ReadError) tree_.MarkReadError(sub);
-                open.push_back(info_.OtherFileSystem ? kNone : sub);
+                open.push_back(info_.NotEntered ? kNone : sub);
                 devices.push_back(info_.Device.value_or(devices.back()));
                 break;
             }
@@ -369,7 +391,7 @@ ExportEnd FillTable(tally::DirectoryResult& r, const ExportTree& tree, const Exp
         r.SetResultPath(std::move(path));
         r.SetResultTime(read.Time);
         r.SetFreeSpace(tally::kSizeMinusOne);
-        r.SetMaking({counting, std::nullopt, true});
+        r.SetMaking({counting, read.Excludes, true});
         tally::RollUp(r);
     } catch (const std::bad_alloc&) {
         return ExportEnd::NoMemory;

@@ -14,6 +14,10 @@
 
 namespace results_file {
 
+// The member of an export's metadata in which this program lists the exclude patterns of
+// the walk it exported (ncdu and gdu skip members they do not know).
+inline constexpr const char* kExportExcludesKey = "quillmere_excludes";
+
 // How many bytes of a file StartsLikeExport looks at, at most.
 inline constexpr qint64 kExportHeadBytes = 4096;
 
@@ -48,12 +52,14 @@ struct ExportRead {
 // Fills the emptied table and the header from the export that file is open on: the start
 // directory's path as ResultPath, the export's time as ResultTime (local time), FreeSpace
 // unknown (-1); every entry that is not a directory one file of its "asize" rounded up to
-// the cluster, every subdirectory entry one cluster, a directory on another file system a
-// record that is not entered; counting space on disk, every file and directory its
-// "dsize" instead, and a file marked as one of several links once (by "dev" and "ino": in
-// the first directory of the table that lists it; in gdu's exports, which mark only the
+// the cluster, every subdirectory entry one cluster, an entry marked "excluded" (left out
+// by a pattern, on another file system, ...) a directory's record that is not entered, as
+// the walk makes a directory that it does not enter; counting space on disk, every file and
+// directory its "dsize" instead, and a file marked as one of several links once (by "dev" and
+// "ino": in the first directory of the table that lists it; in gdu's exports, which mark only the
 // links after the first, at the link left unmarked); then the roll-up with r.Filter(). The
-// making: counted as counting says, names as the export gives them, excludes not known.
+// making: counted as counting says, names as the export gives them, and the excludes when
+// the export lists them (kExportExcludesKey), else not known.
 // Complete and CutShort leave the table filled; every other end leaves it empty. Shows no
 // message.
 ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::Counting counting);

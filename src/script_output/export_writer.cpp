@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include "platform/dir_search.h"
+#include "results_file/export_reader.h"
 #include "script_output/iso_time.h"
 #include "script_output/text_bytes.h"
 
@@ -65,11 +66,17 @@ std::string Joined(const std::string& a, const std::string& b, char separator) {
 
 ExportWalk ExportWalker::Run(const std::string& startDir) {
     // Beside ncdu's timestamp (seconds since 1970, UTC), the same moment for people, which
-    // ncdu and gdu pass over.
+    // ncdu and gdu pass over; then the patterns the walk leaves out.
     const QDateTime now = QDateTime::currentDateTime();
-    text_ = "[1,2,{\"progname\":\"quillmere\",\"progver\":\"1.00\",\"timestamp\":" +
+    text_ = "[1,2,{\"progname\":\"quillmere\",\"progver\":\"" QUILLMERE_VERSION
+            "\",\"timestamp\":" +
             std::to_string(now.toSecsSinceEpoch()) + ",\"time\":\"" + IsoTimeWithOffset(now) +
-            "\"},\n";
+            "\",\"" + results_file::kExportExcludesKey + "\":[";
+    for (const std::string& pattern : excludes_.Patterns()) {
+        if (text_.back() != '[') text_ += ',';
+        AppendJsonString(pattern, text_, true);
+    }
+    text_ += "]},\n";
     Frame root;
     root.Path = startDir;
     if (OpenInto(root, true, AT_FDCWD, startDir)) {

@@ -37,8 +37,9 @@ using ExportWatch = std::function<void(const ExportCounts& counts, std::string_v
 // "nlink" and "hlnkc" for a file with more than one link, "notreg" for anything but a
 // regular file or directory, "read_error" for a directory that could not be read. Files
 // that excludes leaves out are not written, directories it leaves out are written
-// "excluded":"pattern" without entries. Names are written as their bytes are. watch is
-// told of every directory entered.
+// "excluded":"pattern" without entries. Names are written as their bytes are. The metadata
+// gives the program's version as "progver" and the patterns of excludes as
+// results_file::kExportExcludesKey. watch is told of every directory entered.
 ExportWalk WriteExport(const std::string& startDir, const tally::ExcludeRules& excludes,
                        QIODevice& out, const ExportWatch& watch = {});
 

@@ -1,11 +1,12 @@
 // build/quillmere run without a display on the cases where a result's names or its way of
 // counting decide what a comparison says: directories whose names differ only in case, an
-// older results file (names in display form) beside a newer one, and results counted in
-// different ways.
+// older results file (names in display form) beside a newer one, results counted in
+// different ways, and an ncdu export with a directory that ncdu left out by a pattern.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "quillmere_process.h"
@@ -119,6 +120,31 @@ TEST_F(ResultMakingTest, ResultsCountedInDifferentWaysAreNotCompared) {
               (QStringList{"T/,1,-4096,0,-1,0,both", "T/GL/,2,-4096,-4096,-1,-1,both"}));
     // The disk is walked with the file's excludes: no warning, and nothing changed.
     EXPECT_EQ(Rows(Run({"-C" + File("4kx.qmf"), "--format=csv"})),
+              QStringList{"T/,1,0,0,0,0,both"});
+}
+
+TEST_F(ResultMakingTest, AnEntryNcduLeftOutIsADirectoryNotEntered) {
+    ASSERT_TRUE(QDir(tree_).mkpath("logs"));
+    Write("logs/today", 5000);
+    Write("f", 1);
+    QProcess ncdu;
+    ncdu.start("ncdu", {"-o", File("ncdu.json"), "--exclude", "logs", tree_});
+    if (!ncdu.waitForStarted()) GTEST_SKIP() << "ncdu is not installed";
+    ASSERT_TRUE(ncdu.waitForFinished());
+    ASSERT_EQ(ncdu.exitCode(), 0);
+    const QStringList walked = Rows(Run({"-L4096", "--exclude=logs", "--format=csv", tree_}));
+    EXPECT_EQ(walked, (QStringList{"T/,1,32768,20480,4,1,0", "T/DOCS/,2,4096,4096,1,1,0",
+                                   "T/Docs/,2,4096,4096,1,1,0", "T/GL/,2,4096,4096,1,1,0",
+                                   "T/logs/,2,0,0,0,0,0"}));
+    EXPECT_EQ(Rows(Run({"-L4096", "--format=csv", File("ncdu.json")})), walked);
+    // The program's own export says what it left out; read back, it says so again.
+    Run({"--exclude=logs", "--export=" + File("own.json"), "-X", tree_});
+    QFile own(File("own.json"));
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(own.readLine().startsWith(
+        "[1,2,{\"progname\":\"quillmere\",\"progver\":\"" QUILLMERE_VERSION "\",\"timestamp\":"));
+    Run({"-L4096", "-V" + File("own.qmf"), File("own.json")});
+    EXPECT_EQ(Rows(Run({"-C" + File("own.qmf"), "--format=csv"})),
               QStringList{"T/,1,0,0,0,0,both"});
 }
 

@@ -45,17 +45,19 @@ const std::string kExport =
     "{\"name\":\"x\",\"asize\":1}]]]\n";
 
 // The walk's table of that tree: breadth first, each directory's own files (every entry
-// that is not a directory) and size (subdirectory entries a cluster each).
+// that is not a directory or an excluded entry) and size (subdirectory entries, excluded
+// entries among them, a cluster each).
 std::vector<TableDir> ExportTable(long double c) {
     const auto r = [c](long double size) { return c > 0 ? c * std::ceil(size / c) : size; };
     return {
-        {-1, "", 5, r(10) + r(7) + r(0) + r(5000) + r(0) + 4 * c},
+        {-1, "", 4, r(10) + r(7) + r(0) + r(5000) + 5 * c},
         {0, "MNT"},
         {0, "proc"},
+        {0, "skipped.tmp"},  // excluded by a pattern: a directory that was not entered
         {0, "sub", 1, r(5000) + 2 * c},
         {0, "WINDOWS", 1, r(1)},
-        {3, "caf\xc3\xa9 \xf0\x9f\x98\x80 \\ \"q\""},
-        {3, "raw\xff\xfe"},
+        {4, "caf\xc3\xa9 \xf0\x9f\x98\x80 \\ \"q\""},
+        {4, "raw\xff\xfe"},
     };
 }
 
@@ -155,38 +157,38 @@ TEST_F(ExportRules, DamagedAndUnsupportedExportsSayWhatIsWrong) {
          QByteArray::fromStdString(whole),
          MsgKind::Error,
          {},
-         6,
-         7},
+         7,
+         6},
         {"after a byte-order mark",
          QByteArray::fromStdString("\xEF\xBB\xBF" + kExport),
          MsgKind::Error,
          {},
-         6,
-         7},
+         7,
+         6},
         {"after more blanks than the first look takes",
          QByteArray::fromStdString(std::string(5000, ' ') + "\n" + kExport),
          MsgKind::Error,
          {},
-         6,
-         7},
+         7,
+         6},
         {"gzip with zero padding after it",
          gzipped + QByteArray(10000, '\0'),
          MsgKind::Error,
          {},
-         6,
-         7},
+         7,
+         6},
         {"gzip with zero padding and then something else", gzipped + QByteArray(100, '\0') + "x",
-         MsgKind::Error, "File may be corrupt, 6 directories read.", 6, 7},
+         MsgKind::Error, "File may be corrupt, 7 directories read.", 7, 6},
         {"cut inside a file", QByteArray::fromStdString(upTo("ifo\"")), MsgKind::Error,
          "File may be corrupt, 0 directories read.", 0, 2},
         {"cut inside a directory's own object",
          QByteArray::fromStdString(upTo("b\",\"asize\":4096,\"read")), MsgKind::Error,
-         "File may be corrupt, 2 directories read.", 2, 5},
+         "File may be corrupt, 3 directories read.", 3, 4},
         {"cut before the last bracket",
          QByteArray::fromStdString(whole.substr(0, whole.size() - 1)), MsgKind::Error,
-         "File may be corrupt, 6 directories read.", 6, 7},
+         "File may be corrupt, 7 directories read.", 7, 6},
         {"text after the end", QByteArray::fromStdString(whole + " ]"), MsgKind::Error,
-         "File may be corrupt, 6 directories read.", 6, 7},
+         "File may be corrupt, 7 directories read.", 7, 6},
         {"a size that is no count",
          QByteArray::fromStdString(with("\"asize\":10", "\"asize\":-10")), MsgKind::Error,
          refused + R"(the entry "a" in "/srv" has "asize" -10, which is not a whole number )"
@@ -205,8 +207,8 @@ TEST_F(ExportRules, DamagedAndUnsupportedExportsSayWhatIsWrong) {
          QByteArray::fromStdString(with("\"ino\":9,", "\"ino\":18446744073709551615,")),
          MsgKind::Error,
          {},
-         6,
-         7},
+         7,
+         6},
         {"a name that holds a \"/\"", QByteArray::fromStdString(with("\"sub\"", "\"a/sub\"")),
          MsgKind::Error,
          refused +
@@ -235,9 +237,9 @@ TEST_F(ExportRules, DamagedAndUnsupportedExportsSayWhatIsWrong) {
                    "empty.",
          -1},
         {"a name that is no string", QByteArray::fromStdString(with("\"sub\"", "7")),
-         MsgKind::Error, "File may be corrupt, 2 directories read.", 2, 5},
+         MsgKind::Error, "File may be corrupt, 3 directories read.", 3, 4},
         {"gzip without its last bytes", gzipped.left(gzipped.size() - 8), MsgKind::Error,
-         "File may be corrupt, 6 directories read.", 6, 7},
+         "File may be corrupt, 7 directories read.", 7, 6},
         {"cut before the start directory", QByteArray::fromStdString(upTo("\"/srv\"")),
          MsgKind::Warning, corrupt, -1},
         {"gzip magic and then no gzip", QByteArrayLiteral("\x1f\x8bnot compressed at all"),
