@@ -61,8 +61,8 @@ protected:
 };
 
 // Subtrees walked apart and put together give the rows of one walk of the whole tree: a
-// subtree whose name is shown in its display form, one walked whole although the top
-// walked it too, and one inside another subtree.
+// subtree whose name is in capitals, one walked whole although the top walked it too, and
+// one inside another subtree.
 TEST_F(CombineTest, SubtreesPutTogetherGiveTheWholeWalk) {
     const QString whole = Save("", {}, "whole");
     const QString top = Save("", {"WINDOWS", "deep/d"}, "top");
@@ -79,6 +79,32 @@ TEST_F(CombineTest, SubtreesPutTogetherGiveTheWholeWalk) {
     EXPECT_EQ(combined.Header().ResultPath, expected.Header().ResultPath);
     EXPECT_EQ(combined.Header().MaxLevel, expected.Header().MaxLevel);
     EXPECT_EQ(combined.Header().NameWidth, expected.Header().NameWidth);
+    EXPECT_TRUE(boxes_.Calls.empty());
+}
+
+// A top result of an older file holds the display form of a name in capitals (Windows for
+// WINDOWS): the subtree walked at WINDOWS goes in there all the same.
+TEST_F(CombineTest, AnOlderTopFileIsSearchedByTheNamesItWrote) {
+    DirectoryResult older;
+    ASSERT_EQ(results_file::ReadResultsFile(older, Save("", {"WINDOWS"}, "top")), Outcome::Done);
+    std::int32_t windows = -1;
+    for (std::int32_t i = 1; i <= older.LastIndex(); ++i)
+        if (older.Record(i).Level == 2 && older.Record(i).Name.View() == "WINDOWS") windows = i;
+    ASSERT_GT(windows, 0);
+    older.SetName(older.EditRecord(windows), "Windows");
+    older.SetMaking({});
+    const QString olderFile = tmp_.filePath("older.qmf");
+    ASSERT_EQ(results_file::WriteResultsFile(older, olderFile), Outcome::Done);
+
+    DirectoryResult combined;
+    ASSERT_EQ(results_file::CombineResults(combined, olderFile, {Save("WINDOWS", {}, "windows")}),
+              Outcome::Done);
+    std::int32_t files = 0;  // below Windows: those of the subtree walked at WINDOWS
+    for (std::int32_t i = 1; i <= combined.LastIndex(); ++i)
+        if (combined.Record(i).Level == 2 && combined.Record(i).Name.View() == "Windows")
+            files = combined.Record(i).TotalFiles;
+    EXPECT_GT(files, 0);
+    EXPECT_FALSE(combined.Header().Making.ExactNames);
     EXPECT_TRUE(boxes_.Calls.empty());
 }
 
