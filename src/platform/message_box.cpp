@@ -16,8 +16,15 @@ BatchResponder& DefaultBatchResponder() {
     return batch;
 }
 
-void SetMessageResponder(MessageResponder* responder) {
+MessageResponder* SetMessageResponder(MessageResponder* responder) {
+    MessageResponder* const before = installed;
     installed = responder;
+    return before;
+}
+
+MsgAnswer HeldMessages::Answer(const MessageBoxCall& call) {
+    calls_.push_back(call);
+    return call.Buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
 }
 
 MsgAnswer MessageDlg(const QString& text, MsgKind kind, MsgButtons buttons, int helpContext) {

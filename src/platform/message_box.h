@@ -3,6 +3,7 @@
 // desktop, batch runs and tests can each answer them their own way.
 
 #include <QString>
+#include <vector>
 
 namespace platform {
 
@@ -27,7 +28,26 @@ public:
 MsgAnswer MessageDlg(const QString& text, MsgKind kind, MsgButtons buttons, int helpContext = 0);
 
 // Installs the responder used by MessageDlg (not owned); nullptr restores the batch one.
-void SetMessageResponder(MessageResponder* responder);
+// Returns the one installed before (nullptr: the batch one).
+MessageResponder* SetMessageResponder(MessageResponder* responder);
+
+// While it lives, the boxes asked for are kept instead of shown (answered OK, or No for a
+// question), so that the routine that asked can say in one box of its own what went wrong;
+// the responder before it is installed again when it goes.
+class HeldMessages : public MessageResponder {
+public:
+    HeldMessages() : before_(SetMessageResponder(this)) {}
+    ~HeldMessages() override { SetMessageResponder(before_); }
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    MsgAnswer Answer(const MessageBoxCall& call) override;
+    const std::vector<MessageBoxCall>& Calls() const { return calls_; }
+
+private:
+    MessageResponder* const before_;
+    std::vector<MessageBoxCall> calls_;
+};
 
 // "Warning", "Error", "Information" or "Confirmation".
 QString KindName(MsgKind kind);

@@ -1,12 +1,16 @@
 #include "results_file/combine.h"
 
 #include <QFile>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/message_box.h"
+#include "results_file/comparison.h"
+#include "results_file/making_text.h"
 #include "results_file/results_file.h"
 #include "tally/graft.h"
 #include "tally/roll_up.h"
@@ -49,12 +53,12 @@ std::int32_t RecordAt(const tally::DirectoryResult& piece, std::string_view belo
     return at;
 }
 
-// The piece (of the first `count`) whose start path holds path deepest; -1 for none.
+// The piece of those grafted whose start path holds path deepest; -1 for none.
 int HoldingPiece(const std::vector<std::unique_ptr<tally::DirectoryResult>>& pieces,
-                 std::size_t count, const std::string& path) {
+                 const std::vector<std::size_t>& grafted, const std::string& path) {
     int best = -1;
     std::size_t bestLength = 0;
-    for (std::size_t k = 0; k < count; ++k) {
+    for (const std::size_t k : grafted) {
         const std::string& start = pieces[k]->Header().ResultPath;
         if (path.size() > start.size() && path.compare(0, start.size(), start) == 0 &&
             start.size() >= bestLength) {
@@ -65,23 +69,84 @@ int HoldingPiece(const std::vector<std::unique_ptr<tally::DirectoryResult>>& pie
     return best;
 }
 
+using Pieces = std::vector<std::unique_ptr<tally::DirectoryResult>>;
+
+// Reads file into r counting as counting says (for an export); a box the reader shows is
+// told as this file's, in one box that names it, and a file cut short is refused too.
+tally::Outcome ReadPiece(tally::DirectoryResult& r, const QString& file, tally::Counting counting) {
+    tally::Outcome read = tally::Outcome::Failed;
+    std::vector<platform::MessageBoxCall> calls;
+    {
+        const platform::HeldMessages held;
+        read = ReadResultsFile(r, file, counting);
+        calls = held.Calls();
+    }
+    if (read == tally::Outcome::Done && calls.empty()) return read;
+    return Fail(QStringLiteral("The results file ") + file + QStringLiteral(" cannot be combined") +
+                (calls.empty() ? QStringLiteral(".") : QStringLiteral(": ") + calls[0].Text) +
+                QStringLiteral(" Nothing has been combined."));
+}
+
+// Why piece (of file) cannot go into top (of topFile): a comparison, or counted another way
+// than top; "" when it can.
+QString Unfit(const tally::DirectoryResult& piece, const QString& file,
+              const tally::DirectoryResult& top, const QString& topFile) {
+    if (IsSavedComparison(piece))
+        return QStringLiteral("The results file ") + file +
+               QStringLiteral(" holds a comparison, not a walk.");
+    const std::optional<tally::Counting>& way = piece.Header().Making.Counted;
+    const std::optional<tally::Counting>& topWay = top.Header().Making.Counted;
+    if (way && topWay && !tally::SameCounting(*way, *topWay))
+        return QStringLiteral("The results file ") + file + QStringLiteral(" was counted as ") +
+               WayText(*way) + QStringLiteral(", but ") + topFile + QStringLiteral(" as ") +
+               WayText(*topWay) +
+               QStringLiteral(". Results counted in different ways cannot be combined.");
+    return {};
+}
+
+// The order in which the subtrees go in: each after every one whose start path is shorter,
+// so that one inside another finds it there; the order given among those of one length.
+std::vector<std::size_t> GraftOrder(const Pieces& pieces) {
+    std::vector<std::size_t> order;
+    for (std::size_t k = 1; k < pieces.size(); ++k) order.push_back(k);
+    std::stable_sort(order.begin(), order.end(), [&pieces](std::size_t a, std::size_t b) {
+        return pieces[a]->Header().ResultPath.size() < pieces[b]->Header().ResultPath.size();
+    });
+    return order;
+}
+
 }  // namespace
 
 tally::Outcome CombineResults(tally::DirectoryResult& r, const QString& top,
                               const QStringList& subs) {
     r.FreeDirRecords();
-    std::vector<std::unique_ptr<tally::DirectoryResult>> pieces;
+    Pieces pieces;
     QStringList names{top};
     names += subs;
     for (const QString& name : names) {
         pieces.push_back(std::make_unique<tally::DirectoryResult>());
-        if (ReadResultsFile(*pieces.back(), name) != tally::Outcome::Done)
+        // An export among the subtrees is counted as the top result was.
+        const tally::Counting counting =
+            pieces[0]->Header().Making.Counted.value_or(tally::Counting{});
+        if (ReadPiece(*pieces.back(), name, counting) != tally::Outcome::Done)
             return tally::Outcome::Failed;
+        if (const QString unfit = Unfit(*pieces.back(), name, *pieces[0], top); !unfit.isEmpty())
+            return Fail(unfit + QStringLiteral(" Nothing has been combined."));
     }
     tally::TreeGraft graft(*pieces[0]);
-    for (std::size_t k = 1; k < pieces.size(); ++k) {
+    std::vector<std::size_t> grafted{0};        // the pieces in, in the order they went in
+    std::vector<int> number(pieces.size(), 0);  // each piece's number in the graft
+    for (const std::size_t k : GraftOrder(pieces)) {
         const std::string& path = pieces[k]->Header().ResultPath;
-        const int into = HoldingPiece(pieces, k, path);
+        for (const std::size_t in : grafted) {
+            if (in > 0 && pieces[in]->Header().ResultPath == path) {
+                return Fail(QStringLiteral("The results files ") + names[qsizetype(in)] +
+                            QStringLiteral(" and ") + names[qsizetype(k)] +
+                            QStringLiteral(" both hold ") + Shown(path) +
+                            QStringLiteral(". Nothing has been combined."));
+            }
+        }
+        const int into = HoldingPiece(pieces, grafted, path);
         const std::int32_t at =
             into < 0
                 ? -1
@@ -94,7 +159,9 @@ tally::Outcome CombineResults(tally::DirectoryResult& r, const QString& top,
                         QStringLiteral(", which is not a directory of ") + top +
                         QStringLiteral(". Nothing has been combined."));
         }
-        graft.Graft(into, at, graft.AddPiece(*pieces[k]));
+        number[k] = graft.AddPiece(*pieces[k]);
+        graft.Graft(number[static_cast<std::size_t>(into)], at, number[k]);
+        grafted.push_back(k);
     }
     const tally::ResultHeader& h = pieces[0]->Header();
     r.SetResultPath(h.ResultPath);

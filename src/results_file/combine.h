@@ -11,12 +11,14 @@
 
 namespace results_file {
 
-// Empties r, reads the results file top and every file of subs, and fills r with top's
-// result in which every sub's subtree takes the place of the directory whose path is the
-// sub's start path (its own files and bytes and everything below it); a sub that lies in
-// an earlier sub goes into that one. Rolled up with r.Filter(); the header is top's.
-// Sorting is the caller's. Failed after a box: a file could not be read, or a sub's start
-// path is no directory of the result it would go into (r is then empty).
+// Empties r, reads the results file top and every file of subs (an export counted as top
+// was), and fills r with top's result in which every sub's subtree takes the place of the
+// directory whose path is the sub's start path (its own files and bytes and everything
+// below it); a sub that lies in another sub goes into that one, whatever their order.
+// Rolled up with r.Filter(); the header is top's. Sorting is the caller's. Failed after one
+// box naming the file (r is then empty): a file could not be read whole, holds a
+// comparison or was counted another way than top, a sub's start path is no directory of
+// the result it would go into, or two subs have one start path.
 tally::Outcome CombineResults(tally::DirectoryResult& r, const QString& top,
                               const QStringList& subs);
 

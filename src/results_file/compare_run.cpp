@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/screen_cursor.h"
 #include "results_file/comparison.h"
+#include "results_file/making_text.h"
 #include "results_file/results_file.h"
 #include "tally/parse_size.h"
 #include "tally/sort_dirs.h"
@@ -36,15 +37,6 @@ bool Threshold(bool included, const QString& text, bool increase, tally::SizeVal
     const tally::Extended magnitude = std::fabs(value.Widen()) + 0.99L;
     value = tally::SizeValue::Narrow(increase ? magnitude : -magnitude);
     return true;
-}
-
-// A way of counting as the comparison's messages name it.
-QString WayText(const tally::Counting& counting) {
-    if (counting.SpaceOnDisk) return QStringLiteral("space on disk");
-    if (counting.Cluster.IsZero()) return QStringLiteral("sizes in bytes, not rounded");
-    return QStringLiteral("sizes rounded up to clusters of ") +
-           QString::number(static_cast<double>(counting.Cluster.Widen()), 'f', 0) +
-           QStringLiteral(" bytes");
 }
 
 QString PatternsText(const std::vector<std::string>& patterns) {

@@ -193,4 +193,12 @@ void PlaceChildRanges(tally::DirectoryResult& r) {
     }
 }
 
+bool IsSavedComparison(const tally::DirectoryResult& r) {
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i) {
+        const tally::TDirRecord& rec = r.Record(i);
+        if (rec.FirstChild == kNoChildFirst && rec.LastChild == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace results_file

@@ -33,6 +33,11 @@ tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& t
 
 void DeleteCompareTemps(CompareTemps& temps);
 
+// Whether a table read from a results file is a saved comparison: a directory without
+// subdirectories has the range a comparison gives it (FirstChild 2147418112, LastChild 0),
+// which no walk gives one.
+bool IsSavedComparison(const tally::DirectoryResult& r);
+
 // With every record's Parent set to an earlier record (record 0 the root), moves each
 // record's children together, in their present order, one parent after the other in
 // index order, and sets the child ranges to match. Leaves of the moved table keep the

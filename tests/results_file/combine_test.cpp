@@ -10,6 +10,7 @@
 #include "../testing/hostile_tree.h"
 #include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
+#include "results_file/compare_run.h"
 #include "results_file/results_file.h"
 #include "tally/row_walk.h"
 #include "tally/sort_dirs.h"
@@ -39,15 +40,15 @@ protected:
 
     // Walks the fixture's directory rel (sorted by size, 4096-byte clusters) leaving out
     // patterns, and saves it as name.qmf; returns the file's name.
-    QString Save(const std::string& rel, const std::vector<std::string>& patterns,
-                 const char* name) {
+    QString Save(const std::string& rel, const std::vector<std::string>& patterns, const char* name,
+                 tally::Counting counting = {tally::SizeValue::Narrow(4096)}) {
         tally::ExcludeRules excludes;
         for (const std::string& p : patterns) excludes.Add(p);
         DirectoryResult r;
         testing_support::RecordingProgress progress;
-        EXPECT_EQ(tally::RunTotalling(r, Root() + (rel.empty() ? "" : "/" + rel),
-                                      {tally::SizeValue::Narrow(4096)}, tally::SortKey::Size,
-                                      progress, tally::DefaultScanThreads(), &excludes),
+        EXPECT_EQ(tally::RunTotalling(r, Root() + (rel.empty() ? "" : "/" + rel), counting,
+                                      tally::SortKey::Size, progress, tally::DefaultScanThreads(),
+                                      &excludes),
                   Outcome::Done);
         const QString file = tmp_.filePath(QString::fromLatin1(name) + ".qmf");
         EXPECT_EQ(results_file::WriteResultsFile(r, file), Outcome::Done);
@@ -72,14 +73,77 @@ TEST_F(CombineTest, SubtreesPutTogetherGiveTheWholeWalk) {
     ASSERT_EQ(results_file::ReadResultsFile(expected, whole), Outcome::Done);
     tally::SortDirs(expected, tally::SortKey::Size);
 
-    DirectoryResult combined;
-    ASSERT_EQ(results_file::CombineResults(combined, top, subs), Outcome::Done);
-    tally::SortDirs(combined, tally::SortKey::Size);
-    EXPECT_EQ(Rows(combined), Rows(expected));
-    EXPECT_EQ(combined.Header().ResultPath, expected.Header().ResultPath);
-    EXPECT_EQ(combined.Header().MaxLevel, expected.Header().MaxLevel);
-    EXPECT_EQ(combined.Header().NameWidth, expected.Header().NameWidth);
-    EXPECT_TRUE(boxes_.Calls.empty());
+    // Given in any order: one inside another goes into that one.
+    for (const QStringList& given : {subs, QStringList{subs[2], subs[3], subs[1], subs[0]}}) {
+        SCOPED_TRACE(given.join(' ').toStdString());
+        DirectoryResult combined;
+        ASSERT_EQ(results_file::CombineResults(combined, top, given), Outcome::Done);
+        tally::SortDirs(combined, tally::SortKey::Size);
+        EXPECT_EQ(Rows(combined), Rows(expected));
+        EXPECT_EQ(combined.Header().ResultPath, expected.Header().ResultPath);
+        EXPECT_EQ(combined.Header().MaxLevel, expected.Header().MaxLevel);
+        EXPECT_EQ(combined.Header().NameWidth, expected.Header().NameWidth);
+        EXPECT_TRUE(boxes_.Calls.empty());
+    }
+}
+
+// What cannot go into the top result is refused in one box naming the file, and nothing is
+// combined: a comparison, a subtree counted another way, a file cut short, two files of one
+// subtree.
+TEST_F(CombineTest, SubtreesThatCannotGoInAreRefusedByName) {
+    const QString top = Save("", {"WINDOWS"}, "top");
+    const QString windows = Save("WINDOWS", {}, "windows");
+    const QString onDisk = Save("WINDOWS", {}, "on-disk", {{}, true});
+    const QString wide = Save("WINDOWS", {}, "wide", {tally::SizeValue::Narrow(65536)});
+    const QString compared = tmp_.filePath("compared.qmf");
+    {
+        DirectoryResult r;
+        ASSERT_EQ(results_file::ReadResultsFile(r, windows), Outcome::Done);
+        results_file::CompareRequest request;
+        request.FromCommandLine = true;
+        request.File1 = request.File2 = windows;
+        ASSERT_EQ(results_file::RunComparison(r, request, {}), Outcome::Done);
+        ASSERT_EQ(results_file::WriteResultsFile(r, compared), Outcome::Done);
+    }
+    const QString cut = tmp_.filePath("cut.qmf");
+    {
+        QFile whole(windows), part(cut);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && part.open(QIODevice::WriteOnly));
+        // The header, the start directory's record and 5 bytes of the next one.
+        const qint64 start = 22 + 22 + static_cast<qint64>(Root().size() + 10) + 1;
+        part.write(whole.read(start + 5));
+    }
+    const QString nothing = QStringLiteral(" Nothing has been combined.");
+    const QString clusters = QStringLiteral("sizes rounded up to clusters of ");
+    const struct {
+        QStringList Subs;
+        QString Message;
+    } cases[] = {
+        {{compared}, "The results file " + compared + " holds a comparison, not a walk." + nothing},
+        {{windows, onDisk},
+         "The results file " + onDisk + " was counted as space on disk, but " + top + " as " +
+             clusters + "4096 bytes. Results counted in different ways cannot be combined." +
+             nothing},
+        {{wide},
+         "The results file " + wide + " was counted as " + clusters + "65536 bytes, but " + top +
+             " as " + clusters + "4096 bytes. Results counted in different ways cannot be " +
+             "combined." + nothing},
+        {{cut},
+         "The results file " + cut + " cannot be combined: File may be corrupt, 0 directories " +
+             "read." + nothing},
+        {{windows, windows},
+         "The results files " + windows + " and " + windows + " both hold " +
+             QString::fromStdString(Root()) + "/WINDOWS/." + nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Subs.join(' ').toStdString());
+        boxes_.Calls.clear();
+        DirectoryResult combined;
+        EXPECT_EQ(results_file::CombineResults(combined, top, c.Subs), Outcome::Failed);
+        EXPECT_TRUE(combined.Empty());
+        ASSERT_EQ(boxes_.Calls.size(), 1U);
+        EXPECT_EQ(boxes_.Calls[0].Text.toStdString(), c.Message.toStdString());
+    }
 }
 
 // A top result of an older file holds the display form of a name in capitals (Windows for
