@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "../testing/fixture_files.h"
+#include "../testing/hung_mount.h"
 #include "main_window_fixture.h"
 #include "platform/drives.h"
 #include "platform/help.h"
@@ -595,6 +596,31 @@ TEST_F(CommandLineTest, QuestionMarkOpensTheMainHelpTopic) {
     platform::SetHelpFile({});
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].fragment(), "10001");
+}
+
+}  // namespace
+
+namespace {
+
+// A file named on a mount that no longer answers: the window says so and runs nothing of
+// the line (no switch applied, no walk, not its directory), as if it had been empty.
+TEST_F(CommandLineTest, AFileNamedOnADeadMountIsSaidAndNothingOfTheLineRuns) {
+    if (!testing_support::HungMount::FuseHere()) GTEST_SKIP() << "no /dev/fuse here";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString dead = dir.filePath("dead");
+    const QString tree = dir.filePath("tree");
+    ASSERT_TRUE(QDir().mkpath(dead) && QDir().mkpath(tree + "/a"));
+    testing_support::HungMount mount(dead, testing_support::HungMount::Kind::Dies);
+    if (!mount.Mounted()) GTEST_SKIP() << "FUSE mounts cannot be made here";
+    mount.Die();
+    const int sort = Group("sortGroup")->ItemIndex();
+
+    Run({sort == 2 ? "-S" : "-F", "-V" + dead + "/x.qmf", tree});
+    EXPECT_EQ(messages.Texts(), std::vector<QString>{"Cannot Access Drive " + dead + "."});
+    EXPECT_NE(List()->Directory(), tree);
+    EXPECT_EQ(Group("sortGroup")->ItemIndex(), sort);
+    EXPECT_EQ(form.Result().LastIndex(), -1) << "walked";
 }
 
 }  // namespace
