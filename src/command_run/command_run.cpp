@@ -86,17 +86,19 @@ void CommandRun::RunCommandPath(const QString& path, PathKind kind) {
             ShowDriveNotAnswering(platform::DriveOf(path));
             break;
         case PathKind::Nothing:
-            // With a window such a path is ignored; a batch run must not look like success.
-            if (batch_) ShowNoDirectory(path);
+            ShowNoDirectory(path);
             break;
     }
 }
 
 // What is wrong with a path that is no directory to walk: something else is there,
 // nothing is, or something stops it from being reached (a path too long to be opened, a
-// folder on the way that may not be searched).
+// folder on the way that may not be searched, a mount whose server is gone). With a window
+// only what cannot be reached is told, and a path of nothing ignored; a batch run tells
+// both, as it must not look like success.
 void CommandRun::ShowNoDirectory(const QString& path) {
     const int error = platform::DirectoryOpenError(path);
+    if (!batch_ && (error == 0 || error == ENOENT || error == ENOTDIR)) return;
     const std::optional<platform::FileSystemProbe::Status> st =
         error == ENOTDIR ? platform::SharedProbe()->Stat(path) : std::nullopt;
     QString text;

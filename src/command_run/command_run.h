@@ -57,7 +57,8 @@ private:
     // The listing filter of the setting becomes the result's; false when its text is
     // refused.
     bool TakeListingFilter();
-    // The batch run's error for a command path that is no directory.
+    // The error for a command path that is no directory (with a window, only for one that
+    // cannot be reached).
     void ShowNoDirectory(const QString& path);
     // The command line's --export of a directory; true when the walk is also to be made
     // into a result (something else was asked for it).

@@ -63,7 +63,10 @@ protected:
     // The arguments with "TREE", "OUT" and "NOWHERE" put in.
     QStringList With(QStringList arguments) const {
         for (QString& a : arguments)
-            a.replace("TREE", tree).replace("OUT", out).replace("NOWHERE", nowhere);
+            a.replace("TREE", tree)
+                .replace("OUT", out)
+                .replace("NOWHERE", nowhere)
+                .replace("TOOLONG", tooLong);
         return arguments;
     }
 
@@ -71,6 +74,8 @@ protected:
     const QString tree = dir.filePath("tree");
     const QString out = dir.filePath("out.qmf");
     const QString nowhere = dir.filePath("nowhere");
+    // Longer than a path may be (4096 bytes).
+    const QString tooLong = dir.filePath(QStringLiteral("folder/").repeated(600) + "x");
     testing_support::ScriptedMessages messages;
 };
 
@@ -96,6 +101,22 @@ TEST_F(CommandRunTest, ThePathIsWalkedWrittenOrShownAndTheRunEndsAsAsked) {
         // A path that names nothing: ignored with a window, an error in a batch run.
         {{"NOWHERE"}, false, 0, {}, 0, false, {}},
         {{"NOWHERE"}, true, 0, {}, 1, false, {"Cannot find the directory NOWHERE."}},
+        // One that cannot be reached is told in either (a mount whose server is gone says
+        // "Transport endpoint is not connected").
+        {{"TOOLONG"},
+         false,
+         0,
+         {},
+         0,
+         false,
+         {"Cannot read the directory TOOLONG. File name too long."}},
+        {{"TOOLONG"},
+         true,
+         0,
+         {},
+         1,
+         false,
+         {"Cannot read the directory TOOLONG. File name too long."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
