@@ -135,7 +135,7 @@ int WriteBack(int copy, off_t dataStart, off_t length, int target) {
 }
 
 // Puts back one whole copy (at path, open and locked at fd).
-InterruptedSave RestoreOne(const QByteArray& path, int fd, std::optional<FileSystemProbe>& probe) {
+InterruptedSave RestoreOne(const QByteArray& path, int fd) {
     InterruptedSave save;
     save.KeptAt = QFile::decodeName(path);
     const std::optional<ReadCopy> copy = ReadHead(fd);
@@ -144,8 +144,7 @@ InterruptedSave RestoreOne(const QByteArray& path, int fd, std::optional<FileSys
         return save;
     }
     save.Target = QFile::decodeName(copy->Target);
-    if (!probe) probe.emplace();
-    if (!probe->Stat(save.Target)) {
+    if (!SharedProbe()->Stat(save.Target)) {
         save.Reason = QStringLiteral("The drive does not answer");
         return save;
     }
@@ -258,7 +257,6 @@ QString InterruptedSaveText(const InterruptedSave& save) {
 
 std::vector<InterruptedSave> RestoreInterruptedSaves(const QString& folder) {
     std::vector<InterruptedSave> saves;
-    std::optional<FileSystemProbe> probe;  // asked only when there is a copy to put back
     const QStringList names = QDir(folder).entryList(
         {QStringLiteral("save-*") + kMaking, QStringLiteral("save-*") + kWhole}, QDir::Files);
     for (const QString& name : names) {
@@ -275,7 +273,7 @@ std::vector<InterruptedSave> RestoreInterruptedSaves(const QString& folder) {
             // Never whole: the save stopped before its file changed.
             ::unlink(path.constData());
         } else {
-            saves.push_back(RestoreOne(path, fd, probe));
+            saves.push_back(RestoreOne(path, fd));
         }
         ::close(fd);
     }
