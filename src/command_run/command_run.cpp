@@ -147,9 +147,13 @@ void CommandRun::DetectClusterSize(bool interactive) {
         if (interactive) ShowDriveNotAnswering(host_.CurrentDrive());
         return;
     }
-    const auto text = tally::DetectClusterSize(directory, settings_.DetectMethodItem, interactive);
-    if (!text) return;
-    settings_.ClusterText = *text;
+    const tally::Detection detected =
+        tally::DetectClusterSize(directory, settings_.DetectMethodItem, interactive);
+    // With a window a detection that shows nothing stays quiet; a batch run notes it.
+    if (batch_ && !detected.Note.isEmpty())
+        std::fprintf(stderr, "quillmere: %s\n", detected.Note.toLocal8Bit().constData());
+    if (!detected.Field) return;
+    settings_.ClusterText = *detected.Field;
     host_.ShowSettings(settings_);
 }
 

@@ -92,6 +92,21 @@ int Count(const std::vector<QString>& log, const QString& prefix) {
 }
 
 constexpr std::int64_t kBig = 5'000'000'000'000;  // beyond 32 bits on purpose
+// Measurements made before detection gives up on a busy drive.
+constexpr int kMeasurements = 5;
+
+// The three readings of one measurement, times times.
+std::deque<std::int64_t> Times(int times, const std::deque<std::int64_t>& readings) {
+    std::deque<std::int64_t> all;
+    for (int i = 0; i < times; ++i) all.insert(all.end(), readings.begin(), readings.end());
+    return all;
+}
+
+std::deque<std::int64_t> Then(std::deque<std::int64_t> first,
+                              const std::deque<std::int64_t>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
 
 struct MeasureCase {
     const char* name;
@@ -107,18 +122,22 @@ TEST(ClusterDetect, OneMeasurementByTheThreeReadings) {
         {"fell by a cluster, silent", {kBig, kBig - 32768, kBig}, false, "32768", {}},
         {"fell by exactly the byte", {kBig, kBig - 1, kBig}, true, "0", {}},
         {"fell by exactly the byte, silent", {kBig, kBig - 1, kBig}, false, "0", {}},
-        {"did not fall", {kBig, kBig, kBig}, true, std::nullopt, {kUnable}},
-        {"did not fall, silent", {kBig, kBig, kBig}, false, "0", {}},
-        {"rose", {4096, 8192, 4096}, true, std::nullopt, {kUnable}},
-        {"changed by something else, silent", {kBig, kBig - 4096, kBig - 8192}, false, "0", {}},
+        {"did not fall", Times(kMeasurements, {kBig, kBig, kBig}), true, std::nullopt, {kUnable}},
+        {"rose", Times(kMeasurements, {4096, 8192, 4096}), true, std::nullopt, {kUnable}},
+        {"did not fall at first",
+         Then({kBig, kBig, kBig}, {kBig, kBig - 4096, kBig}),
+         true,
+         "4096",
+         {}},
         {"file system cannot be asked", {-1, -1, -1}, false, "0", {}},
+        {"file system cannot be asked", {-1, -1, -1}, true, std::nullopt, {kUnable}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::ScriptedMessages messages;
         FakeFileSystem fs;
         fs.Free = c.free;
-        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, c.interactive, fs),
+        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, c.interactive, fs).Field,
                   c.field);
         EXPECT_EQ(messages.Texts(), c.messages);
         for (const auto& call : messages.Calls) {
@@ -126,7 +145,57 @@ TEST(ClusterDetect, OneMeasurementByTheThreeReadings) {
             EXPECT_EQ(call.Buttons, MsgButtons::Ok);
         }
         EXPECT_TRUE(fs.Free.empty());
-        EXPECT_EQ(Count(fs.Log, "remove " + kRootFile), 1);
+        // Every measurement's test file removed.
+        EXPECT_EQ(Count(fs.Log, "remove " + kRootFile), Count(fs.Log, "create " + kRootFile));
+        EXPECT_EQ(Count(fs.Log, "create "), static_cast<int>(c.free.size() / 3));
+    }
+}
+
+// A busy drive: something else changes the free space between the readings of a
+// measurement. Detection measures again, and a call that shows nothing never settles for
+// "0" from a file system that answered.
+TEST(ClusterDetect, AFreeSpaceThatChangesBetweenTheReadingsIsMeasuredAgain) {
+    const std::deque<std::int64_t> changing = {kBig, kBig - 4096, kBig - 8192};
+    const QString notMeasured =
+        "the cluster size of " + kDir + " could not be measured: its free space ";
+    const QString inUse =
+        notMeasured + "changed during each of 5 measurements (the drive is in use)";
+    const struct {
+        const char* name;
+        std::deque<std::int64_t> free;
+        std::int64_t unit;  // the file system's own allocation unit
+        QString field;
+        int measurements;
+        QString note;
+    } cases[] = {
+        {"settles at the second", Then(changing, {kBig, kBig - 4096, kBig}), 4096, "4096", 2, ""},
+        {"settles at the last",
+         Then(Times(kMeasurements - 1, changing), {kBig, kBig - 16384, kBig}), 4096, "16384",
+         kMeasurements, ""},
+        {"never settles: the file system's unit", Times(kMeasurements, changing), 4096, "4096",
+         kMeasurements, inUse + "; the file system's unit, 4096, is used."},
+        {"never falls: the file system's unit", Times(kMeasurements, {kBig, kBig, kBig}), 2048,
+         "2048", kMeasurements,
+         notMeasured +
+             "did not fall when a test file was written; the file system's unit, 2048, is "
+             "used."},
+        {"never settles, and no unit", Times(kMeasurements, changing), -1, "0", kMeasurements,
+         inUse + "; 0 is used."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ScriptedMessages messages;
+        FakeFileSystem fs;
+        fs.Free = c.free;
+        fs.Cluster = c.unit;
+        const tally::Detection detected =
+            tally::DetectClusterSize(kDir, tally::kDetectByTestFile, false, fs);
+        EXPECT_EQ(detected.Field, c.field);
+        EXPECT_EQ(detected.Note, c.note);
+        EXPECT_TRUE(messages.Calls.empty());
+        EXPECT_TRUE(fs.Free.empty());
+        EXPECT_EQ(Count(fs.Log, "create "), c.measurements);
+        EXPECT_EQ(Count(fs.Log, "remove "), c.measurements);
     }
 }
 
@@ -134,7 +203,7 @@ TEST(ClusterDetect, TestFileIsOnTheDiskBeforeTheSecondReadingAndGoneBeforeTheThi
     testing_support::ScriptedMessages messages;
     FakeFileSystem fs;
     fs.Free = {100000, 100000 - 2048, 100000};
-    EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, true, fs), "2048");
+    EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, true, fs).Field, "2048");
     const std::vector<QString> expected = {
         "free", "create " + kRootFile, "write",        "flush", "close",
         "free", "remove " + kRootFile, "sync " + kDir, "free"};
@@ -152,17 +221,18 @@ TEST(ClusterDetect, QuestionWhenSomethingElseChangedTheFreeSpace) {
     const std::vector<Case> cases = {
         {"No ends, field unchanged",
          {MsgAnswer::No},
-         {kBig, kBig - 4096, kBig + 4096},
+         Times(kMeasurements, {kBig, kBig - 4096, kBig + 4096}),
          std::nullopt,
          1},
         {"Yes measures again",
          {MsgAnswer::Yes},
-         {kBig, kBig - 4096, kBig + 4096, kBig, kBig - 4096, kBig},
+         Then(Times(kMeasurements, {kBig, kBig - 4096, kBig + 4096}), {kBig, kBig - 4096, kBig}),
          "4096",
          1},
         {"Yes, then No",
          {MsgAnswer::Yes, MsgAnswer::No},
-         {kBig, kBig - 4096, kBig + 1, kBig, kBig - 4096, kBig - 1},
+         Then(Times(kMeasurements, {kBig, kBig - 4096, kBig + 1}),
+              Times(kMeasurements, {kBig, kBig - 4096, kBig - 1})),
          std::nullopt,
          2},
     };
@@ -172,7 +242,8 @@ TEST(ClusterDetect, QuestionWhenSomethingElseChangedTheFreeSpace) {
         messages.Script(c.answers);
         FakeFileSystem fs;
         fs.Free = c.free;
-        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, true, fs), c.field);
+        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, true, fs).Field,
+                  c.field);
         ASSERT_EQ(static_cast<int>(messages.Calls.size()), c.questions);
         for (const auto& call : messages.Calls) {
             EXPECT_EQ(call.Text, kInUse);
@@ -185,19 +256,29 @@ TEST(ClusterDetect, QuestionWhenSomethingElseChangedTheFreeSpace) {
     }
 }
 
-TEST(ClusterDetect, TestFileThatCannotBeMadeGivesZero) {
+// Told with a window; without one, the file system's own unit, "0" when it gives none.
+TEST(ClusterDetect, TestFileThatCannotBeMade) {
     struct Case {
         const char* name;
         std::set<QString> existing, refusing;
         bool writeFails;
         bool interactive;
+        std::int64_t unit;
+        QString field;
     };
     const std::vector<Case> cases = {
-        {"read-only file system", {}, {kRootFile, kDirFile}, false, true},
-        {"read-only file system, silent", {}, {kRootFile, kDirFile}, false, false},
-        {"both names taken", {kRootFile, kDirFile}, {}, false, true},
-        {"no room for the byte", {}, {}, true, true},
-        {"no room for the byte, silent", {}, {}, true, false},
+        {"read-only file system", {}, {kRootFile, kDirFile}, false, true, 4096, "0"},
+        {"read-only file system, silent", {}, {kRootFile, kDirFile}, false, false, 4096, "4096"},
+        {"read-only file system, silent, no unit",
+         {},
+         {kRootFile, kDirFile},
+         false,
+         false,
+         -1,
+         "0"},
+        {"both names taken", {kRootFile, kDirFile}, {}, false, true, 4096, "0"},
+        {"no room for the byte", {}, {}, true, true, 4096, "0"},
+        {"no room for the byte, silent", {}, {}, true, false, 1024, "1024"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +288,9 @@ TEST(ClusterDetect, TestFileThatCannotBeMadeGivesZero) {
         fs.Existing = c.existing;
         fs.Refusing = c.refusing;
         fs.WriteFails = c.writeFails;
-        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, c.interactive, fs), "0");
+        fs.Cluster = c.unit;
+        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, c.interactive, fs).Field,
+                  c.field);
         const std::vector<QString> expected =
             c.interactive ? std::vector<QString>{kCannotCreate} : std::vector<QString>{};
         EXPECT_EQ(messages.Texts(), expected);
@@ -222,7 +305,7 @@ TEST(ClusterDetect, ExistingTestFileInTheRootIsLeftAloneAndTheDirectoryUsed) {
     FakeFileSystem fs;
     fs.Free = {kBig, kBig - 4096, kBig};
     fs.Existing = {kRootFile};
-    EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, true, fs), "4096");
+    EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, true, fs).Field, "4096");
     EXPECT_EQ(Count(fs.Log, "create " + kDirFile), 1);
     EXPECT_EQ(Count(fs.Log, "remove " + kDirFile), 1);
     EXPECT_EQ(Count(fs.Log, "remove " + kRootFile), 0);
@@ -233,14 +316,14 @@ TEST(ClusterDetect, GetFromOsAndItsFallBack) {
     {
         FakeFileSystem fs;
         fs.Cluster = 2048;
-        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectFromOS, true, fs), "2048");
+        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectFromOS, true, fs).Field, "2048");
         EXPECT_EQ(fs.Log, std::vector<QString>{"cluster"});
     }
     {
         FakeFileSystem fs;  // the file system cannot be asked: the test file measures
         fs.Cluster = -1;
         fs.Free = {kBig, kBig - 8192, kBig};
-        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectFromOS, false, fs), "8192");
+        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectFromOS, false, fs).Field, "8192");
         EXPECT_EQ(Count(fs.Log, "create " + kRootFile), 1);
     }
     EXPECT_TRUE(messages.Calls.empty());
@@ -255,15 +338,20 @@ TEST(ClusterDetect, RealFileSystemGivesItsAllocationUnit) {
     const QString unit = QString::number(st.f_frsize);
     testing_support::ScriptedMessages messages;
 
-    EXPECT_EQ(tally::DetectClusterSize(dir.path(), tally::kDetectFromOS, true), unit);
+    EXPECT_EQ(tally::DetectClusterSize(dir.path(), tally::kDetectFromOS, true).Field, unit);
 
     const QString root = platform::PosixDetectFileSystem().RootOf(dir.path());
     ASSERT_FALSE(root.isEmpty());
     const bool rootFileBefore = QFile::exists(root + "FREESPAC.TMP");
-    // Other programs may write to this disk meanwhile; then the silent answer is "0".
-    const auto measured = tally::DetectClusterSize(dir.path(), tally::kDetectByTestFile, false);
-    ASSERT_TRUE(measured.has_value());
-    EXPECT_TRUE(*measured == unit || *measured == "0") << measured->toStdString();
+    // Other programs may write to this disk meanwhile; then the silent answer is the unit
+    // too, with a note, and never "0".
+    const tally::Detection measured =
+        tally::DetectClusterSize(dir.path(), tally::kDetectByTestFile, false);
+    ASSERT_TRUE(measured.Field.has_value());
+    EXPECT_NE(*measured.Field, "0");
+    if (!measured.Note.isEmpty()) {
+        EXPECT_EQ(*measured.Field, unit) << measured.Note.toStdString();
+    }
     EXPECT_TRUE(messages.Calls.empty());
     EXPECT_EQ(QFile::exists(root + "FREESPAC.TMP"), rootFileBefore);
     EXPECT_FALSE(QFile::exists(dir.filePath("FREESPAC.TMP")));
