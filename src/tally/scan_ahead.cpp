@@ -20,8 +20,10 @@ namespace tally {
 
 namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
-// The most directories a worker takes from another's pool at once.
+// The most directories a worker takes from another's pool at once, and how many handed over
+// at once call for one more worker.
 constexpr std::size_t kMostStolen = 64;
+constexpr std::size_t kWakeEvery = 8;
 constexpr std::uint8_t kQueued = 0;
 constexpr std::uint8_t kClaimed = 1;
 constexpr std::uint8_t kDone = 2;
@@ -100,8 +102,10 @@ public:
     Handover(ScanAhead& ahead, Job& job, Pool& pool) : ahead_(ahead), job_(job), pool_(pool) {}
     Handover(const Handover&) = delete;
     Handover& operator=(const Handover&) = delete;
-    // Lets go of the descriptor for the reading; the subdirectories still hold it.
+    // Hands over what waits, and lets go of the descriptor for the reading; the
+    // subdirectories still hold it.
     ~Handover() {
+        Flush();
         if (open_) ahead_.Unref(open_);
     }
 
@@ -112,7 +116,8 @@ public:
         if (job_.ChildrenAhead) ahead_.inHand_.fetch_add(1, std::memory_order_relaxed);
         child->Parent = open_;
         open_->Refs.fetch_add(1, std::memory_order_relaxed);
-        ahead_.Push(pool_, child.release());
+        waiting_[waitingCount_++] = child.release();
+        if (waitingCount_ >= flushAt_) Flush();
     }
     bool KeepsDescriptor() const override { return open_ != nullptr; }
 
@@ -130,11 +135,23 @@ private:
         return true;
     }
 
+    // The subdirectories found go to the pool in runs, each twice the last up to a
+    // batch that others take at once: the first at once, and few takes of the pool's lock
+    // by its reader while others take from it.
+    void Flush() {
+        ahead_.Push(pool_, waiting_, waitingCount_);
+        waitingCount_ = 0;
+        flushAt_ = std::min(flushAt_ * 2, kMostStolen);
+    }
+
     ScanAhead& ahead_;
     Job& job_;
     Pool& pool_;
     OpenParent* open_ = nullptr;
     bool refused_ = false;
+    Job* waiting_[kMostStolen];  // found, not yet in the pool
+    std::size_t waitingCount_ = 0;
+    std::size_t flushAt_ = 1;
 };
 
 // Lets the workers ask about the files of large directories that any of the readers reads.
@@ -314,21 +331,28 @@ std::string_view ScanAhead::BelowOf(const Job& job) const {
     return pathPatterns_ ? std::string_view(job.Path) : std::string_view();
 }
 
-void ScanAhead::Push(Pool& pool, Job* job) {
+// Puts n jobs into pool in order, as far as memory allows: one left out is read by the walk's
+// thread when it comes to it.
+void ScanAhead::Push(Pool& pool, Job* const* jobs, std::size_t n) {
+    std::size_t pushed = 0;
     std::size_t inPool = 0;
-    job->Holders.fetch_add(1, std::memory_order_relaxed);
-    try {
+    {
         const std::lock_guard lock(pool.Mutex);
-        pool.Jobs.Push(job);
+        try {
+            for (; pushed < n; ++pushed) {
+                pool.Jobs.Push(jobs[pushed]);
+                jobs[pushed]->Holders.fetch_add(1, std::memory_order_relaxed);
+            }
+        } catch (const std::bad_alloc&) {
+        }
         inPool = pool.Jobs.Size();
-    } catch (const std::bad_alloc&) {
-        job->Holders.fetch_sub(1, std::memory_order_relaxed);  // the walk reads it itself
-        throw;
     }
-    pending_.fetch_add(1);
+    if (pushed == 0) return;
+    pending_.fetch_add(pushed);
     // Whoever found the last directory is likely to take it next itself (the walk's thread
-    // when it is the oldest, as in a chain): others are wanted for more.
-    if (inPool > 1) WantWorker();
+    // when it is the oldest, as in a chain): others are wanted for more, one for a few.
+    if (inPool <= 1) return;
+    for (std::size_t k = 0; k < pushed; k += kWakeEvery) WantWorker();
 }
 
 // Work waits for another thread: a sleeping worker is woken, else one more is started.
@@ -354,6 +378,8 @@ void ScanAhead::StartWorker() {
     const std::size_t k = threads_.size();
     try {
         threads_.emplace_back([this, k, table = ThisTable()] { Work(k, table); });
+        // Named here rather than by itself: it has its name from the moment it is there.
+        ::pthread_setname_np(threads_.back().native_handle(), kWorkerName);
         started_.store(k + 1);
     } catch (const std::system_error&) {
         started_.store(workers_);  // the walk goes on with the workers that started
@@ -454,7 +480,6 @@ void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Reopened& reopene
 }
 
 void ScanAhead::Work(std::size_t worker, std::size_t creatorTable) {
-    ::pthread_setname_np(::pthread_self(), kWorkerName);
     threadTable = creatorTable;
     if (ownTables_ && platform::UseOwnDescriptorTable()) {
         tableThreads_[worker] = platform::ThisThread();

@@ -85,7 +85,7 @@ private:
     Job* Claim(std::size_t worker);
     Job* TakeNext(Pool& pool);
     Job* Steal(Pool& from, Pool& to);
-    void Push(Pool& pool, Job* job);
+    void Push(Pool& pool, Job* const* jobs, std::size_t n);
     void Unpool(Pool& pool, Job& job);
     const DirectoryScan* ScanOf(const Job& job);
     std::string_view NameOf(const Job& job) const;
