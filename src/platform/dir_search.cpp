@@ -65,26 +65,32 @@ int OpenPathBeneath(int parent, const char* name) {
 }
 
 // Whether fd is a directory on the mount of the directory parent: by mount ID where statx
-// gives one, else by device (a bind mount of the same file system is then not seen).
-bool DirectoryOnMountOf(int fd, int parent) {
+// gives one, else by device (a bind mount of the same file system is then not seen). Its
+// blocks go to ownBytes when the system gave them (else -1).
+bool DirectoryOnMountOf(int fd, int parent, std::int64_t& ownBytes) {
     constexpr unsigned kMask = STATX_TYPE | STATX_MNT_ID;
     struct statx child {};
     struct statx above {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, kMask, &child) != 0 ||
+    ownBytes = -1;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, kMask | STATX_BLOCKS, &child) != 0 ||
         !S_ISDIR(child.stx_mode) || ::statx(parent, "", AT_EMPTY_PATH, kMask, &above) != 0) {
         return false;
     }
+    if (child.stx_mask & STATX_BLOCKS)
+        ownBytes = static_cast<std::int64_t>(child.stx_blocks) * kBlockBytes;
     if (child.stx_mask & above.stx_mask & STATX_MNT_ID) return child.stx_mnt_id == above.stx_mnt_id;
     return child.stx_dev_major == above.stx_dev_major && child.stx_dev_minor == above.stx_dev_minor;
 }
 
 // Without openat2: a path-only descriptor of the entry itself (a link is not followed, and
-// no automount is triggered), checked, then the directory opened through it.
-int OpenLegacy(int parent, const char* name) {
+// no automount is triggered), checked, then the directory opened through it. The check's
+// answer holds the directory's blocks (ownBytes; -1 when not).
+int OpenLegacy(int parent, const char* name, std::int64_t& ownBytes) {
+    ownBytes = -1;
     const int pathFd = ::openat(parent, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (pathFd < 0) return -1;
     int fd = -1;
-    if (DirectoryOnMountOf(pathFd, parent)) {
+    if (DirectoryOnMountOf(pathFd, parent, ownBytes)) {
         fd = ::openat(pathFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } else {
         errno = EXDEV;  // not opened by the rules, as openat2 refuses a mount crossing
@@ -162,11 +168,16 @@ bool DirSearch::OpenBelow(int parent, std::string_view name) {
         if (fd >= 0 || errno != ENOSYS) return Adopt(fd);
         legacyOpens = true;
     }
-    return Adopt(OpenLegacy(parent, name_.c_str()));
+    std::int64_t ownBytes = -1;
+    const int fd = OpenLegacy(parent, name_.c_str(), ownBytes);
+    const bool opened = Adopt(fd);
+    if (opened) ownBytes_ = ownBytes;
+    return opened;
 }
 
 bool DirSearch::Adopt(int fd) {
     fd_ = fd;
+    ownBytes_ = -1;
     openRefused_ = fd < 0 && (errno == EACCES || errno == EPERM || errno == EIO);
     return fd >= 0;
 }
@@ -244,6 +255,7 @@ bool DescribeEntry(int dirFd, const char* name, DirEntry& entry) {
 
 std::int64_t DirSearch::OwnDiskBytes() const {
     struct stat st {};
+    if (fd_ >= 0 && ownBytes_ >= 0) return ownBytes_;
     return fd_ >= 0 && StatDescriptor(fd_, st) ? BlockBytes(st) : 0;
 }
 

@@ -59,7 +59,7 @@ public:
     // ends in a NUL.
     bool NextNamed(DirEntry& entry);
     // What the blocks of the open directory itself take (st_blocks x 512); 0 when nothing
-    // is open or it cannot be asked.
+    // is open or it cannot be asked. Without a call when the open asked already.
     std::int64_t OwnDiskBytes() const;
     void Close();
 
@@ -70,6 +70,7 @@ private:
     bool Adopt(int fd);
 
     int fd_ = -1;
+    std::int64_t ownBytes_ = -1;  // the open directory's blocks, when its open asked them
     bool openRefused_ = false;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;

@@ -115,6 +115,9 @@ TEST_F(DirSearchTest, WhatIsNotOpenedHasNoEntries) {
     const Descriptor parent(Path());
     platform::DirSearch search;
     platform::DirEntry e;
+    struct stat real {};
+    ASSERT_EQ(::stat(Path("real").c_str(), &real), 0);
+    const std::int64_t realBlocks = static_cast<std::int64_t>(real.st_blocks) * 512;
 
     // A link to a directory is followed only as the start of a walk.
     ASSERT_TRUE(search.OpenStart(Path("link")));
@@ -127,6 +130,8 @@ TEST_F(DirSearchTest, WhatIsNotOpenedHasNoEntries) {
             EXPECT_FALSE(search.Next(e));
         }
         EXPECT_TRUE(search.OpenBelow(parent.Fd, "real"));
+        // Its own blocks, asked by the open where it asks (legacy) and else afterwards.
+        EXPECT_EQ(search.OwnDiskBytes(), realBlocks) << "legacy " << legacy;
         EXPECT_EQ(ReadAll(search), (std::map<std::string, Seen>{{"f", {false, 1}}}));
     }
     EXPECT_FALSE(search.OpenBelow(-1, "real"));
