@@ -40,11 +40,27 @@ bool Threshold(bool included, const QString& text, bool increase, tally::SizeVal
 }
 
 QString PatternsText(const std::vector<std::string>& patterns) {
-    if (patterns.empty()) return QStringLiteral("nothing");
     QStringList quoted;
     for (const std::string& p : patterns)
         quoted << QLatin1Char('"') + QString::fromStdString(p) + QLatin1Char('"');
     return quoted.join(QStringLiteral(", "));
+}
+
+// "Only 1st file left out ...; only 2nd file left out ...", each part for patterns that only
+// that side has; empty when both left out the same.
+QString ExcludesDifference(const std::vector<std::string>& earlier, const QString& earlierName,
+                           const std::vector<std::string>& later, const QString& laterName) {
+    QStringList parts;
+    const auto only = [&parts](const QString& name, const std::vector<std::string>& patterns) {
+        if (!patterns.empty())
+            parts << QStringLiteral("only ") + name + QStringLiteral(" left out ") +
+                         PatternsText(patterns);
+    };
+    only(earlierName, tally::PatternsOnlyIn(earlier, later));
+    only(laterName, tally::PatternsOnlyIn(later, earlier));
+    QString text = parts.join(QStringLiteral("; "));
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    return text;
 }
 
 // The earlier and the later result's making, named as the messages name them.
@@ -68,13 +84,12 @@ bool Comparable(const BothMakings& both) {
                              platform::MsgKind::Warning, platform::MsgButtons::Ok);
         return false;
     }
-    if (earlier.Excludes && later.Excludes &&
-        !tally::SameExcludes(*earlier.Excludes, *later.Excludes)) {
+    if (!earlier.Excludes || !later.Excludes) return true;
+    const QString difference = ExcludesDifference(*earlier.Excludes, QStringLiteral("1st file"),
+                                                  *later.Excludes, laterName);
+    if (!difference.isEmpty()) {
         platform::MessageDlg(
-            QStringLiteral("1st file left out ") + PatternsText(*earlier.Excludes) +
-                QStringLiteral(", but ") + laterName + QStringLiteral(" left out ") +
-                PatternsText(*later.Excludes) +
-                QStringLiteral(". What only one of them left out shows as changed."),
+            difference + QStringLiteral(". What only one of them left out shows as changed."),
             platform::MsgKind::Warning, platform::MsgButtons::Ok);
     }
     return true;

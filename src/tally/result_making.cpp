@@ -17,12 +17,16 @@ bool SameCounting(const Counting& a, const Counting& b) {
     return a.Cluster == b.Cluster;
 }
 
-bool SameExcludes(std::vector<std::string> a, std::vector<std::string> b) {
-    for (auto* list : {&a, &b}) {
-        std::sort(list->begin(), list->end());
-        list->erase(std::unique(list->begin(), list->end()), list->end());
+std::vector<std::string> PatternsOnlyIn(const std::vector<std::string>& a,
+                                        const std::vector<std::string>& b) {
+    std::vector<std::string> only;
+    for (const std::string& p : a) {
+        const auto has = [&p](const std::vector<std::string>& list) {
+            return std::find(list.begin(), list.end(), p) != list.end();
+        };
+        if (!has(b) && !has(only)) only.push_back(p);
     }
-    return a == b;
+    return only;
 }
 
 }  // namespace tally

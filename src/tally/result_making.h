@@ -28,7 +28,9 @@ ResultMaking WalkMaking(Counting counting, const ExcludeRules* excludes);
 // Whether two ways of counting give the same figures for the same tree.
 bool SameCounting(const Counting& a, const Counting& b);
 
-// Whether two lists of patterns leave out the same entries: the same patterns, in any order.
-bool SameExcludes(std::vector<std::string> a, std::vector<std::string> b);
+// The patterns of a that b does not hold, in a's order, each once: with those of b not in a,
+// what makes two walks leave out different entries.
+std::vector<std::string> PatternsOnlyIn(const std::vector<std::string>& a,
+                                        const std::vector<std::string>& b);
 
 }  // namespace tally

@@ -115,8 +115,8 @@ TEST_F(ResultMakingTest, ResultsCountedInDifferentWaysAreNotCompared) {
     // Other excludes are compared, with a warning naming both.
     Run({"-L4096", "--exclude=GL", "-V" + File("4kx.qmf"), "-X", tree_});
     EXPECT_EQ(Rows(Run({"-C" + File("4k.qmf"), "-C" + File("4kx.qmf"), "--format=csv"}, 1,
-                       "Warning: 1st file left out nothing, but 2nd file left out \"GL\". What "
-                       "only one of them left out shows as changed.\n")),
+                       "Warning: Only 2nd file left out \"GL\". What only one of them left out "
+                       "shows as changed.\n")),
               (QStringList{"T/,1,-4096,0,-1,0,both", "T/GL/,2,-4096,-4096,-1,-1,both"}));
     // The disk is walked with the file's excludes: no warning, and nothing changed.
     EXPECT_EQ(Rows(Run({"-C" + File("4kx.qmf"), "--format=csv"})),

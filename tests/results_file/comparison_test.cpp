@@ -386,8 +386,8 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     ASSERT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Done);
     EXPECT_EQ(walkedWithout, std::vector<std::string>{"keep"});
     EXPECT_EQ(messages_.Texts(),
-              std::vector<QString>{"1st file left out nothing, but the disk left out \"keep\". "
-                                   "What only one of them left out shows as changed."});
+              std::vector<QString>{"Only the disk left out \"keep\". What only one of them left "
+                                   "out shows as changed."});
     EXPECT_EQ(results_testing::ListedRows(r_), (Rows{" 1 0/-1 50/-3", "gone 2 -1/-1 -50/-50",
                                                      "keep 2 -1/-1 -10/-10", "new 2 1/1 7/7"}));
     messages_.Calls.clear();
