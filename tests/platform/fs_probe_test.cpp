@@ -217,10 +217,16 @@ std::vector<int> ProbeWorkers() {
 // thread; a question that goes unanswered has the next one served by a new worker.
 TEST_F(FsProbeTest, OneWorkerServesTheRun) {
     testing_support::MakeDir(Path("a").toStdString());
-    EXPECT_TRUE(ProbeWorkers().empty()) << "started before any question";
+    // None before the first question of the process (ctest runs each test alone), else
+    // the one an earlier test's question started.
+    const std::vector<int> earlier = ProbeWorkers();
+    ASSERT_LE(earlier.size(), 1u);
     EXPECT_EQ(platform::AskPathKind(tmp_.path()), platform::PathAnswer::Directory);
     const std::vector<int> worker = ProbeWorkers();
     ASSERT_EQ(worker.size(), 1u);
+    if (!earlier.empty()) {
+        EXPECT_EQ(worker, earlier);
+    }
     EXPECT_EQ(platform::AskPathKind(Path("a")), platform::PathAnswer::Directory);
     EXPECT_EQ(platform::AskDirectory(Path("a")), platform::DirectoryAnswer::Readable);
     EXPECT_GE(platform::FreeBytes(Path("a")), 0);
