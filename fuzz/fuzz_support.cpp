@@ -44,7 +44,8 @@ void CheckRowPaths(const tally::DirectoryResult& r) {
     std::set<std::string, std::less<>> seen;
     script_output::ForEachRecordPath(r, [&](const tally::TDirRecord&, std::string_view path) {
         if (path.find('\0') != std::string_view::npos) std::abort();
-        if (!seen.emplace(path).second) std::abort();
+        // An older file's names are in a display form: DOCS and Docs are both Docs there.
+        if (!seen.emplace(path).second && r.Header().Making.ExactNames) std::abort();
         if (path.size() <= start.size()) return true;  // the start directory
         std::string_view below = path.substr(start.size());
         // The "/" after a start path that has none at its end.

@@ -17,7 +17,8 @@ void Quietly();
 // same file each time.
 QString InputFile(const std::uint8_t* data, std::size_t size, const char* suffix);
 // Aborts unless every row's path names one entry below the start path: no empty component,
-// no "." or "..", no NUL, no two rows of one path.
+// no "." or "..", no NUL, no two rows of one path (but in an older file, whose names are
+// in a display form).
 void CheckRowPaths(const tally::DirectoryResult& r);
 
 }  // namespace fuzz_support

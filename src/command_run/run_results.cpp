@@ -1,10 +1,13 @@
 // What a run does with a result: opened, compared, combined, written for scripts, shown.
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <optional>
 #include <tuple>
 
 #include "command_run/command_run.h"
+#include "platform/file_access.h"
+#include "platform/message_box.h"
 #include "platform/screen_cursor.h"
 #include "results_file/combine.h"
 #include "results_file/export_reader.h"
@@ -110,6 +113,16 @@ void CommandRun::CombineCommandFiles() {
 }
 
 bool CommandRun::WriteCommandExport(const QString& directory) {
+    // A relative path in a working directory that is gone names nothing (exported, it was
+    // taken for "/").
+    const QString start = QFileInfo(directory).absoluteFilePath();
+    if (start.isEmpty()) {
+        platform::MessageDlg(QStringLiteral("Cannot read the directory ") + directory +
+                                 QStringLiteral(" (the working directory). ") +
+                                 platform::SystemErrorText(ENOENT) + '.',
+                             platform::MsgKind::Error, platform::MsgButtons::Ok);
+        return false;
+    }
     script_output::ExportWalk walk;
     const std::unique_ptr<WorkProgress> shown = host_.ShowWorkProgress();
     script_output::ExportWatch watch;
@@ -119,7 +132,6 @@ bool CommandRun::WriteCommandExport(const QString& directory) {
         };
     }
     std::ignore = script_output::WriteOutputFile(command_.ExportTo, [&](QIODevice& out) {
-        const QString start = QFileInfo(directory).absoluteFilePath();
         walk = script_output::WriteExport(QFile::encodeName(start).toStdString(),
                                           settings_.Excludes, out, watch);
         return walk.Written;

@@ -382,10 +382,16 @@ ExportEnd ExportParser::Directories() {
 }
 
 // Fills the emptied table from the tree read and rolls it up: Complete, or what stopped it.
+// problem: for BadEntry, what is wrong.
 ExportEnd FillTable(tally::DirectoryResult& r, const ExportTree& tree, const ExportParser& read,
-                    tally::Counting counting) {
+                    tally::Counting counting, std::string& problem) {
     try {
         if (!tree.FillTable(r)) return r.Full() ? ExportEnd::TableFull : ExportEnd::NoMemory;
+        if (const std::optional<NamedTwice> twice = FindNamedTwice(r)) {
+            problem = "the directory " + Shown(read.RootPath + twice->Below) +
+                      " holds two directories named " + Shown(twice->Name);
+            return ExportEnd::BadEntry;
+        }
         std::string path = read.RootPath;
         if (path.empty() || path.back() != '/') path += '/';
         r.SetResultPath(std::move(path));
@@ -423,7 +429,7 @@ ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::Countin
     ExportParser parser(file, tree);
     ExportRead read{parser.Parse(), parser.Version, parser.Problem};
     if (read.End != ExportEnd::Complete && read.End != ExportEnd::CutShort) return read;
-    if (const ExportEnd filled = FillTable(r, tree, parser, counting);
+    if (const ExportEnd filled = FillTable(r, tree, parser, counting, read.Problem);
         filled != ExportEnd::Complete) {
         r.FreeDirRecords();
         r.ResetShape();

@@ -311,7 +311,10 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
         file.close();
         readAfterFirst = r.LastIndex();
         if (body == BodyRead::CutShort) ClipChildRanges(r);
-        usable = body != BodyRead::Damaged && FormsTree(r);
+        // Two directories of one name in one are damage, but in an older file, whose names
+        // are in a display form (DOCS and Docs both Docs).
+        usable = body != BodyRead::Damaged && FormsTree(r) &&
+                 (!r.Header().Making.ExactNames || !FindNamedTwice(r));
         if (usable) {
             tally::ResetTotals(r);
             tally::RollUp(r);

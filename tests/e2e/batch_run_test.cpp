@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -311,6 +312,30 @@ TEST_F(BatchRunTest, APathThatNamesNoDirectoryIsAnErrorThatSaysWhy) {
         ExpectEnded(run, 1);
         EXPECT_EQ(run.Err, c.Err);
         EXPECT_FALSE(QFileInfo::exists(saved));
+    }
+}
+
+// "." in a working directory that was removed names nothing: the walk and the export each
+// say so once and end with status 1 (the export was of "/", read as unreadable, status 0).
+TEST_F(BatchRunTest, ADotInAWorkingDirectoryThatIsGoneIsAnError) {
+    const QString gone = File("gone");
+    for (const auto& [arguments, err] :
+         {std::pair{"-X .", "Error: Cannot read the directory . No such file or directory.\n"},
+          {"--export=- .",
+           "Error: Cannot read the directory . (the working directory). No such file or "
+           "directory.\n"}}) {
+        SCOPED_TRACE(arguments);
+        ASSERT_TRUE(QDir().mkpath(gone));
+        QProcess run;
+        run.setProcessEnvironment(e2e::NoDisplayEnvironment());
+        run.start("/bin/sh", {"-c",
+                              QStringLiteral("cd \"$1\" && rmdir \"$1\" && exec \"$0\" %1")
+                                  .arg(QLatin1String(arguments)),
+                              QStringLiteral(QM_BUILD_DIR "/quillmere"), gone});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(run.readAllStandardError()), QLatin1String(err));
+        EXPECT_EQ(run.readAllStandardOutput(), QByteArray());
     }
 }
 

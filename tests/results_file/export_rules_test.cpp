@@ -231,6 +231,9 @@ TEST_F(ExportRules, DamagedAndUnsupportedExportsSayWhatIsWrong) {
          refused + "the entry \"x\\x00\\u009b\" in \"/srv/WINDOWS\" has a name that no "
                    "entry can have: it holds a NUL.",
          -1},
+        {"two directories of one name", QByteArray::fromStdString(with("\"WINDOWS\"", "\"sub\"")),
+         MsgKind::Error, refused + R"(the directory "/srv" holds two directories named "sub".)",
+         -1},
         {"a start directory without a name", QByteArray::fromStdString(with("\"/srv\"", "\"\"")),
          MsgKind::Error,
          refused + R"(the start directory "" has a path that no directory can have: it is )"

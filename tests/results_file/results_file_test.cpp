@@ -369,6 +369,12 @@ TEST_F(ResultsFile, RefusesDamagedFilesWithAnEmptyTable) {
         {"name ..", [](RawFile& f) { f.Records[4].Name = ".."; }},
         {"name with a NUL", [](RawFile& f) { f.Records[5].Name = std::string("B\0x", 3); }},
         {"empty start path", [](RawFile& f) { f.Records[0].Name = ""; }},
+        {"two directories of one name in a file of exact names",
+         [](RawFile& f) {
+             const std::int32_t first = f.Records[0].FirstChild;
+             f.Records[first + 1].Name = f.Records[first].Name;
+             f.Trailer = results_testing::TrailerOf({{}, {}, true});
+         }},
         {"time not a number", [nan](RawFile& f) { f.Time = nan; }},
         {"time past 9999", [](RawFile& f) { f.Time = 4e6; }},
         {"size beyond any drive", [](RawFile& f) { f.Records[3].OwnSize = Size(1e31L); }},
@@ -385,6 +391,14 @@ TEST_F(ResultsFile, RefusesDamagedFilesWithAnEmptyTable) {
         EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Warning);
         EXPECT_EQ(r_.LastIndex(), -1);
     }
+    // In an older file names are in a display form: DOCS and Docs are both Docs there.
+    RawFile older = ValidRaw();
+    older.Records[older.Records[0].FirstChild + 1].Name =
+        older.Records[older.Records[0].FirstChild].Name;
+    messages_.Calls.clear();
+    ReadRaw(results_testing::Encode(older));
+    EXPECT_TRUE(messages_.Calls.empty());
+    EXPECT_EQ(r_.LastIndex(), 6);
     // Only the header: no record to show.
     messages_.Calls.clear();
     ReadRaw(results_testing::Encode(ValidRaw()).left(22));
