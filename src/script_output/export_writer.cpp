@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDateTime>
+#include <cerrno>
 
 #include "platform/dir_search.h"
 #include "results_file/export_reader.h"
@@ -39,7 +40,9 @@ public:
 private:
     bool OpenInto(Frame& frame, bool start, int parent, const std::string& name);
     void Step(Frame& frame);
+    void WriteFile(Frame& frame, const Entry& entry);
     void WriteInfo(int dirFd, const std::string& name, const char* nameShown, bool start);
+    void WriteInfo(const char* nameShown, const struct stat* status, bool start);
     void WriteSubdirectory(Frame& parent, const Entry& entry);
     void NoteUnreadable(const std::string& path);
     // A directory entered: counted, and told to the watch.
@@ -103,8 +106,10 @@ ExportWalk ExportWalker::Run(const std::string& startDir) {
 bool ExportWalker::OpenInto(Frame& frame, bool start, int parent, const std::string& name) {
     const bool opened = start ? search_.OpenStart(name) : search_.OpenBelow(parent, name);
     if (!opened) return false;
+    // Files are asked about once, as they are written (NextNamed asks only where the
+    // directory does not tell an entry's type).
     platform::DirEntry e;
-    while (search_.Next(e)) frame.Entries.push_back({std::string(e.Name), e.IsDirectory});
+    while (search_.NextNamed(e)) frame.Entries.push_back({std::string(e.Name), e.IsDirectory});
     frame.Fd = search_.Release();
     return true;
 }
@@ -121,10 +126,23 @@ void ExportWalker::Step(Frame& frame) {
     if (entry.IsDirectory) {
         WriteSubdirectory(frame, entry);
     } else if (!excludes_.Excludes(entry.Name, frame.Below)) {
-        text_ += ",\n";
-        WriteInfo(frame.Fd, entry.Name, entry.Name.c_str(), false);
+        WriteFile(frame, entry);
     }
     Flush(false);
+}
+
+// A file as it is now: left out when removed since its directory was read, a subdirectory
+// when it has become one.
+void ExportWalker::WriteFile(Frame& frame, const Entry& entry) {
+    struct stat st {};
+    const bool known = ::fstatat(frame.Fd, entry.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!known && errno == ENOENT) return;
+    if (known && S_ISDIR(st.st_mode)) {
+        WriteSubdirectory(frame, {entry.Name, true});
+        return;
+    }
+    text_ += ",\n";
+    WriteInfo(entry.Name.c_str(), known ? &st : nullptr, false);
 }
 
 void ExportWalker::WriteSubdirectory(Frame& parent, const Entry& entry) {
@@ -160,13 +178,20 @@ void ExportWalker::WriteSubdirectory(Frame& parent, const Entry& entry) {
 // The object of an entry, from its status relative to dirFd.
 void ExportWalker::WriteInfo(int dirFd, const std::string& name, const char* nameShown,
                              bool start) {
+    struct stat st {};
+    const bool known = ::fstatat(dirFd, name.c_str(), &st, start ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+    WriteInfo(nameShown, known ? &st : nullptr, start);
+}
+
+// The object of an entry from its status (nullptr: it could not be asked).
+void ExportWalker::WriteInfo(const char* nameShown, const struct stat* status, bool start) {
     text_ += "{\"name\":";
     AppendJsonString(nameShown, text_, true);
-    struct stat st {};
-    if (::fstatat(dirFd, name.c_str(), &st, start ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+    if (!status) {
         text_ += '}';
         return;
     }
+    const struct stat& st = *status;
     text_ += ",\"asize\":" + std::to_string(st.st_size);
     text_ += ",\"dsize\":" + std::to_string(static_cast<std::int64_t>(st.st_blocks) * 512);
     if (start) text_ += ",\"dev\":" + std::to_string(st.st_dev);
