@@ -110,6 +110,8 @@ void Describe(const struct stat& st, DirEntry& entry) {
     entry.Size = st.st_size;
     entry.DiskBytes = BlockBytes(st);
     entry.Linked = st.st_nlink > 1;
+    entry.Owner = st.st_uid;
+    entry.Modified = st.st_mtime;
     if (entry.Linked) {
         entry.Device = st.st_dev;
         entry.Inode = st.st_ino;

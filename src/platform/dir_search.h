@@ -22,6 +22,9 @@ struct DirEntry {
     bool Linked = false;
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
+    // The owner and the last modification (seconds since 1970) of a non-directory.
+    std::uint32_t Owner = 0;
+    std::int64_t Modified = 0;
     // Whether the sizes above have been asked (always so after Next; see NextNamed).
     bool Described = true;
 };

@@ -9,8 +9,10 @@ std::size_t CountedLinks::KeyHash::operator()(const Key& k) const noexcept {
     return std::hash<std::uint64_t>{}(k.Inode ^ (k.Device * 0x9E3779B97F4A7C15ULL));
 }
 
-std::int64_t CountedLinks::BytesToCount(const LinkedFile& link) {
-    return counted_.insert({link.Device, link.Inode}).second ? link.DiskBytes : 0;
+std::int64_t CountedLinks::BytesToCount(const LinkedFile& link, bool* first) {
+    const bool inserted = counted_.insert({link.Device, link.Inode}).second;
+    if (first) *first = inserted;
+    return inserted ? link.DiskBytes : 0;
 }
 
 }  // namespace tally

@@ -29,9 +29,9 @@ struct LinkedFile {
 // its links that is offered, which the walk does in table order. Only such files are kept.
 class CountedLinks {
 public:
-    // The bytes to count for this link: all of the file's the first time, 0 after. Throws
-    // std::bad_alloc.
-    std::int64_t BytesToCount(const LinkedFile& link);
+    // The bytes to count for this link: all of the file's the first time (first is then
+    // set true when given), 0 after. Throws std::bad_alloc.
+    std::int64_t BytesToCount(const LinkedFile& link, bool* first = nullptr);
 
 private:
     struct Key {

@@ -40,7 +40,10 @@ struct TDirRecord {
     std::int16_t Level;  // 1 for the start directory
     std::uint8_t Listed;
     std::uint8_t Marks = 0;  // kMark... flags: what a listing for scripts says beside the figures
-    DirName Name;            // empty for the root record, whose path is ResultPath
+    // When the walk was asked the age of the data: the last modification of the newest file
+    // in it and below (seconds since 1970, see RecordTime); 0: none, or not asked.
+    std::uint32_t NewestFile = 0;
+    DirName Name;  // empty for the root record, whose path is ResultPath
 };
 
 // File counts are 32-bit; a sum beyond that range stays at its end instead of wrapping.

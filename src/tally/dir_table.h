@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tally/dir_record.h"
+#include "tally/file_facts.h"
 #include "tally/result_making.h"
 
 namespace tally {
@@ -45,6 +46,7 @@ struct ResultHeader {
     double CompareTime = 0;  // a comparison: the earlier result's time and free space
     SizeValue CompareFree;
     ResultMaking Making;  // how the result was counted, and whether its names are exact
+    FileFacts Facts;      // what the walk found out about the files, when it was asked
 };
 
 // Which records the listing shows. Thresholds of 0 list every record.
@@ -92,6 +94,7 @@ public:
     void SetResultTime(double time) { header_.ResultTime = time; }
     void SetFreeSpace(SizeValue free) { header_.FreeSpace = free; }
     void SetMaking(ResultMaking making) { header_.Making = std::move(making); }
+    void SetFacts(FileFacts facts) { header_.Facts = std::move(facts); }
     void SetNameWidth(std::int16_t width) { header_.NameWidth = width; }
     void SetGraphRange(SizeValue min, SizeValue max) {
         header_.GraphMin = min;

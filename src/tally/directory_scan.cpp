@@ -27,6 +27,8 @@ void DirectoryScan::Clear() {
     Unreadable = false;
     Descriptor = -1;
     Links.clear();
+    Facts.Clear();
+    LinkFacts.clear();
     names_.clear();
     ends_.clear();
 }
@@ -89,7 +91,8 @@ private:
     void List(std::string_view name);
     void Count(const platform::DirEntry& entry, std::string_view name, bool listed);
     void Count(const StatBlock& block);
-    void AddFile(const platform::DirEntry& entry);
+    void AddFile(const platform::DirEntry& entry, std::string_view name);
+    void AddFacts(const platform::DirEntry& entry, std::string_view name);
 
     platform::DirSearch& search_;
     const DirectoryPlace& place_;
@@ -151,13 +154,13 @@ void Reading::Count(const platform::DirEntry& entry, std::string_view name, bool
         if (!listed) List(name);  // also one that has become a directory since it was read
         own_.AddCluster();
     } else if (!place_.Excludes || !place_.Excludes->Excludes(name, place_.Below)) {
-        AddFile(entry);
+        AddFile(entry, name);
     }
 }
 
 // One file entry: rounded up to the cluster, or its blocks (kept aside when it has more
 // links than one).
-void Reading::AddFile(const platform::DirEntry& entry) {
+void Reading::AddFile(const platform::DirEntry& entry, std::string_view name) {
     scan_.OwnFiles = AddCount(scan_.OwnFiles, 1);
     if (!counting_.SpaceOnDisk) {
         own_.AddRounded(entry.Size);
@@ -165,6 +168,19 @@ void Reading::AddFile(const platform::DirEntry& entry) {
         scan_.Links.push_back({entry.Device, entry.Inode, entry.DiskBytes});
     } else {
         own_.Add(entry.DiskBytes);
+    }
+    if (place_.Facts) AddFacts(entry, name);
+}
+
+void Reading::AddFacts(const platform::DirEntry& entry, std::string_view name) {
+    if (!counting_.SpaceOnDisk) {
+        scan_.Facts.Add(*place_.Facts, name,
+                        RoundedBytes(*place_.Facts, entry.Size, counting_.Cluster), entry.Owner,
+                        entry.Modified);
+    } else if (entry.Linked) {
+        scan_.LinkFacts.push_back({std::string(name), entry.Owner, entry.Modified});
+    } else {
+        scan_.Facts.Add(*place_.Facts, name, entry.DiskBytes, entry.Owner, entry.Modified);
     }
 }
 

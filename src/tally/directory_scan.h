@@ -14,6 +14,7 @@
 #include "platform/dir_search.h"
 #include "tally/counting.h"
 #include "tally/descriptor_budget.h"
+#include "tally/directory_facts.h"
 #include "tally/exclude_rules.h"
 #include "tally/own_sum.h"
 #include "tally/size_value.h"
@@ -39,6 +40,8 @@ struct DirectoryPlace {
     // below the start directory when a pattern needs it.
     const ExcludeRules* Excludes = nullptr;
     std::string_view Below;
+    // What the walk asks about its files (nullptr: nothing).
+    const FactsRequest* Facts = nullptr;
 };
 
 struct DirectoryScan {
@@ -51,6 +54,15 @@ struct DirectoryScan {
     // Counting space on disk: the files of several links, in search order, not in OwnSize
     // (the walk counts each once, in table order). They are in OwnFiles.
     std::vector<LinkedFile> Links;
+    // The facts asked about its files; the files of several links among them only in
+    // LinkFacts (one for each of Links), for the walk to count once.
+    DirectoryFacts Facts;
+    struct LinkFact {
+        std::string Name;
+        std::uint32_t Owner;
+        std::int64_t Modified;
+    };
+    std::vector<LinkFact> LinkFacts;
     // The directory was there but could not be read (no permission, an I/O error).
     bool Unreadable = false;
     // The directory, still open, when it has subdirectories and the budget allowed keeping

@@ -51,6 +51,7 @@ void RollUp(DirectoryResult& r) {
             TDirRecord& parent = r.EditRecord(rec.Parent);
             parent.TotalFiles = AddCount(parent.TotalFiles, rec.TotalFiles);
             parent.TotalSize += t;
+            parent.NewestFile = std::max(parent.NewestFile, rec.NewestFile);
             if (parent.Listed == 0) parent.Listed = listed;
         } else {
             rec.Listed = 1;

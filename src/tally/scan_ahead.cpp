@@ -175,11 +175,12 @@ private:
 };
 
 ScanAhead::ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
-                     const ExcludeRules* excludes, long mostInHand)
+                     const ExcludeRules* excludes, long mostInHand, const FactsRequest* facts)
     : counting_(counting),
       excludes_(excludes && !excludes->Empty() ? excludes : nullptr),
       pathPatterns_(excludes_ && excludes_->HasPathPatterns()),
       mostInHand_(mostInHand),
+      facts_(facts),
       workers_(static_cast<std::size_t>(std::max(workers, 0))),
       parents_(parents),
       budget_(parents.Budget()),
@@ -448,6 +449,7 @@ void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Reopened& reopene
     place.Excluded = job.Excluded;
     place.Excludes = excludes_;
     place.Below = BelowOf(job);
+    place.Facts = facts_;
     try {
         job.Read = std::make_unique<Reading>();
     } catch (const std::bad_alloc&) {
@@ -552,7 +554,8 @@ bool ScanAhead::DescribeShared() {
 void ScanAhead::KeepTotalsOnly(Job& job) {
     if (!job.Read) return;
     const DirectoryScan& scan = job.Read->Scan;
-    if (job.HandedOver || scan.Subdirectories() > 0 || !scan.Links.empty() || scan.Descriptor >= 0)
+    if (job.HandedOver || scan.Subdirectories() > 0 || !scan.Links.empty() ||
+        scan.Descriptor >= 0 || !scan.Facts.Empty())
         return;
     job.End = scan.End;
     job.OwnFiles = scan.OwnFiles;

@@ -49,9 +49,10 @@ public:
     // than mostInHand directories are found ahead of the table (by workers, in directories
     // the walk has not taken yet), the workers wait until half are in the table (a
     // directory being read goes on handing over all it holds). What the walk's own thread
-    // finds goes into the table next, and does not count.
+    // finds goes into the table next, and does not count. facts (nullptr: none) is what the
+    // readings gather about the files; it outlives the reading.
     ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
-              const ExcludeRules* excludes, long mostInHand);
+              const ExcludeRules* excludes, long mostInHand, const FactsRequest* facts = nullptr);
     // Stops the workers, in the middle of a directory too, waits for them to end, and
     // closes every descriptor of directories read and not taken.
     ~ScanAhead();
@@ -111,6 +112,7 @@ private:
     const ExcludeRules* excludes_;  // nullptr or empty: nothing is left out
     const bool pathPatterns_;       // some of excludes_ need a directory's path
     const long mostInHand_;
+    const FactsRequest* facts_;
     const std::size_t workers_;  // the most workers started
     std::string startPath_;
     DirectoryScan totals_;  // the scan of a job read that kept only its totals

@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/message_pump.h"
 #include "platform/processors.h"
 #include "tally/directory_scan.h"
+#include "tally/facts_collector.h"
 #include "tally/parent_descriptors.h"
 #include "tally/roll_up.h"
 #include "tally/scan_ahead.h"
@@ -118,12 +121,15 @@ constexpr int kMostScanThreads = 64;
 class TreeWalk {
 public:
     TreeWalk(DirectoryResult& r, Counting counting, WalkProgress& progress,
-             const ExcludeRules* excludes, long mostInHand = kMostInHand)
+             const ExcludeRules* excludes, long mostInHand = kMostInHand, FactsAsked asked = {})
         : r_(r),
           counting_(counting),
           progress_(progress),
           excludes_(excludes),
-          mostInHand_(mostInHand) {}
+          mostInHand_(mostInHand) {
+        if (asked.Any())
+            facts_ = std::make_unique<FactsCollector>(asked, counting, std::time(nullptr));
+    }
     Outcome ScanTree(const std::string& path, int scanThreads);
     // The walk of a share, ending early when split says so; the first record not read.
     Outcome ScanShare(const WalkShare& share, int scanThreads, const std::function<bool()>& split,
@@ -137,6 +143,7 @@ private:
     void StartDirectory(std::int32_t index, TDirRecord& rec);
     bool TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
     bool CountLinks(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
+    void TakeFacts(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
     bool Fail(const char* text);
 
     DirectoryResult& r_;
@@ -149,7 +156,8 @@ private:
     std::string start_;                             // ResultPath
     const std::function<bool()>* split_ = nullptr;  // a share's: whether to end it here
     std::int32_t unreadFrom_ = 0;                   // the first record not read
-    ShareEnd* share_ = nullptr;  // a share's: its links are kept there, not counted
+    ShareEnd* share_ = nullptr;              // a share's: its links are kept there, not counted
+    std::unique_ptr<FactsCollector> facts_;  // nullptr: no facts asked
 };
 
 Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
@@ -159,6 +167,7 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
     progress_.SetCaption("Totalling Subdirectories");
     progress_.RepaintNow();
     RollUp(r_);
+    if (facts_) r_.SetFacts(facts_->Finish());
     return Outcome::Done;
 }
 
@@ -168,7 +177,8 @@ Outcome TreeWalk::Walk(const std::string& path, const std::string& below, int sc
     if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(kNoMemory);
     unreadFrom_ = 1;
     ParentDescriptors parents(r_);
-    ScanAhead ahead(scanThreads, counting_, parents, excludes_, mostInHand_);
+    ScanAhead ahead(scanThreads, counting_, parents, excludes_, mostInHand_,
+                    facts_ ? &facts_->Request() : nullptr);
     ahead.Start(start_, below);
     return Read(ahead, parents) ? Outcome::Done : outcome_;
 }
@@ -251,6 +261,11 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
     }
     rec.OwnFiles = scan.OwnFiles;
     rec.OwnSize = scan.OwnSize;
+    try {
+        if (facts_) TakeFacts(index, rec, scan);
+    } catch (const std::bad_alloc&) {
+        return Fail(kNoMemory);
+    }
     if (!CountLinks(index, rec, scan)) return Fail(kNoMemory);
     if (scan.Unreadable) rec.Marks = kMarkReadError;
     rec.LastChild = r_.LastIndex();
@@ -264,16 +279,36 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
 // when there is no memory to remember them.
 bool TreeWalk::CountLinks(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan) {
     try {
-        for (const LinkedFile& link : scan.Links) {
-            if (share_)
+        for (std::size_t k = 0; k < scan.Links.size(); ++k) {
+            const LinkedFile& link = scan.Links[k];
+            if (share_) {
                 share_->Links.emplace_back(index, link);
-            else
-                rec.OwnSize += SizeValue::FromCount(links_.BytesToCount(link));
+                continue;
+            }
+            bool first = false;
+            const std::int64_t bytes = links_.BytesToCount(link, &first);
+            rec.OwnSize += SizeValue::FromCount(bytes);
+            if (!facts_) continue;
+            const DirectoryScan::LinkFact& fact = scan.LinkFacts[k];
+            facts_->TakeLink(r_, index, fact.Name, bytes, first, fact.Owner, fact.Modified);
         }
     } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
+}
+
+// The facts of the directory's files, and the time of its newest.
+void TreeWalk::TakeFacts(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan) {
+    facts_->Take(r_, index, scan.Facts);
+    if (!facts_->Request().Asked.Ages) return;
+    std::int64_t newest = scan.Facts.Newest();
+    bool any = !scan.Facts.Empty();
+    for (const DirectoryScan::LinkFact& fact : scan.LinkFacts) {
+        newest = any ? std::max(newest, fact.Modified) : fact.Modified;
+        any = true;
+    }
+    if (any) rec.NewestFile = RecordTime(newest);
 }
 
 }  // namespace
@@ -283,6 +318,7 @@ void BeginWalkResult(DirectoryResult& r, const std::string& path) {
     if (start.empty() || start.back() != '/') start += '/';
     r.SetResultTime(platform::NowDateTime());
     r.ResetShape();
+    r.SetFacts({});
     r.SetNameWidth(static_cast<std::int16_t>(std::min<std::size_t>(start.size(), INT16_MAX)));
     r.SetFreeSpace(FreeSpaceOf(start));
     r.SetResultPath(std::move(start));
@@ -301,14 +337,7 @@ Outcome ScanShare(DirectoryResult& r, const WalkShare& share, Counting counting,
 }
 
 std::string DirectoryCaption::Text() const {
-    std::vector<std::int32_t> chain;
-    for (std::int32_t j = Index; j > 0; j = Table->Record(j).Parent) chain.push_back(j);
-    std::string text = "Totalling " + Table->Header().ResultPath;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        text += Table->Record(*it).Name.View();
-        text += '/';
-    }
-    return text;
+    return "Totalling " + Table->Header().ResultPath + PathBelow(*Table, Index);
 }
 
 TDirRecord* AddDirRecord(DirectoryResult& r, std::int32_t parent, std::int16_t level,
@@ -341,14 +370,14 @@ int DefaultScanThreads() {
 
 Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
                  WalkProgress& progress, int scanThreads, const ExcludeRules* excludes,
-                 long mostInHand) {
+                 long mostInHand, FactsAsked asked) {
     r.SetMaking(WalkMaking(counting, excludes));
-    return TreeWalk(r, counting, progress, excludes, mostInHand).ScanTree(path, scanThreads);
+    return TreeWalk(r, counting, progress, excludes, mostInHand, asked).ScanTree(path, scanThreads);
 }
 
 Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting counting,
                      std::optional<SortKey> sort, WalkProgress& progress, int scanThreads,
-                     const ExcludeRules* excludes, TreeScanner* scanner) {
+                     const ExcludeRules* excludes, TreeScanner* scanner, FactsAsked asked) {
     r.FreeDirRecords();
     Outcome outcome = Outcome::Done;
     try {
@@ -356,7 +385,8 @@ Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting c
         if (outcome == Outcome::Done) {
             outcome =
                 scanner ? scanner->ScanTree(r, startDir, counting, progress, scanThreads, excludes)
-                        : ScanTree(r, startDir, counting, progress, scanThreads, excludes);
+                        : ScanTree(r, startDir, counting, progress, scanThreads, excludes,
+                                   kMostInHand, asked);
         }
         if (outcome == Outcome::Done) {
             r.SetMaking(WalkMaking(counting, excludes));

@@ -14,6 +14,7 @@
 #include "tally/counting.h"
 #include "tally/dir_table.h"
 #include "tally/exclude_rules.h"
+#include "tally/file_facts.h"
 #include "tally/outcome.h"
 #include "tally/sort_dirs.h"
 
@@ -67,19 +68,23 @@ public:
 // directories ahead of the walk (0: the calling thread reads them); the table comes out
 // the same either way, and none of them runs on after the call. What excludes leaves out
 // is not entered or not counted (nullptr: nothing); a directory below the start that
-// could not be read gets kMarkReadError. scanner walks instead of ScanTree when given.
+// could not be read gets kMarkReadError. scanner walks instead of ScanTree when given (it
+// finds out none of asked). What asked names is found out about the files into the
+// header's Facts (ScanTree); the walk is the same with it as without.
 Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting counting,
                      std::optional<SortKey> sort, WalkProgress& progress,
                      int scanThreads = DefaultScanThreads(), const ExcludeRules* excludes = nullptr,
-                     TreeScanner* scanner = nullptr);
+                     TreeScanner* scanner = nullptr, FactsAsked asked = {});
 
 // The breadth-first walk of path into the table (already emptied) and the roll-up; sets
 // ResultPath (path with a "/" at its end), ResultTime, FreeSpace, MaxLevel, NameWidth,
 // GraphMax, GraphMin and the making (names as on disk). Stops early, without the roll-up, when
 // cancelled or failed. The threads hold at most about mostInHand directories ahead of the table.
+// Facts are those asked (none: empty), with each record's NewestFile when the ages are asked.
 Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
                  WalkProgress& progress, int scanThreads = DefaultScanThreads(),
-                 const ExcludeRules* excludes = nullptr, long mostInHand = kMostInHand);
+                 const ExcludeRules* excludes = nullptr, long mostInHand = kMostInHand,
+                 FactsAsked asked = {});
 
 // The header of a walk of path about to begin: ResultPath (path with a "/" at its end),
 // ResultTime now, FreeSpace of its drive, and the shape of no table.
