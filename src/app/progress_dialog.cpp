@@ -111,9 +111,9 @@ void ProgressDialog::RunWork() {
     cancelButton_->setEnabled(request_.CancelEnabled);
     cancelRequested_ = false;
     working_ = true;
-    outcome_ =
-        tally::RunTotalling(*result_, request_.StartDir, request_.Counting, request_.Sort, label_,
-                            tally::DefaultScanThreads(), request_.Excludes, scanner_);
+    outcome_ = tally::RunTotalling(*result_, request_.StartDir, request_.Counting, request_.Sort,
+                                   label_, tally::DefaultScanThreads(), request_.Excludes, scanner_,
+                                   request_.Facts);
     // The roll-up and the sort let no events through: a Cancel pressed meanwhile is taken
     // now, and it wins, since the dialog closes on it as the user asked.
     platform::ProcessMessagesNow();

@@ -81,6 +81,12 @@ QString UsageText() {
         "                                       PATH (0: PATH alone), their totals whole\n"
         "  -H                 --human-readable  text listing sizes as du -h writes them\n"
         "                                       (1.5K, 23M, 4.0G)\n"
+        "                     --largest-files=N find and list the N largest files too, with\n"
+        "                                       their sizes as counted (N up to 100000)\n"
+        "                     --by-owner        find and list each user's files and size too\n"
+        "                     --by-age          find and list the files and size last modified\n"
+        "                                       under a day, a week, 30 days, a year ago and\n"
+        "                                       before, and each directory's newest file\n"
         "                     --export=FILE     write the walk of PATH as an ncdu export\n"
         "                                       (\"-\": standard output), for ncdu -f and gdu -f\n"
         "                     --exclude=PATTERN leave out what PATTERN matches: a shell pattern\n"
@@ -134,6 +140,7 @@ QString UsageText() {
         "                                                        put subtrees together\n"
         "  quillmere -C/var/du/last.qmf -I10M --format=text /home   what grew by over 10 MB\n"
         "  quillmere --disk-usage --max-depth=1 -H /srv             as du -h --max-depth=1\n"
+        "  quillmere --largest-files=20 --by-owner --max-depth=0 /home  whose, and the biggest\n"
         "  QUILLMERE_PRINT_TO=/tmp/r.pdf quillmere -K -2 -P -X /home/me   print to a PDF\n");
 }
 

@@ -35,6 +35,9 @@ CommandSwitch ReadSwitch(const QString& text) {
 
 namespace {
 
+// The most files --largest-files keeps (each costs its path in a results file too).
+constexpr int kMostLargestFiles = 100000;
+
 // Applies one switch to what the command line asks for; false for a letter that is no
 // switch.
 bool ReadOne(const CommandSwitch& s, CommandOptions& o) {
@@ -200,6 +203,18 @@ bool ReadOwnLong(const QString& name, const QString& value, CommandOptions& o) {
             o.UsageError =
                 QStringLiteral("invalid argument %1 for '--max-depth' (a number of levels, 0 up)")
                     .arg(Quoted(value));
+    } else if (name == QLatin1String("largest-files")) {
+        bool number = false;
+        const int count = value.toInt(&number);
+        if (number && count > 0 && count <= kMostLargestFiles &&
+            !value.startsWith(QLatin1Char('+')))
+            o.Shape.Facts.LargestFiles = count;
+        else
+            o.UsageError = QStringLiteral(
+                               "invalid argument %1 for '--largest-files' (a number "
+                               "of files, 1 to %2)")
+                               .arg(Quoted(value))
+                               .arg(kMostLargestFiles);
     } else if (name == QLatin1String("export")) {
         o.ExportTo = value;
     } else if (name == QLatin1String("combine")) {
@@ -216,19 +231,24 @@ bool ReadOwnLong(const QString& name, const QString& value, CommandOptions& o) {
 
 // The long options that take no value and are no one-letter switch.
 bool IsOwnFlag(const QString& name) {
-    for (const char* own : {"disk-usage", "progress", "no-progress"})
+    for (const char* own : {"disk-usage", "progress", "no-progress", "by-owner", "by-age"})
         if (name == QLatin1String(own)) return true;
     return false;
 }
 void ReadOwnFlag(const QString& name, CommandOptions& o) {
     if (name == QLatin1String("disk-usage"))
         o.SpaceOnDisk = true;
+    else if (name == QLatin1String("by-owner"))
+        o.Shape.Facts.Owners = true;
+    else if (name == QLatin1String("by-age"))
+        o.Shape.Facts.Ages = true;
     else
         o.Progress = name == QLatin1String("progress");
 }
 
 bool OwnLongTakesValue(const QString& name) {
-    for (const char* own : {"format", "max-depth", "export", "combine", "exclude", "exclude-from"})
+    for (const char* own :
+         {"format", "max-depth", "largest-files", "export", "combine", "exclude", "exclude-from"})
         if (name == QLatin1String(own)) return true;
     return false;
 }

@@ -57,7 +57,9 @@ struct CommandOptions {
     // instead of a results file.
     std::optional<script_output::ListingFormat> Format;
     QString ExportTo;  // --export: the walk written as an ncdu export ("-": stdout)
-    script_output::ListingShape Shape;  // --max-depth, -H --human-readable: of listings
+    // --max-depth, -H --human-readable: of listings; --largest-files, --by-owner, --by-age:
+    // what a walk finds out about its files, and listings write.
+    script_output::ListingShape Shape;
     QStringList Excludes;  // --exclude, and the lines of each --exclude-from file once read
     // --exclude-from: each file named, and where its lines go among Excludes (ReadExcludeFiles
     // reads them).

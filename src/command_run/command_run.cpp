@@ -135,8 +135,12 @@ void CommandRun::Start() {
     tally::ListingFilter filter;
     filter.ListThreshold = threshold;
     result_.SetFilter(filter);
-    const WalkRequest walk{QFile::encodeName(host_.CurrentDirectory()).toStdString(), counting,
-                           settings_.Sort(), !command_.NoCancel, &settings_.Excludes};
+    const WalkRequest walk{QFile::encodeName(host_.CurrentDirectory()).toStdString(),
+                           counting,
+                           settings_.Sort(),
+                           !command_.NoCancel,
+                           &settings_.Excludes,
+                           command_.Shape.Facts};
     if (host_.Walk(walk) == tally::Outcome::Done) ShowResults();
 }
 

@@ -6,6 +6,7 @@
 
 #include "tally/counting.h"
 #include "tally/exclude_rules.h"
+#include "tally/file_facts.h"
 #include "tally/sort_dirs.h"
 
 namespace command_run {
@@ -16,6 +17,7 @@ struct WalkRequest {
     std::optional<tally::SortKey> Sort;
     bool CancelEnabled = true;                      // false: the command line's -Z
     const tally::ExcludeRules* Excludes = nullptr;  // what the walk leaves out; outlives it
+    tally::FactsAsked Facts;                        // what the walk finds out about its files
 };
 
 }  // namespace command_run

@@ -7,11 +7,14 @@
 
 #include "platform/clock.h"
 #include "platform/shown_bytes.h"
+#include "script_output/facts_listing.h"
 #include "script_output/human_size.h"
 #include "script_output/iso_time.h"
+#include "script_output/listing_parts.h"
 #include "script_output/row_paths.h"
 #include "script_output/text_bytes.h"
 #include "tally/roll_up.h"
+#include "view/text/facts_text.h"
 
 namespace script_output {
 
@@ -27,6 +30,7 @@ struct Row {
     std::int32_t OwnFiles = 0;
     tally::SizeValue TotalValue, OwnValue;  // for the text's units
     std::uint8_t Marks = 0;
+    std::uint32_t NewestFile = 0;  // written when the ages are
 };
 
 // A size in bytes as a decimal number, whole however large (a size value is below 2^127).
@@ -45,17 +49,20 @@ const char* StateOf(std::uint8_t marks) {
     return "both";
 }
 
-// A format: the text before the rows, one row, the text after them, appended to out.
+// A format: the text before the rows, one row, the text after them with the facts about
+// the files, appended to out.
 class Writer {
 public:
-    explicit Writer(bool comparison) : comparison_(comparison) {}
+    Writer(bool comparison, const tally::FactsAsked& facts)
+        : comparison_(comparison), facts_(facts) {}
     virtual ~Writer() = default;
     virtual void Begin(const tally::DirectoryResult& r, std::string& out) = 0;
     virtual void Add(const Row& row, std::string& out) = 0;
-    virtual void End(std::string& out) = 0;
+    virtual void End(const tally::DirectoryResult& r, std::string& out) = 0;
 
 protected:
     const bool comparison_;
+    const tally::FactsAsked facts_;  // those written
 };
 
 class CsvWriter : public Writer {
@@ -63,8 +70,9 @@ public:
     using Writer::Writer;
     void Begin(const tally::DirectoryResult&, std::string& out) override {
         out += comparison_ ? "path,level,total_size_change,own_size_change,total_files_change,"
-                             "own_files_change,state\n"
-                           : "path,level,total_size,own_size,total_files,own_files,read_error\n";
+                             "own_files_change,state"
+                           : "path,level,total_size,own_size,total_files,own_files,read_error";
+        out += facts_.Ages ? ",newest_file\n" : "\n";
     }
     void Add(const Row& row, std::string& out) override {
         AppendCsvField(row.Path, out);
@@ -80,9 +88,12 @@ public:
         } else {
             out += (row.Marks & tally::kMarkReadError) ? "1" : "0";
         }
+        if (facts_.Ages) out += ',' + IsoFileTime(row.NewestFile);
         out += '\n';
     }
-    void End(std::string&) override {}
+    void End(const tally::DirectoryResult& r, std::string& out) override {
+        AppendCsvFacts(r.Header().Facts, facts_, r.Header().ResultPath, out);
+    }
 };
 
 class JsonWriter : public Writer {
@@ -121,9 +132,17 @@ public:
         } else {
             out += (row.Marks & tally::kMarkReadError) ? ",\"read_error\":true" : "";
         }
+        if (facts_.Ages) {
+            out += ",\"newest_file\":";
+            out += row.NewestFile == 0 ? "null" : '"' + IsoFileTime(row.NewestFile) + '"';
+        }
         out += '}';
     }
-    void End(std::string& out) override { out += "\n]}\n"; }
+    void End(const tally::DirectoryResult& r, std::string& out) override {
+        out += "\n]";
+        AppendJsonFacts(r.Header().Facts, facts_, r.Header().ResultPath, out);
+        out += "}\n";
+    }
 
 private:
     static void AppendJsonTime(double value, std::string& out) {
@@ -141,20 +160,24 @@ private:
 
 class TextWriter : public Writer {
 public:
-    TextWriter(bool comparison, const view::DisplayUnits& units, bool humanSizes)
-        : Writer(comparison), units_(units), humanSizes_(humanSizes) {}
+    TextWriter(bool comparison, const tally::FactsAsked& facts, const view::DisplayUnits& units,
+               bool humanSizes)
+        : Writer(comparison, facts), units_(units), humanSizes_(humanSizes) {}
     void Begin(const tally::DirectoryResult&, std::string& out) override {
-        Column(comparison_ ? "Change*" : "Size*", kSizeWidth, out);
-        Column(comparison_ ? "Change" : "Size", kSizeWidth, out);
-        Column("Files*", kFilesWidth, out);
-        Column("Files", kFilesWidth, out);
+        AppendColumn(comparison_ ? "Change*" : "Size*", kSizeWidth, out);
+        AppendColumn(comparison_ ? "Change" : "Size", kSizeWidth, out);
+        AppendColumn("Files*", kFilesWidth, out);
+        AppendColumn("Files", kFilesWidth, out);
+        if (facts_.Ages) AppendColumn("Newest File", kTimeWidth, out);
         out += "   Directory\n";
     }
     void Add(const Row& row, std::string& out) override {
-        Column(SizeText(row.TotalValue), kSizeWidth, out);
-        Column(SizeText(row.OwnValue), kSizeWidth, out);
-        Column(FileCount(row.TotalFiles), kFilesWidth, out);
-        Column(FileCount(row.OwnFiles), kFilesWidth, out);
+        AppendColumn(SizeText(row.TotalValue), kSizeWidth, out);
+        AppendColumn(SizeText(row.OwnValue), kSizeWidth, out);
+        AppendColumn(FileCount(row.TotalFiles), kFilesWidth, out);
+        AppendColumn(FileCount(row.OwnFiles), kFilesWidth, out);
+        if (facts_.Ages)
+            AppendColumn(view::FileTimeText(row.NewestFile).toStdString(), kTimeWidth, out);
         out += ' ';
         out += MarkOf(row.Marks);
         out += ' ';
@@ -162,19 +185,21 @@ public:
         platform::AppendEscapedText(row.Path, out);
         out += '\n';
     }
-    void End(std::string&) override {}
+    void End(const tally::DirectoryResult& r, std::string& out) override {
+        AppendTextFacts(
+            r.Header().Facts, facts_, r.Header().ResultPath,
+            [this](tally::SizeValue v) { return SizeText(v); },
+            [this](std::int64_t n) {
+                return view::FormatSize(units_, tally::SizeValue::FromCount(n), false);
+            },
+            out);
+    }
 
 private:
     static constexpr std::size_t kSizeWidth = 15;
     static constexpr std::size_t kFilesWidth = 12;
+    static constexpr std::size_t kTimeWidth = 16;
 
-    // Right-aligned in width characters, after two blanks.
-    static void Column(const std::string& text, std::size_t width, std::string& out) {
-        out += "  ";
-        const std::size_t shown = Utf8Length(text);
-        if (shown < width) out.append(width - shown, ' ');
-        out += text;
-    }
     // du's units hold 64 bits: a size beyond them is written in the units chosen.
     std::string SizeText(tally::SizeValue value) const {
         const tally::Extended bytes = std::round(value.Widen());
@@ -197,16 +222,17 @@ private:
 };
 
 std::unique_ptr<Writer> WriterFor(ListingFormat format, bool comparison,
-                                  const view::DisplayUnits& units, bool humanSizes) {
+                                  const tally::FactsAsked& facts, const view::DisplayUnits& units,
+                                  bool humanSizes) {
     switch (format) {
         case ListingFormat::Csv:
-            return std::make_unique<CsvWriter>(comparison);
+            return std::make_unique<CsvWriter>(comparison, facts);
         case ListingFormat::Json:
-            return std::make_unique<JsonWriter>(comparison);
+            return std::make_unique<JsonWriter>(comparison, facts);
         case ListingFormat::Text:
             break;
     }
-    return std::make_unique<TextWriter>(comparison, units, humanSizes);
+    return std::make_unique<TextWriter>(comparison, facts, units, humanSizes);
 }
 
 }  // namespace
@@ -221,7 +247,8 @@ std::optional<ListingFormat> FormatNamed(std::string_view name) {
 bool WriteListing(const tally::DirectoryResult& r, ListingFormat format,
                   const view::DisplayUnits& units, QIODevice& out, const ListingShape& shape) {
     const std::unique_ptr<Writer> writer =
-        WriterFor(format, r.Filter().CompareMode, units, shape.HumanSizes);
+        WriterFor(format, r.Filter().CompareMode, ShownFacts(r.Header().Facts, shape.Facts), units,
+                  shape.HumanSizes);
     const bool all = !tally::FilterActive(r.Filter());
     std::string text;
     writer->Begin(r, text);
@@ -237,12 +264,13 @@ bool WriteListing(const tally::DirectoryResult& r, ListingFormat format,
                      .OwnFiles = rec.OwnFiles,
                      .TotalValue = rec.TotalSize,
                      .OwnValue = rec.OwnSize,
-                     .Marks = rec.Marks},
+                     .Marks = rec.Marks,
+                     .NewestFile = rec.NewestFile},
                     text);
         written = FlushText(text, out, false);
         return written;
     });
-    writer->End(text);
+    writer->End(r, text);
     return written && FlushText(text, out, true);
 }
 

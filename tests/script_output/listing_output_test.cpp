@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include "../testing/table_builder.h"
+#include "script_output/listing_parts.h"
 #include "tally/roll_up.h"
 
 namespace {
@@ -159,3 +160,99 @@ TEST_F(ListingOutput, AComparisonGivesChangesAndWhetherADirectoryIsNewOrGone) {
 }
 
 }  // namespace
+
+// The facts about the files follow the directories as far as a listing asks for them and
+// the result holds them; each directory has its newest file's time beside it with the ages.
+class FactsListing : public ListingOutput {
+protected:
+    void SetUp() override {
+        ListingOutput::SetUp();
+        tally::FileFacts facts;
+        facts.Asked = {3, true, true};
+        facts.Largest = {{5000, "a, \"b\"/big"}, {100, "top"}, {1, "a, \"b\"/bad\xff/x"}};
+        facts.Owners = {{0, "root", {3, 5100}}, {4242, "", {1, 1}}};
+        facts.Ages = {{{1, 100}, {0, 0}, {0, 0}, {2, 5000}, {1, 1}}};
+        facts.AgesFrom = 1800000000;
+        r_.SetFacts(facts);
+        for (std::int32_t i = 0; i <= r_.LastIndex(); ++i) r_.EditRecord(i).NewestFile = 0;
+        r_.EditRecord(0).NewestFile = 1799990000;
+        r_.EditRecord(1).NewestFile = 1700000000;
+    }
+    script_output::ListingShape Asked(tally::FactsAsked facts) const {
+        script_output::ListingShape shape;
+        shape.Facts = facts;
+        return shape;
+    }
+};
+
+TEST_F(FactsListing, CsvHasASectionForEachAfterAnEmptyLine) {
+    using script_output::IsoFileTime;
+    EXPECT_EQ(Written(ListingFormat::Csv, Asked({2, true, true})),
+              "path,level,total_size,own_size,total_files,own_files,read_error,newest_file\n"
+              "/data/,1,5101,100,4,1,0," +
+                  IsoFileTime(1799990000) +
+                  "\n"
+                  "\"/data/a, \"\"b\"\"/\",2,5001,5000,3,2,0," +
+                  IsoFileTime(1700000000) +
+                  "\n"
+                  "\"/data/a, \"\"b\"\"/bad\xff/\",3,1,1,1,1,0,\n"
+                  "/data/c/,2,0,0,0,0,1,\n"
+                  "\n"
+                  "largest_file,size\n"
+                  "\"/data/a, \"\"b\"\"/big\",5000\n"
+                  "/data/top,100\n"
+                  "\n"
+                  "owner,uid,files,size\n"
+                  "root,0,3,5100\n"
+                  ",4242,1,1\n"
+                  "\n"
+                  "age,files,size\n"
+                  "day,1,100\nweek,0,0\nmonth,0,0\nyear,2,5000\nolder,1,1\n");
+    // Not asked, not written, though the result holds them.
+    EXPECT_EQ(Written(ListingFormat::Csv), Written(ListingFormat::Csv, Asked({})));
+    EXPECT_EQ(Written(ListingFormat::Csv).find("largest"), std::string::npos);
+}
+
+TEST_F(FactsListing, JsonHasNamedMembersBesideTheDirectories) {
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray::fromStdString(Written(ListingFormat::Json, Asked({5, true, true}))));
+    ASSERT_TRUE(doc.isObject());
+    const QJsonArray largest = doc["largest_files"].toArray();
+    ASSERT_EQ(largest.size(), 3);  // all the result holds
+    EXPECT_EQ(largest[0]["path"].toString(), "/data/a, \"b\"/big");
+    EXPECT_EQ(largest[0]["size"].toInteger(), 5000);
+    EXPECT_EQ(QByteArray::fromBase64(largest[2]["path_base64"].toString().toLatin1()),
+              "/data/a, \"b\"/bad\xff/x");
+    const QJsonArray owners = doc["owners"].toArray();
+    ASSERT_EQ(owners.size(), 2);
+    EXPECT_EQ(owners[0]["user"].toString(), "root");
+    EXPECT_TRUE(owners[1]["user"].isNull());
+    EXPECT_EQ(owners[1]["uid"].toInteger(), 4242);
+    EXPECT_EQ(owners[0]["size"].toInteger(), 5100);
+    EXPECT_EQ(doc["ages"]["year"]["files"].toInteger(), 2);
+    EXPECT_EQ(doc["ages"]["older"]["size"].toInteger(), 1);
+    EXPECT_FALSE(doc["ages"]["from"].toString().isEmpty());
+    const QJsonArray dirs = doc["directories"].toArray();
+    EXPECT_TRUE(dirs[2]["newest_file"].isNull());
+    EXPECT_TRUE(dirs[0]["newest_file"].isString());
+    const QJsonDocument plain =
+        QJsonDocument::fromJson(QByteArray::fromStdString(Written(ListingFormat::Json)));
+    EXPECT_FALSE(plain.object().contains("owners"));
+    EXPECT_FALSE(plain["directories"][0].toObject().contains("newest_file"));
+}
+
+TEST_F(FactsListing, TextHasATitledSectionForEach) {
+    const std::string text = Written(ListingFormat::Text, Asked({1, true, false}));
+    EXPECT_NE(text.find("            Size*             Size        Files*         Files   "
+                        "Directory\n"),
+              std::string::npos);
+    const std::string facts = text.substr(text.find("\nLargest Files"));
+    EXPECT_EQ(facts,
+              "\nLargest Files\n"
+              "             Size   File\n"
+              "            5,000   /data/a, \"b\"/big\n"
+              "\nOwners\n"
+              "             Size         Files   User\n"
+              "            5,100             3   root\n"
+              "                1             1   4242\n");
+}
