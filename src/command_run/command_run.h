@@ -11,6 +11,7 @@
 #include "command_run/run_host.h"
 #include "command_run/run_settings.h"
 #include "results_file/compare_run.h"
+#include "results_file/results_file.h"
 #include "script_output/unreadable_note.h"
 #include "tally/dir_table.h"
 
@@ -59,6 +60,8 @@ private:
     bool TakeListingFilter();
     // The error for a command path that is no directory (with a window, only for one that
     // cannot be reached).
+    [[nodiscard]] tally::Outcome ReadNamingFile(const QString& file, tally::Counting counting,
+                                                const results_file::ReadWatch& watch);
     void ShowNoDirectory(const QString& path);
     // The command line's --export of a directory; true when the walk is also to be made
     // into a result (something else was asked for it).

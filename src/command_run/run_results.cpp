@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "command_run/command_run.h"
 #include "platform/file_access.h"
@@ -61,13 +62,33 @@ void CommandRun::OpenResultsFile(const QString& name) {
             standardInput ? "standard input" : QFile::encodeName(file).toStdString();
         watch = [&shown, path](std::int64_t bytes) { shown->Reading(path, bytes); };
     }
-    if (results_file::ReadResultsFile(result_, file, counting, watch) != tally::Outcome::Done)
-        return;
+    if (ReadNamingFile(file, counting, watch) != tally::Outcome::Done) return;
     {
         platform::Hourglass busy;
         tally::SortDirs(result_, settings_.Sort());
     }
     ShowResults();
+}
+
+// In a batch run the reader's boxes, which say "File ...", name the file the command line
+// gave; with a window the file is the one just opened.
+tally::Outcome CommandRun::ReadNamingFile(const QString& file, tally::Counting counting,
+                                          const results_file::ReadWatch& watch) {
+    if (!batch_) return results_file::ReadResultsFile(result_, file, counting, watch);
+    tally::Outcome read = tally::Outcome::Failed;
+    std::vector<platform::MessageBoxCall> calls;
+    {
+        const platform::HeldMessages held;
+        read = results_file::ReadResultsFile(result_, file, counting, watch);
+        calls = held.Calls();
+    }
+    const QString shown = file == QLatin1String("-") ? QStringLiteral("standard input") : file;
+    for (const platform::MessageBoxCall& call : calls) {
+        const QString text =
+            call.Text.contains(shown, Qt::CaseInsensitive) ? call.Text : shown + ": " + call.Text;
+        std::ignore = platform::MessageDlg(text, call.Kind, call.Buttons, call.HelpContext);
+    }
+    return read;
 }
 
 void CommandRun::Compare(results_file::CompareKind kind, bool fromCommandLine) {

@@ -217,10 +217,15 @@ TEST_F(BatchRunTest, DamagedExportsEndTheRunWithAMessage) {
         file.close();
         const QString out = File("out.qmf");
         QFile::remove(out);
-        for (const QStringList& arguments : {QStringList{exported}, {"-C" + exported}}) {
+        // Opened, the message names the file; compared, the comparison's words say which.
+        const QString message = QLatin1String(c.message);
+        const QString named =
+            message.section(' ', 0, 0) + ' ' + exported + ": " + message.section(' ', 1);
+        for (const auto& [arguments, expected] :
+             {std::pair{QStringList{exported}, named}, {QStringList{"-C" + exported}, message}}) {
             const RunOutcome run = RunQuillmere(arguments + QStringList{"-V" + out, "-X"});
             ExpectEnded(run, 1);
-            EXPECT_TRUE(run.Err.startsWith(QLatin1String(c.message))) << run.Err.toStdString();
+            EXPECT_TRUE(run.Err.startsWith(expected)) << run.Err.toStdString();
         }
         EXPECT_EQ(QFileInfo::exists(out), c.saved);
         EXPECT_EQ(Contents(exported), c.bytes);
