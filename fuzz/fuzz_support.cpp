@@ -24,8 +24,9 @@ public:
 }  // namespace
 
 void Quietly() {
+    // For the whole of the fuzzing process, which has no main() of its own.
     static SilentResponder silent;
-    platform::SetMessageResponder(&silent);
+    static const platform::ResponderInForce inForce(silent);
 }
 
 QString InputFile(const std::uint8_t* data, std::size_t size, const char* suffix) {

@@ -24,7 +24,9 @@ void ShowText(QLineEdit* edit, const QString& text) {
 
 void MainWindow::ProcessCommandLine() {
     ReadControls(run_.Settings());
-    run_.Run(commandLine_, batch_, silentWorkingDirectory_);
+    // The window program's status is made of every box its windows show (see RunProgram),
+    // a print of the run that comes after this returns among them.
+    static_cast<void>(run_.Run(commandLine_, batch_, silentWorkingDirectory_));
 }
 
 void MainWindow::ReadControls(command_run::RunSettings& s) const {

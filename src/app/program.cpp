@@ -40,7 +40,11 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     if (command_run::TellRunMistake(command, batch)) return 2;
     platform::InstallReturnPressesButtons(&application);
     platform::QtMessageResponder desktopBoxes;
-    if (!batch) platform::SetMessageResponder(&desktopBoxes);
+    platform::BatchResponder batchBoxes;
+    const platform::ResponderInForce inForce(
+        batch ? static_cast<platform::MessageResponder&>(batchBoxes) : desktopBoxes);
+    // What the run shows, until its windows close, decides a batch run's exit status.
+    platform::ShownMessages shown;
 
     // The help window is built when the manual is first opened: most runs never show it.
     std::unique_ptr<platform::HelpWindow> helpWindow;
@@ -63,9 +67,8 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     mainWindow.show();
     const int status = QApplication::exec();
 
-    platform::SetMessageResponder(nullptr);
     platform::SetManualViewer({});
-    if (batch && platform::DefaultBatchResponder().WarningOrErrorShown()) return 1;
+    if (batch && platform::WarningOrErrorAmong(shown.Take())) return 1;
     return status;
 }
 

@@ -22,9 +22,16 @@ void ShowDriveNotAnswering(const QString& drive) {
                          platform::MsgKind::Error, platform::MsgButtons::Ok);
 }
 
-void CommandRun::Run(const CommandOptions& command, bool batch,
-                     const QString& silentWorkingDirectory) {
+RunOutcome CommandRun::Run(const CommandOptions& command, bool batch,
+                           const QString& silentWorkingDirectory) {
+    platform::ShownMessages shown;
     batch_ = batch;
+    RunCommandLine(command, silentWorkingDirectory);
+    return {shown.Take()};
+}
+
+void CommandRun::RunCommandLine(const CommandOptions& command,
+                                const QString& silentWorkingDirectory) {
     if (!silentWorkingDirectory.isEmpty())
         ShowDriveNotAnswering(platform::DriveOf(silentWorkingDirectory));
     // The program refuses such a line before the run starts; nothing of it is run.

@@ -6,16 +6,26 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "command_run/command_line.h"
 #include "command_run/run_host.h"
 #include "command_run/run_settings.h"
+#include "platform/message_box.h"
 #include "results_file/compare_run.h"
 #include "results_file/results_file.h"
 #include "script_output/unreadable_note.h"
 #include "tally/dir_table.h"
 
 namespace command_run {
+
+// What a run of the command line came to: the boxes it showed, in order, and so its exit
+// status.
+struct RunOutcome {
+    std::vector<platform::MessageBoxCall> Shown;
+    // 1 when a warning or an error was shown, else 0.
+    [[nodiscard]] int ExitStatus() const { return platform::WarningOrErrorAmong(Shown) ? 1 : 0; }
+};
 
 class CommandRun {
 public:
@@ -33,8 +43,10 @@ public:
     // silentWorkingDirectory: the working directory when its file system did not answer,
     // which is said first. batch: there is no user, so every unknown switch is noted, a
     // path that names nothing is an error, and the run ends (host.EndRun) after the note
-    // on what could not be read. The switches stay in force until EndCommandLine.
-    void Run(const CommandOptions& command, bool batch, const QString& silentWorkingDirectory);
+    // on what could not be read. The switches stay in force until EndCommandLine. Returns
+    // the boxes shown until the run returned (each one shown as it came, too).
+    [[nodiscard]] RunOutcome Run(const CommandOptions& command, bool batch,
+                                 const QString& silentWorkingDirectory);
     void EndCommandLine() { command_ = {}; }
 
     // Start: walks the host's directory with the settings and shows the result.
@@ -49,6 +61,7 @@ public:
     void DetectClusterSize(bool interactive);
 
 private:
+    void RunCommandLine(const CommandOptions& command, const QString& silentWorkingDirectory);
     // kind: what path names.
     void RunCommandPath(const QString& path, PathKind kind);
     // path: a directory, as the run has found.

@@ -53,13 +53,10 @@ bool ShowsProgress(std::optional<bool> asked) {
 }
 
 TerminalProgress::TerminalProgress(ProgressTerminal terminal)
-    : terminal_(std::move(terminal)), started_(terminal_.Now()) {
-    platform::SetMessageResponder(this);
-}
+    : terminal_(std::move(terminal)), started_(terminal_.Now()) {}
 
 TerminalProgress::~TerminalProgress() {
     Erase();
-    platform::SetMessageResponder(nullptr);
 }
 
 void TerminalProgress::SetCaption(std::string_view text) {
@@ -134,7 +131,7 @@ void TerminalProgress::Erase() {
 
 platform::MsgAnswer TerminalProgress::Answer(const platform::MessageBoxCall& call) {
     Erase();
-    return platform::DefaultBatchResponder().Answer(call);
+    return platform::AnswerAsBefore(inForce_, call);
 }
 
 }  // namespace command_run

@@ -75,6 +75,8 @@ private:
     std::int32_t directories_ = 0;
     std::int64_t files_ = 0;
     long double bytes_ = 0;
+    // Last: the boxes come here only once the rest is made, and no more before it goes.
+    platform::ResponderInForce inForce_{*this};
 };
 
 }  // namespace command_run

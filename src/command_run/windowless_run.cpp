@@ -42,7 +42,9 @@ public:
             PointAt(QDir::rootPath(), false);
     }
 
-    void Run(const CommandOptions& command) { run_.Run(command, true, silentWorkingDirectory_); }
+    [[nodiscard]] RunOutcome Run(const CommandOptions& command) {
+        return run_.Run(command, true, silentWorkingDirectory_);
+    }
 
     tally::Outcome Walk(const WalkRequest& r) override {
         std::optional<TerminalProgress> shown;
@@ -89,9 +91,10 @@ int RunWithoutWindow(int argc, char** argv, tally::TreeScanner* scanner) {
     QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
     const CommandOptions command = ReadRunCommandLine(platform::ArgumentTexts(argc, argv));
     if (TellRunMistake(command, true)) return 2;
+    platform::BatchResponder boxes;
+    const platform::ResponderInForce inForce(boxes);
     WindowlessHost host(scanner);
-    host.Run(command);
-    return platform::DefaultBatchResponder().WarningOrErrorShown() ? 1 : 0;
+    return host.Run(command).ExitStatus();
 }
 
 }  // namespace command_run

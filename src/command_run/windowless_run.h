@@ -6,8 +6,8 @@
 
 namespace command_run {
 
-// Runs the program's arguments in batch mode and returns the exit status: 2 after a
-// mistake in the command line, 1 when a warning or error was told, else 0. scanner walks
+// Runs the program's arguments in batch mode and returns the exit status the run came to:
+// 2 after a mistake in the command line, 1 when a warning or error was told, else 0. scanner walks
 // the directories (nullptr: this process's own walk). Call after
 // ChooseOffscreenWithoutDisplay, with no application object yet.
 int RunWithoutWindow(int argc, char** argv, tally::TreeScanner* scanner);

@@ -8,18 +8,25 @@
 namespace platform {
 
 namespace {
-MessageResponder* installed = nullptr;
+// The innermost responder in force; set and restored by ResponderInForce alone.
+MessageResponder* inForce = nullptr;
+
+MsgAnswer AnswerBy(MessageResponder* responder, const MessageBoxCall& call) {
+    if (responder) return responder->Answer(call);
+    return BatchResponder().Answer(call);
+}
+}  // namespace
+
+ResponderInForce::ResponderInForce(MessageResponder& responder) : before_(inForce) {
+    inForce = &responder;
 }
 
-BatchResponder& DefaultBatchResponder() {
-    static BatchResponder batch;
-    return batch;
+ResponderInForce::~ResponderInForce() {
+    inForce = before_;
 }
 
-MessageResponder* SetMessageResponder(MessageResponder* responder) {
-    MessageResponder* const before = installed;
-    installed = responder;
-    return before;
+MsgAnswer AnswerAsBefore(const ResponderInForce& scope, const MessageBoxCall& call) {
+    return AnswerBy(scope.Before(), call);
 }
 
 MsgAnswer HeldMessages::Answer(const MessageBoxCall& call) {
@@ -27,9 +34,19 @@ MsgAnswer HeldMessages::Answer(const MessageBoxCall& call) {
     return call.Buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
 }
 
+MsgAnswer ShownMessages::Answer(const MessageBoxCall& call) {
+    calls_.push_back(call);
+    return AnswerAsBefore(inForce_, call);
+}
+
+bool WarningOrErrorAmong(const std::vector<MessageBoxCall>& calls) {
+    for (const MessageBoxCall& c : calls)
+        if (c.Kind == MsgKind::Warning || c.Kind == MsgKind::Error) return true;
+    return false;
+}
+
 MsgAnswer MessageDlg(const QString& text, MsgKind kind, MsgButtons buttons, int helpContext) {
-    MessageResponder* r = installed ? installed : &DefaultBatchResponder();
-    return r->Answer({kind, buttons, text, helpContext});
+    return AnswerBy(inForce, {kind, buttons, text, helpContext});
 }
 
 QString KindName(MsgKind kind) {
@@ -47,7 +64,6 @@ QString KindName(MsgKind kind) {
 }
 
 MsgAnswer BatchResponder::Answer(const MessageBoxCall& call) {
-    if (call.Kind == MsgKind::Warning || call.Kind == MsgKind::Error) warningOrError_ = true;
     QString line = call.Text;
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));

@@ -24,20 +24,35 @@ public:
     virtual MsgAnswer Answer(const MessageBoxCall& call) = 0;
 };
 
-// Shows a box through the installed responder and returns the button pressed.
+// Shows a box through the responder in force (see ResponderInForce) and returns the button
+// pressed; with none in force, as a batch run answers it (BatchResponder).
 MsgAnswer MessageDlg(const QString& text, MsgKind kind, MsgButtons buttons, int helpContext = 0);
 
-// Installs the responder used by MessageDlg (not owned); nullptr restores the batch one.
-// Returns the one installed before (nullptr: the batch one).
-MessageResponder* SetMessageResponder(MessageResponder* responder);
+// While it lives, responder (not owned, outliving it) answers every box; the responder
+// before it is in force again when it goes. Scopes nest: the innermost answers.
+class ResponderInForce {
+public:
+    explicit ResponderInForce(MessageResponder& responder);
+    ~ResponderInForce();
+    ResponderInForce(const ResponderInForce&) = delete;
+    ResponderInForce& operator=(const ResponderInForce&) = delete;
+
+    // The responder that was in force before this one (nullptr: none, the batch answer).
+    MessageResponder* Before() const { return before_; }
+
+private:
+    MessageResponder* const before_;
+};
+
+// Answers a box as the responder before the innermost one would (the batch answer when
+// there is none): for a responder that adds to what the one before it does.
+MsgAnswer AnswerAsBefore(const ResponderInForce& scope, const MessageBoxCall& call);
 
 // While it lives, the boxes asked for are kept instead of shown (answered OK, or No for a
-// question), so that the routine that asked can say in one box of its own what went wrong;
-// the responder before it is installed again when it goes.
+// question), so that the routine that asked can say in one box of its own what went wrong.
 class HeldMessages : public MessageResponder {
 public:
-    HeldMessages() : before_(SetMessageResponder(this)) {}
-    ~HeldMessages() override { SetMessageResponder(before_); }
+    HeldMessages() = default;
     HeldMessages(const HeldMessages&) = delete;
     HeldMessages& operator=(const HeldMessages&) = delete;
 
@@ -45,25 +60,39 @@ public:
     const std::vector<MessageBoxCall>& Calls() const { return calls_; }
 
 private:
-    MessageResponder* const before_;
     std::vector<MessageBoxCall> calls_;
+    ResponderInForce inForce_{*this};
 };
+
+// While it lives, every box is shown as before and also kept, in order: what a run showed,
+// which decides its exit status.
+class ShownMessages : public MessageResponder {
+public:
+    ShownMessages() = default;
+    ShownMessages(const ShownMessages&) = delete;
+    ShownMessages& operator=(const ShownMessages&) = delete;
+
+    MsgAnswer Answer(const MessageBoxCall& call) override;
+    // Hands over the boxes shown so far and forgets them.
+    [[nodiscard]] std::vector<MessageBoxCall> Take() { return std::move(calls_); }
+
+private:
+    std::vector<MessageBoxCall> calls_;
+    ResponderInForce inForce_{*this};
+};
+
+// Whether one of calls is a warning or an error.
+[[nodiscard]] bool WarningOrErrorAmong(const std::vector<MessageBoxCall>& calls);
 
 // "Warning", "Error", "Information" or "Confirmation".
 QString KindName(MsgKind kind);
 
 // Batch runs: writes each box as one line "Kind: text" to standard error (line breaks
-// become spaces) and answers at once, OK or No. Remembers whether a warning or an error
-// was shown, for the exit status.
+// become spaces) and answers at once, OK or No. It keeps nothing: what was shown is kept by
+// the run (ShownMessages).
 class BatchResponder : public MessageResponder {
 public:
     MsgAnswer Answer(const MessageBoxCall& call) override;
-    bool WarningOrErrorShown() const { return warningOrError_; }
-
-private:
-    bool warningOrError_ = false;
 };
-
-BatchResponder& DefaultBatchResponder();
 
 }  // namespace platform

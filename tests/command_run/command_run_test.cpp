@@ -123,7 +123,8 @@ TEST_F(CommandRunTest, ThePathIsWalkedWrittenOrShownAndTheRunEndsAsAsked) {
         QFile::remove(out);
         messages.Calls.clear();
         RecordingHost host;
-        host.Run.Run(command_run::ReadRunCommandLine(With(c.arguments)), c.batch, QString());
+        const command_run::RunOutcome outcome =
+            host.Run.Run(command_run::ReadRunCommandLine(With(c.arguments)), c.batch, QString());
         EXPECT_EQ(static_cast<int>(host.Walks.size()), c.walks);
         EXPECT_EQ(host.Displays, c.displays);
         EXPECT_EQ(host.Ended, c.ended);
@@ -131,13 +132,45 @@ TEST_F(CommandRunTest, ThePathIsWalkedWrittenOrShownAndTheRunEndsAsAsked) {
         QStringList told;
         for (const QString& t : messages.Texts()) told << t;
         EXPECT_EQ(told, With(c.messages));
+        // Each box is shown as it comes and returned with the run; every one here is an
+        // error.
+        QStringList returned;
+        for (const platform::MessageBoxCall& call : outcome.Shown) returned << call.Text;
+        EXPECT_EQ(returned, told);
+        EXPECT_EQ(outcome.ExitStatus(), told.isEmpty() ? 0 : 1);
+    }
+}
+
+TEST_F(CommandRunTest, TheExitStatusIsMadeOfTheBoxesOfTheRunAlone) {
+    // A warning before the run is none of its own.
+    EXPECT_EQ(platform::MessageDlg("Before", platform::MsgKind::Warning, platform::MsgButtons::Ok),
+              platform::MsgAnswer::Ok);
+    RecordingHost host;
+    const command_run::RunOutcome walked =
+        host.Run.Run(command_run::ReadRunCommandLine(With({"-VOUT", "TREE"})), true, QString());
+    EXPECT_TRUE(walked.Shown.empty());
+    EXPECT_EQ(walked.ExitStatus(), 0);
+    // Told boxes that are no warning or error leave the status 0; one that is makes it 1.
+    const struct {
+        platform::MsgKind kind;
+        int status;
+    } kinds[] = {{platform::MsgKind::Information, 0},
+                 {platform::MsgKind::Confirmation, 0},
+                 {platform::MsgKind::Warning, 1},
+                 {platform::MsgKind::Error, 1}};
+    for (const auto& k : kinds) {
+        const command_run::RunOutcome outcome{{{k.kind, platform::MsgButtons::Ok, "x", 0}}};
+        EXPECT_EQ(outcome.ExitStatus(), k.status);
     }
 }
 
 TEST_F(CommandRunTest, TheWalkTakesTheSwitchesAndTheShowingLiftsNoCancel) {
     RecordingHost host;
-    host.Run.Run(command_run::ReadRunCommandLine({"-S", "-Z", "--exclude=sub", tree}), false,
-                 QString());
+    ASSERT_EQ(host.Run
+                  .Run(command_run::ReadRunCommandLine({"-S", "-Z", "--exclude=sub", tree}), false,
+                       QString())
+                  .ExitStatus(),
+              0);
     EXPECT_EQ(host.Pointed, QStringList{tree});
     ASSERT_EQ(host.Walks.size(), 1u);
     EXPECT_EQ(host.Walks[0].StartDir, QFile::encodeName(tree).toStdString());
@@ -151,7 +184,9 @@ TEST_F(CommandRunTest, TheWalkTakesTheSwitchesAndTheShowingLiftsNoCancel) {
 TEST_F(CommandRunTest, NothingToRunPointsAtTheDriveRootAndTheHelpIsOpenedForEachAsk) {
     RecordingHost host;
     host.Directory = tree;
-    host.Run.Run(command_run::ReadRunCommandLine({"-?", "-?"}), false, QString());
+    EXPECT_EQ(
+        host.Run.Run(command_run::ReadRunCommandLine({"-?", "-?"}), false, QString()).ExitStatus(),
+        0);
     EXPECT_EQ(host.Helps, 2);
     EXPECT_EQ(host.Pointed, QStringList{platform::DriveRoot(platform::DriveOf(tree))});
     EXPECT_TRUE(host.Walks.empty());
@@ -159,7 +194,9 @@ TEST_F(CommandRunTest, NothingToRunPointsAtTheDriveRootAndTheHelpIsOpenedForEach
 
 TEST_F(CommandRunTest, ASilentWorkingDirectoryIsToldFirst) {
     RecordingHost host;
-    host.Run.Run(command_run::ReadRunCommandLine(With({"-VOUT", "TREE"})), true, tree);
+    const command_run::RunOutcome outcome =
+        host.Run.Run(command_run::ReadRunCommandLine(With({"-VOUT", "TREE"})), true, tree);
+    EXPECT_EQ(outcome.ExitStatus(), 1);
     ASSERT_FALSE(messages.Calls.empty());
     EXPECT_EQ(messages.Texts().front(),
               QStringLiteral("Cannot Access Drive ") + platform::DriveOf(tree) + ".");
@@ -168,10 +205,15 @@ TEST_F(CommandRunTest, ASilentWorkingDirectoryIsToldFirst) {
 
 TEST_F(CommandRunTest, AResultsFileIsOpenedAndWrittenAgainWithoutAWalk) {
     RecordingHost walked;
-    walked.Run.Run(command_run::ReadRunCommandLine(With({"-VOUT", "TREE"})), true, QString());
+    ASSERT_EQ(
+        walked.Run.Run(command_run::ReadRunCommandLine(With({"-VOUT", "TREE"})), true, QString())
+            .ExitStatus(),
+        0);
     const QString copy = dir.filePath("copy.qmf");
     RecordingHost opened;
-    opened.Run.Run(command_run::ReadRunCommandLine({out, "-V" + copy}), true, QString());
+    ASSERT_EQ(opened.Run.Run(command_run::ReadRunCommandLine({out, "-V" + copy}), true, QString())
+                  .ExitStatus(),
+              0);
     EXPECT_TRUE(opened.Walks.empty());
     EXPECT_EQ(opened.Result.LastIndex(), walked.Result.LastIndex());
     EXPECT_TRUE(QFileInfo(copy).size() > 0);

@@ -10,8 +10,10 @@ namespace testing_support {
 
 class ScriptedMessages : public platform::MessageResponder {
 public:
-    ScriptedMessages() { platform::SetMessageResponder(this); }
-    ~ScriptedMessages() override { platform::SetMessageResponder(nullptr); }
+    // Answers every box while it lives; the responder before it answers again after.
+    ScriptedMessages() = default;
+    ScriptedMessages(const ScriptedMessages&) = delete;
+    ScriptedMessages& operator=(const ScriptedMessages&) = delete;
 
     // Answers given in order; when the script runs out: OK, or No for a question.
     void Script(std::initializer_list<platform::MsgAnswer> answers) {
@@ -40,6 +42,7 @@ public:
 
 private:
     std::deque<platform::MsgAnswer> answers_;
+    platform::ResponderInForce inForce_{*this};
 };
 
 }  // namespace testing_support
