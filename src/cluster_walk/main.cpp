@@ -1,16 +1,23 @@
-// quillmere-mpi: the program, walking with every process of an MPI run. Rank 0 runs the
-// program itself; the other ranks walk the shares it hands out.
+// quillmere-mpi: the window-less run, walking with every process of an MPI run. Rank 0 runs
+// the command line; the other ranks walk the shares it hands out.
 #include <mpi.h>
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/program.h"
+#include "cluster_walk/launch.h"
 #include "cluster_walk/mpi_link.h"
 #include "cluster_walk/share_server.h"
 #include "cluster_walk/spread_scanner.h"
+#include "command_run/batch_mode.h"
+#include "command_run/window_launch.h"
+#include "command_run/windowless_run.h"
+#include "platform/fs_probe.h"
+#include "platform/name_text.h"
 #include "platform/processors.h"
 
 namespace {
@@ -37,19 +44,49 @@ void TellHeld(const cluster_walk::SpreadScanner& scanner) {
                  scanner.HeldRecords(), usage.ru_maxrss);
 }
 
+// A command line quillmere-mpi does not run: told by the first process, status 2 for all.
+bool Refused(int argc, char** argv, bool first) {
+    const QString mistake = cluster_walk::WindowlessMistake(
+        command_run::ReadCommandLine(platform::ArgumentTexts(argc, argv)));
+    if (mistake.isEmpty()) return false;
+    if (first)
+        std::fputs(QFile::encodeName(cluster_walk::WindowlessUsageText(mistake)).constData(),
+                   stderr);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int provided = 0;
+    const bool first = cluster_walk::LauncherRank() == 0;
+    if (first && command_run::PrintInfoText(argc, argv)) return 0;
+    if (Refused(argc, argv, first)) return 2;
+    if (first) {
+        // The file system's start-up questions are asked before MPI starts, so the probe's
+        // worker is forked now; the run's later questions go to it.
+        command_run::TellRestoredSaves();
+        (void)platform::AskPathKind(QDir::currentPath());
+    }
+    int provided = MPI_THREAD_SINGLE;
     MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
     cluster_walk::ReturnErrors(MPI_COMM_WORLD);
     int rank = 0;
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    if (provided < MPI_THREAD_FUNNELED) {
+        // The walk's threads live beside the calls of MPI, which the main thread makes.
+        if (rank == 0)
+            std::fputs(
+                "quillmere-mpi: this MPI library gives no thread support "
+                "(MPI_THREAD_FUNNELED); nothing is walked.\n",
+                stderr);
+        MPI_Finalize();
+        return 3;
+    }
     const int threads = ScanThreadsPerRank(MPI_COMM_WORLD);
     int status = 0;
     if (rank == 0) {
         cluster_walk::SpreadScanner scanner(MPI_COMM_WORLD, threads);
-        status = app::RunProgram(argc, argv, &scanner);
+        status = command_run::RunWithoutWindow(argc, argv, &scanner);
         scanner.EndWorkers();
         TellHeld(scanner);
     } else {

@@ -35,15 +35,18 @@ RunKind ChooseRun(int argc, char** argv) {
                                                                       : RunKind::WithoutWindow;
 }
 
-int RunChosen(int argc, char** argv, tally::TreeScanner* scanner, WindowRun window) {
-    const RunKind kind = ChooseRun(argc, argv);
-    if (kind == RunKind::InfoPrinted) return 0;
-    // A save in place that a kill or a power cut stopped gets its old content back first.
+void TellRestoredSaves() {
     for (const platform::InterruptedSave& save :
          platform::RestoreInterruptedSaves(platform::StateFolder())) {
         std::fprintf(stderr, "quillmere: %s\n",
                      platform::InterruptedSaveText(save).toLocal8Bit().constData());
     }
+}
+
+int RunChosen(int argc, char** argv, tally::TreeScanner* scanner, WindowRun window) {
+    const RunKind kind = ChooseRun(argc, argv);
+    if (kind == RunKind::InfoPrinted) return 0;
+    TellRestoredSaves();
     if (kind == RunKind::WithoutWindow) return RunWithoutWindow(argc, argv, scanner);
     return window(argc, argv, scanner);
 }

@@ -15,6 +15,10 @@ enum class RunKind { InfoPrinted, WithoutWindow, Window };
 // exists.
 RunKind ChooseRun(int argc, char** argv);
 
+// A save in place that a kill or a power cut stopped gets its old content back, each told
+// on standard error; the first thing a run does.
+void TellRestoredSaves();
+
 // The window program's run in this process: its arguments, and the walk to use.
 using WindowRun = int (*)(int argc, char** argv, tally::TreeScanner* scanner);
 // Runs the program as ChooseRun says and returns its exit status: 0 after the info text,

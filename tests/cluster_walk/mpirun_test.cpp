@@ -95,6 +95,38 @@ TEST_F(MpiRunTest, ThreeRanksWriteTheFileOfOneProcess) {
     }
 }
 
+// quillmere-mpi makes the run without a window alone: a line that prints, opens the help
+// window or names no output is refused, by every rank, before anything is walked.
+TEST_F(MpiRunTest, WindowAndPrintSwitchesAreRefused) {
+    const QString out = File("refused.qmf");
+    const QList<QStringList> lines = {
+        {QStringLiteral("-P"), QStringLiteral("-V") + out, QStringLiteral("-X"), Tree()},
+        {QStringLiteral("-?"), QStringLiteral("-V") + out, QStringLiteral("-X"), Tree()},
+        {QStringLiteral("-X"), Tree()},
+    };
+    for (const QStringList& line : lines) {
+        const RunEnd run = RunToEnd(QStringLiteral("mpirun"),
+                                    MpiRun(2) << kBuild + QStringLiteral("/quillmere-mpi") << line);
+        EXPECT_NE(run.ExitCode, 0) << line.join(' ').toStdString();
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("quillmere-mpi: ")) &&
+                    run.Err.contains(QStringLiteral("Usage: mpirun")))
+            << run.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// It links Qt Core and MPI, none of the window libraries.
+TEST_F(MpiRunTest, LinksNoWindowLibrary) {
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {kBuild + QStringLiteral("/quillmere-mpi")});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    EXPECT_TRUE(libraries.contains(QStringLiteral("libQt6Core")));
+    EXPECT_TRUE(libraries.contains(QStringLiteral("libmpi")));
+    for (const char* gui : {"libQt6Gui", "libQt6Widgets", "libQt6DBus", "libQt6PrintSupport"})
+        EXPECT_FALSE(libraries.contains(QLatin1String(gui))) << gui;
+}
+
 // The rank of a process of the run, from its environment; -1 when it is none.
 int RankOf(pid_t pid) {
     QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
