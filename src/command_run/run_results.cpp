@@ -114,12 +114,11 @@ void CommandRun::Compare(results_file::CompareKind kind, bool fromCommandLine) {
     hooks.PointAt = [this](const std::string& path) { return host_.PointAt(PathOf(path), false); };
     hooks.WalkPresentState = [this](tally::Counting counting, const tally::ExcludeRules* excludes) {
         // The merge needs the present state in name order.
-        const WalkRequest walk{QFile::encodeName(host_.CurrentDirectory()).toStdString(),
-                               counting,
-                               tally::SortKey::Name,
-                               !command_.NoCancel,
-                               excludes,
-                               command_.Shape.Facts};
+        const WalkRequest walk{
+            QFile::encodeName(host_.CurrentDirectory()).toStdString(), counting,
+            tally::SortKey::Name, !command_.NoCancel, excludes,
+            // what the earlier result knows, to compare it
+            tally::Joined(command_.Shape.Facts, result_.Header().EarlierFacts.Asked)};
         return host_.Walk(walk);
     };
     if (results_file::RunComparison(result_, request, hooks) == tally::Outcome::Done) ShowResults();

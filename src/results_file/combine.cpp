@@ -171,6 +171,7 @@ tally::Outcome CombineResults(tally::DirectoryResult& r, const QString& top,
     for (const auto& piece : pieces)
         making.ExactNames = making.ExactNames && piece->Header().Making.ExactNames;
     r.SetMaking(std::move(making));
+    r.SetFacts({});  // each piece's facts are of its own subtree alone
     r.ResetShape();
     if (!graft.Build(r)) {
         r.FreeDirRecords();

@@ -152,9 +152,27 @@ enum class BodyRead { Complete, CutShort, Damaged };
 // After the records read to their "e": the trailer, or an older file's nothing.
 BodyRead ReadMaking(tally::DirectoryResult& r, ByteReader& in) {
     tally::ResultMaking making;
-    if (ReadTrailer(in, making) == TrailerRead::Damaged) return BodyRead::Damaged;
+    TrailerFacts facts;
+    if (ReadTrailer(in, making, facts) == TrailerRead::Damaged) return BodyRead::Damaged;
+    // The newest files are one for each record, or none.
+    if (!facts.Newest.empty() && facts.Newest.size() != static_cast<std::size_t>(r.LastIndex()) + 1)
+        return BodyRead::Damaged;
+    for (std::size_t i = 0; i < facts.Newest.size(); ++i)
+        r.EditRecord(static_cast<std::int32_t>(i)).NewestFile = facts.Newest[i];
     r.SetMaking(std::move(making));
+    r.SetFacts(std::move(facts.Facts));
     return BodyRead::Complete;
+}
+
+// What the trailer keeps of the facts of r: what it holds, and its records' newest files
+// when it knows the ages.
+TrailerFacts FactsOf(const tally::DirectoryResult& r) {
+    TrailerFacts facts{r.Header().Facts, {}};
+    if (!facts.Facts.Asked.Ages || r.Filter().CompareMode) return facts;
+    facts.Newest.reserve(static_cast<std::size_t>(r.LastIndex()) + 1);
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i)
+        facts.Newest.push_back(r.Record(i).NewestFile);
+    return facts;
 }
 
 // The header values after the magic and the records, appended to the table as they are
@@ -266,7 +284,7 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
     bool written = false;
     {
         platform::Hourglass busy;
-        const std::string trailer = TrailerBytes(r.Header().Making);
+        const std::string trailer = TrailerBytes(r.Header().Making, FactsOf(r));
         if (file.Open(*target.Path, SavedSize(r, trailer))) {
             ByteWriter out(file.Device());
             WriteRecords(r, trailer, out);
@@ -281,6 +299,7 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
 tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName,
                                tally::Counting counting, const ReadWatch& watch) {
     r.FreeDirRecords();
+    r.SetFacts({});
     QFile file;
     if (fileName == QLatin1String("-")) return ReadStandardInput(r, file, counting, watch);
     switch (platform::OpenRegularForReading(fileName, file)) {

@@ -1,9 +1,12 @@
 #include "results_file/results_trailer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+
+#include "results_file/facts_entries.h"
 
 namespace results_file {
 
@@ -91,6 +94,27 @@ bool IsKey(std::string_view key) {
     return std::all_of(key.begin(), key.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
+// The facts' keys, in the order of the bits that say which were read.
+constexpr std::array<std::string_view, 4> kFactsKeys = {kLargestKey, kOwnersKey, kAgesKey,
+                                                        kNewestKey};
+
+// One entry of the facts (key one of kFactsKeys); false when its value is not of its
+// layout or the key came before.
+bool TakeFactsEntry(std::size_t key, std::string_view value, TrailerFacts& facts, unsigned& seen) {
+    if (seen & (1u << key)) return false;
+    seen |= 1u << key;
+    switch (key) {
+        case 0:
+            return ParseLargest(value, facts.Facts);
+        case 1:
+            return ParseOwners(value, facts.Facts);
+        case 2:
+            return ParseAges(value, facts.Facts);
+        default:
+            return ParseNewest(value, facts.Newest);
+    }
+}
+
 // One entry of a known key into making; false when its value is not of its layout or the
 // key came before.
 bool TakeEntry(std::string_view key, std::string_view value, tally::ResultMaking& making) {
@@ -114,17 +138,26 @@ bool TakeEntry(std::string_view key, std::string_view value, tally::ResultMaking
 
 }  // namespace
 
-std::string TrailerBytes(const tally::ResultMaking& making) {
+std::string TrailerBytes(const tally::ResultMaking& making, const TrailerFacts& facts) {
     std::string out(kTrailerMagic);
     if (making.Counted) PutEntry(out, kCountingKey, CountingValue(*making.Counted));
     if (making.Excludes) PutEntry(out, kExcludesKey, ExcludesValue(*making.Excludes));
     if (making.ExactNames) PutEntry(out, kNamesKey, std::string_view(&kExact, 1));
+    const tally::FactsAsked& asked = facts.Facts.Asked;
+    if (asked.LargestFiles > 0)
+        PutEntry(out, kLargestKey, LargestValue(facts.Facts, kLongestEntry - 8));
+    if (asked.Owners) PutEntry(out, kOwnersKey, OwnersValue(facts.Facts));
+    if (asked.Ages) PutEntry(out, kAgesKey, AgesValue(facts.Facts));
+    if (!facts.Newest.empty() && facts.Newest.size() <= kLongestEntry / 4)
+        PutEntry(out, kNewestKey, NewestValue(facts.Newest));
     PutEntry(out, kEndKey, {});
     return out;
 }
 
-TrailerRead ReadTrailer(ByteReader& in, tally::ResultMaking& making) {
+TrailerRead ReadTrailer(ByteReader& in, tally::ResultMaking& making, TrailerFacts& facts) {
     making = {};
+    facts = {};
+    unsigned factsSeen = 0;
     std::string magic;
     if (!in.Bytes(magic, kTrailerMagic.size()))
         return in.Delivered() == 0 ? TrailerRead::Absent : TrailerRead::Damaged;
@@ -139,6 +172,11 @@ TrailerRead ReadTrailer(ByteReader& in, tally::ResultMaking& making) {
         if (key == kEndKey) break;
         const bool known = key == kCountingKey || key == kExcludesKey || key == kNamesKey;
         if (known && !TakeEntry(key, value, making)) return TrailerRead::Damaged;
+        const auto factsKey = std::find(kFactsKeys.begin(), kFactsKeys.end(), key);
+        if (factsKey != kFactsKeys.end() &&
+            !TakeFactsEntry(static_cast<std::size_t>(factsKey - kFactsKeys.begin()), value, facts,
+                            factsSeen))
+            return TrailerRead::Damaged;
     }
     char after = 0;
     return value.empty() && !in.Byte(after) ? TrailerRead::Read : TrailerRead::Damaged;

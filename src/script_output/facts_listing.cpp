@@ -31,6 +31,10 @@ void AppendJsonCount(const tally::FileCount& count, std::string& out) {
     out += "\"files\":" + std::to_string(count.Files) + ",\"size\":" + std::to_string(count.Bytes);
 }
 
+std::string Amount(const std::optional<std::int64_t>& bytes, const char* none) {
+    return bytes ? std::to_string(*bytes) : none;
+}
+
 }  // namespace
 
 tally::FactsAsked ShownFacts(const tally::FileFacts& facts, const tally::FactsAsked& asked) {
@@ -145,6 +149,96 @@ void AppendTextFacts(const tally::FileFacts& facts, const tally::FactsAsked& sho
         for (int k = 0; k < tally::kAgeSpans; ++k) {
             figures(facts.Ages[static_cast<std::size_t>(k)]);
             out += view::AgeSpanText(k).toStdString() + '\n';
+        }
+    }
+}
+
+void AppendJsonChanges(const results_file::FactsChanges& changes, const tally::FactsAsked& shown,
+                       std::string_view start, std::string& out) {
+    if (shown.LargestFiles > 0 && changes.LargestKnown) {
+        out += ",\n\"largest_files_changes\":[";
+        for (std::size_t k = 0; k < changes.Largest.size(); ++k) {
+            const results_file::LargeFileChange& c = changes.Largest[k];
+            out += k == 0 ? "\n{" : ",\n{";
+            AppendJsonPath(std::string(start) + c.Path, out);
+            out += ",\"earlier_size\":" + Amount(c.Earlier, "null") +
+                   ",\"later_size\":" + Amount(c.Later, "null") + '}';
+        }
+        out += "\n]";
+    }
+    if (shown.Owners && changes.OwnersKnown) {
+        out += ",\n\"owners_changes\":[";
+        for (std::size_t k = 0; k < changes.Owners.size(); ++k) {
+            const results_file::OwnerChange& c = changes.Owners[k];
+            out += k == 0 ? "\n{\"user\":" : ",\n{\"user\":";
+            if (c.Name.empty())
+                out += "null";
+            else
+                AppendJsonString(c.Name, out);
+            out += ",\"uid\":" + std::to_string(c.Uid) +
+                   ",\"files_change\":" + std::to_string(c.Later.Files - c.Earlier.Files) +
+                   ",\"size_change\":" + std::to_string(c.Later.Bytes - c.Earlier.Bytes) +
+                   ",\"earlier_size\":" + std::to_string(c.Earlier.Bytes) +
+                   ",\"later_size\":" + std::to_string(c.Later.Bytes) + '}';
+        }
+        out += "\n]";
+    }
+}
+
+void AppendCsvChanges(const results_file::FactsChanges& changes, const tally::FactsAsked& shown,
+                      std::string_view start, std::string& out) {
+    if (shown.LargestFiles > 0 && changes.LargestKnown) {
+        out += "\nlargest_file,earlier_size,later_size\n";
+        for (const results_file::LargeFileChange& c : changes.Largest) {
+            AppendCsvField(std::string(start) + c.Path, out);
+            out += ',' + Amount(c.Earlier, "") + ',' + Amount(c.Later, "") + '\n';
+        }
+    }
+    if (shown.Owners && changes.OwnersKnown) {
+        out += "\nowner,uid,files_change,size_change,earlier_size,later_size\n";
+        for (const results_file::OwnerChange& c : changes.Owners) {
+            AppendCsvField(c.Name, out);
+            out += ',' + std::to_string(c.Uid) + ',' +
+                   std::to_string(c.Later.Files - c.Earlier.Files) + ',' +
+                   std::to_string(c.Later.Bytes - c.Earlier.Bytes) + ',' +
+                   std::to_string(c.Earlier.Bytes) + ',' + std::to_string(c.Later.Bytes) + '\n';
+        }
+    }
+}
+
+void AppendTextChanges(const results_file::FactsChanges& changes, const tally::FactsAsked& shown,
+                       std::string_view start,
+                       const std::function<std::string(tally::SizeValue)>& sizeText,
+                       std::string& out) {
+    const auto size = [&sizeText](const std::optional<std::int64_t>& bytes) {
+        return bytes ? sizeText(tally::SizeValue::FromCount(*bytes)) : std::string("-");
+    };
+    if (shown.LargestFiles > 0 && changes.LargestKnown) {
+        out += "\nLargest Files: What Changed (- not in the list)\n";
+        AppendColumn("Earlier", kSizeWidth, out);
+        AppendColumn("Later", kSizeWidth, out);
+        out += "   File\n";
+        for (const results_file::LargeFileChange& c : changes.Largest) {
+            AppendColumn(size(c.Earlier), kSizeWidth, out);
+            AppendColumn(size(c.Later), kSizeWidth, out);
+            out += "   ";
+            platform::AppendEscapedText(std::string(start) + c.Path, out);
+            out += '\n';
+        }
+    }
+    if (shown.Owners && changes.OwnersKnown) {
+        out += "\nOwners: What Changed\n";
+        AppendColumn("Change", kSizeWidth, out);
+        AppendColumn("Earlier", kSizeWidth, out);
+        AppendColumn("Later", kSizeWidth, out);
+        out += "   User\n";
+        for (const results_file::OwnerChange& c : changes.Owners) {
+            AppendColumn(size(c.Later.Bytes - c.Earlier.Bytes), kSizeWidth, out);
+            AppendColumn(size(c.Earlier.Bytes), kSizeWidth, out);
+            AppendColumn(size(c.Later.Bytes), kSizeWidth, out);
+            out += "   ";
+            platform::AppendEscapedText(tally::OwnerText({c.Uid, c.Name, {}}), out);
+            out += '\n';
         }
     }
 }

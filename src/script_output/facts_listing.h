@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "results_file/facts_changes.h"
 #include "tally/file_facts.h"
 #include "tally/size_value.h"
 
@@ -28,5 +29,17 @@ void AppendTextFacts(const tally::FileFacts& facts, const tally::FactsAsked& sho
                      std::string_view start,
                      const std::function<std::string(tally::SizeValue)>& sizeText,
                      const std::function<std::string(std::int64_t)>& countText, std::string& out);
+
+// A comparison's: what changed in the largest files and the owners, as far as both results
+// know them and shown asks for them (its ages are not written). JSON: members
+// "largest_files_changes" and "owners_changes"; CSV and text: a section each.
+void AppendJsonChanges(const results_file::FactsChanges& changes, const tally::FactsAsked& shown,
+                       std::string_view start, std::string& out);
+void AppendCsvChanges(const results_file::FactsChanges& changes, const tally::FactsAsked& shown,
+                      std::string_view start, std::string& out);
+void AppendTextChanges(const results_file::FactsChanges& changes, const tally::FactsAsked& shown,
+                       std::string_view start,
+                       const std::function<std::string(tally::SizeValue)>& sizeText,
+                       std::string& out);
 
 }  // namespace script_output

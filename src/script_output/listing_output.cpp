@@ -49,6 +49,10 @@ const char* StateOf(std::uint8_t marks) {
     return "both";
 }
 
+results_file::FactsChanges ChangesIn(const tally::DirectoryResult& r) {
+    return results_file::ChangesOf(r.Header().EarlierFacts, r.Header().Facts);
+}
+
 // A format: the text before the rows, one row, the text after them with the facts about
 // the files, appended to out.
 class Writer {
@@ -92,7 +96,10 @@ public:
         out += '\n';
     }
     void End(const tally::DirectoryResult& r, std::string& out) override {
-        AppendCsvFacts(r.Header().Facts, facts_, r.Header().ResultPath, out);
+        if (comparison_)
+            AppendCsvChanges(ChangesIn(r), facts_, r.Header().ResultPath, out);
+        else
+            AppendCsvFacts(r.Header().Facts, facts_, r.Header().ResultPath, out);
     }
 };
 
@@ -140,7 +147,10 @@ public:
     }
     void End(const tally::DirectoryResult& r, std::string& out) override {
         out += "\n]";
-        AppendJsonFacts(r.Header().Facts, facts_, r.Header().ResultPath, out);
+        if (comparison_)
+            AppendJsonChanges(ChangesIn(r), facts_, r.Header().ResultPath, out);
+        else
+            AppendJsonFacts(r.Header().Facts, facts_, r.Header().ResultPath, out);
         out += "}\n";
     }
 
@@ -186,6 +196,12 @@ public:
         out += '\n';
     }
     void End(const tally::DirectoryResult& r, std::string& out) override {
+        if (comparison_) {
+            AppendTextChanges(
+                ChangesIn(r), facts_, r.Header().ResultPath,
+                [this](tally::SizeValue v) { return SizeText(v); }, out);
+            return;
+        }
         AppendTextFacts(
             r.Header().Facts, facts_, r.Header().ResultPath,
             [this](tally::SizeValue v) { return SizeText(v); },
@@ -235,6 +251,13 @@ std::unique_ptr<Writer> WriterFor(ListingFormat format, bool comparison,
     return std::make_unique<TextWriter>(comparison, facts, units, humanSizes);
 }
 
+// The facts written: what is asked and the result holds; a comparison's ages are not.
+tally::FactsAsked ShownIn(const tally::DirectoryResult& r, const tally::FactsAsked& asked) {
+    tally::FactsAsked shown = ShownFacts(r.Header().Facts, asked);
+    if (r.Filter().CompareMode) shown.Ages = false;
+    return shown;
+}
+
 }  // namespace
 
 std::optional<ListingFormat> FormatNamed(std::string_view name) {
@@ -247,8 +270,7 @@ std::optional<ListingFormat> FormatNamed(std::string_view name) {
 bool WriteListing(const tally::DirectoryResult& r, ListingFormat format,
                   const view::DisplayUnits& units, QIODevice& out, const ListingShape& shape) {
     const std::unique_ptr<Writer> writer =
-        WriterFor(format, r.Filter().CompareMode, ShownFacts(r.Header().Facts, shape.Facts), units,
-                  shape.HumanSizes);
+        WriterFor(format, r.Filter().CompareMode, ShownIn(r, shape.Facts), units, shape.HumanSizes);
     const bool all = !tally::FilterActive(r.Filter());
     std::string text;
     writer->Begin(r, text);

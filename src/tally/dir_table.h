@@ -45,8 +45,9 @@ struct ResultHeader {
     SizeValue GraphMin;
     double CompareTime = 0;  // a comparison: the earlier result's time and free space
     SizeValue CompareFree;
-    ResultMaking Making;  // how the result was counted, and whether its names are exact
-    FileFacts Facts;      // what the walk found out about the files, when it was asked
+    ResultMaking Making;     // how the result was counted, and whether its names are exact
+    FileFacts Facts;         // what the walk found out about the files, when it was asked
+    FileFacts EarlierFacts;  // a comparison: the earlier result's
 };
 
 // Which records the listing shows. Thresholds of 0 list every record.
@@ -110,11 +111,12 @@ public:
         header_.NameWidth = 0;
         header_.GraphMin = header_.GraphMax = SizeValue();
     }
-    // The result becomes the earlier side of a comparison: its time and free space are kept
-    // as CompareTime and CompareFree.
+    // The result becomes the earlier side of a comparison: its time, free space and facts
+    // are kept as CompareTime, CompareFree and EarlierFacts.
     void KeepAsEarlier() {
         header_.CompareTime = header_.ResultTime;
         header_.CompareFree = header_.FreeSpace;
+        header_.EarlierFacts = header_.Facts;
     }
     // The records the listing shows from now on.
     void SetFilter(const ListingFilter& filter) { filter_ = filter; }

@@ -1,6 +1,12 @@
 #include "tally/file_facts.h"
 
+#include <algorithm>
+
 namespace tally {
+
+FactsAsked Joined(const FactsAsked& a, const FactsAsked& b) {
+    return {std::max(a.LargestFiles, b.LargestFiles), a.Owners || b.Owners, a.Ages || b.Ages};
+}
 
 bool LargerFile(std::int64_t aBytes, std::string_view aPath, std::int64_t bBytes,
                 std::string_view bPath) {

@@ -20,6 +20,9 @@ struct FactsAsked {
     bool operator==(const FactsAsked&) const = default;
 };
 
+// What either asks for.
+FactsAsked Joined(const FactsAsked& a, const FactsAsked& b);
+
 struct LargeFile {
     std::int64_t Bytes = 0;
     std::string Path;  // below the result's path, on-disk names, "/" between them

@@ -105,3 +105,33 @@ TEST_F(FileFactsRun, AMistakenCountIsAUsageError) {
         EXPECT_TRUE(run.Err.contains("'--largest-files'")) << run.Err.toStdString();
     }
 }
+
+// Saved, the facts come back with the result; compared with the disk, a file that grew into
+// the list of the largest is named with the one it pushed out, and its owner's growth.
+TEST_F(FileFactsRun, AResultsFileKeepsThemAndAComparisonSaysWhatChanged) {
+    const QString saved = dir_.filePath("srv.qmf");
+    const QStringList asked = {"--largest-files=2", "--by-owner", "--by-age"};
+    ASSERT_EQ(RunQuillmere(asked + QStringList{"-V" + saved, "-X", tree_}).ExitCode, 0);
+    const RunOutcome walked = RunQuillmere(asked + QStringList{"--format=json", tree_});
+    const RunOutcome opened = RunQuillmere(asked + QStringList{"--format=json", saved});
+    ASSERT_EQ(opened.ExitCode, 0) << opened.Err.toStdString();
+    const QJsonDocument a = QJsonDocument::fromJson(walked.Out.toUtf8());
+    const QJsonDocument b = QJsonDocument::fromJson(opened.Out.toUtf8());
+    EXPECT_EQ(b["largest_files"], a["largest_files"]);
+    EXPECT_EQ(b["owners"], a["owners"]);
+    EXPECT_EQ(b["ages"]["older"], a["ages"]["older"]);
+    EXPECT_EQ(b["directories"][0]["newest_file"], a["directories"][0]["newest_file"]);
+
+    QFile grown(tree_ + "/a/b/two");
+    ASSERT_TRUE(grown.open(QIODevice::Append));
+    ASSERT_EQ(grown.write(QByteArray(9999, 'y')), 9999);  // 10000 bytes: second largest now
+    grown.close();
+    const RunOutcome compared = RunQuillmere(
+        {"-C" + saved, "--largest-files=2", "--by-owner", "--format=csv", "-I", "-D", "-N"});
+    ASSERT_EQ(compared.ExitCode, 0) << compared.Err.toStdString();
+    const QString csv = compared.Out;
+    EXPECT_TRUE(csv.contains("\nlargest_file,earlier_size,later_size\n" + tree_ +
+                             "/a/b/two,,10000\n" + tree_ + "/a/run.log,7000,\n\n"))
+        << csv.toStdString();
+    EXPECT_TRUE(csv.contains(",0,9999,")) << csv.toStdString();  // the owner: files, size
+}
