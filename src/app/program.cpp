@@ -14,6 +14,7 @@
 #include "platform/manual.h"
 #include "platform/message_box.h"
 #include "platform/name_text.h"
+#include "platform/printing/printer.h"
 #include "platform/widgets/help_window.h"
 #include "platform/widgets/qt_message_responder.h"
 #include "platform/widgets/return_presses_buttons.h"
@@ -57,11 +58,14 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     MainWindow mainWindow(progressDialog);
     view::ResultsWindow resultsWindow(mainWindow.Result());
     resultsWindow.SetCloseAfterFirstPaint(batch);
+    platform::PrinterOnDemand printer;
     ResultsWindowHost resultsWindowHost(
         mainWindow, mainWindow.Result(), resultsWindow,
         {[&mainWindow] { return mainWindow.PrintSettings(); },
          [&mainWindow](const print::PrintSettings& s) { mainWindow.SetPrintSettings(s); },
-         mainWindow.ColorChoice()});
+         mainWindow.ColorChoice()},
+        {[&printer]() -> platform::Printer& { return printer.Get(); },
+         platform::SystemSteadyClock()});
     mainWindow.SetResultsHost(&resultsWindowHost);
     mainWindow.SetCommandLine(command, batch);
     mainWindow.show();

@@ -9,8 +9,12 @@
 namespace app {
 
 ResultsWindowHost::ResultsWindowHost(QWidget& owner, const tally::DirectoryResult& result,
-                                     view::ResultsWindow& window, print::PrintMainWindow printing)
-    : owner_(owner), result_(result), window_(window), printing_(window, std::move(printing)) {}
+                                     view::ResultsWindow& window, print::PrintMainWindow printing,
+                                     print::PrintServices services)
+    : owner_(owner),
+      result_(result),
+      window_(window),
+      printing_(window, std::move(printing), std::move(services)) {}
 
 void ResultsWindowHost::DisplayResults(const view::ShownResult& shown) {
     window_.DisplayResults(shown, *this);

@@ -21,7 +21,8 @@ public:
     // owner: the main window, whose result the results window shows. The owner, the result
     // and the window outlive the host.
     ResultsWindowHost(QWidget& owner, const tally::DirectoryResult& result,
-                      view::ResultsWindow& window, print::PrintMainWindow printing);
+                      view::ResultsWindow& window, print::PrintMainWindow printing,
+                      print::PrintServices services);
 
     // Shows the result in the results window until it closes.
     void DisplayResults(const view::ShownResult& shown);

@@ -45,7 +45,7 @@ ProgressTerminal StandardErrorTerminal() {
                 std::fwrite(text.data(), 1, text.size(), stderr);
                 std::fflush(stderr);
             },
-            [] { return std::chrono::steady_clock::now(); }, StandardErrorColumns};
+            platform::SystemSteadyClock(), StandardErrorColumns};
 }
 
 bool ShowsProgress(std::optional<bool> asked) {

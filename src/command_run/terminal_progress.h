@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "command_run/work_progress.h"
+#include "platform/clock.h"
 #include "platform/message_box.h"
 #include "tally/tree_walk.h"
 
@@ -20,7 +21,7 @@ namespace command_run {
 // Where the line goes, the clock it is timed by and the width it is cut to.
 struct ProgressTerminal {
     std::function<void(std::string_view)> Write;
-    std::function<std::chrono::steady_clock::time_point()> Now;
+    platform::SteadyNow Now;
     std::function<int()> Columns;
 };
 // Standard error, the steady clock and the terminal's width (COLUMNS, else 80, when it is

@@ -33,4 +33,8 @@ QDateTime DateTimeFromValue(double value) {
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
+SteadyNow SystemSteadyClock() {
+    return [] { return std::chrono::steady_clock::now(); };
+}
+
 }  // namespace platform

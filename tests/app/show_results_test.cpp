@@ -13,6 +13,7 @@
 #include "../testing/fixture_files.h"
 #include "app/results_window_host.h"
 #include "main_window_fixture.h"
+#include "platform/printing/printer.h"
 #include "view/forms/results_window.h"
 
 namespace {
@@ -51,13 +52,15 @@ protected:
     QTemporaryDir dir;
     EventCounter events;
     view::ResultsWindow results{form.Result()};
+    platform::PrinterOnDemand printer;
     app::ResultsWindowHost host{
         form,
         form.Result(),
         results,
         {[this] { return form.PrintSettings(); },
          [this](const print::PrintSettings& s) { form.SetPrintSettings(s); },
-         {}}};
+         {}},
+        {[this]() -> platform::Printer& { return printer.Get(); }, platform::SystemSteadyClock()}};
 };
 
 TEST_F(ShowResultsTest, SavedOrShownOrNothingThenTheRunEndsOrGoesOn) {

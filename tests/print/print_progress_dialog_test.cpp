@@ -10,23 +10,22 @@
 #include <QPushButton>
 #include <QWidget>
 #include <chrono>
-#include <thread>
 
 namespace {
 
-// Past the moment a print runs before its progress shows.
-void PastTheMoment() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(450));
-}
+using std::chrono::milliseconds;
 
 TEST(PrintProgressDialog, ShowsPagesAfterAMomentAndEachWayOfCancellingStopsThePrint) {
     enum class Way { Button, Escape, Close };
     for (const Way way : {Way::Button, Way::Escape, Way::Close}) {
+        std::chrono::steady_clock::time_point now{};
         QWidget window;
-        print::PrintProgressDialog progress(&window);
+        print::PrintProgressDialog progress(&window, [&now] { return now; });
+        EXPECT_FALSE(progress.NextPage(1, 5));
+        now += print::PrintProgressDialog::kMoment - milliseconds(1);
         EXPECT_FALSE(progress.NextPage(1, 5));
         EXPECT_FALSE(progress.isVisible());  // a short print shows nothing
-        PastTheMoment();
+        now += milliseconds(1);
         EXPECT_FALSE(progress.NextPage(2, 5));
         ASSERT_TRUE(progress.isVisible());
         EXPECT_EQ(progress.findChild<QLabel*>(QStringLiteral("pageLabel"))->text(),

@@ -42,10 +42,9 @@ protected:
         qputenv("QUILLMERE_PRINT_TO", pdf.toLocal8Bit());
         printer = std::make_unique<platform::QtPrinter>();
         qunsetenv("QUILLMERE_PRINT_TO");
-        platform::SetCurrentPrinter(printer.get());
+        inUse = printer.get();
         settings.Font = ListFont();
     }
-    ~PrintToPdf() override { platform::SetCurrentPrinter(nullptr); }
 
     void Show() {
         form.PrepareResults(shown, owner);
@@ -65,6 +64,7 @@ protected:
     QTemporaryDir dir;
     QString pdf;
     std::unique_ptr<platform::QtPrinter> printer;
+    platform::Printer* inUse = nullptr;  // the printer the program hands to a print
     testing_support::ScriptedMessages messages;
     tally::DirectoryResult result;
     view::ResultsWindow form{result};
@@ -74,7 +74,8 @@ protected:
     print::PrintSettings settings;  // as the main window keeps them
     print::ReportPrinting printing{
         form,
-        {[this] { return settings; }, [this](const print::PrintSettings& s) { settings = s; }, {}}};
+        {[this] { return settings; }, [this](const print::PrintSettings& s) { settings = s; }, {}},
+        {[this]() -> platform::Printer& { return *inUse; }, platform::SystemSteadyClock()}};
 };
 
 TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
@@ -169,7 +170,7 @@ TEST_F(PrintToPdf, NoPrinterAndAnUnwritableFileGiveTheErrorAndNothingBreaks) {
     platform::QtPrinter nowhere;  // no QUILLMERE_PRINT_TO
     if (nowhere.Device()->outputFormat() != QPrinter::PdfFormat)
         GTEST_SKIP() << "this machine has a printer";
-    platform::SetCurrentPrinter(&nowhere);
+    inUse = &nowhere;
     printing.PrintReport(false);
     nowhere.Device()->setOutputFileName(dir.filePath(QStringLiteral("missing/report.pdf")));
     printing.PrintReport(false);
@@ -180,7 +181,7 @@ TEST_F(PrintToPdf, NoPrinterAndAnUnwritableFileGiveTheErrorAndNothingBreaks) {
     EXPECT_EQ(form.Layout().Geometry().ListCanvas, form.WindowCanvas());
 
     // A range after the last page: nothing comes out, not even an empty file.
-    platform::SetCurrentPrinter(printer.get());
+    inUse = printer.get();
     QTimer::singleShot(0, &form, [] {
         auto* dialog = qobject_cast<print::PrintOptionsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);

@@ -1,6 +1,5 @@
 #include "platform/printing/printer.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -94,8 +93,6 @@ private:
 
 namespace {
 
-Printer* installed = nullptr;
-
 bool CanWrite(const QString& file) {
     const QFileInfo info(file);
     if (info.exists()) return info.isFile() && info.isWritable();
@@ -105,19 +102,9 @@ bool CanWrite(const QString& file) {
 
 }  // namespace
 
-Printer& CurrentPrinter() {
-    if (installed) return *installed;
-    static std::unique_ptr<QtPrinter> qtPrinter;
-    if (!qtPrinter) {
-        qtPrinter = std::make_unique<QtPrinter>();
-        // A printer outliving the application would be torn down without its plugins.
-        qAddPostRoutine([] { qtPrinter.reset(); });
-    }
-    return *qtPrinter;
-}
-
-void SetCurrentPrinter(Printer* printer) {
-    installed = printer;
+Printer& PrinterOnDemand::Get() {
+    if (!printer_) printer_ = std::make_unique<QtPrinter>();
+    return *printer_;
 }
 
 QtPrinter::QtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {

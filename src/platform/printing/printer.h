@@ -45,11 +45,6 @@ public:
     virtual QPrinter* Device() { return nullptr; }
 };
 
-// The program's printer object. Tests may put another in its place; nullptr brings the
-// Qt printer back.
-Printer& CurrentPrinter();
-void SetCurrentPrinter(Printer* printer);
-
 class QtPrinter : public Printer {
 public:
     // HighResolution; the destination as the environment says (see above).
@@ -85,6 +80,17 @@ private:
     std::unique_ptr<PageCanvas> canvas_;
     bool printing_ = false;
     bool failed_ = false;  // the device would not open: the document draws nowhere
+};
+
+// The program's printer, made when a print first asks for it (most runs never print) and
+// kept for the rest of the run, its orientation and title with it. main() owns it, after
+// the application object, so that it goes before Qt's plugins do.
+class PrinterOnDemand {
+public:
+    Printer& Get();
+
+private:
+    std::unique_ptr<QtPrinter> printer_;
 };
 
 }  // namespace platform

@@ -12,15 +12,12 @@
 
 namespace print {
 
-namespace {
-// A print shorter than this shows no progress.
-constexpr qint64 kMomentMs = 400;
-}  // namespace
-
-PrintProgressDialog::PrintProgressDialog(QWidget* parent)
+PrintProgressDialog::PrintProgressDialog(QWidget* parent, platform::SteadyNow now)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       pageLabel_(new QLabel(this)),
-      cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)) {
+      cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)),
+      now_(std::move(now)),
+      started_(now_()) {
     pageLabel_->setObjectName(QStringLiteral("pageLabel"));
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     setWindowTitle(QStringLiteral("Printing"));
@@ -37,11 +34,10 @@ PrintProgressDialog::PrintProgressDialog(QWidget* parent)
     cancelButton_->setGeometry(105, 56, 89, 33);
     cancelButton_->setAutoDefault(false);
     connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
-    since_.start();
 }
 
 bool PrintProgressDialog::NextPage(std::int32_t page, std::int32_t pages) {
-    if (!isVisible() && since_.elapsed() < kMomentMs) return cancelRequested_;
+    if (!isVisible() && now_() - started_ < kMoment) return cancelRequested_;
     pageLabel_->setText(QStringLiteral("Printing page %1 of %2").arg(page).arg(pages));
     if (!isVisible()) {
         show();

@@ -5,8 +5,9 @@
 // print before its next page.
 
 #include <QDialog>
-#include <QElapsedTimer>
+#include <chrono>
 
+#include "platform/clock.h"
 #include "print/printed_report.h"
 
 class QLabel;
@@ -17,7 +18,11 @@ namespace print {
 class PrintProgressDialog : public QDialog, public PrintProgress {
     Q_OBJECT
 public:
-    explicit PrintProgressDialog(QWidget* parent);
+    // now: the clock the moment before the dialog shows is measured by.
+    PrintProgressDialog(QWidget* parent, platform::SteadyNow now);
+
+    // A print shorter than this shows no progress.
+    static constexpr std::chrono::milliseconds kMoment{400};
 
     bool NextPage(std::int32_t page, std::int32_t pages) override;
 
@@ -28,7 +33,8 @@ protected:
 private:
     QLabel* pageLabel_;
     QPushButton* cancelButton_;
-    QElapsedTimer since_;  // the print's start
+    platform::SteadyNow now_;
+    std::chrono::steady_clock::time_point started_;  // the print's
     bool cancelRequested_ = false;
 };
 

@@ -11,7 +11,7 @@ namespace print {
 
 void ReportPrinting::PrintReport(bool askOptions) {
     const view::ListLayout& layout = window_.Layout();
-    platform::Printer& printer = platform::CurrentPrinter();
+    platform::Printer& printer = services_.Printer();
     PrintSettings settings = main_.Settings();
     settings.Title = PresetTitle(layout.Result().Header().ResultPath);
     if (askOptions) {
@@ -32,7 +32,7 @@ void ReportPrinting::PrintReport(bool askOptions) {
     report.Pages = settings.Pages;
     report.Colors = settings.Colors;
     if (platform::CanShowDialogs()) {
-        PrintProgressDialog progress(&window_);
+        PrintProgressDialog progress(&window_, services_.Now);
         PrintListing(layout, printer, report, &progress);
     } else {
         PrintListing(layout, printer, report);  // a batch run: nobody to show it to

@@ -5,8 +5,12 @@
 #include <QObject>
 #include <functional>
 
+#include "platform/clock.h"
 #include "print/print_settings.h"
 
+namespace platform {
+class Printer;
+}  // namespace platform
 namespace view {
 class ResultsWindow;
 }  // namespace view
@@ -21,10 +25,17 @@ struct PrintMainWindow {
     std::function<void(QObject* sender)> ColorEditDblClick;
 };
 
+// What a print needs of the program, which owns it: the printer (asked for when a print
+// starts, and outliving it) and the clock a long print's progress waits by.
+struct PrintServices {
+    std::function<platform::Printer&()> Printer;
+    platform::SteadyNow Now;
+};
+
 class ReportPrinting {
 public:
-    ReportPrinting(view::ResultsWindow& window, PrintMainWindow mainWindow)
-        : window_(window), main_(std::move(mainWindow)) {}
+    ReportPrinting(view::ResultsWindow& window, PrintMainWindow mainWindow, PrintServices services)
+        : window_(window), main_(std::move(mainWindow)), services_(std::move(services)) {}
 
     // Prints the result the window shows. With askOptions the options dialog comes first,
     // and a Cancel there prints nothing and changes nothing; without it the report has the
@@ -34,6 +45,7 @@ public:
 private:
     view::ResultsWindow& window_;
     PrintMainWindow main_;
+    PrintServices services_;
 };
 
 }  // namespace print
