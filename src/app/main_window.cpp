@@ -67,7 +67,7 @@ void MainWindow::ConnectHandlers() {
         edit->installEventFilter(this);
     for (platform::ColorEdit* edit : {dirColorEdit_, subDirColorEdit_}) {
         connect(edit, &platform::ColorEdit::DoubleClicked, this,
-                [this, edit] { ColorEditDblClick(edit); });
+                [this, edit] { ColorEditDblClick(*edit); });
     }
     connect(changeFontButton_, &QPushButton::clicked, this, [this] { ChangeFontButtonClick(); });
     connect(excludeButton_, &QPushButton::clicked, this, [this] { ExcludeButtonClick(); });

@@ -13,7 +13,6 @@
 
 #include "command_run/command_run.h"
 #include "command_run/run_host.h"
-#include "platform/widgets/color_dialog.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/font_dialog.h"
 #include "print/print_settings.h"
@@ -76,11 +75,6 @@ public:
     // in the print options; the bar colours are the list's at every showing.
     const print::PrintSettings& PrintSettings() const { return printSettings_; }
     void SetPrintSettings(const print::PrintSettings& settings) { printSettings_ = settings; }
-    // The colour choice of this window's colour edits, for the colour edits of the print
-    // options: opens the colour dialog on sender, a colour edit.
-    std::function<void(QObject* sender)> ColorChoice() {
-        return [this](QObject* sender) { ColorEditDblClick(sender); };
-    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -108,8 +102,8 @@ private:
     void SpaceOnDiskCheckClick();
     // The four number fields: key may be changed (a-z become capitals).
     void FilterEditKeyPress(QObject* sender, QChar& key);
-    // sender: a colour edit, of this window or of the print options dialog.
-    void ColorEditDblClick(QObject* sender);
+    // sender: one of this window's colour edits.
+    void ColorEditDblClick(platform::ColorEdit& sender);
     void ChangeFontButtonClick();
     void DetectButtonClick();
     void IncludeUpCheckClick();
@@ -216,7 +210,6 @@ private:
     QPushButton* compareFilesButton_;
     // Dialogs.
     platform::OpenDialog openDialog_;
-    platform::ColorDialog colorDialog_;
     platform::FontDialog fontDialog_;
 };
 

@@ -188,8 +188,6 @@ void MainWindow::BuildDialogs() {
     openDialog_.DefaultExt = QStringLiteral("qmf");
     openDialog_.Options = platform::kHideReadOnly | platform::kShowHelp;
     openDialog_.HelpContext = platform::help::kOpenDialog;
-    colorDialog_.ShowHelpButton = true;
-    colorDialog_.HelpContext = platform::help::kColorDialog;
     fontDialog_ = platform::ListFontDialog();
     // The font dialog keeps the directory font; the label shows a sample of it.
     fontDialog_.Font = dirFontLabel_->font();

@@ -10,6 +10,7 @@
 #include "platform/help.h"
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
+#include "platform/widgets/color_choice.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/font_sample.h"
 #include "platform/widgets/radio_group.h"
@@ -50,11 +51,8 @@ void MainWindow::FilterEditKeyPress(QObject*, QChar& key) {
     if (key >= QLatin1Char('a') && key <= QLatin1Char('z')) key = key.toUpper();
 }
 
-void MainWindow::ColorEditDblClick(QObject* sender) {
-    auto* edit = qobject_cast<platform::ColorEdit*>(sender);
-    if (!edit) return;
-    colorDialog_.Color = edit->Color();
-    if (colorDialog_.Execute(this)) edit->SetColor(colorDialog_.Color);
+void MainWindow::ColorEditDblClick(platform::ColorEdit& sender) {
+    platform::ChooseFieldColor(sender, this);
 }
 
 void MainWindow::ChangeFontButtonClick() {

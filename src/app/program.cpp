@@ -62,8 +62,7 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     ResultsWindowHost resultsWindowHost(
         mainWindow, mainWindow.Result(), resultsWindow,
         {[&mainWindow] { return mainWindow.PrintSettings(); },
-         [&mainWindow](const print::PrintSettings& s) { mainWindow.SetPrintSettings(s); },
-         mainWindow.ColorChoice()},
+         [&mainWindow](const print::PrintSettings& s) { mainWindow.SetPrintSettings(s); }},
         {[&printer]() -> platform::Printer& { return printer.Get(); },
          platform::SystemSteadyClock()});
     mainWindow.SetResultsHost(&resultsWindowHost);

@@ -18,6 +18,8 @@
 #include "../testing/fixture_files.h"
 #include "../testing/mnemonics.h"
 #include "main_window_fixture.h"
+#include "platform/help_contexts.h"
+#include "platform/widgets/color_dialog.h"
 #include "platform/widgets/help_context.h"
 
 namespace {
@@ -109,11 +111,12 @@ TEST_F(MainWindowTest, ColourFieldsTakeTheColourOnlyWhenConfirmed) {
     EXPECT_EQ(Colour("subDirColorEdit")->Color(), QColor(Qt::red));
     emit Colour("dirColorEdit")->DoubleClicked();
     EXPECT_EQ(Colour("dirColorEdit")->Color(), QColor(Qt::cyan));
-    form.ColorChoice()(Edit("filterEdit"));  // not a colour field: no dialog
     const auto& shown = platform::ColorDialog::Answered();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].Color, QColor(Qt::yellow));  // the dialog opens at the field's colour
     EXPECT_EQ(shown[1].Color, QColor(Qt::cyan));
+    EXPECT_TRUE(shown[0].ShowHelpButton);
+    EXPECT_EQ(shown[0].HelpContext, platform::help::kColorDialog);
     platform::ColorDialog::ResetScript();
 
     // By keys: the field takes the focus from Tab, and Space or Enter opens the dialog.

@@ -58,8 +58,7 @@ protected:
         form.Result(),
         results,
         {[this] { return form.PrintSettings(); },
-         [this](const print::PrintSettings& s) { form.SetPrintSettings(s); },
-         {}},
+         [this](const print::PrintSettings& s) { form.SetPrintSettings(s); }},
         {[this]() -> platform::Printer& { return printer.Get(); }, platform::SystemSteadyClock()}};
 };
 

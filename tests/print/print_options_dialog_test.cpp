@@ -16,6 +16,8 @@
 #include "../testing/mnemonics.h"
 #include "../testing/scripted_messages.h"
 #include "../testing/tab_cycle.h"
+#include "platform/help_contexts.h"
+#include "platform/widgets/color_dialog.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
 #include "print/page_range.h"
@@ -29,6 +31,9 @@ protected:
     PrintOptionsDialogTest() {
         platform::FontDialog::ResetScript();
         platform::PrinterSetupDialog::ResetScript();
+        platform::ColorDialog::ResetScript();
+        // The colour dialog of a colour field confirms dark green.
+        for (int i = 0; i < 2; ++i) platform::ColorDialog::ScriptConfirm(QColor(Qt::darkGreen));
         settings.Font = QFont(QStringLiteral("Liberation Serif"));
         settings.Font.setPixelSize(20);
         directoryFont.setPixelSize(11);
@@ -36,16 +41,10 @@ protected:
     ~PrintOptionsDialogTest() override {
         platform::FontDialog::ResetScript();
         platform::PrinterSetupDialog::ResetScript();
+        platform::ColorDialog::ResetScript();
     }
 
-    print::PrintOptionsHost Host(platform::Printer& p) {
-        return {directoryFont, resultPath,
-                [this](QObject* sender) {
-                    if (auto* edit = qobject_cast<platform::ColorEdit*>(sender))
-                        edit->SetColor(Qt::darkGreen);
-                },
-                p};
-    }
+    print::PrintOptionsHost Host(platform::Printer& p) { return {directoryFont, resultPath, p}; }
 
     // Shows the dialog with settings and runs actions on it while it is up; actions must
     // end it. True when it returned settings (into chosen).
@@ -173,6 +172,12 @@ TEST_F(PrintOptionsDialogTest, AllPrintsEverythingWithTheChosenOrientationAndCol
     EXPECT_EQ(chosen->Orientation, QPageLayout::Landscape);
     EXPECT_EQ(chosen->Colors.Dir, QColor(Qt::cyan));
     EXPECT_EQ(chosen->Colors.SubDir, QColor(Qt::darkGreen));
+    // The field's colour dialog is the main window's: at the field's colour, with its Help.
+    const auto& shown = platform::ColorDialog::Answered();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Color, settings.Colors.SubDir);
+    EXPECT_TRUE(shown[0].ShowHelpButton);
+    EXPECT_EQ(shown[0].HelpContext, platform::help::kColorDialog);
 }
 
 TEST_F(PrintOptionsDialogTest, CancelPutsBackTheOrientationUnlessTheSetupChangedIt) {

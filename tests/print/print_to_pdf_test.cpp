@@ -74,7 +74,7 @@ protected:
     print::PrintSettings settings;  // as the main window keeps them
     print::ReportPrinting printing{
         form,
-        {[this] { return settings; }, [this](const print::PrintSettings& s) { settings = s; }, {}},
+        {[this] { return settings; }, [this](const print::PrintSettings& s) { settings = s; }},
         {[this]() -> platform::Printer& { return *inUse; }, platform::SystemSteadyClock()}};
 };
 

@@ -12,6 +12,7 @@
 
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
+#include "platform/widgets/color_choice.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/radio_group.h"
@@ -183,7 +184,7 @@ void PrintOptionsDialog::ConnectHandlers() {
             [this] { PageRangeRadioClick(); });
     for (platform::ColorEdit* edit : {dirColorEdit_, subDirColorEdit_}) {
         connect(edit, &platform::ColorEdit::DoubleClicked, this,
-                [this, edit] { ColorEditDblClick(edit); });
+                [this, edit] { ColorEditDblClick(*edit); });
     }
     pageStartEdit_->installEventFilter(this);
     pageEndEdit_->installEventFilter(this);
@@ -271,8 +272,8 @@ void PrintOptionsDialog::PageEditKeyPress(QChar& key) {
     if (typed && (key < QLatin1Char('0') || key > QLatin1Char('9'))) key = QChar();
 }
 
-void PrintOptionsDialog::ColorEditDblClick(QObject* sender) {
-    if (host_.ColorEditDblClick) host_.ColorEditDblClick(sender);
+void PrintOptionsDialog::ColorEditDblClick(platform::ColorEdit& sender) {
+    platform::ChooseFieldColor(sender, this);
 }
 
 bool PrintOptionsDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -28,12 +28,10 @@ class RadioGroup;
 
 namespace print {
 
-// What the dialog uses of the print under way and of the main window; the printer
-// outlives the dialog.
+// What the dialog uses of the print under way; the printer outlives the dialog.
 struct PrintOptionsHost {
     QFont DirectoryFont;     // shown while the settings have no print font of their own
     std::string ResultPath;  // the title is preset from it
-    std::function<void(QObject* sender)> ColorEditDblClick;  // the main window's colour choice
     platform::Printer& Printer;
 };
 
@@ -60,7 +58,7 @@ private:
     // Both page edits: a typed character from the blank up that is not a digit is
     // discarded (key becomes 0); control keys pass.
     void PageEditKeyPress(QChar& key);
-    void ColorEditDblClick(QObject* sender);
+    void ColorEditDblClick(platform::ColorEdit& sender);
     void BuildControls();
     void NameControls();
     void ConnectHandlers();

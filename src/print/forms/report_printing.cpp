@@ -15,9 +15,8 @@ void ReportPrinting::PrintReport(bool askOptions) {
     PrintSettings settings = main_.Settings();
     settings.Title = PresetTitle(layout.Result().Header().ResultPath);
     if (askOptions) {
-        PrintOptionsDialog options(&window_,
-                                   {window_.Shown().DirFont, layout.Result().Header().ResultPath,
-                                    main_.ColorEditDblClick, printer});
+        PrintOptionsDialog options(
+            &window_, {window_.Shown().DirFont, layout.Result().Header().ResultPath, printer});
         const std::optional<PrintSettings> chosen = options.ShowPrintOptions(settings);
         if (!chosen) return;
         settings = *chosen;

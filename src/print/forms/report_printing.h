@@ -17,12 +17,10 @@ class ResultsWindow;
 
 namespace print {
 
-// What printing uses of the main window: the print settings it keeps, and its colour
-// choice for the colour fields of the options dialog.
+// What printing uses of the main window: the print settings it keeps.
 struct PrintMainWindow {
     std::function<PrintSettings()> Settings;
     std::function<void(const PrintSettings&)> KeepSettings;  // the settings of a confirmed print
-    std::function<void(QObject* sender)> ColorEditDblClick;
 };
 
 // What a print needs of the program, which owns it: the printer (asked for when a print
