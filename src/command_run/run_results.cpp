@@ -156,8 +156,11 @@ bool CommandRun::WriteCommandExport(const QString& directory) {
         };
     }
     std::ignore = script_output::WriteOutputFile(command_.ExportTo, [&](QIODevice& out) {
-        walk = script_output::WriteExport(QFile::encodeName(start).toStdString(),
-                                          settings_.Excludes, out, watch);
+        // Owners and times asked for go into the fields ncdu -e writes them in.
+        const tally::FactsAsked& facts = command_.Shape.Facts;
+        walk =
+            script_output::WriteExport(QFile::encodeName(start).toStdString(), settings_.Excludes,
+                                       out, watch, facts.Owners || facts.Ages);
         return walk.Written;
     });
     unreadable_ = walk.Unreadable;

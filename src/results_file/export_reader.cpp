@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <ctime>
 #include <limits>
 #include <new>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/file_access.h"
 #include "platform/shown_bytes.h"
 #include "results_file/entry_names.h"
+#include "results_file/export_facts.h"
 #include "results_file/export_tree.h"
 #include "results_file/json_pull.h"
 #include "tally/roll_up.h"
@@ -59,14 +61,16 @@ std::string ShownNumber(std::string_view text) {
 // What the object of an entry says that the table needs.
 struct EntryInfo {
     std::string Name;
-    std::int64_t Size = 0;                // "asize"; 0 when absent
-    std::int64_t OnDisk = 0;              // "dsize"; 0 when absent
-    bool NotEntered = false;              // "excluded": a directory that was not entered
-    bool ReadError = false;               // "read_error": the directory could not be read in full
-    std::optional<std::uint64_t> Device;  // "dev": a directory's, when it differs from above
-    std::uint64_t Inode = 0;              // "ino"
-    bool Linked = false;                  // "hlnkc" true, or "nlink" over 1
-    std::string Fault;                    // a number out of range, in words; "" when none
+    std::int64_t Size = 0;                 // "asize"; 0 when absent
+    std::int64_t OnDisk = 0;               // "dsize"; 0 when absent
+    bool NotEntered = false;               // "excluded": a directory that was not entered
+    bool ReadError = false;                // "read_error": the directory could not be read in full
+    std::optional<std::uint64_t> Device;   // "dev": a directory's, when it differs from above
+    std::uint64_t Inode = 0;               // "ino"
+    bool Linked = false;                   // "hlnkc" true, or "nlink" over 1
+    std::optional<std::uint32_t> Owner;    // "uid"
+    std::optional<std::int64_t> Modified;  // "mtime"
+    std::string Fault;                     // a number out of range, in words; "" when none
 };
 
 enum class Member {
@@ -79,6 +83,8 @@ enum class Member {
     Inode,
     LinkMark,
     Links,
+    Owner,
+    Modified,
     Other
 };
 
@@ -93,6 +99,8 @@ Member MemberOf(const std::string& key) {
         {"ino", Member::Inode},
         {"hlnkc", Member::LinkMark},
         {"nlink", Member::Links},
+        {"uid", Member::Owner},
+        {"mtime", Member::Modified},
     };
     for (const auto& [name, member] : members) {
         if (key == name) return member;
@@ -103,7 +111,8 @@ Member MemberOf(const std::string& key) {
 // The export read token by token into an ExportTree: [major, minor, {metadata}, [root]].
 class ExportParser {
 public:
-    ExportParser(QIODevice& file, ExportTree& tree) : input_(file), json_(input_), tree_(tree) {}
+    ExportParser(QIODevice& file, ExportTree& tree, ExportFacts& facts)
+        : input_(file), json_(input_), tree_(tree), facts_(facts) {}
 
     ExportEnd Parse();
 
@@ -130,6 +139,7 @@ private:
     ExportInput input_;
     JsonPull json_;
     ExportTree& tree_;
+    ExportFacts& facts_;
     EntryInfo info_;
     // gdu marks only the links after the first it met, whose space it counted already.
     bool marksLaterLinks_ = false;
@@ -192,6 +202,7 @@ bool ExportParser::ReadMetadata() {
                                  " is no time from 1970 to 9999"};
             }
             Time = platform::DateTimeValue(QDateTime::fromSecsSinceEpoch(*seconds));
+            facts_.CountFrom(*seconds);
         } else if (!json_.Skip(t)) {
             return false;
         }
@@ -220,6 +231,8 @@ bool ExportParser::ReadInfo(EntryInfo& info) {
     info.NotEntered = info.Linked = info.ReadError = false;
     info.Device.reset();
     info.Inode = 0;
+    info.Owner.reset();
+    info.Modified.reset();
     info.Fault.clear();
     std::int64_t count = 0;
     for (;;) {
@@ -260,6 +273,17 @@ bool ExportParser::ReadInfo(EntryInfo& info) {
                 if (t != Token::Number) return false;
                 ReadCount("nlink", count, info);
                 if (count > 1) info.Linked = true;
+                break;
+            case Member::Owner: {
+                if (t != Token::Number) return false;
+                const std::optional<std::uint64_t> uid = json_.Unsigned();
+                if (uid && *uid <= UINT32_MAX) info.Owner = static_cast<std::uint32_t>(*uid);
+                break;
+            }
+            case Member::Modified:
+                if (t != Token::Number) return false;
+                if (const std::optional<std::int64_t> seconds = json_.Count())
+                    info.Modified = *seconds;
                 break;
             case Member::Excluded:
                 // Whatever the reason ("pattern", "othfs", "kernfs", "frmlnk"), the entry was
@@ -317,6 +341,9 @@ void ExportParser::File(std::int32_t dir, std::uint64_t device, const EntryInfo&
     ExportFile file{info.Size, info.OnDisk, info.Linked, {device, info.Inode, 0}};
     if (info.Linked && marksLaterLinks_) file = {info.Size, 0, false, {}};
     tree_.AddFile(dir, file);
+    facts_.AddFile(file.Apparent, file.OnDisk, file.Linked ? &file.Link : nullptr, info.Owner,
+                   info.Modified);
+    if (info.Modified) tree_.NoteModified(dir, *info.Modified);
 }
 
 // The start directory's array and everything in it, then the end of the export.
@@ -426,7 +453,8 @@ bool IsDiskUsageExport(const QString& path) {
 
 ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::Counting counting) {
     ExportTree tree(counting);
-    ExportParser parser(file, tree);
+    ExportFacts facts(counting, std::time(nullptr));
+    ExportParser parser(file, tree, facts);
     ExportRead read{parser.Parse(), parser.Version, parser.Problem};
     if (read.End != ExportEnd::Complete && read.End != ExportEnd::CutShort) return read;
     if (const ExportEnd filled = FillTable(r, tree, parser, counting, read.Problem);
@@ -434,7 +462,9 @@ ExportRead ReadExport(tally::DirectoryResult& r, QIODevice& file, tally::Countin
         r.FreeDirRecords();
         r.ResetShape();
         read.End = filled;
+        return read;
     }
+    r.SetFacts(facts.Finish());
     return read;
 }
 

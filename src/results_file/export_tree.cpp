@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tally/directory_scan.h"
+#include "tally/facts_collector.h"
 #include "tally/tree_walk.h"
 
 namespace results_file {
@@ -89,9 +90,15 @@ bool ExportTree::FillTable(tally::DirectoryResult& r) const {
         rec.TotalSize = rec.OwnSize;
         rec.Listed = 0;
         rec.Marks = d.ReadError ? tally::kMarkReadError : 0;
+        rec.NewestFile = d.Newest;
         r.NoteLevel(rec.Level);
     }
     return true;
+}
+
+void ExportTree::NoteModified(std::int32_t dir, std::int64_t seconds) {
+    Dir& d = dirs_[static_cast<std::size_t>(dir)];
+    d.Newest = std::max(d.Newest, tally::RecordTime(seconds));
 }
 
 }  // namespace results_file

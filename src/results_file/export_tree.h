@@ -44,6 +44,10 @@ public:
     // when counting space on disk. Throws tally::SizeOverflow.
     void AddOwnSpace(std::int32_t dir, std::int64_t onDisk);
 
+    // A file of dir was last modified then (seconds since 1970): its record's newest file
+    // is the newest of them.
+    void NoteModified(std::int32_t dir, std::int64_t seconds);
+
     // The directory could not be read in full: its record gets tally::kMarkReadError.
     void MarkReadError(std::int32_t dir) { dirs_[dir].ReadError = true; }
 
@@ -68,6 +72,7 @@ private:
         std::int16_t Level = 1;
         std::uint8_t NameSize = 0;
         bool ReadError = false;
+        std::uint32_t Newest = 0;   // as a record keeps it (tally::RecordTime); 0: none known
         std::size_t NameBegin = 0;  // names_ may outgrow 4 GiB
     };
     std::string_view NameOf(const Dir& d) const {

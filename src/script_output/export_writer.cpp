@@ -33,8 +33,9 @@ struct Frame {
 
 class ExportWalker {
 public:
-    ExportWalker(const tally::ExcludeRules& excludes, QIODevice& out, const ExportWatch& watch)
-        : excludes_(excludes), out_(out), watch_(watch) {}
+    ExportWalker(const tally::ExcludeRules& excludes, QIODevice& out, const ExportWatch& watch,
+                 bool extended)
+        : excludes_(excludes), out_(out), watch_(watch), extended_(extended) {}
     ExportWalk Run(const std::string& startDir);
 
 private:
@@ -52,6 +53,7 @@ private:
     const tally::ExcludeRules& excludes_;
     QIODevice& out_;
     const ExportWatch& watch_;
+    const bool extended_;  // "uid", "gid", "mode" and "mtime" of every entry
     ExportCounts counts_;
     platform::DirSearch search_;
     std::vector<Frame> stack_;
@@ -200,6 +202,11 @@ void ExportWalker::WriteInfo(const char* nameShown, const struct stat* status, b
         text_ += ",\"nlink\":" + std::to_string(st.st_nlink) + ",\"hlnkc\":true";
     }
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) text_ += ",\"notreg\":true";
+    if (extended_) {
+        text_ += ",\"uid\":" + std::to_string(st.st_uid) + ",\"gid\":" + std::to_string(st.st_gid) +
+                 ",\"mode\":" + std::to_string(st.st_mode) +
+                 ",\"mtime\":" + std::to_string(st.st_mtime);
+    }
     text_ += '}';
     if (!S_ISDIR(st.st_mode)) {
         ++counts_.Files;
@@ -224,8 +231,8 @@ void ExportWalker::Flush(bool always) {
 }  // namespace
 
 ExportWalk WriteExport(const std::string& startDir, const tally::ExcludeRules& excludes,
-                       QIODevice& out, const ExportWatch& watch) {
-    return ExportWalker(excludes, out, watch).Run(startDir);
+                       QIODevice& out, const ExportWatch& watch, bool extended) {
+    return ExportWalker(excludes, out, watch, extended).Run(startDir);
 }
 
 }  // namespace script_output

@@ -39,8 +39,10 @@ using ExportWatch = std::function<void(const ExportCounts& counts, std::string_v
 // that excludes leaves out are not written, directories it leaves out are written
 // "excluded":"pattern" without entries. Names are written as their bytes are. The metadata
 // gives the program's version as "progver" and the patterns of excludes as
-// results_file::kExportExcludesKey. watch is told of every directory entered.
+// results_file::kExportExcludesKey. watch is told of every directory entered. extended:
+// every entry also with its "uid", "gid", "mode" and "mtime" (seconds), as ncdu -e writes
+// them, from which a reader of the export totals the owners and the ages of the data.
 ExportWalk WriteExport(const std::string& startDir, const tally::ExcludeRules& excludes,
-                       QIODevice& out, const ExportWatch& watch = {});
+                       QIODevice& out, const ExportWatch& watch = {}, bool extended = false);
 
 }  // namespace script_output

@@ -23,12 +23,6 @@ bool Larger(const LargeFile& a, const LargeFile& b) {
     return LargerFile(a, b);
 }
 
-bool MoreOwned(const OwnerTotal& a, const OwnerTotal& b) {
-    if (a.Count.Bytes != b.Count.Bytes) return a.Count.Bytes > b.Count.Bytes;
-    if (a.Count.Files != b.Count.Files) return a.Count.Files > b.Count.Files;
-    return a.Uid < b.Uid;
-}
-
 }  // namespace
 
 FactsCollector::FactsCollector(FactsAsked asked, Counting counting, std::int64_t now) {
@@ -100,7 +94,7 @@ FileFacts FactsCollector::Finish() const {
     std::sort(facts.Largest.begin(), facts.Largest.end(), Larger);
     for (const auto& [uid, count] : owners_)
         facts.Owners.push_back({uid, platform::UserName(uid).value_or(std::string()), count});
-    std::sort(facts.Owners.begin(), facts.Owners.end(), MoreOwned);
+    SortOwners(facts.Owners);
     if (request_.Asked.Ages) {
         facts.Ages = ages_;
         facts.AgesFrom = request_.Now;

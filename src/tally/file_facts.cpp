@@ -26,6 +26,14 @@ int AgeSpanOf(std::int64_t modified, std::int64_t now) {
     return kAgeSpans - 1;
 }
 
+void SortOwners(std::vector<OwnerTotal>& owners) {
+    std::sort(owners.begin(), owners.end(), [](const OwnerTotal& a, const OwnerTotal& b) {
+        if (a.Count.Bytes != b.Count.Bytes) return a.Count.Bytes > b.Count.Bytes;
+        if (a.Count.Files != b.Count.Files) return a.Count.Files > b.Count.Files;
+        return a.Uid < b.Uid;
+    });
+}
+
 std::string OwnerText(const OwnerTotal& owner) {
     return owner.Name.empty() ? std::to_string(owner.Uid) : owner.Name;
 }

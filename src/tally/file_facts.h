@@ -63,6 +63,9 @@ struct FileFacts {
     bool operator==(const FileFacts&) const = default;
 };
 
+// Sorts owners the most bytes first, then the most files, then by uid.
+void SortOwners(std::vector<OwnerTotal>& owners);
+
 // The owner's name, or its uid in digits when no name is known.
 std::string OwnerText(const OwnerTotal& owner);
 

@@ -2,7 +2,10 @@
 // and gdu read it; excludes and unreadable directories come out as the walk has them.
 #include "script_output/export_writer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDateTime>
@@ -12,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <ctime>
 #include <map>
 #include <string_view>
 
@@ -150,3 +154,63 @@ TEST_F(ExportWriter, ExcludedDirectoriesAreNotEnteredAndExcludedFilesNotCounted)
 }
 
 }  // namespace
+
+// Asked for owners and times, the export gives every entry the fields ncdu -e writes; read
+// back, it and ncdu's own -e export give the owners, the ages and each directory's newest
+// file that the walk finds.
+TEST_F(ExportWriter, OwnersAndTimesGoInNcdusFieldsAndComeBackAsTheWalkFindsThem) {
+    const std::string root = File("tree");
+    for (const char* d : {"", "/a", "/a/b", "/c"}) testing_support::MakeDir(root + d);
+    const std::int64_t now = std::time(nullptr);
+    const struct {
+        const char* name;
+        std::int64_t size, daysAgo;
+    } files[] = {{"/top", 10, 0}, {"/a/old", 5000, 400}, {"/a/b/mid", 70000, 20}, {"/c/x", 1, 3}};
+    for (const auto& f : files) {
+        testing_support::MakeFile(root + f.name, f.size);
+        const timespec times[2] = {{0, UTIME_OMIT}, {now - f.daysAgo * 86400 - 60, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (root + f.name).c_str(), times, 0), 0);
+    }
+    ASSERT_EQ(::link((root + "/a/old").c_str(), (root + "/c/old-link").c_str()), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((root + "/a/b/mid").c_str(), 4242, 4242), 0);
+    }
+    const tally::Counting counting{SizeValue::Narrow(4096)};
+    testing_support::RecordingProgress progress;
+    ASSERT_EQ(tally::RunTotalling(walked_, root, counting, tally::SortKey::Name, progress, 0,
+                                  nullptr, nullptr, {0, true, true}),
+              tally::Outcome::Done);
+
+    QBuffer buffer(&export_);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(script_output::WriteExport(root, {}, buffer, {}, true).Written);
+    buffer.close();
+    struct stat st {};
+    ASSERT_EQ(::stat((root + "/a/b/mid").c_str(), &st), 0);
+    EXPECT_TRUE(export_.contains(",\"uid\":" + QByteArray::number(st.st_uid) +
+                                 ",\"gid\":" + QByteArray::number(st.st_gid) +
+                                 ",\"mode\":" + QByteArray::number(st.st_mode) +
+                                 ",\"mtime\":" + QByteArray::number(qint64{st.st_mtime}) + '}'));
+
+    const QString ncduFile = dir_.filePath("ncdu.json");
+    QProcess ncdu;
+    ncdu.start("ncdu", {"-e", "-x", "-0", "-o", ncduFile, QString::fromStdString(root)});
+    ASSERT_TRUE(ncdu.waitForFinished(30000));
+    ASSERT_EQ(ncdu.exitCode(), 0);
+    QFile fromNcdu(ncduFile);
+    ASSERT_TRUE(fromNcdu.open(QIODevice::ReadOnly));
+    for (const QByteArray& bytes : {export_, fromNcdu.readAll()}) {
+        read_.FreeDirRecords();
+        QBuffer in;
+        in.setData(bytes);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        ASSERT_EQ(results_file::ReadExport(read_, in, counting).End,
+                  results_file::ExportEnd::Complete);
+        tally::SortDirs(read_, tally::SortKey::Name);
+        EXPECT_EQ(read_.Header().Facts.Owners, walked_.Header().Facts.Owners);
+        EXPECT_EQ(read_.Header().Facts.Ages, walked_.Header().Facts.Ages);
+        ASSERT_EQ(read_.LastIndex(), walked_.LastIndex());
+        for (std::int32_t i = 0; i <= read_.LastIndex(); ++i)
+            EXPECT_EQ(read_.Record(i).NewestFile, walked_.Record(i).NewestFile) << i;
+    }
+}
