@@ -120,7 +120,8 @@ void Press(QWidget& widget, int key) {
     QApplication::sendEvent(&widget, &press);
 }
 
-// A link followed by keys from the contents, Back to the contents, Forward to the linked
+// A link followed by keys from the contents (found with Find, opened with Enter; Tab leaves
+// the page instead of going through its links), Back to the contents, Forward to the linked
 // section again (not to the contents row that held the link); Find goes on from the place
 // the reader has scrolled to.
 TEST_F(ManualTest, ForwardReturnsToTheLinkedSectionAndFindStartsWhereTheReaderIs) {
@@ -130,11 +131,19 @@ TEST_F(ManualTest, ForwardReturnsToTheLinkedSectionAndFindStartsWhereTheReaderIs
     auto* forward = testing_support::Child<QToolButton>(window, "forwardButton");
     auto* contents = testing_support::Child<QToolButton>(window, "contentsButton");
     ASSERT_TRUE(browser && back && forward && contents);
+    auto* find = testing_support::Child<QLineEdit>(window, "findEdit");
+    auto* next = testing_support::Child<QToolButton>(window, "findNextButton");
+    ASSERT_TRUE(find && next);
     contents->click();
+    // Tab leaves the page at once; a link found with Find opens with Enter in the page.
+    window.show();
+    QApplication::setActiveWindow(&window);
     browser->setFocus();
     Press(*browser, Qt::Key_Tab);
-    Press(*browser, Qt::Key_Tab);
-    Press(*browser, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), browser);
+    find->setText(QStringLiteral("Printer Options"));
+    next->click();
+    browser->setFocus();
     Press(*browser, Qt::Key_Return);
     const QString section = window.Source().fragment();
     const int sectionAt = browser->verticalScrollBar()->value();
@@ -145,9 +154,6 @@ TEST_F(ManualTest, ForwardReturnsToTheLinkedSectionAndFindStartsWhereTheReaderIs
     EXPECT_EQ(window.Source().fragment(), section);
     EXPECT_EQ(browser->verticalScrollBar()->value(), sectionAt);
 
-    auto* find = testing_support::Child<QLineEdit>(window, "findEdit");
-    auto* next = testing_support::Child<QToolButton>(window, "findNextButton");
-    ASSERT_TRUE(find && next);
     QScrollBar* bar = browser->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     const int readingAt = bar->value();

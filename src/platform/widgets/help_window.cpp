@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -39,6 +40,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     browser_->document()->setDefaultStyleSheet(QStringLiteral("pre { white-space: pre-wrap; }"));
     layout->addWidget(browser_, 1);
     browser_->viewport()->installEventFilter(this);
+    browser_->installEventFilter(this);
     ConnectBar();
     AddKeys();
 }
@@ -203,6 +205,14 @@ void HelpWindow::FitPictures() {
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == browser_->viewport() && event->type() == QEvent::Resize) FitPictures();
+    // Tab leaves the page for the next control instead of going through the manual's
+    // hundreds of links one by one; a link found with Find opens with Enter.
+    if (watched == browser_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ControlModifier))
+            return focusNextChild();
+        if (key->key() == Qt::Key_Backtab) return focusPreviousChild();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

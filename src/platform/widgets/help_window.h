@@ -39,7 +39,7 @@ private:
 
 protected:
     // The pictures are fitted again whenever the page's width changes, the first layout of a
-    // window being shown among them.
+    // window being shown among them; Tab and Shift+Tab leave the page.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
