@@ -220,8 +220,8 @@ void MainWindow::BuildOptions1(QWidget* page) {
 }
 
 void MainWindow::BuildOptions2(QWidget* page) {
-    graphLabel_ = MakeLabel(
-        page, QStringLiteral("Graph (Space or double-click on color to change)"), 8, 8, 298);
+    graphLabel_ =
+        MakeLabel(page, QStringLiteral("Graph (Space or double-click to change)"), 8, 8, 298);
     dirColorLabel_ = MakeLabel(page, QStringLiteral("Space used by Directory"), 8, 35, 200);
     dirColorEdit_ = new platform::ColorEdit(Qt::cyan, page);
     dirColorLabel_->setBuddy(dirColorEdit_);

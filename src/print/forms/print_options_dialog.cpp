@@ -99,8 +99,7 @@ void PrintOptionsDialog::BuildControls() {
     groupsRow->addWidget(orientationGroup_);
     groupsRow->addWidget(pageRangeGroup_, 1);
 
-    graphLabel_ =
-        new QLabel(QStringLiteral("Graph (Space or double-click on color to change)"), this);
+    graphLabel_ = new QLabel(QStringLiteral("Graph (Space or double-click to change)"), this);
     dirColorLabel_ = new QLabel(QStringLiteral("Space used by Directory"), this);
     dirColorEdit_ = MakeColorEdit(this, Qt::cyan,
                                   QStringLiteral("On the graph represents the size of files in the "
