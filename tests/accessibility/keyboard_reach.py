@@ -12,6 +12,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "scripts", "lib"))
@@ -234,12 +235,52 @@ def results_paths(name):
     return paths
 
 
+def focus_events(keys, until):
+    """The controls that said they took the focus while keys were pressed, as a screen
+    reader hears them, until until(events) is true or 20 s have passed."""
+    events = []
+
+    def heard(event):
+        if event.detail1 == 1:
+            events.append(label(event.source))
+            if until(events):
+                pyatspi.Registry.stop()
+
+    def go():
+        key(*keys)
+        return False
+
+    def give_up():
+        pyatspi.Registry.stop()
+        return False
+
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
+    GLib.idle_add(go)
+    timer = GLib.timeout_add_seconds(20, give_up)
+    pyatspi.Registry.start()
+    GLib.source_remove(timer)
+    pyatspi.Registry.deregisterEventListener(heard, "object:state-changed:focused")
+    return events
+
+
+def check_row_heard(name):
+    """Tab back to the list from Close: what is heard last is the current row, not the
+    window (whose own focus event comes as well)."""
+    to_control("push button:Close", focused())
+    events = focus_events(["Tab"], lambda e: any(x.startswith("table cell:") for x in e) and
+                          any(x.startswith("dialog:") for x in e))
+    print(f"{name}, Tab to the list\theard " + ", ".join(events))
+    if not events or not events[-1].startswith("table cell:"):
+        fail(f"{name}: Tab to the list is heard as " + ", ".join(events))
+
+
 def results_window(sort, more):
     """The results window just shown, sorted by sort: its paths; with more, its Tab cycle
     and those of Graph Values and Printer Options. Closed with Alt+C."""
     paths = results_paths(f"Results ({sort})")
     if more:
         check_window("Results window")
+        check_row_heard("Results window")
         open_window(["ctrl+g"], "Graph Values")
         check_window("Graph Values")
         close_window(["Escape"], "Graph Values")

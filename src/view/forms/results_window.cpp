@@ -421,7 +421,9 @@ void ResultsWindow::showEvent(QShowEvent* event) {
 
 void ResultsWindow::focusInEvent(QFocusEvent* event) {
     QDialog::focusInEvent(event);
-    CurrentRowChanged(*this);
+    // After the window's own focus event, which Qt sends once this returns: the row is
+    // what a screen reader says last.
+    QTimer::singleShot(0, this, [this] { CurrentRowChanged(*this); });
 }
 
 void ResultsWindow::FillScreenUnlessMaximised() {
