@@ -71,11 +71,6 @@ int main(int argc, char** argv) {
     QImage image(1920, 1050, QImage::Format_RGB32);
     platform::QtCanvas canvas(&image);
     view::ListLayout layout(result);
-    {
-        view::ListGeometry g = layout.Geometry();
-        g.ListCanvas = &canvas;
-        layout.SetGeometry(g);
-    }
     layout.SetUnits(view::UnitsFromGroups(2, 1));
     layout.SetRange(result.Header().GraphMin, result.Header().GraphMax);
     platform::CanvasFont font =
@@ -92,13 +87,13 @@ int main(int argc, char** argv) {
         layout.SetGeometry(g);
     }
 
-    const double layoutMs = MedianMilliseconds(5, [&] { layout.LayoutColumns(); });
+    const double layoutMs = MedianMilliseconds(5, [&] { layout.LayoutColumns(canvas); });
     auto repaint = [&](std::int32_t topRow) {
         canvas.SetPenColor(Qt::white);
         canvas.SetBrushColor(Qt::white);
         canvas.Rectangle(0, 0, layout.Geometry().RightEdge + 1, 1009);
         canvas.SetPenColor(Qt::black);
-        layout.DrawingPass(topRow);
+        layout.DrawingPass(canvas, topRow);
     };
     const std::int32_t rows = tally::ListedCount(result);
     const double topMs = MedianMilliseconds(15, [&] { repaint(0); });

@@ -27,19 +27,16 @@ bool BeforeEnd(const PageRange& pages, std::int32_t page) {
 // The layout of the listing on paper: the font's metrics, the title line's room above
 // the header, and columns too wide for the paper shifted left.
 void LayOutOnPaper(view::ListLayout& l, platform::Canvas& canvas, const ReportSettings& settings) {
-    view::ListGeometry g = l.Geometry();
-    g.ListCanvas = &canvas;
-    l.SetGeometry(g);
     canvas.SetFont(settings.Font);
     l.SetLayoutFromMetrics(canvas.GetTextMetrics());
     l.NoteFontWeight(canvas);
-    g = l.Geometry();
+    view::ListGeometry g = l.Geometry();
     g.RightEdge = canvas.ClipBox().Right;
     g.TopOffset = g.RowHeight * 3 / 2;
     g.FirstRowY = g.RowHeight + g.TopOffset;
     g.PrintTitle = settings.Title;
     l.SetGeometry(g);
-    l.LayoutColumns();
+    l.LayoutColumns(canvas);
     g = l.Geometry();
     if (g.Col[5] <= g.RightEdge) return;
     // The Size* column ends at the right edge, unless that would push the name column's
@@ -80,10 +77,10 @@ std::int32_t PagesInRange(const PageRange& pages, std::int32_t reportPages) {
     return std::max(last - first + 1, 0);
 }
 
-PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer,
+// The pages drawn on canvas, the printer's, which l was laid out on.
+PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer, platform::Canvas& canvas,
                      const ReportSettings& settings, std::int32_t perPage,
                      PrintProgress* progress) {
-    platform::Canvas& canvas = *l.Geometry().ListCanvas;
     const std::int32_t listed = tally::ListedCount(l.Result());
     const std::int32_t total = listed + 2;  // the blank and free-space rows
     const std::int32_t printing = PagesInRange(
@@ -106,7 +103,7 @@ PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer,
             done.Stopped = true;
             return done;
         }
-        l.DrawPage(walk, listed, rows);
+        l.DrawPage(canvas, walk, listed, rows);
         DrawFooter(l, canvas, settings.DateLine, page);
         done.Drawn = true;
         if (!last && BeforeEnd(settings.Pages, page)) printer.NewPage();
@@ -147,7 +144,7 @@ void PrintListing(const view::ListLayout& layout, platform::Printer& printer,
             "Please choose a smaller print font."));
         return;
     }
-    const PagesDone done = PrintPages(paper, printer, settings, perPage, progress);
+    const PagesDone done = PrintPages(paper, printer, canvas, settings, perPage, progress);
     if (done.Stopped) {
         printer.Abort();
     } else if (done.Pages < settings.Pages.PageStart) {

@@ -61,11 +61,11 @@ void ListLayout::EvaluateGraphVisible() {
     geometry_.GraphVisible = GraphLeft() <= geometry_.RightEdge && rangeMin_ < rangeMax_;
 }
 
-void ListLayout::ComputeScale() {
-    SetFontWeight(*geometry_.ListCanvas, false);
+void ListLayout::ComputeScale(platform::Canvas& canvas) {
+    SetFontWeight(canvas, false);
     const tally::Extended min = rangeMin_.Widen(), max = rangeMax_.Widen();
     const std::int32_t pixels = geometry_.RightEdge - GraphLeft() + 2;
-    const tally::Extended labelRoom = TextWidth(*geometry_.ListCanvas, " -500M ");
+    const tally::Extended labelRoom = TextWidth(canvas, " -500M ");
     // Without room the step is meaningless; it is then 1 like any step below one byte.
     const tally::Extended perPixel = pixels > 0 ? (max - min) / pixels : 0;
     tally::Extended step = labelRoom * perPixel;
@@ -135,20 +135,20 @@ std::string FormatScaleLabel(tally::Extended value, std::int16_t decimals, bool&
     return negative ? '-' + text : text;
 }
 
-void ListLayout::DrawTick(std::int32_t x) const {
-    geometry_.ListCanvas->MoveToEx(x, geometry_.TopOffset + geometry_.RowHeight);
-    geometry_.ListCanvas->LineTo(x, geometry_.TopOffset + geometry_.RowHeight * 3 / 4);
+void ListLayout::DrawTick(platform::Canvas& canvas, std::int32_t x) const {
+    canvas.MoveToEx(x, geometry_.TopOffset + geometry_.RowHeight);
+    canvas.LineTo(x, geometry_.TopOffset + geometry_.RowHeight * 3 / 4);
 }
 
-void ListLayout::DrawScale() const {
+void ListLayout::DrawScale(platform::Canvas& canvas) const {
     if (geometry_.ScaleStep < tally::kSizeOne || !geometry_.GraphVisible) return;
-    geometry_.ListCanvas->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-    DrawScaleSide(true);
+    canvas.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
+    DrawScaleSide(canvas, true);
     if (rangeMin_.IsNegative()) {
-        DrawScaleSide(false);
+        DrawScaleSide(canvas, false);
         const std::int32_t x = ValueToX(0);
-        geometry_.ListCanvas->MoveToEx(x, geometry_.TopOffset + geometry_.RowHeight);
-        geometry_.ListCanvas->LineTo(x, geometry_.PageBottom);
+        canvas.MoveToEx(x, geometry_.TopOffset + geometry_.RowHeight);
+        canvas.LineTo(x, geometry_.PageBottom);
     }
 }
 
@@ -156,7 +156,7 @@ void ListLayout::DrawScale() const {
 // past the right edge ends at it instead, unless it would then touch the label before it.
 // The negative side runs from 0 down and ends at the first label that would reach the
 // graph's left edge.
-void ListLayout::DrawScaleSide(bool positive) const {
+void ListLayout::DrawScaleSide(platform::Canvas& canvas, bool positive) const {
     const tally::Extended step = geometry_.ScaleStep.Widen();
     const std::int32_t textTop = geometry_.TopOffset + geometry_.TextOffset;
     const platform::CanvasRect clip{GraphLeft() + 1, textTop, geometry_.RightEdge,
@@ -168,9 +168,9 @@ void ListLayout::DrawScaleSide(bool positive) const {
         const std::string label = FormatScaleLabel(value, geometry_.ScaleDecimals, belowOne);
         const std::int32_t x = ValueToX(value);
         if (positive ? x > geometry_.RightEdge : x <= GraphLeft()) return;
-        const std::int32_t half = TextWidth(*geometry_.ListCanvas, label) / 2;
+        const std::int32_t half = TextWidth(canvas, label) / 2;
         if (!positive && x - half <= GraphLeft()) {
-            DrawTick(x);
+            DrawTick(canvas, x);
             return;
         }
         if (label == previous) continue;
@@ -178,39 +178,37 @@ void ListLayout::DrawScaleSide(bool positive) const {
             const bool atEdge = x + half > geometry_.RightEdge;
             const std::int32_t left = atEdge ? geometry_.RightEdge - 2 * half : x - half;
             if (left > previousRight) {
-                if (atEdge)
-                    geometry_.ListCanvas->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
-                geometry_.ListCanvas->ExtTextOut(atEdge ? geometry_.RightEdge : x, textTop,
-                                                 platform::ETO_CLIPPED, clip, label);
-                if (atEdge)
-                    geometry_.ListCanvas->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
+                if (atEdge) canvas.SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
+                canvas.ExtTextOut(atEdge ? geometry_.RightEdge : x, textTop, platform::ETO_CLIPPED,
+                                  clip, label);
+                if (atEdge) canvas.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
                 previousRight = left + 2 * half;
             }
-            if (x > GraphLeft()) DrawTick(x);
+            if (x > GraphLeft()) DrawTick(canvas, x);
         } else if (x < geometry_.RightEdge) {
-            geometry_.ListCanvas->ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
-            DrawTick(x);
+            canvas.ExtTextOut(x, textTop, platform::ETO_CLIPPED, clip, label);
+            DrawTick(canvas, x);
         }
         previous = label;
     }
 }
 
-void ListLayout::DrawBar(const tally::TDirRecord& r, std::int32_t rowTop,
+void ListLayout::DrawBar(platform::Canvas& canvas, const tally::TDirRecord& r, std::int32_t rowTop,
                          std::int32_t rowBottom) const {
     if (!geometry_.GraphVisible) return;
     const std::int32_t barTop = rowTop + geometry_.ExtLeading / 2 + 1;
     const std::int32_t barBottom = rowBottom - (geometry_.ExtLeading / 2 + 1);
     const std::int32_t x0 = ValueToX(0);
-    geometry_.ListCanvas->SetBrushColor(colors_.Dir);
+    canvas.SetBrushColor(colors_.Dir);
     if (r.TotalSize == r.OwnSize) {
-        geometry_.ListCanvas->Rectangle(x0, barTop, ValueToX(r.OwnSize.Widen()), barBottom);
+        canvas.Rectangle(x0, barTop, ValueToX(r.OwnSize.Widen()), barBottom);
     } else {
         const std::int32_t xo = ValueToX(r.OwnSize.Widen());
-        geometry_.ListCanvas->Rectangle(x0, barTop, xo, barBottom);
-        geometry_.ListCanvas->SetBrushColor(colors_.SubDir);
-        geometry_.ListCanvas->Rectangle(xo, barTop, ValueToX(r.TotalSize.Widen()), barBottom);
+        canvas.Rectangle(x0, barTop, xo, barBottom);
+        canvas.SetBrushColor(colors_.SubDir);
+        canvas.Rectangle(xo, barTop, ValueToX(r.TotalSize.Widen()), barBottom);
     }
-    geometry_.ListCanvas->SetBrushColor(Qt::white);
+    canvas.SetBrushColor(Qt::white);
 }
 
 }  // namespace view

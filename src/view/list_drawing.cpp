@@ -29,49 +29,50 @@ std::string FreeSpaceText(const DisplayUnits& units, tally::SizeValue free) {
     return free == tally::kSizeMinusOne ? std::string("unknown") : FormatSize(units, free, true);
 }
 
-RowPass ListLayout::StartPass(std::int32_t topRow) const {
+RowPass ListLayout::StartPass(platform::Canvas& canvas, std::int32_t topRow) const {
     RowPass pass;
     pass.TopRow = topRow;
     pass.LastRowAtLevel.assign(
         static_cast<std::size_t>(std::max<int>(result_.Header().MaxLevel, 1)) + 2, 0);
-    geometry_.ListCanvas->SetPenColor(Qt::black);
-    geometry_.ListCanvas->SetBrushColor(Qt::white);
-    SetFontWeight(*geometry_.ListCanvas, true);
+    canvas.SetPenColor(Qt::black);
+    canvas.SetBrushColor(Qt::white);
+    SetFontWeight(canvas, true);
     return pass;
 }
 
-void ListLayout::DrawingPass(std::int32_t topRow) const {
+void ListLayout::DrawingPass(platform::Canvas& canvas, std::int32_t topRow) const {
     // The rows above topRow are neither drawn nor noted: passed over.
     tally::ListedRows rows(result_);
     std::int32_t passed = 0;
     while (passed < topRow && rows.Next()) ++passed;
-    DrawPage(rows, tally::ListedCount(result_), topRow);
+    DrawPage(canvas, rows, tally::ListedCount(result_), topRow);
 }
 
-void ListLayout::DrawPage(tally::ListedRows& rows, std::int32_t listedRows,
-                          std::int32_t topRow) const {
-    RowPass pass = StartPass(topRow);
+void ListLayout::DrawPage(platform::Canvas& canvas, tally::ListedRows& rows,
+                          std::int32_t listedRows, std::int32_t topRow) const {
+    RowPass pass = StartPass(canvas, topRow);
     pass.RowCounter = topRow - 1;  // the rows before the page are not noted by a pass
     auto nextRowTop = [&] {
         return (pass.RowCounter + 1 - topRow) * geometry_.RowHeight + geometry_.FirstRowY;
     };
     while (pass.RowCounter + 1 < listedRows && nextRowTop() <= geometry_.PageBottom) {
-        DrawRow(pass, *rows.Next());
+        DrawRow(canvas, pass, *rows.Next());
     }
     // Of the rows below the page only those draw whose connector starts on it: the next
     // row at each level of the last row's ancestors. Each one's descendants start below
     // it, and once a child of the start directory is passed nothing more can reach up.
     tally::ListedRows below = rows;
     while (const tally::TDirRecord* r = below.Next()) {
-        DrawRow(pass, *r);
+        DrawRow(canvas, pass, *r);
         below.SkipBelow();
         if (r->Level <= 2) break;
     }
     pass.RowCounter = listedRows - 1;
-    DrawHeader(pass);
+    DrawHeader(canvas, pass);
 }
 
-void ListLayout::DrawRow(RowPass& pass, const tally::TDirRecord& r) const {
+void ListLayout::DrawRow(platform::Canvas& canvas, RowPass& pass,
+                         const tally::TDirRecord& r) const {
     ++pass.RowCounter;
     if (pass.RowCounter < pass.TopRow) return;
     const std::int32_t rowTop =
@@ -79,25 +80,25 @@ void ListLayout::DrawRow(RowPass& pass, const tally::TDirRecord& r) const {
     const std::int32_t rowBottom = rowTop + geometry_.RowHeight;
     const bool freeSpace = r.Level == kFreeSpaceLevel;
     const bool firstRow = pass.RowCounter == 0 && !freeSpace;
-    if (!firstRow && !freeSpace && !DrawConnector(pass, r, rowTop)) return;
+    if (!firstRow && !freeSpace && !DrawConnector(canvas, pass, r, rowTop)) return;
     if (rowTop > geometry_.PageBottom) {
         if (!freeSpace) NoteRow(pass, r);
         return;
     }
     const std::int32_t x0 = r.Level > 0 ? (r.Level - 1) * 2 * geometry_.AvgCharWidth : 0;
     const std::int32_t textTop = rowTop + geometry_.TextOffset;
-    geometry_.ListCanvas->SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
-    geometry_.ListCanvas->ExtTextOut(
+    canvas.SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
+    canvas.ExtTextOut(
         x0, textTop, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
         {x0, textTop, geometry_.Col[1], rowBottom},
         MarkedName(firstRow ? std::string_view(result_.Header().ResultPath) : r.Name.View(), r));
-    DrawFigures(r, rowTop, rowBottom, freeSpace);
+    DrawFigures(canvas, r, rowTop, rowBottom, freeSpace);
     if (freeSpace) return;
-    if (geometry_.GraphVisible) DrawBar(r, rowTop, rowBottom);
+    if (geometry_.GraphVisible) DrawBar(canvas, r, rowTop, rowBottom);
     NoteRow(pass, r);
 }
 
-bool ListLayout::DrawConnector(RowPass& pass, const tally::TDirRecord& r,
+bool ListLayout::DrawConnector(platform::Canvas& canvas, RowPass& pass, const tally::TDirRecord& r,
                                std::int32_t rowTop) const {
     const int level = r.Level;
     if (level < 1) return true;
@@ -114,27 +115,25 @@ bool ListLayout::DrawConnector(RowPass& pass, const tally::TDirRecord& r,
     }
     const std::int32_t x = (level - 2) * 2 * geometry_.AvgCharWidth + geometry_.AvgCharWidth / 2;
     if (x > geometry_.Col[1]) return true;
-    geometry_.ListCanvas->SetPenColor(Qt::black);
-    geometry_.ListCanvas->MoveToEx(x, std::max(yStart, geometry_.FirstRowY));
+    canvas.SetPenColor(Qt::black);
+    canvas.MoveToEx(x, std::max(yStart, geometry_.FirstRowY));
     std::int32_t yMid = rowTop + geometry_.RowHeight / 2;
     if (yMid > geometry_.PageBottom) yMid = geometry_.PageBottom + 1;
     if (yMid < geometry_.FirstRowY) yMid = geometry_.FirstRowY;
-    geometry_.ListCanvas->LineTo(x, yMid);
+    canvas.LineTo(x, yMid);
     if (yMid <= geometry_.PageBottom)
-        geometry_.ListCanvas->LineTo(std::min(x + 2 * geometry_.AvgCharWidth, geometry_.Col[1]),
-                                     yMid);
+        canvas.LineTo(std::min(x + 2 * geometry_.AvgCharWidth, geometry_.Col[1]), yMid);
     return true;
 }
 
-void ListLayout::DrawFigures(const tally::TDirRecord& r, std::int32_t rowTop,
-                             std::int32_t rowBottom, bool freeSpace) const {
+void ListLayout::DrawFigures(platform::Canvas& canvas, const tally::TDirRecord& r,
+                             std::int32_t rowTop, std::int32_t rowBottom, bool freeSpace) const {
     const std::int32_t textTop = rowTop + geometry_.TextOffset;
     auto cell = [&](std::int32_t left, std::int32_t right, const std::string& text) {
-        geometry_.ListCanvas->ExtTextOut(right, textTop,
-                                         platform::ETO_CLIPPED | platform::ETO_OPAQUE,
-                                         {left, textTop, right, rowBottom}, text);
+        canvas.ExtTextOut(right, textTop, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
+                          {left, textTop, right, rowBottom}, text);
     };
-    geometry_.ListCanvas->SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
+    canvas.SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
     if (freeSpace) {
         // The free-space figure may reach left over the empty cells of its row.
         cell(geometry_.Col[1], geometry_.Col[5], FreeSpaceText(units_, r.TotalSize));
@@ -154,41 +153,40 @@ void ListLayout::NoteRow(RowPass& pass, const tally::TDirRecord& r) {
     pass.PrevLevel = level;
 }
 
-void ListLayout::DrawHeader(RowPass& pass) const {
+void ListLayout::DrawHeader(platform::Canvas& canvas, RowPass& pass) const {
     ++pass.RowCounter;  // the blank row
-    DrawRow(pass, FreeSpaceRecord(result_));
-    platform::Canvas& c = *geometry_.ListCanvas;
-    c.SetPenColor(Qt::black);
-    c.MoveToEx(0, geometry_.FirstRowY);
-    c.LineTo(geometry_.RightEdge, geometry_.FirstRowY);
-    for (int k = 1; k <= 5; ++k) DrawColumnRule(geometry_.Col[k]);
-    c.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
+    DrawRow(canvas, pass, FreeSpaceRecord(result_));
+    canvas.SetPenColor(Qt::black);
+    canvas.MoveToEx(0, geometry_.FirstRowY);
+    canvas.LineTo(geometry_.RightEdge, geometry_.FirstRowY);
+    for (int k = 1; k <= 5; ++k) DrawColumnRule(canvas, geometry_.Col[k]);
+    canvas.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
     if (geometry_.TopOffset > 0) {
-        platform::CanvasFont font = c.Font();
+        platform::CanvasFont font = canvas.Font();
         font.Bold = font.Underline = true;
-        c.SetFont(font);
-        c.ExtTextOut(geometry_.RightEdge / 2, 0, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
-                     {0, 0, geometry_.RightEdge, geometry_.RowHeight}, geometry_.PrintTitle);
+        canvas.SetFont(font);
+        canvas.ExtTextOut(geometry_.RightEdge / 2, 0, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
+                          {0, 0, geometry_.RightEdge, geometry_.RowHeight}, geometry_.PrintTitle);
         font.Underline = false;
-        c.SetFont(font);
+        canvas.SetFont(font);
     }
-    SetFontWeight(c, false);
+    SetFontWeight(canvas, false);
     static constexpr std::string_view kTitles[] = {"Name", "Files", "Files*", "Size", "Size*"};
     const std::int32_t top = geometry_.TopOffset + geometry_.TextOffset;
     const std::int32_t bottom = geometry_.TopOffset + geometry_.RowHeight - 1;
     for (int k = 0; k < 5; ++k) {
         const std::int32_t left = k == 0 ? 0 : geometry_.Col[k];
         const std::int32_t right = geometry_.Col[k + 1];
-        c.ExtTextOut((left + right) / 2, top, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
-                     {left, top, right, bottom}, kTitles[k]);
+        canvas.ExtTextOut((left + right) / 2, top, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
+                          {left, top, right, bottom}, kTitles[k]);
     }
-    DrawScale();
-    SetFontWeight(c, true);
+    DrawScale(canvas);
+    SetFontWeight(canvas, true);
 }
 
-void ListLayout::DrawColumnRule(std::int32_t x) const {
-    geometry_.ListCanvas->MoveToEx(x, geometry_.TopOffset);
-    geometry_.ListCanvas->LineTo(x, geometry_.PageBottom);
+void ListLayout::DrawColumnRule(platform::Canvas& canvas, std::int32_t x) const {
+    canvas.MoveToEx(x, geometry_.TopOffset);
+    canvas.LineTo(x, geometry_.PageBottom);
 }
 
 }  // namespace view

@@ -117,9 +117,9 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
     for (int k = 2; k <= 5; ++k) col[k] = col[k - 1] + gap + col[k];
 }
 
-void ListLayout::LayoutColumns() {
+void ListLayout::LayoutColumns(platform::Canvas& canvas) {
     geometry_.Col[0] = 0;
-    MeasureColumns(*geometry_.ListCanvas, geometry_.AvgCharWidth, geometry_.Col);
+    MeasureColumns(canvas, geometry_.AvgCharWidth, geometry_.Col);
     const std::int32_t measured = geometry_.Col[1];
     auto shiftRight = [this](std::int32_t by) {
         for (int k = 1; k <= 5; ++k) geometry_.Col[k] += by;
@@ -132,12 +132,12 @@ void ListLayout::LayoutColumns() {
     const std::int32_t need = (2 * result_.Header().MaxLevel + 6) * geometry_.AvgCharWidth;
     const std::int32_t f = std::max(geometry_.Col[1] - need, geometry_.Col[1] - measured);
     if (f < 0) shiftRight(-f);
-    Rescale();
+    Rescale(canvas);
 }
 
-void ListLayout::Rescale() {
+void ListLayout::Rescale(platform::Canvas& canvas) {
     EvaluateGraphVisible();
-    ComputeScale();
+    ComputeScale(canvas);
 }
 
 }  // namespace view

@@ -30,11 +30,11 @@ inline constexpr std::int16_t kFreeSpaceLevel = -99;
 // size in units.
 std::string FreeSpaceText(const DisplayUnits& units, tally::SizeValue free);
 
-// Where and how one drawing of the list goes, in pixels of ListCanvas. The layout fills
-// the metrics, the columns and the scale; its owner reads the geometry and sets it whole.
+// Where and how one drawing of the list goes, in pixels of the canvas it is drawn on. The
+// layout fills the metrics, the columns and the scale; its owner reads the geometry and sets
+// it whole.
 struct ListGeometry {
-    platform::Canvas* ListCanvas = nullptr;  // not owned
-    bool FontIsBold = false;                 // the directory font's own weight
+    bool FontIsBold = false;  // the directory font's own weight
     std::int32_t AvgCharWidth = 0;
     std::int32_t RowHeight = 0;
     std::int32_t TextOffset = 0;  // from the top of a row to the top of its text
@@ -100,48 +100,53 @@ public:
     // columns, from the widths of every text the listing shows; gap: AvgCharWidth.
     void MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
                         std::array<std::int32_t, 6>& col) const;
-    // The columns for the present RightEdge, then GraphVisible and the scale.
-    void LayoutColumns();
-    // GraphVisible and the scale for the present columns and range.
-    void Rescale();
+    // The columns for the present RightEdge, then GraphVisible and the scale, measured on
+    // canvas (in the directory font; left in the header weight).
+    void LayoutColumns(platform::Canvas& canvas);
+    // GraphVisible and the scale for the present columns and range, measured on canvas.
+    void Rescale(platform::Canvas& canvas);
 
-    // Drawing (list_drawing.cpp).
+    // Drawing (list_drawing.cpp), each on the canvas it is given, which the geometry was
+    // measured on.
     // One pass: rows from topRow, then the header; the geometry must be filled.
-    void DrawingPass(std::int32_t topRow) const;
+    void DrawingPass(platform::Canvas& canvas, std::int32_t topRow) const;
     // The same pass for a page at topRow, with rows taking up where the page before ended
     // (at row topRow of the listedRows); rows is left at the next page's first row. Linear
     // in the rows of the page and the depth of the tree, not in the rows before or after it.
-    void DrawPage(tally::ListedRows& rows, std::int32_t listedRows, std::int32_t topRow) const;
+    void DrawPage(platform::Canvas& canvas, tally::ListedRows& rows, std::int32_t listedRows,
+                  std::int32_t topRow) const;
     // The parts of a pass: its start (pen, brush and font weight too), one row after the
     // other, and at the end the blank row, the free-space row, the rules, the title on
     // paper, the column titles and the scale.
-    RowPass StartPass(std::int32_t topRow) const;
-    void DrawRow(RowPass& pass, const tally::TDirRecord& r) const;
-    void DrawHeader(RowPass& pass) const;
+    RowPass StartPass(platform::Canvas& canvas, std::int32_t topRow) const;
+    void DrawRow(platform::Canvas& canvas, RowPass& pass, const tally::TDirRecord& r) const;
+    void DrawHeader(platform::Canvas& canvas, RowPass& pass) const;
 
     // Graph (graph.cpp).
     // x of a value, clipped: GraphLeft below the range, RightEdge + 100 above it.
     std::int32_t ValueToX(tally::Extended value) const;
     // Labels, ticks and the zero line in the header row.
-    void DrawScale() const;
+    void DrawScale(platform::Canvas& canvas) const;
     // The bar of a row between rowTop and rowBottom.
-    void DrawBar(const tally::TDirRecord& r, std::int32_t rowTop, std::int32_t rowBottom) const;
+    void DrawBar(platform::Canvas& canvas, const tally::TDirRecord& r, std::int32_t rowTop,
+                 std::int32_t rowBottom) const;
 
 private:
     // GraphVisible := room for the graph and a range that is not empty.
     void EvaluateGraphVisible();
     // ScaleStep, ScaleDecimals and ZeroX for the range, the graph area and the header font;
     // leaves the canvas font in the header weight.
-    void ComputeScale();
+    void ComputeScale(platform::Canvas& canvas);
     void ComputeZeroX();
-    void DrawColumnRule(std::int32_t x) const;
+    void DrawColumnRule(platform::Canvas& canvas, std::int32_t x) const;
     // false: the connector would start below the page, so the row is only noted.
-    bool DrawConnector(RowPass& pass, const tally::TDirRecord& r, std::int32_t rowTop) const;
-    void DrawFigures(const tally::TDirRecord& r, std::int32_t rowTop, std::int32_t rowBottom,
-                     bool freeSpace) const;
+    bool DrawConnector(platform::Canvas& canvas, RowPass& pass, const tally::TDirRecord& r,
+                       std::int32_t rowTop) const;
+    void DrawFigures(platform::Canvas& canvas, const tally::TDirRecord& r, std::int32_t rowTop,
+                     std::int32_t rowBottom, bool freeSpace) const;
     static void NoteRow(RowPass& pass, const tally::TDirRecord& r);
-    void DrawTick(std::int32_t x) const;
-    void DrawScaleSide(bool positive) const;
+    void DrawTick(platform::Canvas& canvas, std::int32_t x) const;
+    void DrawScaleSide(platform::Canvas& canvas, bool positive) const;
 
     const tally::DirectoryResult& result_;
     ListGeometry geometry_;

@@ -107,7 +107,6 @@ TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {
         << qPrintable(footer);
     EXPECT_TRUE(footer.contains(QStringLiteral("* - Including Subdirectories")));
 
-    EXPECT_EQ(form.Layout().Geometry().ListCanvas, form.WindowCanvas());
     EXPECT_EQ(form.Layout().Geometry().TopOffset, 0);
 }
 
@@ -178,7 +177,7 @@ TEST_F(PrintToPdf, NoPrinterAndAnUnwritableFileGiveTheErrorAndNothingBreaks) {
     EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Error);
     EXPECT_TRUE(messages.Calls[0].Text.contains(QStringLiteral("no default printer")));
     EXPECT_TRUE(messages.Calls[1].Text.contains(QStringLiteral("missing/report.pdf")));
-    EXPECT_EQ(form.Layout().Geometry().ListCanvas, form.WindowCanvas());
+    EXPECT_EQ(form.Layout().Geometry().TopOffset, 0);
 
     // A range after the last page: nothing comes out, not even an empty file.
     inUse = printer.get();

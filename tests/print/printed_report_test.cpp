@@ -30,11 +30,6 @@ class PrintedReportTest : public ::testing::Test {
 protected:
     PrintedReportTest() : layout(result) {
         window.Clip = {0, 0, 640, 480};
-        {
-            view::ListGeometry g = layout.Geometry();
-            g.ListCanvas = &window;
-            layout.SetGeometry(g);
-        }
         layout.SetLayoutFromMetrics(window.GetTextMetrics());
         {
             view::ListGeometry g = layout.Geometry();
@@ -242,27 +237,25 @@ TEST_F(PrintedReportTest, ProgressCountsThePagesPrintedAndCancelAbandonsTheDocum
 TEST_F(PrintedReportTest, PrintsWithACopyAndLeavesTheWindowLayoutAlone) {
     print_testing::BuildFlat(result, 3);
     layout.NoteFontWeight(window);
-    layout.LayoutColumns();
+    layout.LayoutColumns(window);
     const auto col = layout.Geometry().Col;
     const auto rowHeight = layout.Geometry().RowHeight, avg = layout.Geometry().AvgCharWidth;
     // The window may paint while the print runs: its layout still describes the window.
     struct WatchingPrinter : RecordingPrinter {
         const view::ListLayout* Layout = nullptr;
-        const platform::Canvas* Window = nullptr;
         bool WindowKept = false;
         void EndDoc() override {
-            WindowKept = Layout->Geometry().ListCanvas == Window &&
-                         Layout->Geometry().TopOffset == 0 && !Canvas.Texts.empty();
+            WindowKept = Layout->Geometry().TopOffset == 0 && !Canvas.Texts.empty();
             RecordingPrinter::EndDoc();
         }
     } watching;
-    watching.Window = &window;
     watching.Layout = &layout;
     watching.Canvas.Clip = {0, 0, 700, BottomFor(50)};
     settings.Font.PixelHeight = 40;
     print::PrintListing(layout, watching, settings);
     EXPECT_TRUE(watching.WindowKept);
-    EXPECT_EQ(layout.Geometry().ListCanvas, &window);
+    // Nothing was drawn on the window's canvas: the print draws on the printer's alone.
+    EXPECT_TRUE(window.Texts.empty());
     EXPECT_EQ(layout.Geometry().Col, col);
     EXPECT_EQ(layout.Geometry().RowHeight, rowHeight);
     EXPECT_EQ(layout.Geometry().AvgCharWidth, avg);
@@ -272,7 +265,8 @@ TEST_F(PrintedReportTest, PrintsWithACopyAndLeavesTheWindowLayoutAlone) {
 
     watching.Refuse = true;
     print::PrintListing(layout, watching, settings);
-    EXPECT_EQ(layout.Geometry().ListCanvas, &window);
+    EXPECT_EQ(layout.Geometry().Col, col);
+    EXPECT_TRUE(window.Texts.empty());
 }
 
 // The x of the column rules (Col[1..5]) of a page.

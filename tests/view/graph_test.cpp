@@ -48,11 +48,11 @@ protected:
             layout.SetGeometry(g);
         }
         layout.SetRange(SizeValue::Narrow(min), SizeValue::Narrow(max));
-        layout.Rescale();
+        layout.Rescale(canvas);
     }
     void DrawScale() {
         canvas.ClearRecord();
-        layout.DrawScale();
+        layout.DrawScale(canvas);
     }
     std::vector<std::string> Labels() const {
         std::vector<std::string> out;
@@ -71,7 +71,7 @@ protected:
         r.OwnSize = SizeValue::Narrow(own);
         r.TotalSize = SizeValue::Narrow(total);
         canvas.ClearRecord();
-        layout.DrawBar(r, 16, 32);
+        layout.DrawBar(canvas, r, 16, 32);
         std::vector<std::tuple<int, int, QColor>> out;
         for (const auto& b : canvas.Rectangles) out.emplace_back(b.Left, b.Right, b.Brush);
         return out;

@@ -30,10 +30,10 @@ protected:
     // A drawing pass that goes through every row, before and after the page too.
     // Returns the pass's bookkeeping as it ended.
     view::RowPass WholePass(std::int32_t topRow) {
-        view::RowPass pass = layout.StartPass(topRow);
-        tally::ForEachListedRow(result,
-                                [&](const tally::TDirRecord& r) { layout.DrawRow(pass, r); });
-        layout.DrawHeader(pass);
+        view::RowPass pass = layout.StartPass(canvas, topRow);
+        tally::ForEachListedRow(
+            result, [&](const tally::TDirRecord& r) { layout.DrawRow(canvas, pass, r); });
+        layout.DrawHeader(canvas, pass);
         return pass;
     }
     // Lines left of the name column's right edge: the connectors.
@@ -295,10 +295,10 @@ TEST_F(ListDrawing, APageTakingUpTheWalkDrawsWhatAWholePassDraws) {
                 WholePass(rows);
                 const std::string whole = Drawn(canvas);
                 canvas.ClearRecord();
-                layout.DrawPage(walk, listed, rows);
+                layout.DrawPage(canvas, walk, listed, rows);
                 ASSERT_EQ(Drawn(canvas), whole) << "page at row " << rows;
                 canvas.ClearRecord();
-                layout.DrawingPass(rows);  // the window's pass, from the first row
+                layout.DrawingPass(canvas, rows);  // the window's pass, from the first row
                 ASSERT_EQ(Drawn(canvas), whole) << "window at row " << rows;
             }
         }

@@ -17,11 +17,6 @@ class ListTest : public ::testing::Test {
 protected:
     ListTest() {
         canvas.SetFont({"Test", 13, false, false, false});
-        {
-            view::ListGeometry g = layout.Geometry();
-            g.ListCanvas = &canvas;
-            layout.SetGeometry(g);
-        }
         layout.NoteFontWeight(canvas);
         layout.SetLayoutFromMetrics(canvas.GetTextMetrics());
         layout.SetUnits(view::UnitsFromGroups(0, 0));
@@ -41,7 +36,7 @@ protected:
             layout.SetGeometry(g);
         }
         layout.SetRange(result.Header().GraphMin, result.Header().GraphMax);
-        layout.LayoutColumns();
+        layout.LayoutColumns(canvas);
     }
     void DrawLaidOut(std::int32_t pageBottom, std::int32_t topRow = 0) {
         {
@@ -50,7 +45,7 @@ protected:
             layout.SetGeometry(g);
         }
         canvas.ClearRecord();
-        layout.DrawingPass(topRow);
+        layout.DrawingPass(canvas, topRow);
     }
 
     const platform::RecordedText* FindText(const std::string& text) const {

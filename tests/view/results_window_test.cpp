@@ -157,7 +157,6 @@ TEST_F(ViewForm, SetUpCopiesTheRangeColoursAndUnits) {
     EXPECT_EQ(form.Layout().Colors().Dir, QColor(Qt::red));
     EXPECT_EQ(form.Layout().Units().UnitLetter, "K");
     EXPECT_FALSE(form.Layout().Geometry().FontIsBold);
-    EXPECT_EQ(form.Layout().Geometry().ListCanvas, form.WindowCanvas());
 }
 
 TEST_F(ViewForm, WithoutAWindowManagerTheMaximisedWindowTakesTheScreen) {

@@ -142,9 +142,6 @@ void ResultsWindow::PrepareResults(const ShownResult& shown, ResultsWindowOwner&
     shown_ = shown;
     owner_ = &owner;
     firstPaintDone_ = false;
-    ListGeometry geometry = layout_.Geometry();
-    geometry.ListCanvas = canvas_.get();
-    layout_.SetGeometry(geometry);
     layout_.SetRange(layout_.Result().Header().GraphMin, layout_.Result().Header().GraphMax);
     layout_.SetColors(shown.Colors);
     layout_.SetUnits(shown.Units);
@@ -200,7 +197,7 @@ void ResultsWindow::FormResize() {
     geometry = layout_.Geometry();
     geometry.RightEdge = ListRightEdge();
     layout_.SetGeometry(geometry);
-    layout_.LayoutColumns();
+    layout_.LayoutColumns(*canvas_);
     PaintList(scrollBar_->value());
 }
 
@@ -267,9 +264,6 @@ void ResultsWindow::EnsureImageSize() {
     image_.fill(Qt::white);
     canvas_ = std::make_unique<platform::QtCanvas>(&image_);
     canvas_->SetFont(font);
-    ListGeometry geometry = layout_.Geometry();
-    geometry.ListCanvas = canvas_.get();
-    layout_.SetGeometry(geometry);
 }
 
 void ResultsWindow::PaintList(std::int32_t topRow) {
@@ -288,7 +282,7 @@ void ResultsWindow::PaintList(std::int32_t topRow) {
     c.Rectangle(0, 0, geometry.RightEdge + 1, bottomPanel_->y());
     c.SetPenColor(Qt::black);
     topRow_ = topRow;
-    layout_.DrawingPass(topRow);
+    layout_.DrawingPass(c, topRow);
     if (dragging_) DrawDragLine(dragLastX_);  // a repaint during a drag keeps its line
     CanvasChanged();
     ResultsListChanged(*this, false);

@@ -5,9 +5,9 @@
 // maximised and modal while its owner, the main window, is hidden. It reaches its owner
 // only through ResultsWindowOwner.
 //
-// The list is drawn on a backing image through the layout's ListCanvas (the window's canvas);
-// the paint event shows that image. Drawing on the canvas outside a paint event is shown
-// by CanvasChanged().
+// The layout draws the list on the canvas of a backing image, which the window hands it for
+// each drawing; the paint event shows that image. Drawing on the canvas outside a paint event is
+// shown by CanvasChanged().
 
 #include <QDialog>
 #include <QImage>
@@ -46,8 +46,6 @@ public:
     void SetCloseAfterFirstPaint(bool close) { closeAfterFirstPaint_ = close; }
     // The settings of the showing under way, or of the last one.
     const ShownResult& Shown() const { return shown_; }
-    // The canvas of the window's backing image.
-    platform::Canvas* WindowCanvas() const { return canvas_.get(); }
     // The rows shown, in order, and the current one among them (results_window_keys.cpp).
     const ResultRows& Rows() const { return rows_; }
     std::int32_t CurrentRow() const { return currentRow_; }
@@ -95,7 +93,7 @@ protected:
 private:
     // Repaints the whole list on the backing image, starting with row topRow.
     void PaintList(std::int32_t topRow);
-    // Shows what was drawn on WindowCanvas() outside a paint event.
+    // Shows what was drawn on the backing image's canvas outside a paint event.
     void CanvasChanged();
     // The whole window is painted again from the list (FormPaint) at the next paint.
     void InvalidateList();

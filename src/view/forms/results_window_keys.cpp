@@ -194,7 +194,7 @@ bool ResultsWindow::MoveDividerByKey(const QKeyEvent& event) {
             ListGeometry geometry = layout_.Geometry();
             if (DropColumn(geometry.Col, dragStartX_, to, geometry.AvgCharWidth)) {
                 layout_.SetGeometry(geometry);
-                layout_.Rescale();
+                layout_.Rescale(*canvas_);
                 InvalidateList();
             }
             return true;

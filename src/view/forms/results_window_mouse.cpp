@@ -50,7 +50,7 @@ void ResultsWindow::FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, i
     ListGeometry geometry = layout_.Geometry();
     if (!DropColumn(geometry.Col, dragStartX_, x, geometry.AvgCharWidth)) return;
     layout_.SetGeometry(geometry);
-    layout_.Rescale();
+    layout_.Rescale(*canvas_);
     InvalidateList();
 }
 
@@ -59,7 +59,7 @@ void ResultsWindow::FormDblClick() {
 }
 
 void ResultsWindow::DrawDragLine(std::int32_t x) {
-    view::DrawDragLine(*WindowCanvas(), x, height());
+    view::DrawDragLine(*canvas_, x, height());
     CanvasChanged();
 }
 
@@ -77,7 +77,7 @@ void ResultsWindow::OpenGraphValues() {
         dialog.ExecuteRange(layout_.RangeMin(), layout_.RangeMax());
     if (!range) return;
     layout_.SetRange(range->Min, range->Max);
-    layout_.Rescale();
+    layout_.Rescale(*canvas_);
     InvalidateList();
 }
 
