@@ -1,0 +1,50 @@
+#pragma once
+// The treemap drawn: each tile filled and framed, labelled with its name and size where
+// they fit. Drawn on a surface that the window's canvas, the printed page and the exported
+// SVG and PNG pictures each provide, so that all of them show the same picture.
+
+#include <cstdint>
+#include <string_view>
+
+#include "tally/dir_table.h"
+#include "view/text/display_units.h"
+#include "view/treemap/treemap_layout.h"
+
+namespace view {
+
+// A colour as 0xRRGGBB.
+using TreemapRgb = std::uint32_t;
+
+class TreemapSurface {
+public:
+    virtual ~TreemapSurface() = default;
+    // Fills box (edges in pixels, rounded as the surface needs) with fill, framed by a
+    // line of one pixel inside its edges in frame (none when frame is fill).
+    virtual void Fill(const TreemapRect& box, TreemapRgb fill, TreemapRgb frame) = 0;
+    // The width and the line height, in pixels, of UTF-8 text in the label font.
+    virtual float TextWidth(std::string_view utf8) = 0;
+    virtual float LineHeight() = 0;
+    // UTF-8 text with its top left corner at (x, y), clipped to clip, over a tile filled
+    // with background.
+    virtual void Text(float x, float y, const TreemapRect& clip, std::string_view utf8,
+                      TreemapRgb colour, TreemapRgb background) = 0;
+};
+
+struct TreemapLook {
+    DisplayUnits Units;  // of the sizes in the labels
+    // The fill of a directory at each depth, in turn; files a lighter shade of their
+    // directory's; what is too small to draw one by one, one grey.
+    TreemapRgb Depths[6] = {0x8DB6E2, 0xE8C07D, 0x9CD08F, 0xD9A0C8, 0x8FD3CF, 0xD8CF84};
+    TreemapRgb Small = 0xB8B8B8;
+    TreemapRgb Frame = 0x404040;
+    TreemapRgb Label = 0x000000;
+};
+
+// The label band a layout leaves at the top of a directory for a surface's line height.
+TreemapOptions TreemapOptionsFor(float lineHeight);
+
+// Draws map (laid out from r) on surface.
+void DrawTreemap(const Treemap& map, const tally::DirectoryResult& r, const TreemapLook& look,
+                 TreemapSurface& surface);
+
+}  // namespace view
