@@ -217,6 +217,13 @@ bool ReadOwnLong(const QString& name, const QString& value, CommandOptions& o) {
                                .arg(kMostLargestFiles);
     } else if (name == QLatin1String("export")) {
         o.ExportTo = value;
+    } else if (name == QLatin1String("treemap")) {
+        o.TreemapTo = value;
+        if (!script_output::IsStandardOutput(value) &&
+            !value.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+            o.UsageError =
+                QStringLiteral("invalid argument %1 for '--treemap' (a file ending in .svg, or -)")
+                    .arg(Quoted(value));
     } else if (name == QLatin1String("combine")) {
         o.CombineTop = value;
     } else if (name == QLatin1String("exclude")) {
@@ -247,8 +254,8 @@ void ReadOwnFlag(const QString& name, CommandOptions& o) {
 }
 
 bool OwnLongTakesValue(const QString& name) {
-    for (const char* own :
-         {"format", "max-depth", "largest-files", "export", "combine", "exclude", "exclude-from"})
+    for (const char* own : {"format", "max-depth", "largest-files", "export", "treemap", "combine",
+                            "exclude", "exclude-from"})
         if (name == QLatin1String(own)) return true;
     return false;
 }
@@ -346,6 +353,9 @@ QString RunMistake(const CommandOptions& o, bool batch) {
         script_output::IsStandardOutput(o.SaveTo) || (o.Format && o.SaveTo.isEmpty());
     if (script_output::IsStandardOutput(o.ExportTo) && resultToStandardOutput)
         return QStringLiteral("--export and the result cannot both go to standard output");
+    if (script_output::IsStandardOutput(o.TreemapTo) &&
+        (resultToStandardOutput || script_output::IsStandardOutput(o.ExportTo)))
+        return QStringLiteral("--treemap and another output cannot both go to standard output");
     // The path's file system is only asked when an export needs a directory.
     const PathKind kind = o.ExportTo.isEmpty() ? PathKind::Nothing : KindOfPath(o.Path);
     if (!o.ExportTo.isEmpty() && kind != PathKind::Directory && kind != PathKind::Silent)
@@ -431,9 +441,9 @@ QString SilentNamedFile(const CommandOptions& o) {
     if (!o.SilentFile.isEmpty()) return o.SilentFile;
     // KindOfPath asks about any other path.
     const QString path = NamesResultsFile(o.Path) ? o.Path : QString();
-    for (const QString& file :
-         QStringList{o.Compare1, o.Compare2, o.SaveTo, o.ExportTo, o.CombineTop, path} +
-             o.CombineSubs)
+    for (const QString& file : QStringList{o.Compare1, o.Compare2, o.SaveTo, o.ExportTo,
+                                           o.TreemapTo, o.CombineTop, path} +
+                                   o.CombineSubs)
         if (Silent(file)) return file;
     return {};
 }

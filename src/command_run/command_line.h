@@ -56,7 +56,8 @@ struct CommandOptions {
     // --format: the listing written to SaveTo (standard output when no file is named)
     // instead of a results file.
     std::optional<script_output::ListingFormat> Format;
-    QString ExportTo;  // --export: the walk written as an ncdu export ("-": stdout)
+    QString ExportTo;   // --export: the walk written as an ncdu export ("-": stdout)
+    QString TreemapTo;  // --treemap: the result drawn as an SVG picture ("-": stdout)
     // --max-depth, -H --human-readable: of listings; --largest-files, --by-owner, --by-age:
     // what a walk finds out about its files, and listings write.
     script_output::ListingShape Shape;
@@ -81,9 +82,9 @@ struct CommandOptions {
     QStringList IgnoredSwitches;  // unknown one-letter switches, as given ("-h")
 
     bool AnyInclude() const { return IncludeUnchanged || IncludeIncreases || IncludeDecreases; }
-    // Whether an output is named: -V, -P, --format or --export.
+    // Whether an output is named: -V, -P, --format, --export or --treemap.
     bool AsksForOutput() const {
-        return !SaveTo.isEmpty() || Print || Format || !ExportTo.isEmpty();
+        return !SaveTo.isEmpty() || Print || Format || !ExportTo.isEmpty() || !TreemapTo.isEmpty();
     }
 };
 
@@ -107,7 +108,7 @@ CommandOptions ReadRunCommandLine(const QStringList& arguments);
 
 // The first file the line names whose file system does not answer in time (asked through
 // the file-system probe before anything else touches it): SilentFile, then -C, -V,
-// --export, --combine and the path. "" when all answer.
+// --export, --treemap, --combine and the path. "" when all answer.
 QString SilentNamedFile(const CommandOptions& options);
 
 // The mistakes that need to know whether the run is a batch run or what its path names:

@@ -16,6 +16,7 @@
 #include "script_output/export_writer.h"
 #include "script_output/listing_output.h"
 #include "script_output/output_file.h"
+#include "script_output/treemap_svg.h"
 #include "tally/parse_size.h"
 #include "tally/sort_dirs.h"
 
@@ -164,7 +165,8 @@ bool CommandRun::WriteCommandExport(const QString& directory) {
         return walk.Written;
     });
     unreadable_ = walk.Unreadable;
-    return !command_.SaveTo.isEmpty() || command_.Format || command_.Print;
+    return !command_.SaveTo.isEmpty() || command_.Format || command_.Print ||
+           !command_.TreemapTo.isEmpty();
 }
 
 void CommandRun::WriteCommandOutput() {
@@ -183,8 +185,16 @@ void CommandRun::WriteCommandOutput() {
 
 void CommandRun::ShowResults() {
     if (result_.Empty()) return;
-    if (!command_.SaveTo.isEmpty() || command_.Format) {
-        WriteCommandOutput();
+    const bool pictured = !command_.TreemapTo.isEmpty();
+    if (pictured) {
+        const view::DisplayUnits units = settings_.Units();
+        std::ignore = script_output::WriteOutputFile(command_.TreemapTo, [&](QIODevice& out) {
+            return script_output::WriteTreemapSvg(result_, units, out);
+        });
+        command_.TreemapTo.clear();
+    }
+    if (!command_.SaveTo.isEmpty() || command_.Format || (pictured && !command_.Print)) {
+        if (!command_.SaveTo.isEmpty() || command_.Format) WriteCommandOutput();
         command_.SaveTo.clear();
         command_.Format.reset();
         if (!command_.Print) {
