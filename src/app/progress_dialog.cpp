@@ -10,6 +10,7 @@
 #include "platform/widgets/glyph_icon.h"
 #include "platform/widgets/system_font.h"
 #include "platform/widgets/window_place.h"
+#include "view/facts_table.h"
 
 namespace app {
 
@@ -113,7 +114,7 @@ void ProgressDialog::RunWork() {
     working_ = true;
     outcome_ = tally::RunTotalling(*result_, request_.StartDir, request_.Counting, request_.Sort,
                                    label_, tally::DefaultScanThreads(), request_.Excludes, scanner_,
-                                   request_.Facts);
+                                   tally::Joined(request_.Facts, view::kWindowFacts));
     // The roll-up and the sort let no events through: a Cancel pressed meanwhile is taken
     // now, and it wins, since the dialog closes on it as the user asked.
     platform::ProcessMessagesNow();

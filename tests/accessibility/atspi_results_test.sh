@@ -1,6 +1,7 @@
 #!/bin/bash
 # Reads the results window of a real walk through the desktop's accessibility bus, as a
-# screen reader does, and checks that a row's name and figures are there:
+# screen reader does, and checks that a row's name, figures and newest file are there, and
+# the Largest Files and Owners lists its keys open:
 #   atspi_results_test.sh PATH-TO-QUILLMERE
 # Starts what it needs itself (a virtual X display, a session bus, the accessibility bus)
 # and ends it all; exits 77 (skipped) when one of them is not installed.
@@ -8,7 +9,7 @@ set -u
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-for tool in Xvfb dbus-launch /usr/libexec/at-spi-bus-launcher; do
+for tool in Xvfb xdotool dbus-launch /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: no python3-pyatspi"; exit 77; }
@@ -28,6 +29,8 @@ mkdir -p "$work/tree/alpha dir/inner" "$work/tree/beta"
 head -c 5000 /dev/zero >"$work/tree/alpha dir/one"
 head -c 3000 /dev/zero >"$work/tree/alpha dir/inner/two"
 head -c 100 /dev/zero >"$work/tree/beta/three"
+touch -d "2026-05-06 07:08" "$work/tree/alpha dir/one" "$work/tree/beta/three"
+touch -d "2026-01-02 03:04" "$work/tree/alpha dir/inner/two"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -54,6 +57,16 @@ if ! timeout 75 /usr/bin/python3 "$here/read_results_table.py" >"$work/table.txt
     cat "$work/program.log"
     exit 1
 fi
+# The lists of the largest files and of the owners, by their keys.
+xdotool key ctrl+l
+timeout 30 /usr/bin/python3 "$here/read_results_table.py" "Largest Files" >>"$work/table.txt" ||
+    echo "the Largest Files table was not found" >>"$work/table.txt"
+xdotool key Escape
+# Without a window manager the focus goes back to the results window with a click.
+xdotool mousemove 500 400 click 1
+xdotool key ctrl+u
+timeout 30 /usr/bin/python3 "$here/read_results_table.py" "Owners" >>"$work/table.txt" ||
+    echo "the Owners table was not found" >>"$work/table.txt"
 cat "$work/table.txt"
 status=0
 expect() {
@@ -61,10 +74,17 @@ expect() {
 }
 expect "headers Name	Files	Files*	Size	Size*"
 expect "header cells Name	Files	Files*	Size	Size*"
-expect "	Level 1, $work/tree/	$work/tree/	0	3	0	8,100"
-expect "	Level 2, $work/tree/alpha dir/	alpha dir	1	2	5,000	8,000"
-expect "	Level 3, $work/tree/alpha dir/inner/	inner	1	1	3,000	3,000"
-expect "	Level 2, $work/tree/beta/	beta	1	1	100	100"
+expect "	Level 1, $work/tree/, newest file 2026-05-06 07:08	$work/tree/	0	3	0	8,100"
+expect "	Level 2, $work/tree/alpha dir/, newest file 2026-05-06 07:08	alpha dir	1	2	5,000	8,000"
+expect "	Level 3, $work/tree/alpha dir/inner/, newest file 2026-01-02 03:04	inner	1	1	3,000	3,000"
+expect "	Level 2, $work/tree/beta/, newest file 2026-05-06 07:08	beta	1	1	100	100"
 expect "	Free space on the drive	Free Space				"
 expect "selected rows [0]"
+expect "table Largest Files rows 3 columns 2"
+expect "header cells Size	File"
+expect "	1	5,000	$work/tree/alpha dir/one"
+expect "	3	100	$work/tree/beta/three"
+expect "table Owners rows 1 columns 3"
+expect "header cells Size	Files	User"
+expect "	1	8,100	3	$(id -un)"
 exit $status

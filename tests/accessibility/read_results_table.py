@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-# Reads the results list of a running Quillmere through the desktop's accessibility bus, as
-# a screen reader would: prints the table's shape, its column headers and every row's
-# name and figures, one row a line separated by tabs. Waits up to 60 s for the table to
-# appear; exits 1 when it does not.
+# Reads a table of a running Quillmere through the desktop's accessibility bus, as a screen
+# reader would: prints the table's shape, its column headers and every row's name and
+# figures, one row a line separated by tabs. The table is the results list, or the one
+# named by the first argument ("Largest Files", "Owners"). Waits up to 60 s for the table
+# to appear; exits 1 when it does not.
 import os
 import sys
 import time
@@ -15,9 +16,10 @@ from atspi_find import find_in_quillmere  # noqa: E402
 
 
 def main():
+    name = sys.argv[1] if len(sys.argv) > 1 else "Results"
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline:
-        table_node = find_in_quillmere("table", "Results")
+        table_node = find_in_quillmere("table", name)
         table = table_node.queryTable() if table_node is not None else None
         if table is not None and table.nRows > 0:
             print("table", table_node.name, "rows", table.nRows, "columns", table.nColumns)
@@ -25,7 +27,8 @@ def main():
             print("headers", "\t".join(table.getColumnDescription(c)
                                         for c in range(table.nColumns)))
             print("header cells", "\t".join(table.getColumnHeader(c).name
-                                             for c in range(table.nColumns)))
+                                             for c in range(table.nColumns)
+                                             if table.getColumnHeader(c) is not None))
             print("selected rows", list(table.getSelectedRows()))
             for r in range(table.nRows):
                 cells = [table.getAccessibleAt(r, c) for c in range(table.nColumns)]

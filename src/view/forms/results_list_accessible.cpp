@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "view/forms/results_window.h"
+#include "view/text/facts_text.h"
 
 namespace view {
 
@@ -181,7 +182,10 @@ public:
         const std::string_view mark = ChangeMark(r);
         if (!mark.empty())
             text += QStringLiteral("%1 directory, ").arg(QLatin1String(mark.data(), mark.size()));
-        return text + FromUtf8(rows.Path(row));
+        text += FromUtf8(rows.Path(row));
+        if (r.NewestFile != 0 && window_->Layout().Result().Header().Facts.Asked.Ages)
+            text += QStringLiteral(", newest file ") + FileTimeText(r.NewestFile);
+        return text;
     }
     // The last row of the table is the list's free-space row, after every directory's.
     bool IsFreeSpaceRow(int row) const { return row == window_->Rows().Count(); }

@@ -16,6 +16,7 @@
 
 #include "platform/drawing/qt_canvas.h"
 #include "platform/widgets/file_dialogs.h"
+#include "view/facts_table.h"
 #include "view/list_layout.h"
 #include "view/result_rows.h"
 #include "view/results_window_owner.h"
@@ -116,6 +117,8 @@ private:
     void DrawDragLine(std::int32_t x);
     // The Graph Values dialog; a new range recomputes the scale and repaints the list.
     void OpenGraphValues();
+    // The "Largest Files" or "Owners" list of the result, in a dialog of its own.
+    void OpenFactsList(FactsList list);
     // Ends a drag without dropping (the window closes, or a dialog takes the mouse).
     void CancelColumnDrag();
 
@@ -174,6 +177,8 @@ private:
     QAction* copyPathAction_;
     QAction* openAction_;
     QAction* graphValuesAction_;
+    QAction* largestFilesAction_;
+    QAction* ownersAction_;
 
     ShownResult shown_;
     ResultsWindowOwner* owner_ = nullptr;  // while a showing is under way

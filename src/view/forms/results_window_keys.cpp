@@ -14,6 +14,7 @@
 #include "platform/help.h"
 #include "platform/message_box.h"
 #include "view/column_drag.h"
+#include "view/forms/file_facts_dialog.h"
 #include "view/forms/results_list_accessible.h"
 #include "view/forms/results_window.h"
 
@@ -43,6 +44,10 @@ void ResultsWindow::AddRowActions() {
     openAction_ = add("&Open in File Manager", {}, [this] { OpenCurrentRowInFileManager(); });
     graphValuesAction_ =
         add("&Graph Values...", QKeySequence(Qt::CTRL | Qt::Key_G), [this] { OpenGraphValues(); });
+    largestFilesAction_ = add("&Largest Files...", QKeySequence(Qt::CTRL | Qt::Key_L),
+                              [this] { OpenFactsList(FactsList::LargestFiles); });
+    ownersAction_ = add("O&wners...", QKeySequence(Qt::CTRL | Qt::Key_U),
+                        [this] { OpenFactsList(FactsList::Owners); });
     setFocusPolicy(Qt::StrongFocus);
     InstallResultsAccessibility();
 }
@@ -145,7 +150,16 @@ void ResultsWindow::ShowRowMenu(QPoint at) {
     menu.addAction(openAction_);
     menu.addSeparator();
     menu.addAction(graphValuesAction_);
+    menu.addAction(largestFilesAction_);
+    menu.addAction(ownersAction_);
     menu.exec(mapToGlobal(at));
+}
+
+void ResultsWindow::OpenFactsList(FactsList list) {
+    if (!owner_) return;
+    CancelColumnDrag();
+    FileFactsDialog dialog(this, MakeFactsTable(layout_.Result(), list, layout_.Units()), list);
+    dialog.exec();
 }
 
 void ResultsWindow::CopyCurrentRow(bool pathOnly) {

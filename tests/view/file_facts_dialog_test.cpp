@@ -1,0 +1,135 @@
+// The Largest Files and Owners lists of the results window: their texts made from a result
+// and a comparison, and the dialog that shows them as a table with each file's commands.
+#include "view/forms/file_facts_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUrl>
+
+#include "../testing/find_child.h"
+#include "../testing/recording_owner.h"
+#include "../testing/table_builder.h"
+#include "platform/help.h"
+#include "regional_scope.h"
+#include "view/facts_table.h"
+#include "view/forms/results_window.h"
+
+using view::FactsList;
+using Cells = std::vector<std::vector<std::string>>;
+
+namespace {
+
+class FileFactsLists : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::BuildTable(r_, testing_support::FromTree({"", 1, 100, {{"a", 1, 5, {}}}}));
+        tally::FileFacts facts;
+        facts.Asked = {2, true, true};
+        facts.Largest = {{2048000, "a/big"}, {100, "top"}};
+        facts.Owners = {{0, "root", {2, 2048100}}, {4242, "", {1, 1}}};
+        r_.SetFacts(facts);
+    }
+    view::FactsTable Table(FactsList list) const {
+        return view::MakeFactsTable(r_, list, view::UnitsFromGroups(0, 0));
+    }
+
+    view_test::RegionalScope regional_{",", "."};
+    tally::DirectoryResult r_;
+};
+
+}  // namespace
+
+TEST_F(FileFactsLists, AResultListsItsFilesAndOwnersAndAComparisonWhatChanged) {
+    const view::FactsTable files = Table(FactsList::LargestFiles);
+    EXPECT_TRUE(files.Known);
+    EXPECT_EQ(files.Heads, (std::vector<std::string>{"Size", "File"}));
+    EXPECT_EQ(files.Rows, (Cells{{"2,048,000", "/data/a/big"}, {"100", "/data/top"}}));
+    EXPECT_EQ(files.Paths, (std::vector<std::string>{"/data/a/big", "/data/top"}));
+    const view::FactsTable owners = Table(FactsList::Owners);
+    EXPECT_EQ(owners.Heads, (std::vector<std::string>{"Size", "Files", "User"}));
+    EXPECT_EQ(owners.Rows, (Cells{{"2,048,100", "2", "root"}, {"1", "1", "4242"}}));
+    EXPECT_TRUE(owners.Paths.empty());
+
+    // The same result compared with one in which a/big was smaller and "old" was in the list.
+    tally::FileFacts earlier = r_.Header().Facts;
+    earlier.Largest = {{1024000, "a/big"}, {512000, "old"}};
+    earlier.Owners = {{0, "root", {2, 1536100}}, {4242, "", {1, 1}}};
+    const tally::FileFacts later = r_.Header().Facts;
+    r_.SetFacts(earlier);
+    r_.KeepAsEarlier();
+    r_.SetFacts(later);
+    tally::ListingFilter filter;
+    filter.CompareMode = true;
+    r_.SetFilter(filter);
+    const view::FactsTable changedFiles = Table(FactsList::LargestFiles);
+    EXPECT_EQ(changedFiles.Heads, (std::vector<std::string>{"Earlier", "Later", "File"}));
+    EXPECT_EQ(changedFiles.Rows, (Cells{{"1,024,000", "2,048,000", "/data/a/big"},
+                                        {"-", "100", "/data/top"},
+                                        {"512,000", "-", "/data/old"}}));
+    EXPECT_EQ(Table(FactsList::Owners).Rows,
+              (Cells{{"512,000", "1,536,100", "2,048,100", "root"}}));
+
+    r_.SetFacts({});
+    EXPECT_FALSE(Table(FactsList::LargestFiles).Known);
+}
+
+TEST_F(FileFactsLists, TheDialogIsATableWhoseFileRowsCopyAndOpenTheirPaths) {
+    view::FileFactsDialog files(nullptr, Table(FactsList::LargestFiles), FactsList::LargestFiles);
+    auto* table = testing_support::Child<QTableWidget>(files, "factsTable");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(files.windowTitle(), "Largest Files");
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(table);
+    ASSERT_TRUE(shown && shown->tableInterface());
+    EXPECT_EQ(shown->text(QAccessible::Name), "Largest Files");
+    EXPECT_EQ(shown->tableInterface()->rowCount(), 2);
+    EXPECT_EQ(shown->tableInterface()->columnDescription(1), "File");
+    table->setCurrentCell(1, 0);
+    files.CopyCurrentPath();
+    EXPECT_EQ(QApplication::clipboard()->text(), "/data/top");
+    std::vector<QUrl> opened;
+    platform::SetHelpOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    testing_support::Child<QPushButton>(files, "openButton")->click();
+    platform::SetHelpOpener({});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toLocalFile(), "/data");  // the folder that holds it
+
+    view::FileFactsDialog owners(nullptr, Table(FactsList::Owners), FactsList::Owners);
+    EXPECT_TRUE(testing_support::Child<QPushButton>(owners, "copyPathButton")->isHidden());
+    EXPECT_EQ(testing_support::Child<QTableWidget>(owners, "factsTable")->rowCount(), 2);
+}
+
+TEST_F(FileFactsLists, TheResultsWindowOpensThemByTheirKeys) {
+    view::ResultsWindow form{r_};
+    testing_support::RecordingOwner owner;
+    form.PrepareResults({}, owner);
+    form.show();
+    for (const auto& [text, keys, dialog] :
+         {std::tuple{"&Largest Files...", QKeySequence(Qt::CTRL | Qt::Key_L), "largestFilesDialog"},
+          std::tuple{"O&wners...", QKeySequence(Qt::CTRL | Qt::Key_U), "ownersDialog"}}) {
+        QAction* action = nullptr;
+        for (QAction* a : form.actions())
+            if (a->text() == QString::fromLatin1(text)) action = a;
+        ASSERT_TRUE(action) << text;
+        EXPECT_EQ(action->shortcut(), keys);
+        QString seen;
+        QTimer::singleShot(0, [&seen] {
+            if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen = shown->objectName();
+                shown->accept();
+            }
+        });
+        action->trigger();
+        EXPECT_EQ(seen, QString::fromLatin1(dialog));
+    }
+}
