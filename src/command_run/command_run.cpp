@@ -109,9 +109,10 @@ void CommandRun::ShowNoDirectory(const QString& path) {
     const std::optional<platform::FileSystemProbe::Status> st =
         error == ENOTDIR ? platform::SharedProbe()->Stat(path) : std::nullopt;
     QString text;
-    // A regular file was opened as a results file or an export, and is neither.
+    // A regular file was opened as a results file or an export, and is neither: the message
+    // names the three things a path may be.
     if (st && st->Error == 0 && S_ISREG(st->Mode))
-        text = path + QStringLiteral(" is not a results file or an export.");
+        text = path + QStringLiteral(" is not a directory, a results file or an export.");
     else if (st && st->Error == 0)
         text = path + QStringLiteral(" is not a directory.");
     else if (error == 0 || error == ENOENT || error == ENOTDIR)

@@ -304,7 +304,8 @@ TEST_F(BatchRunTest, APathThatNamesNoDirectoryIsAnErrorThatSaysWhy) {
         QString Err;
     } cases[] = {
         {tree + "/missing", "Error: Cannot find the directory " + tree + "/missing.\n"},
-        {tree + "/a/one", "Error: " + tree + "/a/one is not a results file or an export.\n"},
+        {tree + "/a/one",
+         "Error: " + tree + "/a/one is not a directory, a results file or an export.\n"},
         {tree + "/fifo", "Error: " + tree + "/fifo is not a directory.\n"},
         {tree + "/a/one/x", "Error: Cannot find the directory " + tree + "/a/one/x.\n"},
         {deep, "Error: Cannot read the directory " + deep + tooLong},
