@@ -6,9 +6,11 @@
 
 #include <QDateTime>
 #include <cerrno>
+#include <memory>
 
 #include "platform/dir_search.h"
 #include "results_file/export_reader.h"
+#include "script_output/export_subtrees.h"
 #include "script_output/iso_time.h"
 #include "script_output/text_bytes.h"
 
@@ -29,16 +31,32 @@ struct Frame {
     std::size_t Next = 0;
     std::string Below;
     std::string Path;  // the full path, for the note on unreadable directories
+    int Depth = 0;     // below the start directory
+    // Near the start: its subdirectories, by entry, as other threads write them.
+    std::vector<std::shared_ptr<ExportSubtree>> Subtrees;
 };
+
+// Subdirectories down to this depth below the start are written by other threads, each
+// with all below it: enough pieces to keep the threads busy, few enough to be cheap.
+constexpr int kSharedDepth = 2;
 
 class ExportWalker {
 public:
-    ExportWalker(const tally::ExcludeRules& excludes, QIODevice& out, const ExportWatch& watch,
-                 bool extended)
-        : excludes_(excludes), out_(out), watch_(watch), extended_(extended) {}
+    // Writes to out (nullptr: into its text alone, for a subtree); subtrees, when given,
+    // writes subdirectories near the start on other threads.
+    ExportWalker(const tally::ExcludeRules& excludes, QIODevice* out, const ExportWatch& watch,
+                 bool extended, ExportSubtrees* subtrees)
+        : excludes_(excludes), out_(out), watch_(watch), extended_(extended), subtrees_(subtrees) {}
     ExportWalk Run(const std::string& startDir);
+    // Writes subtree into its Text (on any thread).
+    void Write(ExportSubtree& subtree);
 
 private:
+    void Share(Frame& frame);
+    // Takes the text of the subdirectory k of frame when another thread wrote it; false when
+    // this walk is to write it.
+    bool Written(Frame& frame, std::size_t k);
+    void CloseAll();
     bool OpenInto(Frame& frame, bool start, int parent, const std::string& name);
     void Step(Frame& frame);
     void WriteFile(Frame& frame, const Entry& entry);
@@ -51,9 +69,10 @@ private:
     void Flush(bool always);
 
     const tally::ExcludeRules& excludes_;
-    QIODevice& out_;
+    QIODevice* out_;
     const ExportWatch& watch_;
     const bool extended_;  // "uid", "gid", "mode" and "mtime" of every entry
+    ExportSubtrees* subtrees_;
     ExportCounts counts_;
     platform::DirSearch search_;
     std::vector<Frame> stack_;
@@ -97,7 +116,8 @@ ExportWalk ExportWalker::Run(const std::string& startDir) {
         text_ += ']';
     }
     while (!stack_.empty() && !failed_) Step(stack_.back());
-    for (Frame& f : stack_) ::close(f.Fd);
+    if (failed_ && subtrees_) subtrees_->Stop();
+    CloseAll();
     text_ += "]\n";
     Flush(true);
     walk_.Written = !failed_;
@@ -113,7 +133,66 @@ bool ExportWalker::OpenInto(Frame& frame, bool start, int parent, const std::str
     platform::DirEntry e;
     while (search_.NextNamed(e)) frame.Entries.push_back({std::string(e.Name), e.IsDirectory});
     frame.Fd = search_.Release();
+    if (subtrees_ && frame.Depth < kSharedDepth) Share(frame);
     return true;
+}
+
+// Hands the subdirectories of frame to the other threads, in order.
+void ExportWalker::Share(Frame& frame) {
+    frame.Subtrees.resize(frame.Entries.size());
+    for (std::size_t k = 0; k < frame.Entries.size(); ++k) {
+        const Entry& entry = frame.Entries[k];
+        if (!entry.IsDirectory || excludes_.Excludes(entry.Name, frame.Below)) continue;
+        auto subtree = std::make_shared<ExportSubtree>();
+        subtree->ParentFd = frame.Fd;
+        subtree->ParentBelow = frame.Below;
+        subtree->ParentPath = frame.Path;
+        subtree->Depth = frame.Depth + 1;
+        subtree->Name = entry.Name;
+        frame.Subtrees[k] = subtree;
+        subtrees_->Add(subtree);
+    }
+}
+
+void ExportWalker::Write(ExportSubtree& subtree) {
+    Frame parent;
+    parent.Fd = subtree.ParentFd;
+    parent.Below = subtree.ParentBelow;
+    parent.Path = subtree.ParentPath;
+    parent.Depth = subtree.Depth - 1;
+    WriteSubdirectory(parent, {subtree.Name, true});
+    while (!stack_.empty() && !subtrees_->Stopping()) Step(stack_.back());
+    CloseAll();
+    subtree.Text = std::move(text_);
+    subtree.Unreadable = std::move(walk_.Unreadable);
+    subtree.Counts = counts_;
+    subtree.Entered = counts_.Directories > 0;
+}
+
+bool ExportWalker::Written(Frame& frame, std::size_t k) {
+    if (frame.Subtrees.size() <= k || !frame.Subtrees[k]) return false;
+    const std::shared_ptr<ExportSubtree> subtree = std::move(frame.Subtrees[k]);
+    if (subtrees_->ClaimOrWait(*subtree)) return false;
+    // As this walk would have entered it: told to the watch with the counts before it.
+    if (subtree->Entered && watch_) watch_(counts_, Joined(frame.Path, subtree->Name, '/') + '/');
+    text_ += subtree->Text;
+    counts_.Directories += subtree->Counts.Directories;
+    counts_.Files += subtree->Counts.Files;
+    counts_.Bytes += subtree->Counts.Bytes;
+    walk_.Unreadable.Count += subtree->Unreadable.Count - std::ssize(subtree->Unreadable.First);
+    for (const std::string& path : subtree->Unreadable.First) walk_.Unreadable.Add(path);
+    return true;
+}
+
+// Closes every directory still open, once no other thread writes below one of them.
+void ExportWalker::CloseAll() {
+    for (Frame& frame : stack_) {
+        for (std::size_t k = frame.Next; k < frame.Subtrees.size(); ++k) {
+            if (frame.Subtrees[k]) static_cast<void>(subtrees_->ClaimOrWait(*frame.Subtrees[k]));
+        }
+        ::close(frame.Fd);
+    }
+    stack_.clear();
 }
 
 // Writes the next entry of the innermost directory, or closes it.
@@ -124,9 +203,10 @@ void ExportWalker::Step(Frame& frame) {
         stack_.pop_back();
         return;
     }
-    const Entry entry = frame.Entries[frame.Next++];
+    const std::size_t k = frame.Next++;
+    const Entry entry = frame.Entries[k];
     if (entry.IsDirectory) {
-        WriteSubdirectory(frame, entry);
+        if (!Written(frame, k)) WriteSubdirectory(frame, entry);
     } else if (!excludes_.Excludes(entry.Name, frame.Below)) {
         WriteFile(frame, entry);
     }
@@ -158,6 +238,7 @@ void ExportWalker::WriteSubdirectory(Frame& parent, const Entry& entry) {
     Frame child;
     child.Below = Joined(parent.Below, entry.Name, '/');
     child.Path = Joined(parent.Path, entry.Name, '/');
+    child.Depth = parent.Depth + 1;
     if (OpenInto(child, false, parent.Fd, entry.Name)) {
         text_ += '[';
         WriteInfo(parent.Fd, entry.Name, entry.Name.c_str(), false);
@@ -225,14 +306,22 @@ void ExportWalker::NoteUnreadable(const std::string& path) {
 }
 
 void ExportWalker::Flush(bool always) {
-    if (!failed_) failed_ = !FlushText(text_, out_, always);
+    if (out_ && !failed_) failed_ = !FlushText(text_, *out_, always);
 }
 
 }  // namespace
 
 ExportWalk WriteExport(const std::string& startDir, const tally::ExcludeRules& excludes,
-                       QIODevice& out, const ExportWatch& watch, bool extended) {
-    return ExportWalker(excludes, out, watch, extended).Run(startDir);
+                       QIODevice& out, const ExportWatch& watch, bool extended, int threads) {
+    ExportSubtrees* shared = nullptr;
+    std::unique_ptr<ExportSubtrees> subtrees;
+    if (threads > 0) {
+        subtrees = std::make_unique<ExportSubtrees>(threads, [&](ExportSubtree& subtree) {
+            ExportWalker(excludes, nullptr, {}, extended, subtrees.get()).Write(subtree);
+        });
+        shared = subtrees.get();
+    }
+    return ExportWalker(excludes, &out, watch, extended, shared).Run(startDir);
 }
 
 }  // namespace script_output

@@ -12,6 +12,7 @@
 
 #include "script_output/unreadable_note.h"
 #include "tally/exclude_rules.h"
+#include "tally/tree_walk.h"
 
 namespace script_output {
 
@@ -39,10 +40,14 @@ using ExportWatch = std::function<void(const ExportCounts& counts, std::string_v
 // that excludes leaves out are not written, directories it leaves out are written
 // "excluded":"pattern" without entries. Names are written as their bytes are. The metadata
 // gives the program's version as "progver" and the patterns of excludes as
-// results_file::kExportExcludesKey. watch is told of every directory entered. extended:
-// every entry also with its "uid", "gid", "mode" and "mtime" (seconds), as ncdu -e writes
-// them, from which a reader of the export totals the owners and the ages of the data.
+// results_file::kExportExcludesKey. watch is told of every directory the walk enters
+// itself, and of each directory near the start written by another thread, as the export
+// comes to it. extended: every entry also with its "uid", "gid", "mode" and "mtime"
+// (seconds), as ncdu -e writes them, from which a reader of the export totals the owners and
+// the ages of the data. Besides the caller's, threads threads write subdirectories near the
+// start, each with all below it; the bytes are those of a walk on one thread.
 ExportWalk WriteExport(const std::string& startDir, const tally::ExcludeRules& excludes,
-                       QIODevice& out, const ExportWatch& watch = {}, bool extended = false);
+                       QIODevice& out, const ExportWatch& watch = {}, bool extended = false,
+                       int threads = tally::DefaultScanThreads());
 
 }  // namespace script_output

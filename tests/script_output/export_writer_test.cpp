@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "../testing/fixture_files.h"
 #include "../testing/hostile_tree.h"
@@ -151,6 +153,52 @@ TEST_F(ExportWriter, ExcludedDirectoriesAreNotEnteredAndExcludedFilesNotCounted)
     EXPECT_EQ(Listing(read_), expected);
     EXPECT_NE(export_.indexOf("{\"name\":\".snapshot\",\"excluded\":\"pattern\"}"), -1);
     EXPECT_EQ(export_.indexOf("run.log"), -1);
+}
+
+TEST_F(ExportWriter, WrittenByManyThreadsItIsTheExportOfOne) {
+    using testing_support::MakeDir;
+    using testing_support::MakeFile;
+    // Wide near the start, where other threads write whole subdirectories, with directories
+    // that cannot be read and a mount point at each depth, and the hostile tree inside.
+    const std::string root = File("wide");
+    MakeDir(root);
+    const testing_support::HostileTree hostile(root + "/hostile");
+    std::vector<std::unique_ptr<testing_support::ScopedMode>> locked;
+    for (int i = 0; i < 30; ++i) {
+        const std::string a = root + "/a" + std::to_string(i);
+        MakeDir(a);
+        MakeFile(a + "/f", i * 100);
+        for (int j = 0; j < 6; ++j) {
+            const std::string b = a + "/b" + std::to_string(j);
+            MakeDir(b);
+            MakeFile(b + "/g", i * 10 + j);
+            MakeDir(b + "/c");
+            MakeFile(b + "/c/h", j);
+        }
+        if (i % 7 == 3) locked.push_back(std::make_unique<testing_support::ScopedMode>(a, 0));
+        if (i % 5 == 1)
+            locked.push_back(std::make_unique<testing_support::ScopedMode>(a + "/b2", 0));
+    }
+    tally::ExcludeRules excludes;
+    excludes.Add("b4");
+    const testing_support::WithoutPermissionOverride asUser;
+    std::map<int, QByteArray> written;
+    std::map<int, script_output::ExportWalk> walks;
+    for (const int threads : {0, 1, 16}) {
+        QBuffer buffer(&written[threads]);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        walks[threads] = script_output::WriteExport(root, excludes, buffer, {}, false, threads);
+        ASSERT_TRUE(walks[threads].Written);
+    }
+    // Past the metadata (its time), byte for byte.
+    const QByteArray one = written[0].mid(written[0].indexOf('\n'));
+    ASSERT_GT(one.size(), 5000);
+    for (const int threads : {1, 16}) {
+        EXPECT_EQ(written[threads].mid(written[threads].indexOf('\n')), one) << threads;
+        EXPECT_EQ(walks[threads].Unreadable.Count, walks[0].Unreadable.Count);
+        EXPECT_EQ(walks[threads].Unreadable.First, walks[0].Unreadable.First);
+    }
+    EXPECT_GE(walks[0].Unreadable.Count, 10);
 }
 
 }  // namespace
