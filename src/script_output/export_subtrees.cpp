@@ -11,14 +11,8 @@ constexpr int kWritten = 2;
 }  // namespace
 
 ExportSubtrees::ExportSubtrees(int threads, std::function<void(ExportSubtree&)> write)
-    : write_(std::move(write)) {
-    for (int k = 0; k < threads; ++k) {
-        try {
-            threads_.emplace_back([this] { Work(); });
-        } catch (const std::system_error&) {
-            break;  // the walk writes what the threads started do not
-        }
-    }
+    : write_(std::move(write)), most_(static_cast<std::size_t>(threads)) {
+    threads_.reserve(most_);
 }
 
 ExportSubtrees::~ExportSubtrees() {
@@ -26,12 +20,19 @@ ExportSubtrees::~ExportSubtrees() {
     for (std::thread& t : threads_) t.join();
 }
 
+// A thread is started when more subtrees wait than threads wait for them, up to the most.
 void ExportSubtrees::Add(const std::shared_ptr<ExportSubtree>& subtree) {
-    {
-        const std::lock_guard lock(mutex_);
-        queue_.push_back(subtree);
+    const std::lock_guard lock(mutex_);
+    queue_.push_back(subtree);
+    if (queue_.size() <= idle_ || stopping_ || threads_.size() >= most_) {
+        queued_.notify_one();
+        return;
     }
-    queued_.notify_one();
+    try {
+        threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        most_ = threads_.size();  // the walk writes what the threads started do not
+    }
 }
 
 bool ExportSubtrees::ClaimOrWait(ExportSubtree& subtree) {
@@ -56,7 +57,9 @@ void ExportSubtrees::Work() {
         std::shared_ptr<ExportSubtree> subtree;
         {
             std::unique_lock lock(mutex_);
+            ++idle_;
             queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            --idle_;
             if (stopping_) return;
             subtree = std::move(queue_.front());
             queue_.pop_front();

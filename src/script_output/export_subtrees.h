@@ -39,7 +39,8 @@ private:
 
 class ExportSubtrees {
 public:
-    // Up to threads threads write what is added, oldest first, each with write.
+    // Up to threads threads, started as subtrees wait for them, write what is added, oldest
+    // first, each with write (which may add more).
     ExportSubtrees(int threads, std::function<void(ExportSubtree&)> write);
     // Stop, then waits for the threads.
     ~ExportSubtrees();
@@ -64,6 +65,9 @@ private:
     std::condition_variable written_;
     std::deque<std::shared_ptr<ExportSubtree>> queue_;
     std::atomic<bool> stopping_{false};
+    // Under mutex_: the threads waiting for a subtree, the most and those started.
+    std::size_t idle_ = 0;
+    std::size_t most_;
     std::vector<std::thread> threads_;
 };
 

@@ -173,8 +173,13 @@ bool ExportWalker::Written(Frame& frame, std::size_t k) {
     if (frame.Subtrees.size() <= k || !frame.Subtrees[k]) return false;
     const std::shared_ptr<ExportSubtree> subtree = std::move(frame.Subtrees[k]);
     if (subtrees_->ClaimOrWait(*subtree)) return false;
-    // As this walk would have entered it: told to the watch with the counts before it.
-    if (subtree->Entered && watch_) watch_(counts_, Joined(frame.Path, subtree->Name, '/') + '/');
+    // As this walk would have entered it: told to the watch with what was written before
+    // it, and itself.
+    if (subtree->Entered && watch_) {
+        ExportCounts entered = counts_;
+        ++entered.Directories;
+        watch_(entered, Joined(frame.Path, subtree->Name, '/') + '/');
+    }
     text_ += subtree->Text;
     counts_.Directories += subtree->Counts.Directories;
     counts_.Files += subtree->Counts.Files;
