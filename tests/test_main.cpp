@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    platform::UseQtDesktop();
+    platform::QtDesktop desktop;
+    const platform::DesktopInForce inForce(desktop);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -16,7 +16,6 @@
 #include "platform/drives.h"
 #include "platform/help.h"
 #include "platform/message_box.h"
-#include "platform/program_file.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/radio_group.h"
@@ -80,8 +79,6 @@ void MainWindow::ConnectHandlers() {
 }
 
 void MainWindow::FormCreate() {
-    platform::SetHelpFile(
-        QDir(platform::ProgramDirectory()).filePath(QStringLiteral("QUILLMER.HLP")));
     driveChanging_ = false;
     result_.FreeDirRecords();
     SetExcludes({});

@@ -11,7 +11,6 @@
 #include "command_run/command_line.h"
 #include "command_run/window_launch.h"
 #include "platform/drawing/qt_desktop.h"
-#include "platform/manual.h"
 #include "platform/message_box.h"
 #include "platform/name_text.h"
 #include "platform/printing/printer.h"
@@ -29,7 +28,6 @@ namespace {
 int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     command_run::KeepStandardErrorForMessages();
     QApplication application(argc, argv);
-    platform::UseQtDesktop();
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     // Every window shows the program's own icon, the one its launcher shows.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/quillmere-256.png")));
@@ -49,10 +47,11 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
 
     // The help window is built when the manual is first opened: most runs never show it.
     std::unique_ptr<platform::HelpWindow> helpWindow;
-    platform::SetManualViewer([&helpWindow](const QUrl& url) {
+    platform::QtDesktop desktop([&helpWindow](const QUrl& url) {
         if (!helpWindow) helpWindow = std::make_unique<platform::HelpWindow>();
         helpWindow->ShowAt(url);
     });
+    const platform::DesktopInForce desktopInForce(desktop);
     ProgressDialog progressDialog;
     progressDialog.UseScanner(scanner);
     MainWindow mainWindow(progressDialog);
@@ -70,7 +69,6 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     mainWindow.show();
     const int status = QApplication::exec();
 
-    platform::SetManualViewer({});
     if (batch && platform::WarningOrErrorAmong(shown.Take())) return 1;
     return status;
 }

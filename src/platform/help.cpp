@@ -2,26 +2,16 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <utility>
 
 #include "platform/manual.h"
 #include "platform/message_box.h"
-#include "platform/program_file.h"
 
 namespace platform {
 
 namespace {
-QString helpFile;
-HelpOpener desktopOpener;
-HelpOpener opener;  // the tests' in place of the desktop's
-
 bool IsHtml(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
-}
-
-const HelpOpener& Opener() {
-    return opener ? opener : desktopOpener;
 }
 
 // The program's manual, in the browser when the user prefers it, else in the help window.
@@ -30,15 +20,6 @@ bool ShowManual(int context) {
     return (ManualInBrowser() && OpenManualInBrowser(url)) || ViewManual(url);
 }
 }  // namespace
-
-void SetHelpFile(const QString& path) {
-    helpFile = path;
-}
-
-QString HelpFile() {
-    if (!helpFile.isEmpty()) return helpFile;
-    return QDir(ProgramDirectory()).filePath(QStringLiteral("QUILLMER.HLP"));
-}
 
 QString ExistingHelpFile() {
     const QString file = HelpFile();
@@ -78,18 +59,6 @@ void ShowHelp(int context) {
     if (!OpenWithDesktop(HelpUrl(file, context)))
         MessageDlg(QStringLiteral("The help file %1 could not be opened.").arg(file),
                    MsgKind::Information, MsgButtons::Ok);
-}
-
-void SetDesktopOpener(HelpOpener o) {
-    desktopOpener = std::move(o);
-}
-
-bool OpenWithDesktop(const QUrl& url) {
-    return Opener() && Opener()(url);
-}
-
-void SetHelpOpener(HelpOpener o) {
-    opener = std::move(o);
 }
 
 }  // namespace platform

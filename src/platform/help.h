@@ -5,12 +5,11 @@
 
 #include <QString>
 #include <QUrl>
-#include <functional>
 
 namespace platform {
 
-// The help file the help call opens; until set, "QUILLMER.HLP" beside the program.
-void SetHelpFile(const QString& path);
+// The help file the help call opens: the desktop's in force (see desktop.h), by default
+// "QUILLMER.HLP" beside the program.
 QString HelpFile();
 // The file really opened: the help file, else an HTML help of the same base name
 // (".html", then ".htm"); empty when none of them exists.
@@ -24,15 +23,8 @@ void ShowHelp(int context);
 // Opens a url of the program's manual in the desktop's browser; false when it could not.
 bool OpenManualInBrowser(const QUrl& url);
 
-// An opener returns false when the file could not be opened.
-using HelpOpener = std::function<bool(const QUrl&)>;
-// Installs the desktop's opener (UseQtDesktop installs QDesktopServices). Without one,
-// the help file cannot be opened.
-void SetDesktopOpener(HelpOpener opener);
-// Replaces the desktop opener (tests); an empty function restores the desktop's.
-void SetHelpOpener(HelpOpener opener);
-// Opens url with the desktop's opener (a folder in the file manager); false when there is
-// none or it failed.
+// Opens url with the opener of the desktop in force (a folder in the file manager); false
+// when there is none or it failed.
 bool OpenWithDesktop(const QUrl& url);
 
 }  // namespace platform

@@ -6,14 +6,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <utility>
 
 namespace platform {
 
 namespace {
-QString manual;
-ManualViewer viewer;
-
 constexpr const char* kInBrowserKey = "help/manualInBrowser";
 
 bool InResources(const QString& path) {
@@ -40,14 +36,6 @@ bool CopyResourceFolder(const QString& from, const QString& to) {
 }
 }  // namespace
 
-void SetManual(const QString& path) {
-    manual = path;
-}
-
-QString Manual() {
-    return manual.isEmpty() ? QStringLiteral(":/manual/quillmere.html") : manual;
-}
-
 bool ManualExists() {
     return QFileInfo(Manual()).isFile();
 }
@@ -64,16 +52,6 @@ QUrl ManualContentsUrl() {
     QUrl url = ManualUrl(0);
     url.setFragment(QStringLiteral("contents"));
     return url;
-}
-
-void SetManualViewer(ManualViewer v) {
-    viewer = std::move(v);
-}
-
-bool ViewManual(const QUrl& url) {
-    if (!viewer) return false;
-    viewer(url);
-    return true;
 }
 
 bool ManualInBrowser() {

@@ -5,12 +5,11 @@
 
 #include <QString>
 #include <QUrl>
-#include <functional>
 
 namespace platform {
 
-// The manual's main page; until set, ":/manual/quillmere.html" in the resources.
-void SetManual(const QString& path);
+// The manual's main page: the desktop's in force (see desktop.h), by default
+// ":/manual/quillmere.html" among the resources.
 QString Manual();
 bool ManualExists();
 // The manual at the section of context; context 0 opens it at its start.
@@ -18,11 +17,7 @@ QUrl ManualUrl(int context);
 // The manual's table of contents.
 QUrl ManualContentsUrl();
 
-// Shows the manual at a url in a help window of the program's own.
-using ManualViewer = std::function<void(const QUrl&)>;
-// Installs the viewer (the help window that main() owns); an empty function removes it.
-void SetManualViewer(ManualViewer viewer);
-// Shows url with the installed viewer; false when there is none.
+// Shows url in the help window of the desktop in force; false when there is none.
 bool ViewManual(const QUrl& url);
 
 // The user's choice, kept between runs: the manual opens in the desktop's browser.

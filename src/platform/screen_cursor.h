@@ -1,23 +1,16 @@
 #pragma once
-// The screen cursor: the hourglass during work, a sizing cursor over column dividers.
-// The cursor asked for is kept here; an installed shower puts it on the screen, so that
+// The screen cursor: the hourglass during work, a sizing cursor over column dividers. The
+// desktop in force (desktop.h) keeps the cursor asked for and puts it on the screen, so that
 // the model code needs no GUI library.
-
-#include <functional>
 
 namespace platform {
 
 enum class CursorKind { Default, Hourglass, SizeHorizontal };
 
-// Keeps kind as the cursor and hands it to the shower.
+// Shows kind as the cursor of the desktop in force; nothing without one.
 void SetScreenCursor(CursorKind kind);
-// The cursor last set.
+// The cursor last set on the desktop in force (Default without one).
 CursorKind ScreenCursor();
-
-// Puts a cursor on the screen (UseQtDesktop installs the Qt one); an empty shower shows
-// nothing.
-using CursorShower = std::function<void(CursorKind)>;
-void SetCursorShower(CursorShower shower);
 
 // The hourglass for the length of a scope; the default cursor comes back at its end.
 class Hourglass {

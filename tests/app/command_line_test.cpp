@@ -14,6 +14,7 @@
 
 #include "../testing/fixture_files.h"
 #include "../testing/hung_mount.h"
+#include "../testing/recording_desktop.h"
 #include "main_window_fixture.h"
 #include "platform/drives.h"
 #include "platform/help.h"
@@ -585,17 +586,11 @@ TEST_F(CommandLineTest, QuestionMarkOpensTheMainHelpTopic) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     WriteFile(dir.filePath(QStringLiteral("QUILLMER.html")), 1);
-    platform::SetHelpFile(dir.filePath(QStringLiteral("QUILLMER.HLP")));
-    QList<QUrl> opened;
-    platform::SetHelpOpener([&](const QUrl& url) {
-        opened << url;
-        return true;
-    });
+    testing_support::RecordingDesktop desktop;
+    desktop.SetHelpFile(dir.filePath(QStringLiteral("QUILLMER.HLP")));
     Run({"-?", nowhere});
-    platform::SetHelpOpener({});
-    platform::SetHelpFile({});
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0].fragment(), "10001");
+    ASSERT_EQ(desktop.Opened.size(), 1u);
+    EXPECT_EQ(desktop.Opened[0].fragment(), "10001");
 }
 
 }  // namespace

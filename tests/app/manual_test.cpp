@@ -22,6 +22,7 @@
 
 #include "../testing/find_child.h"
 #include "../testing/mnemonics.h"
+#include "../testing/recording_desktop.h"
 #include "../testing/scripted_messages.h"
 #include "platform/help.h"
 #include "platform/help_contexts.h"
@@ -51,15 +52,12 @@ QString ManualText() {
 class ManualTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::SetHelpFile(QStringLiteral("/nonexistent/QUILLMER.HLP"));
-        platform::SetManualViewer([this](const QUrl& url) { window.ShowAt(url); });
+        desktop.SetHelpFile(QStringLiteral("/nonexistent/QUILLMER.HLP"));
+        desktop.Viewer = [this](const QUrl& url) { window.ShowAt(url); };
         window.resize(1000, 700);
     }
-    void TearDown() override {
-        platform::SetManualViewer({});
-        platform::SetHelpFile({});
-    }
 
+    testing_support::RecordingDesktop desktop;
     platform::HelpWindow window;
     testing_support::ScriptedMessages messages;
 };

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 
+#include "../testing/recording_desktop.h"
 #include "../testing/scripted_messages.h"
 #include "platform/help.h"
 #include "platform/manual.h"
@@ -31,24 +32,19 @@ class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        platform::SetHelpFile(dir.filePath(QStringLiteral("QUILLMER.HLP")));
-        platform::SetHelpOpener([this](const QUrl& url) {
+        desktop.SetHelpFile(dir.filePath(QStringLiteral("QUILLMER.HLP")));
+        desktop.Opener = [this](const QUrl& url) {
             opened.push_back(url);
             boxInFront.push_back(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
             return browserWorks;
-        });
-        platform::SetManual(dir.filePath(QStringLiteral("manual.html")));  // made by a test
-        platform::SetManualViewer([this](const QUrl& url) { viewed.push_back(url); });
+        };
+        desktop.SetManual(dir.filePath(QStringLiteral("manual.html")));  // made by a test
+        desktop.Viewer = [this](const QUrl& url) { viewed.push_back(url); };
     }
-    void TearDown() override {
-        platform::SetHelpOpener({});
-        platform::SetHelpFile({});
-        platform::SetManual({});
-        platform::SetManualViewer({});
-        platform::SetManualInBrowser(false);
-    }
+    void TearDown() override { platform::SetManualInBrowser(false); }
 
     QTemporaryDir dir;
+    testing_support::RecordingDesktop desktop;
     bool browserWorks = true;
     std::vector<QUrl> opened;      // by the desktop's opener
     std::vector<bool> boxInFront;  // a message box was the modal window as each was opened

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "../testing/fixture_files.h"
 #include "../testing/permission_override.h"
+#include "../testing/recording_desktop.h"
 #include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
 #include "platform/screen_cursor.h"
@@ -75,6 +77,7 @@ protected:
     tally::DirectoryResult r_;
     results_file::CompareHooks hooks_;
     testing_support::ScriptedMessages messages_;
+    testing_support::RecordingDesktop desktop_;
 };
 
 TEST_F(Comparison, SameResultListsOnlyTheStartUnlessUnchangedIsIncluded) {
@@ -221,6 +224,10 @@ TEST_F(Comparison, AsksForBothFilesAndAboutDifferentStartPaths) {
     EXPECT_EQ(messages_.Calls[0].Buttons, platform::MsgButtons::YesNo);
     EXPECT_EQ(r_.Header().ResultPath, "/new/");
     EXPECT_EQ(platform::ScreenCursor(), platform::CursorKind::Default);
+    // The hourglass was up while the comparison ran.
+    EXPECT_NE(std::find(desktop_.Cursors.begin(), desktop_.Cursors.end(),
+                        platform::CursorKind::Hourglass),
+              desktop_.Cursors.end());
     EXPECT_EQ(results_testing::ListedRows(r_),
               (Rows{" 1 0/-14 0/-26388", "A 2 -1/-7 -4096/-25088", "E 3 -5/-6 -20480/-20992",
                     "F 4 -1/-1 -512/-512", "B 2 -7/-7 -1000/-1000", "C 2 0/0 -300/-300"}));

@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "../testing/mnemonics.h"
+#include "../testing/recording_desktop.h"
 #include "../testing/recording_owner.h"
 #include "../testing/window_events.h"
 #include "platform/clock.h"
@@ -251,13 +252,9 @@ TEST_F(ViewForm, TheCurrentRowIsCopiedAndOpenedAndDividersMoveByKeys) {
     // dir1 has 1 file of 200 bytes, in K as the window shows it (rows are in name order).
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("/data/dir1/\t1\t1\t0.2K\t0.2K"));
 
-    std::vector<QUrl> opened;
-    platform::SetHelpOpener([&](const QUrl& url) {
-        opened.push_back(url);
-        return true;
-    });
+    testing_support::RecordingDesktop desktop;
     form.OpenCurrentRowInFileManager();
-    platform::SetHelpOpener({});
+    const std::vector<QUrl>& opened = desktop.Opened;
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(QStringLiteral("/data/dir1/")));
 

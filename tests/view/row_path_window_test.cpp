@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "../testing/fixture_files.h"
+#include "../testing/recording_desktop.h"
 #include "../testing/recording_owner.h"
 #include "../testing/recording_progress.h"
 #include "platform/help.h"
@@ -81,11 +82,8 @@ TEST(RowPathWindow, EveryPathHandedOutIsTheCurrentRowsOwn) {
         testing_support::RecordingOwner owner;
         form.PrepareResults({}, owner);
         form.show();
-        std::vector<QUrl> opened;
-        platform::SetHelpOpener([&](const QUrl& url) {
-            opened.push_back(url);
-            return true;
-        });
+        testing_support::RecordingDesktop desktop;
+        const std::vector<QUrl>& opened = desktop.Opened;
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&form)->child(0);
         ASSERT_TRUE(table && table->tableInterface());
         ASSERT_EQ(form.Rows().Count(), static_cast<std::int32_t>(c.paths.size()));
@@ -104,7 +102,6 @@ TEST(RowPathWindow, EveryPathHandedOutIsTheCurrentRowsOwn) {
                             ->rowDescription(static_cast<int>(row))
                             .endsWith(QStringLiteral(", ") + path));
         }
-        platform::SetHelpOpener({});
         EXPECT_EQ(opened.size(), c.paths.size());
     }
 }

@@ -4,8 +4,6 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 
-#include "platform/help.h"
-
 namespace platform {
 
 namespace {
@@ -28,9 +26,14 @@ void ShowQtCursor(CursorKind kind) {
     if (kind != CursorKind::Default) QGuiApplication::setOverrideCursor(QCursor(ShapeOf(kind)));
 }
 
-void UseQtDesktop() {
-    SetCursorShower(ShowQtCursor);
-    SetDesktopOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+bool QtDesktop::Open(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtDesktop::ViewManual(const QUrl& url) {
+    if (!viewer_) return false;
+    viewer_(url);
+    return true;
 }
 
 }  // namespace platform

@@ -1,16 +1,31 @@
 #pragma once
-// The Qt desktop behind the platform layer's hooks: the screen cursor and the opener of
-// the help file.
+// The Qt desktop: the application's override cursor, QDesktopServices as the opener, and
+// the program's help window (when it has one) for the manual.
 
-#include "platform/screen_cursor.h"
+#include <QUrl>
+#include <functional>
+#include <utility>
+
+#include "platform/desktop.h"
 
 namespace platform {
 
 // Shows kind as the application's override cursor; nothing without a QGuiApplication.
 void ShowQtCursor(CursorKind kind);
 
-// Installs ShowQtCursor as the cursor shower and QDesktopServices as the help's desktop
-// opener. Called once the application object exists.
-void UseQtDesktop();
+class QtDesktop : public Desktop {
+public:
+    // viewer: shows the manual at a url in the program's help window; empty: there is none.
+    explicit QtDesktop(std::function<void(const QUrl&)> viewer = {}) : viewer_(std::move(viewer)) {}
+
+    bool Open(const QUrl& url) override;
+    bool ViewManual(const QUrl& url) override;
+
+protected:
+    void ShowCursor(CursorKind kind) override { ShowQtCursor(kind); }
+
+private:
+    std::function<void(const QUrl&)> viewer_;
+};
 
 }  // namespace platform
