@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "../testing/find_child.h"
+#include "../testing/recording_desktop.h"
 #include "../testing/recording_owner.h"
 #include "../testing/table_builder.h"
 #include "platform/help.h"
@@ -94,13 +95,9 @@ TEST_F(FileFactsLists, TheDialogIsATableWhoseFileRowsCopyAndOpenTheirPaths) {
     table->setCurrentCell(1, 0);
     files.CopyCurrentPath();
     EXPECT_EQ(QApplication::clipboard()->text(), "/data/top");
-    std::vector<QUrl> opened;
-    platform::SetHelpOpener([&](const QUrl& url) {
-        opened.push_back(url);
-        return true;
-    });
+    testing_support::RecordingDesktop desktop;
+    const std::vector<QUrl>& opened = desktop.Opened;
     testing_support::Child<QPushButton>(files, "openButton")->click();
-    platform::SetHelpOpener({});
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toLocalFile(), "/data");  // the folder that holds it
 
