@@ -109,6 +109,7 @@ void ResultsWindow::BuildControls() {
     saveDialog_.Options = platform::kOverwritePrompt | platform::kHideReadOnly |
                           platform::kShowHelp | platform::kPathMustExist;
     saveDialog_.HelpContext = platform::help::kSaveDialog;
+    BuildTreemap();
     NameControls();
     AddRowActions();
     EnsureImageSize();
@@ -156,6 +157,7 @@ void ResultsWindow::PrepareResults(const ShownResult& shown, ResultsWindowOwner&
     dateLabel_->adjustSize();
     rows_.Rebuild(layout_.Result());
     currentRow_ = 0;
+    ShowTreemapResult();
     ResultsListChanged(*this, true);
     maximiseAsked_ = true;
     if (windowState() & Qt::WindowMaximized) {
@@ -224,12 +226,13 @@ void ResultsWindow::SetMinimumWidth() {
 }
 
 void ResultsWindow::PlaceControls() {
-    scrollBar_->setGeometry(width() - scrollBar_->width(), 0, scrollBar_->width(),
+    scrollBar_->setGeometry(width() - TreemapWidth() - scrollBar_->width(), 0, scrollBar_->width(),
                             std::max(height() - bottomPanel_->height() - 1, 0));
     bottomPanel_->setGeometry(0, height() - bottomPanel_->height(), width(),
                               bottomPanel_->height());
     closeButton_->move(bottomPanel_->width() - closeButton_->width() - 8, closeButton_->y());
     legendLabel_->move(closeButton_->x() - legendLabel_->width() - 10, legendLabel_->y());
+    PlaceTreemap();
 }
 
 // Every row place (header, rows, blank row, free-space row) can be scrolled to the top
@@ -250,7 +253,7 @@ void ResultsWindow::SetScrollRange() {
 }
 
 std::int32_t ResultsWindow::ListRightEdge() const {
-    return scrollBar_->isHidden() ? width() - 1 : scrollBar_->x() - 1;
+    return scrollBar_->isHidden() ? width() - TreemapWidth() - 1 : scrollBar_->x() - 1;
 }
 
 void ResultsWindow::EnsureImageSize() {

@@ -31,6 +31,8 @@ class QScrollBar;
 
 namespace view {
 
+class TreemapPane;
+
 class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -61,6 +63,11 @@ public:
     void OpenCurrentRowInFileManager();
     // The menu of the current row at a point of the window.
     void ShowRowMenu(QPoint at);
+    // The treemap beside the list, shown or hidden (Ctrl+T, and the row menu's "Show
+    // Treemap"); the choice and the pane's share of the width are kept in the settings
+    // (results_window_treemap.cpp).
+    void ShowTreemap(bool shown);
+    bool TreemapShown() const;
 
     // Set-up and modal show of the result with these settings; owner is reached until the
     // window has closed, when this returns.
@@ -136,6 +143,14 @@ private:
     // graph's is Graph Values) opens its menu.
     void RowClicked(Qt::MouseButton button, QPoint at);
     void DrawCurrentRow(QPainter& painter) const;
+    // The treemap pane: made, placed right of the scroll bar, given the result, following
+    // the current row and making the row of the directory it chooses current.
+    void BuildTreemap();
+    int TreemapWidth() const;
+    void PlaceTreemap();
+    void ShowTreemapResult();
+    void TreemapFollowsRow();
+    void TreemapChose(std::int32_t record);
     void BuildControls();
     void NameControls();
     void SetMinimumWidth();
@@ -179,6 +194,10 @@ private:
     QAction* graphValuesAction_;
     QAction* largestFilesAction_;
     QAction* ownersAction_;
+    QAction* treemapAction_;
+    TreemapPane* treemapPane_;
+    double treemapShare_ = 0.45;    // of the window's width
+    bool treemapChoosing_ = false;  // the pane chose the current row: it keeps its own tile
 
     ShownResult shown_;
     ResultsWindowOwner* owner_ = nullptr;  // while a showing is under way

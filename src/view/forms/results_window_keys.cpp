@@ -48,6 +48,9 @@ void ResultsWindow::AddRowActions() {
                               [this] { OpenFactsList(FactsList::LargestFiles); });
     ownersAction_ = add("O&wners...", QKeySequence(Qt::CTRL | Qt::Key_U),
                         [this] { OpenFactsList(FactsList::Owners); });
+    treemapAction_ = add("Show &Treemap", QKeySequence(Qt::CTRL | Qt::Key_T),
+                         [this] { ShowTreemap(!TreemapShown()); });
+    treemapAction_->setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     InstallResultsAccessibility();
 }
@@ -81,6 +84,7 @@ void ResultsWindow::SetCurrentRow(std::int32_t row) {
         }
     }
     update();
+    TreemapFollowsRow();
     CurrentRowChanged(*this);
 }
 
@@ -152,6 +156,7 @@ void ResultsWindow::ShowRowMenu(QPoint at) {
     menu.addAction(graphValuesAction_);
     menu.addAction(largestFilesAction_);
     menu.addAction(ownersAction_);
+    menu.addAction(treemapAction_);
     menu.exec(mapToGlobal(at));
 }
 

@@ -1,0 +1,95 @@
+#include <QAction>
+#include <QFrame>
+#include <QSettings>
+#include <algorithm>
+
+#include "view/forms/results_window.h"
+#include "view/forms/treemap_pane.h"
+
+// The treemap beside the list: shown or hidden, placed, and sharing the current row.
+
+namespace view {
+
+namespace {
+
+constexpr const char* kShownKey = "treemap/shown";
+constexpr const char* kShareKey = "treemap/share";
+
+QSettings Settings() {
+    return QSettings(QStringLiteral("quillmere"), QStringLiteral("quillmere"));
+}
+
+}  // namespace
+
+void ResultsWindow::BuildTreemap() {
+    treemapPane_ = new TreemapPane(this);
+    treemapPane_->setObjectName(QStringLiteral("treemapPane"));
+    treemapPane_->hide();
+    treemapShare_ = std::clamp(Settings().value(kShareKey, 0.45).toDouble(), 0.15, 0.85);
+    connect(treemapPane_, &TreemapPane::CurrentChosen, this,
+            [this](std::int32_t record) { TreemapChose(record); });
+    connect(treemapPane_, &TreemapPane::MenuAsked, this,
+            [this](QPoint at) { ShowRowMenu(treemapPane_->mapTo(this, at)); });
+}
+
+bool ResultsWindow::TreemapShown() const {
+    return !treemapPane_->isHidden();
+}
+
+int ResultsWindow::TreemapWidth() const {
+    return TreemapShown() ? static_cast<int>(width() * treemapShare_) : 0;
+}
+
+void ResultsWindow::PlaceTreemap() {
+    if (!TreemapShown()) return;
+    treemapPane_->setGeometry(width() - TreemapWidth(), 0, TreemapWidth(), bottomPanel_->y());
+}
+
+void ResultsWindow::ShowTreemap(bool shown) {
+    treemapAction_->setChecked(shown);
+    Settings().setValue(kShownKey, shown);
+    if (shown == TreemapShown()) return;
+    treemapPane_->setVisible(shown);
+    PlaceControls();
+    if (shown && owner_) {
+        treemapPane_->Show(layout_.Result(), layout_.Units());
+        TreemapFollowsRow();
+        treemapPane_->setFocus(Qt::OtherFocusReason);
+    } else if (!shown) {
+        treemapPane_->Forget();
+        setFocus(Qt::OtherFocusReason);
+    }
+    FormResize();
+}
+
+void ResultsWindow::ShowTreemapResult() {
+    treemapPane_->Forget();
+    const bool shown = Settings().value(kShownKey, false).toBool();
+    if (shown != TreemapShown()) {
+        ShowTreemap(shown);
+        return;
+    }
+    if (shown) treemapPane_->Show(layout_.Result(), layout_.Units());
+}
+
+void ResultsWindow::TreemapFollowsRow() {
+    if (!TreemapShown() || treemapChoosing_ || rows_.Count() == 0) return;
+    treemapPane_->SetCurrent(rows_.Index(currentRow_));
+}
+
+// The row of the directory chosen, or of its nearest listed ancestor when the list leaves
+// it out (it is below the listing threshold).
+void ResultsWindow::TreemapChose(std::int32_t record) {
+    const tally::DirectoryResult& r = layout_.Result();
+    for (std::int32_t i = record; i >= 0; i = r.Record(i).Parent) {
+        for (std::int32_t row = 0; row < rows_.Count(); ++row) {
+            if (rows_.Index(row) != i) continue;
+            treemapChoosing_ = true;
+            SetCurrentRow(row);
+            treemapChoosing_ = false;
+            return;
+        }
+    }
+}
+
+}  // namespace view

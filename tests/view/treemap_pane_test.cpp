@@ -1,0 +1,162 @@
+// The treemap beside the results list: shown and hidden by its key, sharing the current
+// row with the list both ways, zoomed by Enter and Backspace, its tile's row menu, and the
+// current tile as assistive technology reads it.
+#include "view/forms/treemap_pane.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "../testing/recording_owner.h"
+#include "result_fixture.h"
+#include "view/forms/results_window.h"
+
+namespace {
+
+using view_test::Dir;
+
+void Press(QWidget& to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(&to, &event);
+}
+
+// The title of the row menu that the menu key opens on widget, read while it is open.
+QString RowMenuTitle(QWidget& widget) {
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            title = menu->title();
+            menu->close();
+        }
+    });
+    Press(widget, Qt::Key_Menu);
+    return title;
+}
+
+std::int32_t RecordNamed(const tally::DirectoryResult& r, std::string_view name) {
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i)
+        if (r.Record(i).Name.View() == name) return i;
+    return -1;
+}
+
+class TreemapPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view_test::BuildResult(result,
+                               {"",
+                                0,
+                                100,
+                                {{"usr", 2, 600, {{"lib", 3, 19000, {}}, {"share", 1, 6000, {}}}},
+                                 {"var", 0, 0, {{"log", 2, 12000, {}}, {"cache", 4, 4000, {}}}}}});
+        form.resize(1000, 600);
+        form.PrepareResults({}, owner);
+        form.show();
+        form.ShowTreemap(false);
+        fullWidth = form.ListArea().width();
+        form.ShowTreemap(true);
+        pane = form.findChild<view::TreemapPane*>(QStringLiteral("treemapPane"));
+        ASSERT_TRUE(pane);
+    }
+    void TearDown() override { form.ShowTreemap(false); }
+
+    std::int32_t ListRecord() const { return form.Rows().Index(form.CurrentRow()); }
+
+    tally::DirectoryResult result;
+    view::ResultsWindow form{result};
+    testing_support::RecordingOwner owner;
+    view::TreemapPane* pane = nullptr;
+    int fullWidth = 0;
+};
+
+TEST_F(TreemapPaneTest, ShownBesideTheListByItsKeyAndHiddenAgain) {
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_LE(form.ListArea().right(), pane->x());
+    EXPECT_LT(form.ListArea().width(), fullWidth);
+    ASSERT_FALSE(pane->Map().Tiles().empty());
+    EXPECT_EQ(pane->Map().Tiles()[0].Box.Right, pane->width());
+    Press(form, Qt::Key_T, Qt::ControlModifier);  // the shortcut, as a user presses it
+    QAction* toggle = nullptr;
+    for (QAction* a : form.actions())
+        if (a->text() == QStringLiteral("Show &Treemap")) toggle = a;
+    ASSERT_TRUE(toggle);
+    toggle->trigger();
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_EQ(form.ListArea().width(), fullWidth);  // the list as it was without the map
+    toggle->trigger();
+    EXPECT_TRUE(pane->isVisible());
+}
+
+// Arrows in the map make the list's row current and the list's keys move the map's tile;
+// a directory the list leaves out makes its listed parent's row current.
+TEST_F(TreemapPaneTest, ShareTheCurrentRowBothWays) {
+    const std::int32_t usr = RecordNamed(result, "usr");
+    const std::int32_t var = RecordNamed(result, "var");
+    const std::int32_t lib = RecordNamed(result, "lib");
+    EXPECT_EQ(pane->Current(), 0);
+    Press(*pane, Qt::Key_Down);  // the largest subdirectory
+    EXPECT_EQ(pane->Current(), usr);
+    EXPECT_EQ(ListRecord(), usr);
+    Press(*pane, Qt::Key_Right);
+    EXPECT_EQ(pane->Current(), var);
+    EXPECT_EQ(ListRecord(), var);
+    Press(*pane, Qt::Key_Left);
+    Press(*pane, Qt::Key_Down);
+    EXPECT_EQ(pane->Current(), lib);
+    EXPECT_EQ(ListRecord(), lib);
+    Press(*pane, Qt::Key_Up);
+    Press(*pane, Qt::Key_Up);
+    EXPECT_EQ(pane->Current(), 0);
+
+    form.SetCurrentRow(3);
+    EXPECT_EQ(pane->Current(), form.Rows().Index(3));
+
+    // A click on a tile.
+    const auto& tiles = pane->Map().Tiles();
+    const std::int32_t log = RecordNamed(result, "log");
+    const view::TreemapRect b = tiles[static_cast<std::size_t>(pane->Map().TileOf(log))].Box;
+    const QPointF middle((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+    QMouseEvent click(QEvent::MouseButtonPress, middle, pane->mapToGlobal(middle), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane, &click);
+    EXPECT_EQ(pane->Current(), log);
+    EXPECT_EQ(ListRecord(), log);
+}
+
+TEST_F(TreemapPaneTest, EnterZoomsInBackspaceOutAndTheMenuIsTheTilesRow) {
+    const std::int32_t var = RecordNamed(result, "var");
+    Press(*pane, Qt::Key_Down);
+    Press(*pane, Qt::Key_Right);
+    ASSERT_EQ(pane->Current(), var);
+    Press(*pane, Qt::Key_Return);
+    EXPECT_EQ(pane->ZoomRoot(), var);
+    EXPECT_EQ(pane->Map().Tiles()[0].Record, var);
+    EXPECT_EQ(pane->Map().Tiles()[0].Box.Bottom, pane->height());
+    EXPECT_EQ(RowMenuTitle(*pane), QStringLiteral("/data/var/"));
+    // The list going outside the zoomed map zooms out as far as it takes.
+    form.SetCurrentRow(1);
+    EXPECT_EQ(pane->ZoomRoot(), 0);
+    Press(*pane, Qt::Key_Right);
+    Press(*pane, Qt::Key_Return);
+    Press(*pane, Qt::Key_Backspace);
+    EXPECT_EQ(pane->ZoomRoot(), 0);
+}
+
+TEST_F(TreemapPaneTest, TheCurrentTileIsWhatAssistiveTechnologyReads) {
+    Press(*pane, Qt::Key_Down);
+    Press(*pane, Qt::Key_Right);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(pane);
+    ASSERT_TRUE(read);
+    // var holds 16,000 of the 41,700 bytes: 38.4%.
+    EXPECT_EQ(read->text(QAccessible::Name).toStdString(),
+              "var, /data/var/, 16,000, 38.4% of /data/");
+    EXPECT_TRUE(read->text(QAccessible::Description).contains(QStringLiteral("Enter zooms in")));
+}
+
+}  // namespace
