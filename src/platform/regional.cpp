@@ -1,12 +1,11 @@
 #include "platform/regional.h"
 
-#include <optional>
-
 namespace platform {
 
 namespace {
 
-std::optional<RegionalSettings> installed;
+// The settings of the innermost RegionalInForce; nullptr: the system's.
+const RegionalInUse* inForce = nullptr;
 
 // The desktop's long time format names no time zone; Qt's long format adds one ("t").
 QString WithoutTimeZone(const QString& format) {
@@ -26,17 +25,39 @@ RegionalSettings RegionalFrom(const QLocale& locale) {
             WithoutTimeZone(locale.timeFormat(QLocale::LongFormat))};
 }
 
+namespace {
+// The settings in use; the system's are read at the first ask and never change.
+const RegionalInUse& InUse() {
+    static const RegionalInUse system(RegionalFrom(QLocale::system()));
+    return inForce ? *inForce : system;
+}
+}  // namespace
+
+RegionalInUse::RegionalInUse(const RegionalSettings& settings)
+    : Settings(settings),
+      Decimal(settings.DecimalSeparator.isEmpty() ? std::string(".")
+                                                  : settings.DecimalSeparator.toStdString()),
+      Thousand(settings.ThousandSeparator.toStdString()) {}
+
 const RegionalSettings& Regional() {
-    static const RegionalSettings system = RegionalFrom(QLocale::system());
-    return installed ? *installed : system;
+    return InUse().Settings;
 }
 
-void SetRegional(const RegionalSettings* settings) {
-    if (settings) {
-        installed = *settings;
-    } else {
-        installed.reset();
-    }
+const std::string& DecimalSeparatorUtf8() {
+    return InUse().Decimal;
+}
+
+const std::string& ThousandSeparatorUtf8() {
+    return InUse().Thousand;
+}
+
+RegionalInForce::RegionalInForce(const RegionalSettings& settings)
+    : inUse_(settings), before_(inForce) {
+    inForce = &inUse_;
+}
+
+RegionalInForce::~RegionalInForce() {
+    inForce = before_;
 }
 
 }  // namespace platform

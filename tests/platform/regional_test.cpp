@@ -21,13 +21,23 @@ TEST(Regional, SeparatorsAndFormatsOfALocale) {
     }
 }
 
-TEST(Regional, InstalledSettingsReplaceTheSystemsUntilRemoved) {
+TEST(Regional, SettingsInForceReplaceTheSystemsForTheirScope) {
     const auto system = RegionalFrom(QLocale::system());
     EXPECT_EQ(Regional().DecimalSeparator, system.DecimalSeparator);
-    const auto german = RegionalFrom(QLocale(QLocale::German, QLocale::Germany));
-    platform::SetRegional(&german);
-    EXPECT_EQ(Regional().DecimalSeparator, ",");
-    platform::SetRegional(nullptr);
+    {
+        const platform::RegionalInForce german(
+            RegionalFrom(QLocale(QLocale::German, QLocale::Germany)));
+        EXPECT_EQ(Regional().DecimalSeparator, ",");
+        EXPECT_EQ(platform::DecimalSeparatorUtf8(), ",");
+        EXPECT_EQ(platform::ThousandSeparatorUtf8(), ".");
+        {
+            // Scopes nest: the inner one's settings, then the outer one's again.
+            const platform::RegionalInForce none({{}, {}, {}, {}});
+            EXPECT_EQ(platform::DecimalSeparatorUtf8(), ".");
+            EXPECT_EQ(platform::ThousandSeparatorUtf8(), "");
+        }
+        EXPECT_EQ(Regional().DecimalSeparator, ",");
+    }
     EXPECT_EQ(Regional().DecimalSeparator, system.DecimalSeparator);
     EXPECT_EQ(Regional().LongTimeFormat, system.LongTimeFormat);
 }

@@ -28,13 +28,10 @@ void ExpectParses(const Case& c) {
 
 class RegionalOverride {
 public:
-    explicit RegionalOverride(const QLocale& locale) : settings_(platform::RegionalFrom(locale)) {
-        platform::SetRegional(&settings_);
-    }
-    ~RegionalOverride() { platform::SetRegional(nullptr); }
+    explicit RegionalOverride(const QLocale& locale) : inForce_(platform::RegionalFrom(locale)) {}
 
 private:
-    platform::RegionalSettings settings_;
+    const platform::RegionalInForce inForce_;
 };
 
 }  // namespace

@@ -7,19 +7,12 @@ namespace view_test {
 
 class RegionalScope {
 public:
-    RegionalScope(const char* thousand, const char* decimal) {
-        settings_.ThousandSeparator = QString::fromUtf8(thousand);
-        settings_.DecimalSeparator = QString::fromUtf8(decimal);
-        settings_.ShortDateFormat = QStringLiteral("dd/MM/yyyy");
-        settings_.LongTimeFormat = QStringLiteral("HH:mm:ss");
-        platform::SetRegional(&settings_);
-    }
-    ~RegionalScope() { platform::SetRegional(nullptr); }
-    RegionalScope(const RegionalScope&) = delete;
-    RegionalScope& operator=(const RegionalScope&) = delete;
+    RegionalScope(const char* thousand, const char* decimal)
+        : inForce_({QString::fromUtf8(decimal), QString::fromUtf8(thousand),
+                    QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss")}) {}
 
 private:
-    platform::RegionalSettings settings_;
+    const platform::RegionalInForce inForce_;
 };
 
 }  // namespace view_test

@@ -15,24 +15,9 @@ namespace {
 constexpr int kPrecision = 15;
 
 struct Separators {
-    QString DecimalSource, ThousandSource;
-    std::string Decimal, Thousand;
+    const std::string& Decimal;
+    const std::string& Thousand;
 };
-
-// The regional separators in UTF-8, converted again only when the settings change.
-const Separators& CurrentSeparators() {
-    static Separators s;
-    const platform::RegionalSettings& r = platform::Regional();
-    if (s.Decimal.empty() || r.DecimalSeparator != s.DecimalSource ||
-        r.ThousandSeparator != s.ThousandSource) {
-        s.DecimalSource = r.DecimalSeparator;
-        s.ThousandSource = r.ThousandSeparator;
-        s.Decimal =
-            r.DecimalSeparator.isEmpty() ? std::string(".") : r.DecimalSeparator.toStdString();
-        s.Thousand = r.ThousandSeparator.toStdString();
-    }
-    return s;
-}
 
 // Rounds digits (more than kPrecision of them) half away from zero at the kPrecision-th
 // digit into buffer, zeros after it; a carry out of the top adds a digit.
@@ -93,7 +78,7 @@ std::string_view WholeDigits(tally::Extended whole, std::array<char, 128>& buffe
 }
 
 void AppendNumber(std::string& out, std::string_view digits, int decimals, bool grouped) {
-    const Separators& sep = CurrentSeparators();
+    const Separators sep{platform::DecimalSeparatorUtf8(), platform::ThousandSeparatorUtf8()};
     while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
     std::array<char, 128> rounded;
     if (digits.size() > kPrecision) digits = RoundToPrecision(digits, rounded);
