@@ -7,6 +7,7 @@
 # "WINDOW<TAB>control, control, ...", then the rows' paths; exits 1 after any failure.
 #   keyboard_reach.py TREE
 import os
+import re
 import subprocess
 import sys
 import time
@@ -228,11 +229,14 @@ def results_paths(name):
     cell = t.getAccessibleAt(0, 0)
     if not cell.getState().contains(pyatspi.STATE_FOCUSED):
         fail(f"{name}: the current row is not the focused one")
-    paths = []
-    for row in range(t.nRows):
-        description = t.getRowDescription(row)
-        paths.append(description.split(", ")[-1])
-    return paths
+    return [row_path(t.getRowDescription(row)) for row in range(t.nRows)]
+
+
+def row_path(description):
+    """The path an accessible row's description names: it comes after the level and the
+    change mark, and before the newest file's date, and may itself hold commas."""
+    description = re.sub(r", newest file \S+ \S+$", "", description)
+    return re.sub(r"^Level \d+, (?:(?:new|gone) directory, )?", "", description)
 
 
 def focus_events(keys, until):
