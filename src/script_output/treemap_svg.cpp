@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "platform/shown_bytes.h"
 #include "view/treemap/treemap_picture.h"
@@ -105,12 +106,9 @@ bool WriteTreemapSvg(const tally::DirectoryResult& r, const view::DisplayUnits& 
     AppendEscaped(platform::EscapedText(r.Header().ResultPath), svg);
     svg += "</title>\n";
     SvgSurface surface(svg);
-    const view::Treemap map =
-        view::Treemap::Lay(r, view::CountedWeights(r), 0, {0, 0, kTreemapWidth, kTreemapHeight},
-                           view::TreemapOptionsFor(kLineHeight));
     view::TreemapLook look;
     look.Units = units;
-    view::DrawTreemap(map, r, look, surface);
+    std::ignore = view::PaintTreemap(r, 0, {0, 0, kTreemapWidth, kTreemapHeight}, look, surface);
     svg += "</svg>\n";
     return out.write(svg) == svg.size();
 }

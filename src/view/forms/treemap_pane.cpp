@@ -75,12 +75,11 @@ void TreemapPane::LayOut(std::int32_t root) {
     platform::QtCanvas canvas(&image_);
     canvas.SetFont(platform::CanvasFontFrom(font()));
     CanvasTreemapSurface surface(canvas);
-    map_ = Treemap::Lay(*result_, CountedWeights(*result_), root,
-                        {0, 0, static_cast<float>(width()), static_cast<float>(height())},
-                        TreemapOptionsFor(surface.LineHeight()));
     TreemapLook look;
     look.Units = units_;
-    DrawTreemap(map_, *result_, look, surface);
+    map_ = PaintTreemap(*result_, root,
+                        {0, 0, static_cast<float>(width()), static_cast<float>(height())}, look,
+                        surface);
     update();
 }
 

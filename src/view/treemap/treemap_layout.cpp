@@ -1,6 +1,7 @@
 #include "view/treemap/treemap_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace view {
@@ -138,6 +139,26 @@ double CountedWeights::Own(std::int32_t record) const {
 
 double CountedWeights::Total(std::int32_t record) const {
     return static_cast<double>(r_.Record(record).TotalSize.Widen());
+}
+
+ChangeWeights::ChangeWeights(const tally::DirectoryResult& r)
+    : r_(r), totals_(static_cast<std::size_t>(r.LastIndex() + 1)) {
+    // Parents come before their subdirectories in the table, so one pass from the end adds
+    // every subtree up.
+    for (std::int32_t i = r.LastIndex(); i >= 0; --i) {
+        totals_[static_cast<std::size_t>(i)] += Own(i);
+        const std::int32_t parent = r.Record(i).Parent;
+        if (parent >= 0 && parent < i)
+            totals_[static_cast<std::size_t>(parent)] += totals_[static_cast<std::size_t>(i)];
+    }
+}
+
+double ChangeWeights::Own(std::int32_t record) const {
+    return std::fabs(static_cast<double>(r_.Record(record).OwnSize.Widen()));
+}
+
+double ChangeWeights::Total(std::int32_t record) const {
+    return totals_[static_cast<std::size_t>(record)];
 }
 
 Treemap Treemap::Lay(const tally::DirectoryResult& r, const TileWeights& weights, std::int32_t root,

@@ -53,6 +53,21 @@ private:
     const tally::DirectoryResult& r_;
 };
 
+// A comparison, whose records hold changes: each directory by how much changed in it,
+// growth and shrinkage alike (its own change, and the changes below it added up without
+// their signs), so that a directory that grew in one place and shrank in another shows
+// both.
+class ChangeWeights final : public TileWeights {
+public:
+    explicit ChangeWeights(const tally::DirectoryResult& r);
+    double Own(std::int32_t record) const override;
+    double Total(std::int32_t record) const override;
+
+private:
+    const tally::DirectoryResult& r_;
+    std::vector<double> totals_;  // per record
+};
+
 struct TreemapOptions {
     float Border = 1;        // a directory's contents lie this far inside its tile
     float HeaderHeight = 0;  // a band at the top of a directory for its label, when it fits

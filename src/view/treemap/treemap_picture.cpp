@@ -1,6 +1,7 @@
 #include "view/treemap/treemap_picture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/shown_bytes.h"
@@ -21,11 +22,33 @@ TreemapRgb Lighter(TreemapRgb colour, float t) {
     return out;
 }
 
+// A tile's change in a comparison: its directory's net change, or that of its files.
+double ChangeOf(const TreemapTile& tile, const tally::DirectoryResult& r) {
+    const tally::TDirRecord& rec = r.Record(tile.Record);
+    return static_cast<double>(
+        (tile.Kind == TileKind::OwnFiles ? rec.OwnSize : rec.TotalSize).Widen());
+}
+
+// The colour of a change: paler the smaller its share of the largest change drawn.
+TreemapRgb ChangeColour(double change, double largest, const TreemapLook& look) {
+    if (change == 0 || largest <= 0) return look.Unchanged;
+    const double share = std::sqrt(std::min(std::fabs(change) / largest, 1.0));
+    const float pale = static_cast<float>(1 - std::max(share, 0.15));
+    return Lighter(change > 0 ? look.Growth : look.Shrinkage, pale);
+}
+
 TreemapRgb FillOf(const TreemapTile& tile, const TreemapLook& look) {
     if (tile.Kind == TileKind::Small) return look.Small;
     const int depth = tile.Kind == TileKind::OwnFiles ? tile.Depth - 1 : tile.Depth;
     const TreemapRgb dir = look.Depths[depth % std::size(look.Depths)];
     return tile.Kind == TileKind::OwnFiles ? Lighter(dir, 0.55f) : dir;
+}
+
+// A growth's size text, signed.
+std::string Growth(const std::string& size) {
+    std::string text(1, '+');
+    text += size;
+    return text;
 }
 
 // The name of a directory as a label: the start path for the start directory.
@@ -53,7 +76,12 @@ void Label(const TreemapTile& tile, const tally::DirectoryResult& r, const Treem
     } else {
         return;
     }
-    const std::string sizeText = FormatSize(look.Units, size, true);
+    std::string sizeText = FormatSize(look.Units, size, true);
+    if (r.Filter().CompareMode) {
+        if (!size.IsNegative() && !size.IsZero()) sizeText = Growth(sizeText);
+        if (tile.Kind == TileKind::Directory && (rec.Marks & tally::kMarkNew)) name += " (new)";
+        if (tile.Kind == TileKind::Directory && (rec.Marks & tally::kMarkGone)) name += " (gone)";
+    }
     const TreemapRect clip{b.Left + kPad, b.Top + 1, b.Right - kPad, b.Bottom - 1};
     const float x = b.Left + kPad;
     const float y = b.Top + 1;
@@ -78,13 +106,76 @@ TreemapOptions TreemapOptionsFor(float lineHeight) {
 void DrawTreemap(const Treemap& map, const tally::DirectoryResult& r, const TreemapLook& look,
                  TreemapSurface& surface) {
     const float line = surface.LineHeight();
+    const bool compare = r.Filter().CompareMode;
+    double largest = 0;
+    if (compare)
+        for (const TreemapTile& tile : map.Tiles())
+            if (tile.Kind != TileKind::Small && tile.Record != map.Root())
+                largest = std::max(largest, std::fabs(ChangeOf(tile, r)));
     for (const TreemapTile& tile : map.Tiles()) {
         const TreemapRect& b = tile.Box;
-        const TreemapRgb fill = FillOf(tile, look);
-        const bool framed = b.Width() >= 3 && b.Height() >= 3 && tile.Kind == TileKind::Directory;
-        surface.Fill(b, fill, framed ? look.Frame : fill);
+        const bool directory = tile.Kind == TileKind::Directory;
+        TreemapRgb fill = FillOf(tile, look);
+        TreemapRgb frame = look.Frame;
+        if (compare && tile.Kind != TileKind::Small) {
+            fill = ChangeColour(ChangeOf(tile, r), largest, look);
+            if (directory && (r.Record(tile.Record).Marks & (tally::kMarkNew | tally::kMarkGone)))
+                frame = look.Marked;
+        }
+        const bool framed = b.Width() >= 3 && b.Height() >= 3 && directory;
+        surface.Fill(b, fill, framed ? frame : fill);
         Label(tile, r, look, fill, line, surface);
     }
+}
+
+namespace {
+
+// The legend of a comparison's colours, in one line from (left, top).
+void DrawLegend(float left, float top, float right, const TreemapLook& look,
+                TreemapSurface& surface) {
+    const float line = surface.LineHeight();
+    const TreemapRect band{left, top, right, top + line + 4};
+    surface.Fill(band, 0xFFFFFF, 0xFFFFFF);
+    float x = left + 4;
+    const struct {
+        TreemapRgb Fill;
+        TreemapRgb Frame;
+        const char* Text;
+    } keys[] = {
+        {look.Growth, look.Growth, "grew"},
+        {Lighter(look.Growth, 0.7f), Lighter(look.Growth, 0.7f), "grew a little"},
+        {look.Shrinkage, look.Shrinkage, "shrank"},
+        {Lighter(look.Shrinkage, 0.7f), Lighter(look.Shrinkage, 0.7f), "shrank a little"},
+        {look.Unchanged, look.Unchanged, "no change"},
+        {look.Unchanged, look.Marked, "white frame: new or gone"},
+    };
+    for (const auto& key : keys) {
+        const float side = line - 2;
+        const TreemapRect swatch{x, top + 3, x + side, top + 3 + side};
+        surface.Fill({swatch.Left - 1, swatch.Top - 1, swatch.Right + 1, swatch.Bottom + 1},
+                     look.Frame, look.Frame);
+        surface.Fill(swatch, key.Fill, key.Frame == key.Fill ? key.Fill : key.Frame);
+        x += side + 4;
+        const float width = surface.TextWidth(key.Text);
+        if (x + width > right) return;
+        surface.Text(x, top + 2, band, key.Text, look.Label, 0xFFFFFF);
+        x += width + 14;
+    }
+}
+
+}  // namespace
+
+Treemap PaintTreemap(const tally::DirectoryResult& r, std::int32_t root, TreemapRect bounds,
+                     const TreemapLook& look, TreemapSurface& surface) {
+    const float line = surface.LineHeight();
+    const bool compare = r.Filter().CompareMode;
+    if (compare) bounds.Bottom -= line + 4;
+    const Treemap map =
+        compare ? Treemap::Lay(r, ChangeWeights(r), root, bounds, TreemapOptionsFor(line))
+                : Treemap::Lay(r, CountedWeights(r), root, bounds, TreemapOptionsFor(line));
+    DrawTreemap(map, r, look, surface);
+    if (compare) DrawLegend(bounds.Left, bounds.Bottom, bounds.Right, look, surface);
+    return map;
 }
 
 }  // namespace view

@@ -38,6 +38,13 @@ struct TreemapLook {
     TreemapRgb Small = 0xB8B8B8;
     TreemapRgb Frame = 0x404040;
     TreemapRgb Label = 0x000000;
+    // A comparison: growth and shrinkage, paler the smaller a tile's share of the largest
+    // change shown (vermilion and blue, told apart with red-green colour blindness too);
+    // a directory of no net change grey; a new or gone one framed in white.
+    TreemapRgb Growth = 0xD55E00;
+    TreemapRgb Shrinkage = 0x0072B2;
+    TreemapRgb Unchanged = 0xDDDDDD;
+    TreemapRgb Marked = 0xFFFFFF;
 };
 
 // The label band a layout leaves at the top of a directory for a surface's line height.
@@ -46,5 +53,11 @@ TreemapOptions TreemapOptionsFor(float lineHeight);
 // Draws map (laid out from r) on surface.
 void DrawTreemap(const Treemap& map, const tally::DirectoryResult& r, const TreemapLook& look,
                  TreemapSurface& surface);
+
+// Lays out the map of r from root in bounds and draws it on surface: a result by its sizes
+// as counted, a comparison by its changes (ChangeWeights) with the legend of its colours
+// in a line at the bottom of bounds.
+Treemap PaintTreemap(const tally::DirectoryResult& r, std::int32_t root, TreemapRect bounds,
+                     const TreemapLook& look, TreemapSurface& surface);
 
 }  // namespace view
