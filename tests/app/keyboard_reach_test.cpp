@@ -71,15 +71,15 @@ TEST_F(KeyboardReach, SpaceOnDiskLeavesTheClusterControlsOut) {
 
 TEST_F(KeyboardReach, AColourFieldReachedByTabOpensWithSpace) {
     Find<QTabWidget>("optionsTabs")->setCurrentIndex(1);
-    platform::ColorDialog::ResetScript();
-    platform::ColorDialog::ScriptConfirm(QColor(Qt::red));
+    platform::ColorDialog::Script colorScript;
+    colorScript.Confirm(QColor(Qt::red));
     TabCycle(Button("changeFontButton"), true, 1);
     ASSERT_EQ(QApplication::focusWidget(), Colour("subDirColorEdit"));
     Press(Qt::Key_Space);
-    EXPECT_EQ(platform::ColorDialog::Answered().size(), 1u);
+    EXPECT_EQ(colorScript.Answered.size(), 1u);
     EXPECT_EQ(Colour("subDirColorEdit")->Color(), QColor(Qt::red));
     EXPECT_EQ(QApplication::focusWidget(), Colour("subDirColorEdit"));  // the focus stays
-    platform::ColorDialog::ResetScript();
+    colorScript.Reset();
 }
 
 TEST(ExcludeDialog, TabLeavesThePatternBoxAndTypesNothing) {

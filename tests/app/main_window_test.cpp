@@ -104,43 +104,43 @@ TEST_F(MainWindowTest, CompareThresholdsFollowTheirCheckBoxes) {
 }
 
 TEST_F(MainWindowTest, ColourFieldsTakeTheColourOnlyWhenConfirmed) {
-    platform::ColorDialog::ResetScript();
-    platform::ColorDialog::ScriptConfirm(QColor(Qt::red));
-    platform::ColorDialog::ScriptCancel();
+    platform::ColorDialog::Script colorScript;
+    colorScript.Confirm(QColor(Qt::red));
+    colorScript.Cancel();
     emit Colour("subDirColorEdit")->DoubleClicked();
     EXPECT_EQ(Colour("subDirColorEdit")->Color(), QColor(Qt::red));
     emit Colour("dirColorEdit")->DoubleClicked();
     EXPECT_EQ(Colour("dirColorEdit")->Color(), QColor(Qt::cyan));
-    const auto& shown = platform::ColorDialog::Answered();
+    const auto& shown = colorScript.Answered;
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].Color, QColor(Qt::yellow));  // the dialog opens at the field's colour
     EXPECT_EQ(shown[1].Color, QColor(Qt::cyan));
     EXPECT_TRUE(shown[0].ShowHelpButton);
     EXPECT_EQ(shown[0].HelpContext, platform::help::kColorDialog);
-    platform::ColorDialog::ResetScript();
+    colorScript.Reset();
 
     // By keys: the field takes the focus from Tab, and Space or Enter opens the dialog.
-    platform::ColorDialog::ScriptConfirm(QColor(Qt::green));
-    platform::ColorDialog::ScriptConfirm(QColor(Qt::blue));
+    colorScript.Confirm(QColor(Qt::green));
+    colorScript.Confirm(QColor(Qt::blue));
     EXPECT_TRUE(Colour("dirColorEdit")->focusPolicy() & Qt::TabFocus);
     for (const int key : {Qt::Key_Space, Qt::Key_Return}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(Colour("dirColorEdit"), &press);
     }
     EXPECT_EQ(Colour("dirColorEdit")->Color(), QColor(Qt::blue));
-    EXPECT_EQ(platform::ColorDialog::Answered().size(), 2u);
-    platform::ColorDialog::ResetScript();
+    EXPECT_EQ(colorScript.Answered.size(), 2u);
+    colorScript.Reset();
 }
 
 TEST_F(MainWindowTest, PrintFontFollowsTheDirectoryFontUntilChosenApart) {
-    platform::FontDialog::ResetScript();
+    platform::FontDialog::Script fontScript;
     QFont first(QStringLiteral("Liberation Serif"));
     first.setPixelSize(15);
     QFont second(QStringLiteral("Liberation Mono"));
     second.setPixelSize(12);
-    platform::FontDialog::ScriptConfirm(first);
-    platform::FontDialog::ScriptConfirm(second);
-    platform::FontDialog::ScriptCancel();
+    fontScript.Confirm(first);
+    fontScript.Confirm(second);
+    fontScript.Cancel();
 
     auto same = [](const QFont& a, const QFont& b) {
         return a.family() == b.family() && a.pixelSize() == b.pixelSize() && a.bold() == b.bold();
@@ -156,19 +156,19 @@ TEST_F(MainWindowTest, PrintFontFollowsTheDirectoryFontUntilChosenApart) {
     EXPECT_TRUE(same(form.PrintSettings().Font, first));
     Button("changeFontButton")->click();  // cancelled
     EXPECT_TRUE(same(Label("dirFontLabel")->font(), second));
-    platform::FontDialog::ResetScript();
+    fontScript.Reset();
 
     // A font too large for the sample's box is shown smaller, never cut.
     QFont large(QStringLiteral("Liberation Sans"));
     large.setPointSize(24);
-    platform::FontDialog::ScriptConfirm(large);
+    fontScript.Confirm(large);
     Button("changeFontButton")->click();
     QLabel* sample = Label("dirFontLabel");
     const QFontMetrics shown(sample->font());
     EXPECT_LE(shown.horizontalAdvance(sample->text()), sample->contentsRect().width());
     EXPECT_LE(shown.height(), sample->contentsRect().height());
     EXPECT_EQ(sample->font().family(), large.family());
-    platform::FontDialog::ResetScript();
+    fontScript.Reset();
 }
 
 TEST_F(MainWindowTest, F1ContextsOfTheWindowPagesAndValueFields) {

@@ -20,9 +20,6 @@ using platform::OpenDialog;
 
 class ResultsCommands : public app_testing::MainWindowFixture {
 protected:
-    ResultsCommands() { OpenDialog::ResetScript(); }
-    ~ResultsCommands() override { OpenDialog::ResetScript(); }
-
     // A result of the root and two subdirectories, saved under name.
     QString Save(const QString& name, const std::string& path, long double bSize) {
         tally::DirectoryResult t;
@@ -41,17 +38,18 @@ protected:
     }
 
     QTemporaryDir dir_;
+    OpenDialog::Script openScript;
 };
 
 TEST_F(ResultsCommands, OpenReadsSortsAndShowsTheChosenFile) {
     const QString file = Save("r.QMF", "/data/", 900);
     RunCommandLine({"-V" + dir_.filePath("shown.QMF")});  // showing saves it instead
     Group("sortGroup")->SetItemIndex(0);
-    OpenDialog::ScriptConfirm(file);
+    openScript.Confirm(file);
     Button("openButton")->click();
 
-    ASSERT_EQ(OpenDialog::Answered().size(), 1u);
-    const OpenDialog& asked = OpenDialog::Answered()[0];
+    ASSERT_EQ(openScript.Answered.size(), 1u);
+    const OpenDialog& asked = openScript.Answered[0];
     EXPECT_EQ(asked.Title, "Open Quillmere File");
     EXPECT_EQ(asked.Filter,
               "Directory Files (*.qmf)|*.qmf;*.QMF|Disk usage exports (*.json *.json.gz)|*.json;"
@@ -66,10 +64,10 @@ TEST_F(ResultsCommands, OpenReadsSortsAndShowsTheChosenFile) {
 
 TEST_F(ResultsCommands, OpenKeepsTheResultOnCancelAndOnABadFilter) {
     RunCommandLine({Save("r.QMF", "/data/", 900)});  // a given name: no dialog
-    EXPECT_TRUE(OpenDialog::Answered().empty());
+    EXPECT_TRUE(openScript.Answered.empty());
     ASSERT_EQ(form.Result().LastIndex(), 2);
 
-    OpenDialog::ScriptCancel();
+    openScript.Cancel();
     Button("openButton")->click();
     EXPECT_EQ(form.Result().LastIndex(), 2);
 
@@ -105,19 +103,19 @@ TEST_F(ResultsCommands, OpenAndBothCompareButtonsReadExportsWithTheClusterField)
     RunCommandLine({"-Z", "-V" + dir_.filePath("shown.QMF")});
 
     Edit("clusterSizeEdit")->setText("4K");
-    OpenDialog::ScriptConfirm(earlier);
+    openScript.Confirm(earlier);
     Button("openButton")->click();
     ASSERT_EQ(form.Result().LastIndex(), 1);
     EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(2 * 4096));
 
-    OpenDialog::ScriptConfirm(earlier);
-    OpenDialog::ScriptConfirm(later);
+    openScript.Confirm(earlier);
+    openScript.Confirm(later);
     Button("compareFilesButton")->click();
     EXPECT_TRUE(form.Result().Filter().CompareMode);
     EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(8192));
 
     Edit("clusterSizeEdit")->setText("0");
-    OpenDialog::ScriptConfirm(earlier);
+    openScript.Confirm(earlier);
     Button("compareButton")->click();  // with the present state of the tree
     EXPECT_TRUE(form.Result().Filter().CompareMode);
     ASSERT_EQ(form.Result().LastIndex(), 1);
@@ -126,7 +124,7 @@ TEST_F(ResultsCommands, OpenAndBothCompareButtonsReadExportsWithTheClusterField)
 
     // A cluster field that is no size stops the reading of an export only.
     Edit("clusterSizeEdit")->setText("4Q");
-    OpenDialog::ScriptConfirm(later);
+    openScript.Confirm(later);
     Button("openButton")->click();
     EXPECT_EQ(messages.Texts(), std::vector<QString>{"Invalid Cluster Value - 4Q"});
     ASSERT_EQ(form.Result().LastIndex(), 1);  // the former result is kept
@@ -140,29 +138,29 @@ TEST_F(ResultsCommands, OpenAndBothCompareButtonsReadExportsWithTheClusterField)
 TEST_F(ResultsCommands, CompareTwoFilesRetitlesTheOpenDialogAndPutsItBack) {
     const QString first = Save("1.QMF", "/data/", 900);
     const QString second = Save("2.QMF", "/data/", 1900);
-    OpenDialog::ScriptConfirm(first);
-    OpenDialog::ScriptConfirm(second);
+    openScript.Confirm(first);
+    openScript.Confirm(second);
     Group("sortGroup")->SetItemIndex(1);
     Button("compareFilesButton")->click();
-    ASSERT_EQ(OpenDialog::Answered().size(), 2u);
-    EXPECT_EQ(OpenDialog::Answered()[0].Title, "Open 1st Directory Record");
-    EXPECT_EQ(OpenDialog::Answered()[1].Title, "Open 2nd Directory Record");
+    ASSERT_EQ(openScript.Answered.size(), 2u);
+    EXPECT_EQ(openScript.Answered[0].Title, "Open 1st Directory Record");
+    EXPECT_EQ(openScript.Answered[1].Title, "Open 2nd Directory Record");
     EXPECT_TRUE(form.Result().Filter().CompareMode);
     EXPECT_EQ(form.Result().Record(0).TotalSize, tally::SizeValue::Narrow(1000));
-    OpenDialog::ScriptCancel();
+    openScript.Cancel();
     Button("openButton")->click();
-    ASSERT_EQ(OpenDialog::Answered().size(), 3u);
-    EXPECT_EQ(OpenDialog::Answered()[2].Title, "Open Quillmere File");
+    ASSERT_EQ(openScript.Answered.size(), 3u);
+    EXPECT_EQ(openScript.Answered[2].Title, "Open Quillmere File");
 
-    OpenDialog::ResetScript();
-    OpenDialog::ScriptCancel();
+    openScript.Reset();
+    openScript.Cancel();
     Button("compareFilesButton")->click();
-    EXPECT_EQ(OpenDialog::Answered().size(), 1u);
+    EXPECT_EQ(openScript.Answered.size(), 1u);
     // Open's own dialog has its own title again.
-    OpenDialog::ScriptCancel();
+    openScript.Cancel();
     Button("openButton")->click();
-    ASSERT_EQ(OpenDialog::Answered().size(), 2u);
-    EXPECT_EQ(OpenDialog::Answered()[1].Title, "Open Quillmere File");
+    ASSERT_EQ(openScript.Answered.size(), 2u);
+    EXPECT_EQ(openScript.Answered[1].Title, "Open Quillmere File");
     EXPECT_TRUE(messages.Calls.empty());
 }
 
@@ -185,14 +183,14 @@ TEST_F(ResultsCommands, CompareWithTheDiskWalksTheSavedStartDirectory) {
     f.close();
     ASSERT_TRUE(form.SetDirectory(QDir::rootPath()));  // the list looks elsewhere
     Group("sortGroup")->SetItemIndex(2);
-    OpenDialog::ScriptConfirm(dir_.filePath("walk.QMF"));
+    openScript.Confirm(dir_.filePath("walk.QMF"));
     Button("compareButton")->click();
 
     EXPECT_TRUE(messages.Calls.empty());
     EXPECT_EQ(form.CurrentDirectory(), tree.path());
     EXPECT_EQ(Group("sortGroup")->ItemIndex(), 2);  // set back after the walk by name
-    ASSERT_EQ(OpenDialog::Answered().size(), 1u);
-    EXPECT_EQ(OpenDialog::Answered()[0].Title, "Open Quillmere File");
+    ASSERT_EQ(openScript.Answered.size(), 1u);
+    EXPECT_EQ(openScript.Answered[0].Title, "Open Quillmere File");
     EXPECT_TRUE(form.Result().Filter().CompareMode);
     ASSERT_EQ(form.Result().LastIndex(), 1);
     EXPECT_EQ(form.Result().Record(1).Name.View(), "sub");

@@ -31,9 +31,9 @@ TEST(FileDialogs, SystemFiltersBecomeQtNameFilters) {
 }
 
 TEST(ScriptedDialogs, AnswersInOrderAndRecordsTheProperties) {
-    platform::OpenDialog::ResetScript();
-    platform::OpenDialog::ScriptConfirm(QStringLiteral("/tmp/first.QMF"));
-    platform::OpenDialog::ScriptCancel();
+    platform::OpenDialog::Script openScript;
+    openScript.Confirm(QStringLiteral("/tmp/first.QMF"));
+    openScript.Cancel();
     platform::OpenDialog dialog;
     dialog.Title = QStringLiteral("Open 1st Directory Record");
 
@@ -45,26 +45,27 @@ TEST(ScriptedDialogs, AnswersInOrderAndRecordsTheProperties) {
     // Unscripted, offscreen: cancelled at once rather than waiting for a user.
     EXPECT_FALSE(dialog.Execute());
 
-    const auto& answered = platform::OpenDialog::Answered();
+    const auto& answered = openScript.Answered;
     ASSERT_EQ(answered.size(), 3u);
     EXPECT_EQ(answered[0].Title, QStringLiteral("Open 1st Directory Record"));
     EXPECT_EQ(answered[1].Title, QStringLiteral("Open 2nd Directory Record"));
     // Scripts of one kind of dialog do not answer another kind.
-    platform::SaveDialog::ResetScript();
-    platform::OpenDialog::ScriptConfirm(QStringLiteral("/tmp/x.QMF"));
+    platform::SaveDialog::Script saveScript;
+    openScript.Confirm(QStringLiteral("/tmp/x.QMF"));
     platform::SaveDialog save;
     EXPECT_FALSE(save.Execute());
-    platform::OpenDialog::ResetScript();
+    EXPECT_EQ(saveScript.Answered.size(), 1u);
+    EXPECT_EQ(openScript.Answered.size(), 3u);
 }
 
 TEST(ScriptedDialogs, ColorIsKeptUnlessConfirmed) {
-    platform::ColorDialog::ResetScript();
+    platform::ColorDialog::Script colorScript;
     platform::ColorDialog dialog;
     dialog.Color = Qt::cyan;
-    platform::ColorDialog::ScriptCancel();
+    colorScript.Cancel();
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(dialog.Color, QColor(Qt::cyan));
-    platform::ColorDialog::ScriptConfirm(QColor(Qt::red));
+    colorScript.Confirm(QColor(Qt::red));
     EXPECT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.Color, QColor(Qt::red));
 }
@@ -72,7 +73,7 @@ TEST(ScriptedDialogs, ColorIsKeptUnlessConfirmed) {
 TEST(FontDialog, ChosenFontIsPixelSizedWithinTheLimits) {
     const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
     auto pixels = [dpi](double points) { return int(std::lround(points * dpi / 72.0)); };
-    platform::FontDialog::ResetScript();
+    platform::FontDialog::Script fontScript;
     platform::FontDialog dialog;
     dialog.MinFontSize = 4;
     dialog.MaxFontSize = 30;
@@ -84,7 +85,7 @@ TEST(FontDialog, ChosenFontIsPixelSizedWithinTheLimits) {
         QFont chosen(QStringLiteral("Liberation Serif"));
         chosen.setPointSizeF(c.points);
         chosen.setItalic(true);
-        platform::FontDialog::ScriptConfirm(chosen);
+        fontScript.Confirm(chosen);
         ASSERT_TRUE(dialog.Execute());
         EXPECT_EQ(dialog.Font.pixelSize(), c.expectedPixels) << c.points;
         EXPECT_EQ(dialog.Font.family(), QStringLiteral("Liberation Serif"));

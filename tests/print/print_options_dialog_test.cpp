@@ -29,20 +29,15 @@ namespace {
 class PrintOptionsDialogTest : public ::testing::Test {
 protected:
     PrintOptionsDialogTest() {
-        platform::FontDialog::ResetScript();
-        platform::PrinterSetupDialog::ResetScript();
-        platform::ColorDialog::ResetScript();
         // The colour dialog of a colour field confirms dark green.
-        for (int i = 0; i < 2; ++i) platform::ColorDialog::ScriptConfirm(QColor(Qt::darkGreen));
+        for (int i = 0; i < 2; ++i) colorScript.Confirm(QColor(Qt::darkGreen));
         settings.Font = QFont(QStringLiteral("Liberation Serif"));
         settings.Font.setPixelSize(20);
         directoryFont.setPixelSize(11);
     }
-    ~PrintOptionsDialogTest() override {
-        platform::FontDialog::ResetScript();
-        platform::PrinterSetupDialog::ResetScript();
-        platform::ColorDialog::ResetScript();
-    }
+    platform::FontDialog::Script fontScript;
+    platform::PrinterSetupDialog::Script setupScript;
+    platform::ColorDialog::Script colorScript;
 
     print::PrintOptionsHost Host(platform::Printer& p) { return {directoryFont, resultPath, p}; }
 
@@ -173,7 +168,7 @@ TEST_F(PrintOptionsDialogTest, AllPrintsEverythingWithTheChosenOrientationAndCol
     EXPECT_EQ(chosen->Colors.Dir, QColor(Qt::cyan));
     EXPECT_EQ(chosen->Colors.SubDir, QColor(Qt::darkGreen));
     // The field's colour dialog is the main window's: at the field's colour, with its Help.
-    const auto& shown = platform::ColorDialog::Answered();
+    const auto& shown = colorScript.Answered;
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Color, settings.Colors.SubDir);
     EXPECT_TRUE(shown[0].ShowHelpButton);
@@ -195,7 +190,7 @@ TEST_F(PrintOptionsDialogTest, CancelPutsBackTheOrientationUnlessTheSetupChanged
     }
     platform::QtPrinter qtPrinter;
     qtPrinter.SetOrientation(QPageLayout::Portrait);
-    platform::PrinterSetupDialog::ScriptConfirm(QPageLayout::Landscape);
+    setupScript.Confirm(QPageLayout::Landscape);
     print::PrintOptionsDialog form(nullptr, Host(qtPrinter));
     const print_testing::PrintOptionsControls controls(form);
     EXPECT_FALSE(Run(form, [&] {
@@ -205,8 +200,8 @@ TEST_F(PrintOptionsDialogTest, CancelPutsBackTheOrientationUnlessTheSetupChanged
         controls.cancelButton->click();
     }));
     EXPECT_EQ(qtPrinter.Orientation(), QPageLayout::Landscape);
-    ASSERT_FALSE(platform::PrinterSetupDialog::Answered().empty());
-    EXPECT_EQ(platform::PrinterSetupDialog::Answered().back().HelpContext, 10011);
+    ASSERT_FALSE(setupScript.Answered.empty());
+    EXPECT_EQ(setupScript.Answered.back().HelpContext, 10011);
 }
 
 TEST_F(PrintOptionsDialogTest, ChosenPrintFontIsShownAndComesBackWithPrintOnly) {
@@ -214,9 +209,9 @@ TEST_F(PrintOptionsDialogTest, ChosenPrintFontIsShownAndComesBackWithPrintOnly) 
     mono.setPixelSize(15);
     for (const bool print : {false, true}) {
         SCOPED_TRACE(print ? "Print" : "Cancel");
-        platform::FontDialog::ResetScript();
-        platform::FontDialog::ScriptCancel();
-        platform::FontDialog::ScriptConfirm(mono);
+        fontScript.Reset();
+        fontScript.Cancel();
+        fontScript.Confirm(mono);
         print::PrintOptionsDialog form(nullptr, Host(printer));
         const print_testing::PrintOptionsControls controls(form);
         Run(form, [&] {
@@ -233,8 +228,8 @@ TEST_F(PrintOptionsDialogTest, ChosenPrintFontIsShownAndComesBackWithPrintOnly) 
         }
     }
     // The font dialog opened at the print font, with the list fonts' limits.
-    ASSERT_FALSE(platform::FontDialog::Answered().empty());
-    const platform::FontDialog& asked = platform::FontDialog::Answered().front();
+    ASSERT_FALSE(fontScript.Answered.empty());
+    const platform::FontDialog& asked = fontScript.Answered.front();
     EXPECT_EQ(asked.Font.family(), QStringLiteral("Liberation Serif"));
     EXPECT_EQ(asked.MinFontSize, 4);
     EXPECT_EQ(asked.MaxFontSize, 30);

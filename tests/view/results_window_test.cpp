@@ -198,15 +198,15 @@ TEST_F(ViewForm, PrintOncePrintsWithoutTheDialogThenClosesAndOnlyOnce) {
 }
 
 TEST_F(ViewForm, SaveAsksForTheFileAndPrintForTheOptionsThenTheOwnerDoesIt) {
-    platform::SaveDialog::ResetScript();
+    platform::SaveDialog::Script saveScript;
     ShowAt(640, 400);
-    platform::SaveDialog::ScriptCancel();
+    saveScript.Cancel();
     controls.saveButton->click();
-    platform::SaveDialog::ScriptConfirm("/tmp/kept.QMF");
+    saveScript.Confirm("/tmp/kept.QMF");
     controls.saveButton->click();
     EXPECT_EQ(owner.Saved, QStringList{"/tmp/kept.QMF"});
-    ASSERT_EQ(platform::SaveDialog::Answered().size(), 2u);
-    const platform::SaveDialog& asked = platform::SaveDialog::Answered()[1];
+    ASSERT_EQ(saveScript.Answered.size(), 2u);
+    const platform::SaveDialog& asked = saveScript.Answered[1];
     EXPECT_EQ(asked.Title, "Save Quillmere File");
     EXPECT_EQ(asked.Filter, "Quillmere Files (*.qmf)|*.qmf;*.QMF");
     EXPECT_EQ(asked.DefaultExt, "qmf");
@@ -215,7 +215,7 @@ TEST_F(ViewForm, SaveAsksForTheFileAndPrintForTheOptionsThenTheOwnerDoesIt) {
     EXPECT_EQ(asked.Options, platform::kOverwritePrompt | platform::kHideReadOnly |
                                  platform::kShowHelp | platform::kPathMustExist);
     EXPECT_EQ(asked.HelpContext, 10010);
-    platform::SaveDialog::ResetScript();
+    saveScript.Reset();
 
     controls.printButton->click();
     EXPECT_EQ(owner.Prints, std::vector<bool>{true});

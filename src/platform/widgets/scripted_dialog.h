@@ -1,6 +1,6 @@
 #pragma once
-// What the dialog wrappers share: Execute(), and a test hook that answers dialogs from a
-// script instead of showing them. Each wrapper keeps the system's properties as plain
+// What the dialog wrappers share: Execute(), and the script by which a test answers dialogs
+// instead of showing them. Each wrapper keeps the system's properties as plain
 // members, provides Show(parent) (the Qt dialog) and Accept(value) (stores the answer).
 
 #include <QGuiApplication>
@@ -23,44 +23,65 @@ inline bool CanShowDialogs() {
     return QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
+// The answers a test gives to the dialogs of one kind, in order, while it lives, and the
+// dialogs answered without being shown (with their properties at that moment). Scripts
+// nest: the innermost answers.
+template <class Dialog, class Value>
+class DialogScript {
+public:
+    DialogScript() : before_(inForce_) { inForce_ = this; }
+    ~DialogScript() { inForce_ = before_; }
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    void Confirm(Value value) { answers_.push_back({true, std::move(value)}); }
+    void Cancel() { answers_.push_back({}); }
+    // Forgets the answers left and the dialogs answered.
+    void Reset() {
+        answers_.clear();
+        Answered.clear();
+    }
+
+    std::vector<Dialog> Answered;
+
+    // The script in force for this kind of dialog; nullptr when none.
+    static DialogScript* InForce() { return inForce_; }
+    bool HasAnswer() const { return !answers_.empty(); }
+    DialogAnswer<Value> TakeAnswer() {
+        DialogAnswer<Value> answer = std::move(answers_.front());
+        answers_.pop_front();
+        return answer;
+    }
+
+private:
+    std::deque<DialogAnswer<Value>> answers_;
+    DialogScript* const before_;
+    static inline DialogScript* inForce_ = nullptr;  // set and restored by scripts alone
+};
+
 template <class Dialog, class Value>
 class ScriptedDialog {
 public:
-    // Shows the dialog, or takes the next scripted answer; without a script the offscreen
-    // platform answers Cancel. True when confirmed: the value is then stored in the dialog.
+    // What a test answers this kind of dialog with (see DialogScript).
+    using Script = DialogScript<Dialog, Value>;
+
+    // Shows the dialog, or takes the next answer of the script in force; without one the
+    // offscreen platform answers Cancel. True when confirmed: the value is then stored in
+    // the dialog.
     bool Execute(QWidget* parent = nullptr) {
         auto& self = static_cast<Dialog&>(*this);
+        Script* const script = Script::InForce();
         DialogAnswer<Value> answer;
-        if (!Script().empty()) {
-            answer = std::move(Script().front());
-            Script().pop_front();
-            Answered().push_back(self);
+        if (script && script->HasAnswer()) {
+            answer = script->TakeAnswer();
+            script->Answered.push_back(self);
         } else if (!CanShowDialogs()) {
-            Answered().push_back(self);
+            if (script) script->Answered.push_back(self);
         } else {
             answer = self.Show(parent);
         }
         if (answer.Confirmed) self.Accept(answer.Result);
         return answer.Confirmed;
-    }
-
-    // Tests: the next dialogs of this kind are answered in this order.
-    static void ScriptConfirm(Value value) { Script().push_back({true, std::move(value)}); }
-    static void ScriptCancel() { Script().push_back({}); }
-    static void ResetScript() {
-        Script().clear();
-        Answered().clear();
-    }
-    // The dialogs answered without being shown, with their properties at that moment.
-    static std::vector<Dialog>& Answered() {
-        static std::vector<Dialog> answered;
-        return answered;
-    }
-
-private:
-    static std::deque<DialogAnswer<Value>>& Script() {
-        static std::deque<DialogAnswer<Value>> script;
-        return script;
     }
 };
 
