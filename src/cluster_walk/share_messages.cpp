@@ -94,6 +94,40 @@ bool DecodeShares(std::string_view bytes, std::vector<ShareOrder>& orders) {
     return in.Good();
 }
 
+std::string EncodeGiven(const GivenWork& given) {
+    std::string out;
+    Put(out, given.Id);
+    Put(out, given.From);
+    Put(out, static_cast<std::uint32_t>(given.Paths.size()));
+    for (const std::string& path : given.Paths) PutText(out, path);
+    for (const std::int32_t id : given.Unbegun) Put(out, id);
+    return out;
+}
+
+bool DecodeGiven(std::string_view bytes, GivenWork& given) {
+    Cursor in(bytes);
+    given.Id = in.Get<std::int32_t>();
+    given.From = in.Get<std::int32_t>();
+    const auto n = in.Get<std::uint32_t>();
+    given.Paths.clear();
+    given.Unbegun.clear();
+    for (std::uint32_t k = 0; k < n && in.Good(); ++k) given.Paths.emplace_back(in.Text());
+    while (!in.AtEnd() && in.Good()) given.Unbegun.push_back(in.Get<std::int32_t>());
+    return in.Good() && given.From >= 1 && (given.Id >= 0 || given.Paths.empty());
+}
+
+std::string EncodeLoad(std::int32_t directories) {
+    std::string out;
+    Put(out, directories);
+    return out;
+}
+
+bool DecodeLoad(std::string_view bytes, std::int32_t& directories) {
+    Cursor in(bytes);
+    directories = in.Get<std::int32_t>();
+    return in.Good() && in.AtEnd() && directories >= 0;
+}
+
 ResultsWriter::ResultsWriter(ShareStatus status) {
     Put(bytes_, status);
 }

@@ -23,6 +23,8 @@ enum Tag : int {
     kCancel,     // rank 0 to one: the walk stops; drop what is being walked
     kEnd,        // rank 0 to all: the walk is over
     kQuit,       // rank 0 to all: the program ends
+    kGiven,      // one to rank 0: asked to split in the middle of a share, what it gives now
+    kLoad,       // one to rank 0: the unread work it knows of (an int32: directories)
 };
 
 struct WalkBegin {
@@ -40,6 +42,21 @@ struct ShareOrder {
 };
 std::string EncodeShares(const std::vector<ShareOrder>& orders);
 [[nodiscard]] bool DecodeShares(std::string_view bytes, std::vector<ShareOrder>& orders);
+
+// What a rank asked to split gives at once, in the middle of a directory: the directories
+// its share found and did not read from record From of that share on (their paths below the
+// start), which become shares of their own, and the shares of its batch not begun. The
+// share itself comes later in a results message, its records from From on unread.
+struct GivenWork {
+    std::int32_t Id = -1;  // the share; -1 when it gives none of its directories
+    std::int32_t From = 0;
+    std::vector<std::string> Paths;
+    std::vector<std::int32_t> Unbegun;
+};
+std::string EncodeGiven(const GivenWork& given);
+[[nodiscard]] bool DecodeGiven(std::string_view bytes, GivenWork& given);
+std::string EncodeLoad(std::int32_t directories);
+[[nodiscard]] bool DecodeLoad(std::string_view bytes, std::int32_t& directories);
 
 // How the shares of a results message were walked.
 enum class ShareStatus : std::int32_t { Walked = 0, Cancelled = 1, Failed = 2 };

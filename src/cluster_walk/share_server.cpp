@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cluster_walk/mpi_link.h"
+#include "cluster_walk/share_giving.h"
 #include "cluster_walk/share_messages.h"
 #include "tally/exclude_rules.h"
 #include "tally/tree_walk.h"
@@ -14,12 +15,13 @@ namespace cluster_walk {
 namespace {
 
 // A share's walk polls rank 0 between entries, at most every millisecond: a split ends the
-// share where it is, a cancel drops it.
+// share where it is and gives at once what it can (ShareGiving), a cancel drops it. Every
+// 10 ms at most, rank 0 is told the unread work known when it has changed.
 class RankZeroPoll : public tally::WalkProgress {
 public:
     explicit RankZeroPoll(MPI_Comm comm) : comm_(comm) {}
     void SetCaption(std::string_view) override {}
-    void SetCaption(const tally::DirectoryCaption&) override {}
+    void SetCaption(const tally::DirectoryCaption& caption) override { giving_.At(caption); }
     void RepaintNow() override {}
     bool CancelRequested() const override {
         Poll();
@@ -30,7 +32,12 @@ public:
         Poll();
         return split_;
     }
-    void NextBatch() { split_ = false; }
+    ShareGiving& Giving() { return giving_; }
+    void NextBatch() {
+        split_ = false;
+        toldLoad_ = 0;  // rank 0 counts nothing left once a batch is back
+        giving_.End();
+    }
 
 private:
     void Poll() const {
@@ -43,11 +50,23 @@ private:
             int sender = 0;
             Receive(comm_, 0, bytes, sender);
             (tag == kSplit ? split_ : cancel_) = true;
+            GivenWork given;
+            if (tag == kSplit && giving_.Give(given)) {
+                Send(comm_, 0, kGiven, EncodeGiven(given));
+                toldLoad_ = 0;  // rank 0 counts nothing left here
+            }
         }
+        if (now - lastLoad_ < std::chrono::milliseconds(10)) return;
+        lastLoad_ = now;
+        const std::int32_t load = giving_.Unread();
+        if (load != toldLoad_) Send(comm_, 0, kLoad, EncodeLoad(toldLoad_ = load));
     }
 
     MPI_Comm comm_;
+    mutable ShareGiving giving_;
     mutable std::chrono::steady_clock::time_point last_{};
+    mutable std::chrono::steady_clock::time_point lastLoad_{};
+    mutable std::int32_t toldLoad_ = 0;
     mutable bool split_ = false;
     mutable bool cancel_ = false;
 };
@@ -62,11 +81,16 @@ std::string WalkBatch(const WalkBegin& begin, const tally::ExcludeRules& exclude
     tally::ShareEnd end;
     const std::function<bool()> split = [&poll] { return poll.Split(); };
     poll.NextBatch();
-    for (const ShareOrder& order : orders) {
+    for (std::size_t k = 0; k < orders.size(); ++k) {
+        const ShareOrder& order = orders[k];
         if (status != ShareStatus::Walked || poll.Split()) {
-            returned.push_back(order.Id);
+            if (!poll.Giving().UnbegunGiven()) returned.push_back(order.Id);
             continue;
         }
+        std::vector<std::int32_t> unbegun;
+        for (std::size_t later = k + 1; later < orders.size(); ++later)
+            unbegun.push_back(orders[later].Id);
+        poll.Giving().Begin(order.Id, order.Below, std::move(unbegun));
         const tally::Outcome outcome =
             tally::ScanShare(table, {begin.Start, order.Below}, begin.Counting, poll, scanThreads,
                              &excludes, split, end);

@@ -23,10 +23,31 @@ std::string ShareStore::PathOf(const Share& share, std::int32_t root, std::int32
     return path;
 }
 
+bool ShareStore::Give(std::int32_t id, std::int32_t from, const std::vector<std::string>& paths,
+                      std::vector<std::int32_t>& found) {
+    if (id < 0 || id >= Count() || shares_[Index(id)].Root >= 0 || given_.count(id) || from < 1)
+        return false;
+    given_[id] = {from, from + static_cast<std::int32_t>(paths.size()), Count()};
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        Share next;
+        next.Below = paths[k];
+        next.AtShare = id;
+        next.AtIndex = from + static_cast<std::int32_t>(k);  // of the share, until it is stored
+        shares_.push_back(std::move(next));
+        found.push_back(Count() - 1);
+    }
+    return true;
+}
+
 bool ShareStore::Store(const ReadShare& read, std::vector<std::int32_t>& found) {
     if (read.Id < 0 || read.Id >= Count() || shares_[Index(read.Id)].Root >= 0 ||
         read.Records.empty() || read.Records[0].Parent != -1)
         return false;
+    const auto n = static_cast<std::int32_t>(read.Records.size());
+    const auto given = given_.find(read.Id);
+    const Given gave = given == given_.end() ? Given{} : given->second;
+    // What was given away was found and not read, and is no more than was found.
+    if (gave.To > gave.From && (gave.From < read.UnreadFrom || gave.To > n)) return false;
     const std::int32_t base = store_.LastIndex() + 1;
     for (const SharePart& part : read.Records) {
         const std::int32_t parent = part.Parent < 0 ? -1 : base + part.Parent;
@@ -52,8 +73,10 @@ bool ShareStore::Store(const ReadShare& read, std::vector<std::int32_t>& found) 
     Share& share = shares_[Index(read.Id)];
     share.Root = base;
     ++stored_;
-    const auto n = static_cast<std::int32_t>(read.Records.size());
+    for (std::int32_t k = gave.First; k < gave.First + gave.To - gave.From; ++k)
+        shares_[Index(k)].AtIndex += base;
     for (std::int32_t i = std::max(read.UnreadFrom, 1); i < n; ++i) {
+        if (i >= gave.From && i < gave.To) continue;
         Share next;
         next.Below = PathOf(shares_[Index(read.Id)], base, base + i);
         next.AtShare = read.Id;

@@ -27,6 +27,14 @@ public:
     // malformed. Throws std::bad_alloc.
     [[nodiscard]] bool Store(const ReadShare& share, std::vector<std::int32_t>& found);
 
+    // The directories a share being walked gives away before it is stored (GivenWork):
+    // each path becomes a share, in the place of record from + k of that share; their ids
+    // are appended to found. False when the share is unknown, stored already or has given
+    // before. Throws std::bad_alloc.
+    [[nodiscard]] bool Give(std::int32_t id, std::int32_t from,
+                            const std::vector<std::string>& paths,
+                            std::vector<std::int32_t>& found);
+
     // Empties r and fills it with the whole tree in table order, counting each file of
     // several links once, at the first of its links in that order; r's header is kept and
     // names become their display form; nothing is rolled up. False when the table cannot
@@ -43,6 +51,12 @@ private:
         std::int32_t AtIndex = -1;
         std::int32_t Root = -1;  // its directory's record in store_; -1 until stored
     };
+    // Of a share that gave directories away: records [From, To) of it are shares First on.
+    struct Given {
+        std::int32_t From = 0;
+        std::int32_t To = 0;
+        std::int32_t First = 0;
+    };
     static std::size_t Index(std::int32_t id) { return static_cast<std::size_t>(id); }
     std::string PathOf(const Share& share, std::int32_t root, std::int32_t index) const;
 
@@ -50,6 +64,7 @@ private:
     std::size_t stored_ = 0;
     tally::DirectoryResult store_;  // the records of every share stored, one after another
     std::unordered_map<std::int32_t, std::vector<tally::LinkedFile>> links_;  // by record
+    std::unordered_map<std::int32_t, Given> given_;                           // by share
 };
 
 }  // namespace cluster_walk

@@ -31,22 +31,34 @@ public:
     LocalProgress(SpreadScanner& scanner, tally::WalkProgress& shown)
         : scanner_(scanner), shown_(shown) {}
     void SetCaption(std::string_view text) override { shown_.SetCaption(text); }
-    void SetCaption(const tally::DirectoryCaption& caption) override { shown_.SetCaption(caption); }
+    void SetCaption(const tally::DirectoryCaption& caption) override {
+        giving_.At(caption);
+        shown_.SetCaption(caption);
+    }
     void RepaintNow() override { shown_.RepaintNow(); }
     bool CancelRequested() const override {
         const auto now = std::chrono::steady_clock::now();
         if (now - last_ >= std::chrono::milliseconds(1)) {
             last_ = now;
+            scanner_.load_[0] = giving_.Unread();
             scanner_.Serve(false);
             scanner_.HandOut();
+            GivenWork given;
+            if (scanner_.splitFrom_ == 0) {
+                split_ = true;
+                if (giving_.Give(given)) scanner_.TakeGiven(0, given);
+            }
         }
         return shown_.CancelRequested() || scanner_.failed_;
     }
-    bool Split() const { return scanner_.splitFrom_ == 0; }
+    bool Split() const { return split_ || (split_ = scanner_.splitFrom_ == 0); }
+    ShareGiving& Giving() { return giving_; }
 
 private:
     SpreadScanner& scanner_;
     tally::WalkProgress& shown_;
+    mutable ShareGiving giving_;
+    mutable bool split_ = false;  // asked to end here, also once what it gave is taken
     mutable std::chrono::steady_clock::time_point last_{};
 };
 
@@ -61,16 +73,48 @@ void SpreadScanner::EndWorkers() {
 
 void SpreadScanner::Serve(bool wait) {
     std::string bytes;
-    while (wait || Waiting(comm_, MPI_ANY_SOURCE, kResults)) {
+    while (wait || Waiting(comm_, MPI_ANY_SOURCE, MPI_ANY_TAG)) {
         int sender = 0;
-        if (Receive(comm_, MPI_ANY_SOURCE, bytes, sender) == kResults) TakeResults(sender, bytes);
+        const int tag = Receive(comm_, MPI_ANY_SOURCE, bytes, sender);
+        GivenWork given;
+        std::int32_t load = 0;
+        if (tag == kResults) {
+            TakeResults(sender, bytes);
+        } else if (tag == kGiven) {
+            if (DecodeGiven(bytes, given))
+                TakeGiven(sender, given);
+            else
+                failed_ = true;
+        } else if (tag == kLoad && DecodeLoad(bytes, load)) {
+            load_[static_cast<std::size_t>(sender)] = load;
+        }
         wait = false;
+    }
+}
+
+void SpreadScanner::TakeGiven(int sender, const GivenWork& given) {
+    if (sender == splitFrom_) splitFrom_ = -1;
+    load_[static_cast<std::size_t>(sender)] = 0;
+    if (stopping_) return;
+    timeline_.Gave(sender, given);
+    try {
+        queue_.insert(queue_.begin(), given.Unbegun.begin(), given.Unbegun.end());
+        if (given.Id < 0) return;
+        std::vector<std::int32_t> found;
+        if (!store_->Give(given.Id, given.From, given.Paths, found)) {
+            failed_ = true;
+            return;
+        }
+        queue_.insert(queue_.end(), found.begin(), found.end());
+    } catch (const std::bad_alloc&) {
+        failed_ = true;
     }
 }
 
 void SpreadScanner::TakeResults(int sender, const std::string& bytes) {
     if (sender != 0) idle_[static_cast<std::size_t>(sender)] = 1;
     if (sender == splitFrom_) splitFrom_ = -1;
+    load_[static_cast<std::size_t>(sender)] = 0;
     if (stopping_) return;
     ShareStatus status = ShareStatus::Walked;
     std::vector<ReadShare> shares;
@@ -83,7 +127,10 @@ void SpreadScanner::TakeResults(int sender, const std::string& bytes) {
         for (const ReadShare& share : shares) {
             if (share.Returned) {
                 queue_.push_front(share.Id);
-            } else if (!store_->Store(share, found)) {
+                continue;
+            }
+            timeline_.Back(sender, share.Id, share);
+            if (!store_->Store(share, found)) {
                 failed_ = true;
                 return;
             }
@@ -110,18 +157,31 @@ void SpreadScanner::HandOut() {
             orders.push_back({queue_.front(), store_->Below(queue_.front())});
             queue_.pop_front();
         }
+        timeline_.Handed(rank, orders);
         Send(comm_, rank, kShares, EncodeShares(orders));
         idle_[static_cast<std::size_t>(rank)] = 0;
+        load_[static_cast<std::size_t>(rank)] = static_cast<std::int32_t>(n);
     }
     if (!someoneIdle || splitFrom_ >= 0) return;
-    for (int turn = 1; turn < size_; ++turn) {
-        const int rank = (lastSplit_ + turn - 1) % (size_ - 1) + 1;
-        if (idle_[static_cast<std::size_t>(rank)]) continue;
-        Send(comm_, rank, kSplit, {});
-        splitFrom_ = lastSplit_ = rank;
-        return;
+    const int victim = SplitVictim();
+    if (victim < 0) return;
+    timeline_.Split(victim, load_[static_cast<std::size_t>(victim)]);
+    if (victim > 0) Send(comm_, victim, kSplit, {});
+    splitFrom_ = victim;
+}
+
+int SpreadScanner::SplitVictim() const {
+    // A rank with one directory or share unread would give it and have none: not asked.
+    int busiest = -1;
+    std::int32_t most = 1;
+    for (int rank = 0; rank < size_; ++rank) {
+        const bool atWork = rank == 0 ? walkingOwn_ : !idle_[static_cast<std::size_t>(rank)];
+        if (atWork && load_[static_cast<std::size_t>(rank)] > most) {
+            busiest = rank;
+            most = load_[static_cast<std::size_t>(rank)];
+        }
     }
-    if (walkingOwn_) splitFrom_ = 0;
+    return busiest;
 }
 
 // Walks the share at the front of the queue on this rank. False when the walk is to stop.
@@ -132,6 +192,7 @@ bool SpreadScanner::WalkOwnShare(const std::string& start, tally::Counting count
     queue_.pop_front();
     walkingOwn_ = true;
     LocalProgress local(*this, progress);
+    local.Giving().Begin(id, store_->Below(id), {});
     const std::function<bool()> split = [&local] { return local.Split(); };
     tally::DirectoryResult table;
     // Captions name the share's directories by their whole paths.
@@ -171,6 +232,8 @@ tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::str
     store_ = &store;
     queue_.assign(1, 0);
     idle_.assign(static_cast<std::size_t>(size_), 0);
+    load_.assign(static_cast<std::size_t>(size_), 0);
+    timeline_.Begin();
     splitFrom_ = -1;
     failed_ = stopping_ = false;
     bool stopped = false;
@@ -180,7 +243,7 @@ tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::str
         if (!queue_.empty()) {
             stopped = !WalkOwnShare(start, counting, progress, excludes);
             if (stopped) break;
-        } else if (!Waiting(comm_, MPI_ANY_SOURCE, kResults)) {
+        } else if (!Waiting(comm_, MPI_ANY_SOURCE, MPI_ANY_TAG)) {
             platform::ProcessMessages();
             if (progress.CancelRequested()) {
                 stopped = true;

@@ -8,14 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "cluster_walk/share_giving.h"
 #include "cluster_walk/share_store.h"
+#include "cluster_walk/walk_timeline.h"
 #include "tally/tree_walk.h"
 
 namespace cluster_walk {
 
 // Dynamic load balancing by work requests: a rank that runs out of shares asks rank 0 for
-// more; when rank 0 has none to give, it asks the ranks at work to end their shares where
-// they are and send back what they found, whose unread directories become new shares.
+// more; when rank 0 has none to give, it asks the rank with the most unread work known (as
+// the ranks tell it) to end its share where it is; that rank gives at once what it found
+// and did not read, also in the middle of a directory, and those directories become new
+// shares.
 class SpreadScanner : public tally::TreeScanner {
 public:
     // scanThreads: the threads that read ahead of each of this rank's shares.
@@ -34,6 +38,10 @@ private:
     // Takes every message waiting (or, with wait, at least one).
     void Serve(bool wait);
     void TakeResults(int sender, const std::string& bytes);
+    void TakeGiven(int sender, const GivenWork& given);
+    // The rank to ask to split: the one at work with the most unread work known (at least
+    // two directories or shares, as it last told or as it was handed); -1 when none has.
+    int SplitVictim() const;
     void HandOut();
     bool WalkOwnShare(const std::string& start, tally::Counting counting,
                       tally::WalkProgress& progress, const tally::ExcludeRules* excludes);
@@ -44,15 +52,17 @@ private:
     int scanThreads_;
     ShareStore* store_ = nullptr;  // the present walk's
     std::deque<std::int32_t> queue_;
-    std::vector<char> idle_;  // by rank: waiting for shares
-    // The rank asked to end its share where it is, until its results come (-1: none); one
-    // at a time, since each split gives every directory it found and did not read.
+    std::vector<char> idle_;          // by rank: waiting for shares
+    std::vector<std::int32_t> load_;  // by rank: the unread work it last told of
+    // The rank asked to end its share where it is, until what it gives or its results come
+    // (-1: none); one at a time, since each split gives every directory it found and did
+    // not read.
     int splitFrom_ = -1;
-    int lastSplit_ = 0;  // the rank asked last, for asking them in turn
     bool walkingOwn_ = false;
     bool failed_ = false;  // a rank could not walk its share, or gave damaged bytes
     bool stopping_ = false;
     std::int32_t heldRecords_ = 0;
+    WalkTimeline timeline_;
 };
 
 }  // namespace cluster_walk

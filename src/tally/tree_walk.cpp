@@ -200,9 +200,11 @@ Outcome TreeWalk::ScanShare(const WalkShare& share, int scanThreads,
 bool TreeWalk::Read(ScanAhead& ahead, ParentDescriptors& parents) {
     const std::function<bool()> poll = [this] { return Poll(); };
     for (std::int32_t i = 0;; ++i) {
-        if (Poll()) return false;
+        // The caption names the directory taken next before anything is polled, so that
+        // a share asked to split ends after the directory its caption names.
         TDirRecord& rec = r_.EditRecord(i);
         StartDirectory(i, rec);
+        if (Poll()) return false;
         const DirectoryScan* scan = ahead.WaitOldest(poll);
         if (!scan || !TakeScan(i, rec, *scan)) return false;
         if (!ahead.DropOldest(i, rec.LastChild >= rec.FirstChild)) return Fail(kNoMemory);

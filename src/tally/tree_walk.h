@@ -113,7 +113,9 @@ struct ShareEnd {
 // open it below its parent: a mount point, a symbolic link or an excluded directory gets no
 // entries, and one that cannot be read kMarkReadError. split is asked after each directory
 // taken into the table; when it says true the walk ends there, leaving the records after
-// it found but not read. Cancelled and Failed as ScanTree (r then holds no usable share).
+// it found but not read. Whenever progress is polled, the last caption set names the
+// directory after which a split asked then ends the walk. Cancelled and Failed as ScanTree (r then
+// holds no usable share).
 Outcome ScanShare(DirectoryResult& r, const WalkShare& share, Counting counting,
                   WalkProgress& progress, int scanThreads, const ExcludeRules* excludes,
                   const std::function<bool()>& split, ShareEnd& end);

@@ -1,4 +1,5 @@
 // quillmere-mpi run by mpirun, against quillmere on the same tree.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -7,11 +8,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
 
 #include "../testing/fixture_files.h"
 #include "../testing/hostile_tree.h"
+#include "../testing/small_tmpfs.h"
 
 namespace {
 
@@ -125,6 +129,62 @@ TEST_F(MpiRunTest, LinksNoWindowLibrary) {
     EXPECT_TRUE(libraries.contains(QStringLiteral("libmpi")));
     for (const char* gui : {"libQt6Gui", "libQt6Widgets", "libQt6DBus", "libQt6PrintSupport"})
         EXPECT_FALSE(libraries.contains(QLatin1String(gui))) << gui;
+}
+
+// One directory of a million files, read by one rank while the others are idle, holds
+// nobody up: the rank reading it is asked to split and gives at once what its share found
+// and did not read, so the directory is the last its share reads. QUILLMERE_MPI_TIMELINE
+// tells which rank held what; ranks have no scan threads, as when mpirun binds each to a
+// core.
+TEST_F(MpiRunTest, AMillionFileDirectoryIsTheLastItsShareReads) {
+    const std::string top = tmp_.filePath(QStringLiteral("million")).toStdString();
+    testing_support::MakeDir(top);
+    // On a tmpfs where one can be mounted: a million files are made and gone far sooner.
+    const testing_support::SmallTmpfs memory(top, 64L << 20);
+    testing_support::MakeDir(top + "/a");
+    testing_support::MakeDir(top + "/a/big");
+    for (int f = 0; f < 1000000; ++f) {
+        const std::string name = top + "/a/big/" + std::to_string(f);
+        const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << name;
+        ::close(fd);
+    }
+    for (int d = 0; d < 40; ++d) {
+        const std::string dir = top + "/a/s" + std::to_string(d);
+        testing_support::MakeDir(dir);
+        testing_support::MakeDir(dir + "/sub");
+        testing_support::MakeFile(dir + "/sub/f", d + 1);
+    }
+    const QString one = File("one.qmf");
+    const QString three = File("three.qmf");
+    const RunEnd single =
+        RunToEnd(kBuild + QStringLiteral("/quillmere"),
+                 {QStringLiteral("-V") + one, QStringLiteral("-X"), QString::fromStdString(top)});
+    ASSERT_EQ(single.ExitCode, 0) << single.Err.toStdString();
+    QProcess process;
+    QProcessEnvironment environment = Batch();
+    environment.insert(QStringLiteral("QUILLMERE_MPI_THREADS"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("QUILLMERE_MPI_TIMELINE"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("mpirun"), MpiRun(3) << kBuild + QStringLiteral("/quillmere-mpi")
+                                                      << QStringLiteral("-V") + three
+                                                      << QStringLiteral("-X")
+                                                      << QString::fromStdString(top));
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString timeline = QString::fromLocal8Bit(process.readAllStandardError());
+    ASSERT_EQ(process.exitCode(), 0) << timeline.toStdString();
+    EXPECT_EQ(Records(three), Records(one));
+    const QRegularExpression back(QStringLiteral(
+        R"(back from rank \d+: (\d+) directories read .*largest directory \((\d+) files\) is record (\d+))"));
+    int holders = 0;
+    for (const QString& line : timeline.split('\n')) {
+        const QRegularExpressionMatch match = back.match(line);
+        if (!match.hasMatch() || match.captured(2).toInt() != 1000000) continue;
+        ++holders;
+        EXPECT_EQ(match.captured(3).toInt(), match.captured(1).toInt() - 1) << line.toStdString();
+    }
+    EXPECT_EQ(holders, 1) << timeline.toStdString();
+    std::fputs(qUtf8Printable(timeline), stdout);
 }
 
 // The rank of a process of the run, from its environment; -1 when it is none.

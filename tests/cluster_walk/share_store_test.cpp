@@ -8,6 +8,7 @@
 
 #include "../testing/hostile_tree.h"
 #include "../testing/recording_progress.h"
+#include "cluster_walk/share_giving.h"
 #include "cluster_walk/share_messages.h"
 #include "results_file/results_file.h"
 #include "tally/roll_up.h"
@@ -80,6 +81,91 @@ TEST_P(ShareStoreTest, SharesLaidOutGiveTheWholeWalk) {
     EXPECT_EQ(RecordsOf(spread, tmp_.filePath("spread.qmf")),
               RecordsOf(whole, tmp_.filePath("whole.qmf")));
     EXPECT_EQ(spread.Header().MaxLevel, whole.Header().MaxLevel);
+}
+
+// A share's walk as a rank walks it when asked to split while it reads its second
+// directory: it gives what it found and did not read at once, then ends after that
+// directory.
+class SplitWhileReading : public tally::WalkProgress {
+public:
+    explicit SplitWhileReading(cluster_walk::ShareGiving& giving) : giving_(giving) {}
+    void SetCaption(std::string_view) override {}
+    void SetCaption(const tally::DirectoryCaption& caption) override {
+        giving_.At(caption);
+        ++captions_;
+    }
+    void RepaintNow() override {}
+    bool CancelRequested() const override {
+        if (captions_ == 2 && !split_) split_ = giving_.Give(Given);
+        return false;
+    }
+    bool Split() const { return split_; }
+
+    mutable cluster_walk::GivenWork Given;
+
+private:
+    cluster_walk::ShareGiving& giving_;
+    int captions_ = 0;
+    mutable bool split_ = false;
+};
+
+// Shares that give directories away in the middle of a directory, their own records
+// stored only after the shares given were walked and stored, give the whole walk too.
+TEST_P(ShareStoreTest, SharesGivenInTheMiddleOfADirectoryGiveTheWholeWalk) {
+    const tally::Counting counting{tally::SizeValue::Narrow(4096), GetParam()};
+    DirectoryResult whole;
+    ASSERT_EQ(tally::RunTotalling(whole, Root(), counting, std::nullopt, progress_, 0, nullptr),
+              Outcome::Done);
+    cluster_walk::ShareStore store;
+    std::deque<std::int32_t> queue{0};
+    std::vector<std::string> later;  // results of shares that gave, stored last
+    DirectoryResult table;
+    tally::ShareEnd end;
+    int gave = 0;
+    while (!queue.empty() || !later.empty()) {
+        std::vector<std::int32_t> found;
+        cluster_walk::ShareStatus status{};
+        std::vector<cluster_walk::ReadShare> read;
+        if (queue.empty()) {
+            ASSERT_TRUE(cluster_walk::DecodeResults(later.back(), status, read));
+            ASSERT_TRUE(store.Store(read.at(0), found));
+            later.pop_back();
+            queue.insert(queue.end(), found.begin(), found.end());
+            continue;
+        }
+        const std::int32_t id = queue.front();
+        queue.pop_front();
+        cluster_walk::ShareGiving giving;
+        giving.Begin(id, store.Below(id), {});
+        SplitWhileReading poll(giving);
+        const std::function<bool()> split = [&poll] { return poll.Split(); };
+        ASSERT_EQ(tally::ScanShare(table, {Root(), store.Below(id)}, counting, poll, 0, nullptr,
+                                   split, end),
+                  Outcome::Done);
+        cluster_walk::ResultsWriter out(cluster_walk::ShareStatus::Walked);
+        out.AddWalked(id, table, end);
+        if (poll.Given.Id == id) {
+            const cluster_walk::GivenWork& given = poll.Given;
+            EXPECT_GE(given.From, end.UnreadFrom);
+            ASSERT_TRUE(store.Give(id, given.From, given.Paths, found));
+            EXPECT_FALSE(store.Give(id, given.From, given.Paths, found)) << "given twice";
+            gave += given.Paths.empty() ? 0 : 1;
+            queue.insert(queue.begin(), found.begin(), found.end());
+            later.push_back(out.Bytes());
+            continue;
+        }
+        ASSERT_TRUE(cluster_walk::DecodeResults(out.Bytes(), status, read));
+        ASSERT_TRUE(store.Store(read.at(0), found));
+        queue.insert(queue.end(), found.begin(), found.end());
+    }
+    EXPECT_GE(gave, 1);
+    DirectoryResult spread;
+    tally::BeginWalkResult(spread, Root());
+    ASSERT_TRUE(store.Build(spread));
+    tally::RollUp(spread);
+    spread.SetMaking(tally::WalkMaking(counting, nullptr));
+    EXPECT_EQ(RecordsOf(spread, tmp_.filePath("spread.qmf")),
+              RecordsOf(whole, tmp_.filePath("whole.qmf")));
 }
 
 INSTANTIATE_TEST_SUITE_P(ClustersAndSpaceOnDisk, ShareStoreTest, ::testing::Bool());
