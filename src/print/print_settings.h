@@ -18,6 +18,7 @@ struct PrintSettings {
     bool FontOwn = false;  // Font was chosen in the print options, apart from the directory font
     view::BarColors Colors;
     PageRange Pages;
+    bool FactsPage = false;  // a page of the largest files and the owners after the report
 };
 
 }  // namespace print

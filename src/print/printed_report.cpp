@@ -5,6 +5,7 @@
 
 #include "platform/message_box.h"
 #include "platform/screen_cursor.h"
+#include "print/facts_page.h"
 #include "tally/roll_up.h"
 #include "tally/row_walk.h"
 
@@ -145,6 +146,13 @@ void PrintListing(const view::ListLayout& layout, platform::Printer& printer,
         return;
     }
     const PagesDone done = PrintPages(paper, printer, canvas, settings, perPage, progress);
+    // The page after the report's last, when the range reaches it.
+    if (settings.FactsPage && done.Drawn && !done.Stopped &&
+        BeforeEnd(settings.Pages, done.Pages)) {
+        printer.NewPage();
+        DrawFactsPage(paper, canvas, settings.Title);
+        DrawFooter(paper, canvas, settings.DateLine, done.Pages + 1);
+    }
     if (done.Stopped) {
         printer.Abort();
     } else if (done.Pages < settings.Pages.PageStart) {

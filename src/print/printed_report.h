@@ -23,6 +23,9 @@ struct ReportSettings {
     std::string DateLine;       // the results window's date line, for the footer
     PageRange Pages;
     view::BarColors Colors;
+    // A page of the largest files and the owners after the report (see DrawFactsPage),
+    // when the range reaches past the report's last page.
+    bool FactsPage = false;
 };
 
 // What a print tells the one who shows its progress, and asks of them: before each page

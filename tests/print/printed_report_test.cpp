@@ -316,3 +316,36 @@ TEST(PresetTitle, DropsTheClosingSlashButKeepsTheRoot) {
 }
 
 }  // namespace
+
+// Asked for, a page of the result's Largest Files and Owners lists follows the report, with
+// the title and footer of its pages, unless the range ends before the report does.
+TEST_F(PrintedReportTest, AFactsPageFollowsTheReportWhenAsked) {
+    print_testing::BuildFlat(result, 3);
+    tally::FileFacts facts;
+    facts.Asked = {2, true, false};
+    facts.Largest = {{5000, "d1/big"}, {20, "top"}};
+    facts.Owners = {{0, "root", {2, 5020}}};
+    result.SetFacts(facts);
+    settings.FactsPage = true;
+    Print(50);
+    ASSERT_EQ(printer.Pages.size(), 2u);
+    const RecordedPage& page = printer.Pages[1];
+    std::vector<std::string> lines;
+    for (const auto& t : page.Texts) lines.push_back(t.Text);
+    for (const char* text :
+         {"Quillmere - /data", "Largest Files", "Size", "File", "5,000", "/data/d1/big",
+          "/data/top", "Owners", "User", "root", "Page 2", "* - Including Subdirectories"})
+        EXPECT_NE(Find(page, text), nullptr) << text;
+    // The files in their order, each after its size on one line.
+    EXPECT_LT(Find(page, "/data/d1/big")->Y, Find(page, "/data/top")->Y);
+    EXPECT_EQ(Find(page, "5,000")->Y, Find(page, "/data/d1/big")->Y);
+    EXPECT_LT(Find(page, "/data/top")->Y, Find(page, "Owners")->Y);
+
+    printer = RecordingPrinter();
+    Print(50, {1, 1});  // the range ends with the report's page
+    EXPECT_EQ(printer.Pages.size(), 1u);
+    printer = RecordingPrinter();
+    settings.FactsPage = false;
+    Print(50);
+    EXPECT_EQ(printer.Pages.size(), 1u);
+}

@@ -1,5 +1,6 @@
 #include "print/forms/print_options_dialog.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -126,6 +127,11 @@ void PrintOptionsDialog::BuildControls() {
     fontRow->addWidget(fontLabel_, 1);
     fontRow->addWidget(changeFontButton_);
 
+    factsPageCheck_ =
+        new QCheckBox(QStringLiteral("Add a page of the &largest files and owners"), this);
+    factsPageCheck_->setToolTip(
+        QStringLiteral("After the report, the result's Largest Files and Owners lists"));
+
     setupButton_ =
         MakeButton(this, QStringLiteral("&Setup"), QStringLiteral("Set printer options"));
     printButton_ = MakeButton(this, QStringLiteral("&Print"), QStringLiteral("Starts Printing"));
@@ -145,6 +151,7 @@ void PrintOptionsDialog::BuildControls() {
     column->addLayout(groupsRow);
     column->addLayout(colours);
     column->addLayout(fontRow);
+    column->addWidget(factsPageCheck_);
     column->addLayout(buttons);
     // A fixed dialog border.
     column->setSizeConstraint(QLayout::SetFixedSize);
@@ -167,6 +174,7 @@ void PrintOptionsDialog::NameControls() {
         {subDirColorEdit_, "subDirColorEdit"},
         {fontLabel_, "fontLabel"},
         {changeFontButton_, "changeFontButton"},
+        {factsPageCheck_, "factsPageCheck"},
         {setupButton_, "setupButton"},
         {printButton_, "printButton"},
         {cancelButton_, "cancelButton"},
@@ -198,6 +206,7 @@ std::optional<PrintSettings> PrintOptionsDialog::ShowPrintOptions(const PrintSet
     fontLabel_->setFont(chosen_.FontOwn ? chosen_.Font : host_.DirectoryFont);
     dirColorEdit_->SetColor(chosen_.Colors.Dir);
     subDirColorEdit_->SetColor(chosen_.Colors.SubDir);
+    factsPageCheck_->setChecked(chosen_.FactsPage);
     if (chosen_.Pages.PageEnd != kAllPages) {
         pageRangeGroup_->SetItemIndex(kRange);
         pageStartEdit_->setText(QString::number(chosen_.Pages.PageStart));
@@ -212,6 +221,7 @@ std::optional<PrintSettings> PrintOptionsDialog::ShowPrintOptions(const PrintSet
         return std::nullopt;
     }
     chosen_.Colors = {dirColorEdit_->Color(), subDirColorEdit_->Color()};
+    chosen_.FactsPage = factsPageCheck_->isChecked();
     PageRange range;
     if (pageRangeGroup_->ItemIndex() == kRange)
         CheckPageRange(pageStartEdit_->text(), pageEndEdit_->text(), range);

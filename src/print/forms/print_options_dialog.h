@@ -18,6 +18,7 @@
 #include "platform/widgets/printer_setup_dialog.h"
 #include "print/print_settings.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -85,6 +86,7 @@ private:
     platform::ColorEdit* subDirColorEdit_;
     QLabel* fontLabel_;  // shows the print font
     QPushButton* changeFontButton_;
+    QCheckBox* factsPageCheck_;
     QPushButton* setupButton_;
     QPushButton* printButton_;
     QPushButton* cancelButton_;

@@ -30,6 +30,7 @@ void ReportPrinting::PrintReport(bool askOptions) {
     report.DateLine = window_.DateLine().toStdString();
     report.Pages = settings.Pages;
     report.Colors = settings.Colors;
+    report.FactsPage = settings.FactsPage;
     if (platform::CanShowDialogs()) {
         PrintProgressDialog progress(&window_, services_.Now);
         PrintListing(layout, printer, report, &progress);
