@@ -19,6 +19,7 @@ struct PrintSettings {
     view::BarColors Colors;
     PageRange Pages;
     bool FactsPage = false;  // a page of the largest files and the owners after the report
+    bool Treemap = false;    // a page with the treemap after the report
 };
 
 }  // namespace print

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <string_view>
+#include <tuple>
 
 #include "platform/message_box.h"
 #include "platform/screen_cursor.h"
 #include "print/facts_page.h"
 #include "tally/roll_up.h"
 #include "tally/row_walk.h"
+#include "view/treemap/treemap_picture.h"
+#include "view/treemap_canvas.h"
 
 namespace print {
 
@@ -46,6 +49,28 @@ void LayOutOnPaper(view::ListLayout& l, platform::Canvas& canvas, const ReportSe
     if (g.Col[1] - shift < 0) shift = g.Col[1] - 4 * g.AvgCharWidth;
     for (int k = 1; k <= 5; ++k) g.Col[k] -= shift;
     l.SetGeometry(g);
+}
+
+// The page after the report: its title line, and the treemap of the result below it down
+// to the footer's line, a screen pixel as wide as the font's height makes it on paper.
+void PrintTreemapPage(const view::ListLayout& l, platform::Canvas& canvas,
+                      const ReportSettings& settings) {
+    const platform::CanvasRect box = canvas.ClipBox();
+    canvas.SetFont(settings.Font);
+    const std::int32_t line = canvas.GetTextMetrics().Height;
+    canvas.SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
+    canvas.SetBrushColor(Qt::white);
+    canvas.ExtTextOut(box.Left, box.Top, platform::ETO_CLIPPED,
+                      {box.Left, box.Top, box.Right, box.Top + line}, settings.Title);
+    view::CanvasTreemapSurface surface(canvas);
+    view::TreemapLook look;
+    look.Units = l.Units();
+    const float pixel = std::max(1.0f, static_cast<float>(line) / 15);
+    std::ignore = view::PaintTreemap(
+        l.Result(), 0,
+        {static_cast<float>(box.Left), static_cast<float>(box.Top + line * 3 / 2),
+         static_cast<float>(box.Right), static_cast<float>(box.Bottom - line * 3 / 2)},
+        look, surface, pixel);
 }
 
 void DrawFooter(const view::ListLayout& l, platform::Canvas& c, const std::string& dateLine,
@@ -146,12 +171,18 @@ void PrintListing(const view::ListLayout& layout, platform::Printer& printer,
         return;
     }
     const PagesDone done = PrintPages(paper, printer, canvas, settings, perPage, progress);
-    // The page after the report's last, when the range reaches it.
-    if (settings.FactsPage && done.Drawn && !done.Stopped &&
-        BeforeEnd(settings.Pages, done.Pages)) {
+    // The pages after the report's last, when the range reaches past it.
+    const bool after = done.Drawn && !done.Stopped && BeforeEnd(settings.Pages, done.Pages);
+    std::int32_t page = done.Pages;
+    if (settings.FactsPage && after) {
         printer.NewPage();
         DrawFactsPage(paper, canvas, settings.Title);
-        DrawFooter(paper, canvas, settings.DateLine, done.Pages + 1);
+        DrawFooter(paper, canvas, settings.DateLine, ++page);
+    }
+    if (settings.Treemap && after) {
+        printer.NewPage();
+        PrintTreemapPage(paper, canvas, settings);
+        DrawFooter(paper, canvas, settings.DateLine, ++page);
     }
     if (done.Stopped) {
         printer.Abort();

@@ -26,6 +26,7 @@ struct ReportSettings {
     // A page of the largest files and the owners after the report (see DrawFactsPage),
     // when the range reaches past the report's last page.
     bool FactsPage = false;
+    bool Treemap = false;  // a page with the treemap after the report's last page
 };
 
 // What a print tells the one who shows its progress, and asks of them: before each page

@@ -270,11 +270,11 @@ TEST_F(PrintOptionsDialogTest, TabReachesEveryControlAndComesBackRound) {
     const print_testing::PrintOptionsControls controls(form);
     const std::string all =
         "titleEdit, Portrait, All, dirColorEdit, subDirColorEdit, changeFontButton, "
-        "factsPageCheck, setupButton, printButton, cancelButton, titleEdit";
+        "treemapCheck, factsPageCheck, setupButton, printButton, cancelButton, titleEdit";
     const std::string range =
         "titleEdit, Portrait, Range, pageStartEdit, pageEndEdit, dirColorEdit, "
-        "subDirColorEdit, changeFontButton, factsPageCheck, setupButton, printButton, "
-        "cancelButton, titleEdit";
+        "subDirColorEdit, changeFontButton, treemapCheck, factsPageCheck, setupButton, "
+        "printButton, cancelButton, titleEdit";
     EXPECT_FALSE(Run(form, [&] {
         EXPECT_EQ(testing_support::TabCycle(controls.titleEdit), all);
         EXPECT_EQ(testing_support::TabCycle(controls.titleEdit, true),

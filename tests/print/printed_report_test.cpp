@@ -349,3 +349,29 @@ TEST_F(PrintedReportTest, AFactsPageFollowsTheReportWhenAsked) {
     Print(50);
     EXPECT_EQ(printer.Pages.size(), 1u);
 }
+namespace {
+
+// Asked for, the treemap is a page of its own after the listing's last: the title line,
+// then a rectangle for each directory with its name where it fits.
+TEST_F(PrintedReportTest, TheTreemapIsAPageAfterTheListing) {
+    print_testing::BuildFlat(result, 3);
+    settings.Treemap = true;
+    Print(50);
+    ASSERT_EQ(printer.Ended, 1);
+    ASSERT_EQ(printer.Pages.size(), 2u);
+    const RecordedPage& map = printer.Pages[1];
+    ASSERT_FALSE(map.Texts.empty());
+    EXPECT_EQ(map.Texts.front().Text, "Quillmere - /data");
+    // Each directory, and the start directory's own files beside its subdirectories.
+    ASSERT_FALSE(result.Record(0).OwnSize.IsZero());
+    EXPECT_EQ(map.Rectangles.size(), static_cast<std::size_t>(result.LastIndex() + 2));
+    const std::string first(result.Record(1).Name.View());
+    EXPECT_TRUE(std::any_of(map.Texts.begin(), map.Texts.end(),
+                            [&](const RecordedText& t) { return t.Text.rfind(first, 0) == 0; }));
+
+    settings.Treemap = false;
+    Print(50);
+    EXPECT_EQ(printer.Pages.size(), 3u);  // one page more, the listing's alone
+}
+
+}  // namespace

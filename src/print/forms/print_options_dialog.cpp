@@ -126,6 +126,9 @@ void PrintOptionsDialog::BuildControls() {
     auto* fontRow = new QHBoxLayout;
     fontRow->addWidget(fontLabel_, 1);
     fontRow->addWidget(changeFontButton_);
+    treemapCheck_ = new QCheckBox(QStringLiteral("Add a page with the tree&map"), this);
+    treemapCheck_->setToolTip(
+        QStringLiteral("Prints the treemap of the result on a page after the listing"));
 
     factsPageCheck_ =
         new QCheckBox(QStringLiteral("Add a page of the &largest files and owners"), this);
@@ -151,6 +154,7 @@ void PrintOptionsDialog::BuildControls() {
     column->addLayout(groupsRow);
     column->addLayout(colours);
     column->addLayout(fontRow);
+    column->addWidget(treemapCheck_);
     column->addWidget(factsPageCheck_);
     column->addLayout(buttons);
     // A fixed dialog border.
@@ -174,6 +178,7 @@ void PrintOptionsDialog::NameControls() {
         {subDirColorEdit_, "subDirColorEdit"},
         {fontLabel_, "fontLabel"},
         {changeFontButton_, "changeFontButton"},
+        {treemapCheck_, "treemapCheck"},
         {factsPageCheck_, "factsPageCheck"},
         {setupButton_, "setupButton"},
         {printButton_, "printButton"},
@@ -206,6 +211,7 @@ std::optional<PrintSettings> PrintOptionsDialog::ShowPrintOptions(const PrintSet
     fontLabel_->setFont(chosen_.FontOwn ? chosen_.Font : host_.DirectoryFont);
     dirColorEdit_->SetColor(chosen_.Colors.Dir);
     subDirColorEdit_->SetColor(chosen_.Colors.SubDir);
+    treemapCheck_->setChecked(chosen_.Treemap);
     factsPageCheck_->setChecked(chosen_.FactsPage);
     if (chosen_.Pages.PageEnd != kAllPages) {
         pageRangeGroup_->SetItemIndex(kRange);
@@ -221,6 +227,7 @@ std::optional<PrintSettings> PrintOptionsDialog::ShowPrintOptions(const PrintSet
         return std::nullopt;
     }
     chosen_.Colors = {dirColorEdit_->Color(), subDirColorEdit_->Color()};
+    chosen_.Treemap = treemapCheck_->isChecked();
     chosen_.FactsPage = factsPageCheck_->isChecked();
     PageRange range;
     if (pageRangeGroup_->ItemIndex() == kRange)

@@ -87,6 +87,7 @@ private:
     QLabel* fontLabel_;  // shows the print font
     QPushButton* changeFontButton_;
     QCheckBox* factsPageCheck_;
+    QCheckBox* treemapCheck_;
     QPushButton* setupButton_;
     QPushButton* printButton_;
     QPushButton* cancelButton_;

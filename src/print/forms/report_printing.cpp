@@ -31,6 +31,7 @@ void ReportPrinting::PrintReport(bool askOptions) {
     report.Pages = settings.Pages;
     report.Colors = settings.Colors;
     report.FactsPage = settings.FactsPage;
+    report.Treemap = settings.Treemap;
     if (platform::CanShowDialogs()) {
         PrintProgressDialog progress(&window_, services_.Now);
         PrintListing(layout, printer, report, &progress);

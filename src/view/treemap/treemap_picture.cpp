@@ -99,8 +99,8 @@ void Label(const TreemapTile& tile, const tally::DirectoryResult& r, const Treem
 
 }  // namespace
 
-TreemapOptions TreemapOptionsFor(float lineHeight) {
-    return {.Border = 1, .HeaderHeight = lineHeight + 1, .MinArea = 1};
+TreemapOptions TreemapOptionsFor(float lineHeight, float pixel) {
+    return {.Border = pixel, .HeaderHeight = lineHeight + pixel, .MinArea = pixel * pixel};
 }
 
 void DrawTreemap(const Treemap& map, const tally::DirectoryResult& r, const TreemapLook& look,
@@ -166,13 +166,13 @@ void DrawLegend(float left, float top, float right, const TreemapLook& look,
 }  // namespace
 
 Treemap PaintTreemap(const tally::DirectoryResult& r, std::int32_t root, TreemapRect bounds,
-                     const TreemapLook& look, TreemapSurface& surface) {
+                     const TreemapLook& look, TreemapSurface& surface, float pixel) {
     const float line = surface.LineHeight();
     const bool compare = r.Filter().CompareMode;
     if (compare) bounds.Bottom -= line + 4;
     const Treemap map =
-        compare ? Treemap::Lay(r, ChangeWeights(r), root, bounds, TreemapOptionsFor(line))
-                : Treemap::Lay(r, CountedWeights(r), root, bounds, TreemapOptionsFor(line));
+        compare ? Treemap::Lay(r, ChangeWeights(r), root, bounds, TreemapOptionsFor(line, pixel))
+                : Treemap::Lay(r, CountedWeights(r), root, bounds, TreemapOptionsFor(line, pixel));
     DrawTreemap(map, r, look, surface);
     if (compare) DrawLegend(bounds.Left, bounds.Bottom, bounds.Right, look, surface);
     return map;

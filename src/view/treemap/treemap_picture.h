@@ -47,8 +47,9 @@ struct TreemapLook {
     TreemapRgb Marked = 0xFFFFFF;
 };
 
-// The label band a layout leaves at the top of a directory for a surface's line height.
-TreemapOptions TreemapOptionsFor(float lineHeight);
+// The label band a layout leaves at the top of a directory for a surface's line height,
+// frames and the smallest tile for the size of a screen's pixel on it.
+TreemapOptions TreemapOptionsFor(float lineHeight, float pixel = 1);
 
 // Draws map (laid out from r) on surface.
 void DrawTreemap(const Treemap& map, const tally::DirectoryResult& r, const TreemapLook& look,
@@ -56,8 +57,9 @@ void DrawTreemap(const Treemap& map, const tally::DirectoryResult& r, const Tree
 
 // Lays out the map of r from root in bounds and draws it on surface: a result by its sizes
 // as counted, a comparison by its changes (ChangeWeights) with the legend of its colours
-// in a line at the bottom of bounds.
+// in a line at the bottom of bounds. pixel: the size of a screen's pixel on the surface
+// (a printer's are smaller), the width of the frames and the side of the smallest tile.
 Treemap PaintTreemap(const tally::DirectoryResult& r, std::int32_t root, TreemapRect bounds,
-                     const TreemapLook& look, TreemapSurface& surface);
+                     const TreemapLook& look, TreemapSurface& surface, float pixel = 1);
 
 }  // namespace view
