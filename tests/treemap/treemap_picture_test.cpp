@@ -49,7 +49,7 @@ bool Reddish(view::TreemapRgb c) {
 
 // A comparison is drawn by its changes: each directory sized by all that changed in it,
 // growth and shrinkage alike, coloured by the sign of its net change, paler for a smaller
-// one, a new or gone directory framed and named so, and the legend below.
+// one, a new or gone directory framed and named so, and the legend below, every key of it.
 TEST(TreemapPicture, AComparisonIsDrawnByItsChanges) {
     tally::DirectoryResult r;
     testing_support::BuildTable(
@@ -75,8 +75,9 @@ TEST(TreemapPicture, AComparisonIsDrawnByItsChanges) {
     RecordingSurface surface;
     view::TreemapLook look;
     look.Units = view::UnitsFromGroups(0, 0);
-    const view::Treemap map = view::PaintTreemap(r, 0, {0, 0, 800, 300}, look, surface);
-    EXPECT_LT(map.Tiles()[0].Box.Bottom, 300);  // the legend's line below
+    const view::Treemap map = view::PaintTreemap(r, 0, {0, 0, 400, 300}, look, surface);
+    // The legend below, in two lines where one is too narrow for it.
+    EXPECT_EQ(map.Tiles()[0].Box.Bottom, 300 - 2 * (14 + 4));
     auto fillOf = [&](std::int32_t record) {
         const auto& box = map.Tiles()[static_cast<std::size_t>(map.TileOf(record))].Box;
         for (const Drawn& d : surface.Fills)

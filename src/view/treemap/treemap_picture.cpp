@@ -1,6 +1,7 @@
 #include "view/treemap/treemap_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -130,37 +131,50 @@ void DrawTreemap(const Treemap& map, const tally::DirectoryResult& r, const Tree
 
 namespace {
 
-// The legend of a comparison's colours, in one line from (left, top).
-void DrawLegend(float left, float top, float right, const TreemapLook& look,
-                TreemapSurface& surface) {
+struct LegendKey {
+    TreemapRgb Fill;
+    TreemapRgb Frame;
+    const char* Text;
+};
+
+// The keys of a comparison's colours.
+std::array<LegendKey, 6> LegendKeys(const TreemapLook& look) {
+    const TreemapRgb paleGrowth = Lighter(look.Growth, 0.7f);
+    const TreemapRgb paleShrinkage = Lighter(look.Shrinkage, 0.7f);
+    return {{{look.Growth, look.Growth, "grew"},
+             {paleGrowth, paleGrowth, "grew a little"},
+             {look.Shrinkage, look.Shrinkage, "shrank"},
+             {paleShrinkage, paleShrinkage, "shrank a little"},
+             {look.Unchanged, look.Unchanged, "no change"},
+             {look.Unchanged, look.Marked, "white frame: new or gone"}}};
+}
+
+// The legend's keys flowed into lines of width: the lines it takes, drawing them from
+// (left, top) when draw is set.
+int Legend(float left, float top, float right, const TreemapLook& look, TreemapSurface& surface,
+           bool draw) {
     const float line = surface.LineHeight();
-    const TreemapRect band{left, top, right, top + line + 4};
-    surface.Fill(band, 0xFFFFFF, 0xFFFFFF);
+    const float side = line - 2;
     float x = left + 4;
-    const struct {
-        TreemapRgb Fill;
-        TreemapRgb Frame;
-        const char* Text;
-    } keys[] = {
-        {look.Growth, look.Growth, "grew"},
-        {Lighter(look.Growth, 0.7f), Lighter(look.Growth, 0.7f), "grew a little"},
-        {look.Shrinkage, look.Shrinkage, "shrank"},
-        {Lighter(look.Shrinkage, 0.7f), Lighter(look.Shrinkage, 0.7f), "shrank a little"},
-        {look.Unchanged, look.Unchanged, "no change"},
-        {look.Unchanged, look.Marked, "white frame: new or gone"},
-    };
-    for (const auto& key : keys) {
-        const float side = line - 2;
-        const TreemapRect swatch{x, top + 3, x + side, top + 3 + side};
-        surface.Fill({swatch.Left - 1, swatch.Top - 1, swatch.Right + 1, swatch.Bottom + 1},
-                     look.Frame, look.Frame);
-        surface.Fill(swatch, key.Fill, key.Frame == key.Fill ? key.Fill : key.Frame);
-        x += side + 4;
-        const float width = surface.TextWidth(key.Text);
-        if (x + width > right) return;
-        surface.Text(x, top + 2, band, key.Text, look.Label, 0xFFFFFF);
+    int lines = 1;
+    for (const LegendKey& key : LegendKeys(look)) {
+        const float width = side + 4 + surface.TextWidth(key.Text);
+        if (x > left + 4 && x + width > right) {
+            ++lines;
+            x = left + 4;
+        }
+        const float y = top + (lines - 1) * (line + 4);
+        if (draw) {
+            const TreemapRect swatch{x, y + 3, x + side, y + 3 + side};
+            surface.Fill({swatch.Left - 1, swatch.Top - 1, swatch.Right + 1, swatch.Bottom + 1},
+                         look.Frame, look.Frame);
+            surface.Fill(swatch, key.Fill, key.Frame);
+            surface.Text(x + side + 4, y + 2, {left, y, right, y + line + 4}, key.Text, look.Label,
+                         0xFFFFFF);
+        }
         x += width + 14;
     }
+    return lines;
 }
 
 }  // namespace
@@ -169,12 +183,18 @@ Treemap PaintTreemap(const tally::DirectoryResult& r, std::int32_t root, Treemap
                      const TreemapLook& look, TreemapSurface& surface, float pixel) {
     const float line = surface.LineHeight();
     const bool compare = r.Filter().CompareMode;
-    if (compare) bounds.Bottom -= line + 4;
+    const float legend =
+        compare ? Legend(bounds.Left, 0, bounds.Right, look, surface, false) * (line + 4) : 0;
+    bounds.Bottom -= legend;
     const Treemap map =
         compare ? Treemap::Lay(r, ChangeWeights(r), root, bounds, TreemapOptionsFor(line, pixel))
                 : Treemap::Lay(r, CountedWeights(r), root, bounds, TreemapOptionsFor(line, pixel));
     DrawTreemap(map, r, look, surface);
-    if (compare) DrawLegend(bounds.Left, bounds.Bottom, bounds.Right, look, surface);
+    if (compare) {
+        surface.Fill({bounds.Left, bounds.Bottom, bounds.Right, bounds.Bottom + legend}, 0xFFFFFF,
+                     0xFFFFFF);
+        Legend(bounds.Left, bounds.Bottom, bounds.Right, look, surface, true);
+    }
     return map;
 }
 
