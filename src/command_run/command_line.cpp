@@ -8,6 +8,7 @@
 #include "platform/name_text.h"
 #include "results_file/export_reader.h"
 #include "script_output/output_file.h"
+#include "script_output/treemap_svg.h"
 #include "tally/parse_size.h"
 
 namespace command_run {
@@ -220,10 +221,12 @@ bool ReadOwnLong(const QString& name, const QString& value, CommandOptions& o) {
     } else if (name == QLatin1String("treemap")) {
         o.TreemapTo = value;
         if (!script_output::IsStandardOutput(value) &&
-            !value.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
-            o.UsageError =
-                QStringLiteral("invalid argument %1 for '--treemap' (a file ending in .svg, or -)")
-                    .arg(Quoted(value));
+            !value.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) &&
+            !script_output::NamesTreemapPng(value))
+            o.UsageError = QStringLiteral(
+                               "invalid argument %1 for '--treemap' (a file ending in .svg or "
+                               ".png, or -)")
+                               .arg(Quoted(value));
     } else if (name == QLatin1String("combine")) {
         o.CombineTop = value;
     } else if (name == QLatin1String("exclude")) {

@@ -14,6 +14,7 @@
 #include "platform/name_text.h"
 #include "platform/program_file.h"
 #include "platform/recovery_copy.h"
+#include "script_output/treemap_svg.h"
 
 namespace command_run {
 
@@ -31,8 +32,10 @@ RunKind ChooseRun(int argc, char** argv) {
     if (PrintInfoText(argc, argv)) return RunKind::InfoPrinted;
     ChooseOffscreenWithoutDisplay();
     if (!BatchByEnvironment()) return RunKind::Window;
-    return ReadCommandLine(platform::ArgumentTexts(argc, argv)).Print ? RunKind::Window
-                                                                      : RunKind::WithoutWindow;
+    // Printing and a PNG picture need Qt Gui, which the window program links.
+    const CommandOptions asked = ReadCommandLine(platform::ArgumentTexts(argc, argv));
+    return asked.Print || script_output::NamesTreemapPng(asked.TreemapTo) ? RunKind::Window
+                                                                          : RunKind::WithoutWindow;
 }
 
 void TellRestoredSaves() {
@@ -57,7 +60,9 @@ int StartWindowProgram(int argc, char** argv) {
         // Without the windows (a server's install), a run that writes what it names and
         // prints nothing is made without one, display or not.
         const CommandOptions asked = ReadCommandLine(platform::ArgumentTexts(argc, argv));
-        if (asked.AsksForOutput() && !asked.Print) return RunWithoutWindow(argc, argv, nullptr);
+        if (asked.AsksForOutput() && !asked.Print &&
+            !script_output::NamesTreemapPng(asked.TreemapTo))
+            return RunWithoutWindow(argc, argv, nullptr);
         std::fputs(
             "quillmere: this run shows a window, and the windows are not installed: install "
             "the package quillmere-gui\n",

@@ -113,4 +113,22 @@ bool WriteTreemapSvg(const tally::DirectoryResult& r, const view::DisplayUnits& 
     return out.write(svg) == svg.size();
 }
 
+namespace {
+TreemapPngWriter pngWriter = nullptr;
+}  // namespace
+
+void SetTreemapPngWriter(TreemapPngWriter writer) {
+    pngWriter = writer;
+}
+
+bool NamesTreemapPng(const QString& fileName) {
+    return fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+}
+
+bool WriteTreemapPicture(const QString& fileName, const tally::DirectoryResult& r,
+                         const view::DisplayUnits& units, QIODevice& out) {
+    if (!NamesTreemapPng(fileName)) return WriteTreemapSvg(r, units, out);
+    return pngWriter && pngWriter(r, units, out);
+}
+
 }  // namespace script_output

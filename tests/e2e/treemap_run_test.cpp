@@ -1,5 +1,5 @@
 // build/quillmere drawing a result as a treemap for a nightly job: an SVG picture beside
-// the other outputs, or alone, or on standard output, and the names it refuses.
+// the other outputs, or alone, or on standard output, a PNG one, and the names it refuses.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -80,12 +80,29 @@ TEST_F(TreemapRun, DrawsTheResultBesideTheResultsFileAndAlone) {
     EXPECT_EQ(ReadSvg(alone.Out.toUtf8()).Rects, 4);
 }
 
+// A name ending in .png is a PNG picture of the same size, drawn by the window program
+// that the run starts without a display.
+TEST_F(TreemapRun, APngNameGivesAPngPicture) {
+    const QString png = dir_.filePath("map.PNG");
+    const RunOutcome run = RunQuillmere({"-L0", "--treemap=" + png, tree_});
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "");
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(24);
+    ASSERT_EQ(head.size(), 24);
+    EXPECT_EQ(head.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    // The header chunk: width and height, big-endian.
+    EXPECT_EQ(head.mid(16, 8), QByteArray("\0\0\x06\x40\0\0\x03\xe8", 8));  // 1600 x 1000
+}
+
 TEST_F(TreemapRun, RefusesAPictureItCannotWrite) {
     struct Case {
         QStringList Arguments;
         const char* Says;
     };
-    for (const Case& c : {Case{{"--treemap=map.png", tree_}, "a file ending in .svg, or -"},
+    for (const Case& c : {Case{{"--treemap=map.gif", tree_}, "a file ending in .svg or .png, or -"},
                           Case{{"--treemap=-", "--format=csv", tree_}, "cannot both go"}}) {
         const RunOutcome run = RunQuillmere(c.Arguments);
         ASSERT_TRUE(run.Finished);
