@@ -237,6 +237,7 @@ tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::str
     splitFrom_ = -1;
     failed_ = stopping_ = false;
     bool stopped = false;
+    platform::MessagePump pump;  // events let through while rank 0 waits
     while (!failed_ && !(queue_.empty() && store.AllStored())) {
         Serve(false);
         HandOut();
@@ -244,7 +245,7 @@ tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::str
             stopped = !WalkOwnShare(start, counting, progress, excludes);
             if (stopped) break;
         } else if (!Waiting(comm_, MPI_ANY_SOURCE, MPI_ANY_TAG)) {
-            platform::ProcessMessages();
+            pump.Process();
             if (progress.CancelRequested()) {
                 stopped = true;
                 break;

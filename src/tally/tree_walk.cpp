@@ -152,6 +152,7 @@ private:
     WalkProgress& progress_;
     const ExcludeRules* excludes_;  // nullptr: nothing is left out
     const long mostInHand_;
+    platform::MessagePump pump_;  // events let through while the walk runs
     Outcome outcome_ = Outcome::Done;
     std::string start_;                             // ResultPath
     const std::function<bool()>* split_ = nullptr;  // a share's: whether to end it here
@@ -216,7 +217,7 @@ bool TreeWalk::Read(ScanAhead& ahead, ParentDescriptors& parents) {
 
 // Lets events through; true when the walk is to stop.
 bool TreeWalk::Poll() {
-    platform::ProcessMessages();
+    pump_.Process();
     if (outcome_ == Outcome::Done && progress_.CancelRequested()) outcome_ = Outcome::Cancelled;
     return outcome_ != Outcome::Done;
 }

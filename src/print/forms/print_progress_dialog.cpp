@@ -17,7 +17,8 @@ PrintProgressDialog::PrintProgressDialog(QWidget* parent, platform::SteadyNow no
       pageLabel_(new QLabel(this)),
       cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)),
       now_(std::move(now)),
-      started_(now_()) {
+      started_(now_()),
+      pump_(now_) {
     pageLabel_->setObjectName(QStringLiteral("pageLabel"));
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     setWindowTitle(QStringLiteral("Printing"));
@@ -44,7 +45,7 @@ bool PrintProgressDialog::NextPage(std::int32_t page, std::int32_t pages) {
         platform::CentreOnScreen(this);
         platform::ProcessMessagesNow();
     }
-    platform::ProcessMessages();
+    pump_.Process();
     return cancelRequested_;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "platform/clock.h"
+#include "platform/message_pump.h"
 #include "print/printed_report.h"
 
 class QLabel;
@@ -35,6 +36,7 @@ private:
     QPushButton* cancelButton_;
     platform::SteadyNow now_;
     std::chrono::steady_clock::time_point started_;  // the print's
+    platform::MessagePump pump_;                     // by the same clock
     bool cancelRequested_ = false;
 };
 
