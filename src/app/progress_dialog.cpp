@@ -113,7 +113,7 @@ void ProgressDialog::RunWork() {
     cancelRequested_ = false;
     working_ = true;
     outcome_ = tally::RunTotalling(*result_, request_.StartDir, request_.Counting, request_.Sort,
-                                   label_, tally::DefaultScanThreads(), request_.Excludes, scanner_,
+                                   label_, request_.Threads, request_.Excludes, scanner_,
                                    tally::Joined(request_.Facts, view::kWindowFacts));
     // The roll-up and the sort let no events through: a Cancel pressed meanwhile is taken
     // now, and it wins, since the dialog closes on it as the user asked.

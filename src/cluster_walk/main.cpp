@@ -22,8 +22,9 @@
 
 namespace {
 
-// The threads that read ahead of each share's walk: QUILLMERE_MPI_THREADS, else this host's
-// usable processors shared among the ranks on it (none when a rank gets fewer than two).
+// The threads that read ahead of each share's walk: QUILLMERE_MPI_THREADS, else sized by
+// waiting from this host's usable processors shared among the ranks on it (none when a
+// rank gets fewer than two, as when mpirun binds each to a core).
 int ScanThreadsPerRank(MPI_Comm comm) {
     if (const char* given = std::getenv("QUILLMERE_MPI_THREADS")) return std::atoi(given);
     MPI_Comm host;
@@ -32,7 +33,7 @@ int ScanThreadsPerRank(MPI_Comm comm) {
     MPI_Comm_size(host, &ranksHere);
     MPI_Comm_free(&host);
     const int share = platform::UsableProcessors() / ranksHere;
-    return share >= 2 ? share : 0;
+    return tally::ScanThreadsByWaitingFrom(share >= 2 ? share : 0);
 }
 
 // QUILLMERE_MPI_STATS: rank 0 tells what it held, for measuring.

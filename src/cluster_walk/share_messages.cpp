@@ -59,6 +59,7 @@ std::string EncodeBegin(const WalkBegin& begin) {
     Put(out, static_cast<std::uint8_t>(begin.Counting.SpaceOnDisk));
     Put(out, static_cast<std::uint32_t>(begin.Excludes.size()));
     for (const std::string& pattern : begin.Excludes) PutText(out, pattern);
+    Put(out, begin.Threads);
     return out;
 }
 
@@ -70,6 +71,7 @@ bool DecodeBegin(std::string_view bytes, WalkBegin& begin) {
     const auto n = in.Get<std::uint32_t>();
     begin.Excludes.clear();
     for (std::uint32_t k = 0; k < n && in.Good(); ++k) begin.Excludes.emplace_back(in.Text());
+    begin.Threads = in.Get<std::int32_t>();
     return in.Good() && in.AtEnd();
 }
 

@@ -31,6 +31,9 @@ struct WalkBegin {
     std::string Start;  // the start directory's path
     tally::Counting Counting;
     std::vector<std::string> Excludes;  // the patterns, as given
+    // The threads that read ahead of each share's walk, as --threads gives them; negative:
+    // each rank's own.
+    std::int32_t Threads = -1;
 };
 std::string EncodeBegin(const WalkBegin& begin);
 // False for bytes that are no such message.

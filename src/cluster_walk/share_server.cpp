@@ -118,7 +118,9 @@ void ServeWalk(MPI_Comm comm, const WalkBegin& begin, int scanThreads) {
         switch (Receive(comm, 0, bytes, sender)) {
             case kShares:
                 if (!DecodeShares(bytes, orders)) Abandon(comm, "A list of shares came damaged.");
-                Send(comm, 0, kResults, WalkBatch(begin, excludes, orders, scanThreads, poll));
+                Send(comm, 0, kResults,
+                     WalkBatch(begin, excludes, orders,
+                               begin.Threads >= 0 ? begin.Threads : scanThreads, poll));
                 break;
             case kEnd:
                 return;

@@ -199,7 +199,7 @@ bool SpreadScanner::WalkOwnShare(const std::string& start, tally::Counting count
     table.SetResultPath(start + '/' + store_->Below(id) + (store_->Below(id).empty() ? "" : "/"));
     tally::ShareEnd end;
     const tally::Outcome outcome = tally::ScanShare(table, {start, store_->Below(id)}, counting,
-                                                    local, scanThreads_, excludes, split, end);
+                                                    local, walkThreads_, excludes, split, end);
     walkingOwn_ = false;
     // The caption must not name a record of the table that goes now.
     progress.SetCaption("Totalling " + table.Header().ResultPath);
@@ -219,12 +219,15 @@ void SpreadScanner::StopWorkers() {
 }
 
 tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::string& path,
-                                       tally::Counting counting, tally::WalkProgress& progress, int,
-                                       const tally::ExcludeRules* excludes) {
+                                       tally::Counting counting, tally::WalkProgress& progress,
+                                       int scanThreads, const tally::ExcludeRules* excludes) {
     tally::BeginWalkResult(r, path);
     std::string start = r.Header().ResultPath;
     if (start.size() > 1) start.pop_back();
-    WalkBegin begin{start, counting, excludes ? excludes->Patterns() : std::vector<std::string>()};
+    // The run's own threads (--threads) on every rank, else each rank's.
+    walkThreads_ = scanThreads >= 0 ? scanThreads : scanThreads_;
+    WalkBegin begin{start, counting, excludes ? excludes->Patterns() : std::vector<std::string>(),
+                    scanThreads >= 0 ? scanThreads : -1};
     const std::string beginBytes = EncodeBegin(begin);
     for (int rank = 1; rank < size_; ++rank) Send(comm_, rank, kBegin, beginBytes);
 

@@ -50,6 +50,7 @@ private:
     MPI_Comm comm_;
     int size_ = 1;
     int scanThreads_;
+    int walkThreads_ = 0;          // the present walk's
     ShareStore* store_ = nullptr;  // the present walk's
     std::deque<std::int32_t> queue_;
     std::vector<char> idle_;          // by rank: waiting for shares

@@ -10,6 +10,7 @@
 #include "script_output/output_file.h"
 #include "script_output/treemap_svg.h"
 #include "tally/parse_size.h"
+#include "tally/tree_walk.h"
 
 namespace command_run {
 
@@ -216,6 +217,18 @@ bool ReadOwnLong(const QString& name, const QString& value, CommandOptions& o) {
                                "of files, 1 to %2)")
                                .arg(Quoted(value))
                                .arg(kMostLargestFiles);
+    } else if (name == QLatin1String("threads")) {
+        bool number = false;
+        const int threads = value.toInt(&number);
+        if (number && threads >= 0 && threads <= tally::kMostScanThreadsByWaiting &&
+            !value.startsWith(QLatin1Char('+')))
+            o.Threads = threads;
+        else
+            o.UsageError = QStringLiteral(
+                               "invalid argument %1 for '--threads' (a number of threads, 0 "
+                               "to %2)")
+                               .arg(Quoted(value))
+                               .arg(tally::kMostScanThreadsByWaiting);
     } else if (name == QLatin1String("export")) {
         o.ExportTo = value;
     } else if (name == QLatin1String("treemap")) {
@@ -257,8 +270,8 @@ void ReadOwnFlag(const QString& name, CommandOptions& o) {
 }
 
 bool OwnLongTakesValue(const QString& name) {
-    for (const char* own : {"format", "max-depth", "largest-files", "export", "treemap", "combine",
-                            "exclude", "exclude-from"})
+    for (const char* own : {"format", "max-depth", "largest-files", "threads", "export", "treemap",
+                            "combine", "exclude", "exclude-from"})
         if (name == QLatin1String(own)) return true;
     return false;
 }

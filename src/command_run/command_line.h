@@ -58,6 +58,9 @@ struct CommandOptions {
     std::optional<script_output::ListingFormat> Format;
     QString ExportTo;   // --export: the walk written as an ncdu export ("-": stdout)
     QString TreemapTo;  // --treemap: the result drawn as an SVG picture ("-": stdout)
+    // --threads: the threads that read a walk's directories (0: the walk's own alone);
+    // nullopt: sized by waiting.
+    std::optional<int> Threads;
     // --max-depth, -H --human-readable: of listings; --largest-files, --by-owner, --by-age:
     // what a walk finds out about its files, and listings write.
     script_output::ListingShape Shape;

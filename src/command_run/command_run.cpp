@@ -148,7 +148,8 @@ void CommandRun::Start() {
                            settings_.Sort(),
                            !command_.NoCancel,
                            &settings_.Excludes,
-                           command_.Shape.Facts};
+                           command_.Shape.Facts,
+                           settings_.Threads};
     if (host_.Walk(walk) == tally::Outcome::Done) ShowResults();
 }
 

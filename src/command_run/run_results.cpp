@@ -119,7 +119,8 @@ void CommandRun::Compare(results_file::CompareKind kind, bool fromCommandLine) {
             QFile::encodeName(host_.CurrentDirectory()).toStdString(), counting,
             tally::SortKey::Name, !command_.NoCancel, excludes,
             // what the earlier result knows, to compare it
-            tally::Joined(command_.Shape.Facts, result_.Header().EarlierFacts.Asked)};
+            tally::Joined(command_.Shape.Facts, result_.Header().EarlierFacts.Asked),
+            settings_.Threads};
         return host_.Walk(walk);
     };
     if (results_file::RunComparison(result_, request, hooks) == tally::Outcome::Done) ShowResults();

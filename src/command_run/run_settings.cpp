@@ -35,6 +35,7 @@ void ApplyCommandOptions(const CommandOptions& o, RunSettings& s, const DetectNo
     if (o.DisplayItem) s.DisplayItem = *o.DisplayItem;
     if (o.FilterText) s.FilterText = *o.FilterText;
     if (o.SpaceOnDisk) s.SpaceOnDisk = true;
+    if (o.Threads) s.Threads = *o.Threads;
     if (o.ClusterText && !o.ClusterAfterDetect) s.ClusterText = *o.ClusterText;
     if (o.AutoDetect) {
         if (o.DetectMethodAtDetect) s.DetectMethodItem = *o.DetectMethodAtDetect;

@@ -12,6 +12,7 @@
 #include "tally/counting.h"
 #include "tally/exclude_rules.h"
 #include "tally/sort_dirs.h"
+#include "tally/tree_walk.h"
 #include "view/text/display_units.h"
 
 namespace command_run {
@@ -32,7 +33,8 @@ struct RunSettings {
     bool IncludeDecreases = true;
     QString IncreaseText = QStringLiteral("0");
     QString DecreaseText = QStringLiteral("0");
-    tally::ExcludeRules Excludes;  // what every walk leaves out
+    tally::ExcludeRules Excludes;                // what every walk leaves out
+    int Threads = tally::kScanThreadsByWaiting;  // that read a walk's directories
 
     view::DisplayUnits Units() const;
     std::optional<tally::SortKey> Sort() const { return tally::SortKeyOfItem(SortItem); }

@@ -51,8 +51,8 @@ public:
         if (ShowsProgress(run_.Command().Progress)) shown.emplace(StandardErrorTerminal());
         tally::WalkProgress& progress = shown ? static_cast<tally::WalkProgress&>(*shown)
                                               : static_cast<tally::WalkProgress&>(unwatched_);
-        return tally::RunTotalling(result_, r.StartDir, r.Counting, r.Sort, progress,
-                                   tally::DefaultScanThreads(), r.Excludes, scanner_, r.Facts);
+        return tally::RunTotalling(result_, r.StartDir, r.Counting, r.Sort, progress, r.Threads,
+                                   r.Excludes, scanner_, r.Facts);
     }
     std::unique_ptr<WorkProgress> ShowWorkProgress() override {
         if (!ShowsProgress(run_.Command().Progress)) return nullptr;

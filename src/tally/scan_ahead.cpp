@@ -15,6 +15,7 @@
 #include "platform/thread_descriptors.h"
 #include "tally/scan_pool.h"
 #include "tally/stat_blocks.h"
+#include "tally/tree_walk.h"
 
 namespace tally {
 
@@ -181,7 +182,12 @@ ScanAhead::ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
       pathPatterns_(excludes_ && excludes_->HasPathPatterns()),
       mostInHand_(mostInHand),
       facts_(facts),
-      workers_(static_cast<std::size_t>(std::max(workers, 0))),
+      workers_(static_cast<std::size_t>(workers < 0 ? kMostScanThreadsByWaiting : workers)),
+      byWaiting_(workers < 0),
+      limit_(static_cast<std::size_t>(
+          std::min(kMostScanThreadsByWaiting, workers == kScanThreadsByWaiting
+                                                  ? DefaultScanThreads()
+                                                  : (workers < 0 ? -2 - workers : workers)))),
       parents_(parents),
       budget_(parents.Budget()),
       ownTables_(workers_ > 0 && platform::OtherThreadsDescriptorsReachable()),
@@ -238,7 +244,15 @@ const DirectoryScan* ScanAhead::WaitOldest(const std::function<bool()>& poll) {
     std::uint8_t queued = kQueued;
     if (job.State.compare_exchange_strong(queued, kClaimed)) {
         Unpool(pools_.back(), job);
-        ReadJob(job, search_, *walkReopened_, pools_.back(), poll);
+        if (!byWaiting_) {
+            ReadJob(job, search_, *walkReopened_, pools_.back(), poll);
+            return ScanOf(job);
+        }
+        const std::function<bool()> measured = [this, &poll] {
+            if (walkMeter_.Waited()) MoreWorkers();
+            return poll();
+        };
+        ReadJob(job, search_, *walkReopened_, pools_.back(), measured);
         return ScanOf(job);
     }
     std::unique_lock lock(awaitMutex_);
@@ -368,14 +382,24 @@ void ScanAhead::WantWorker() {
 
 // One more worker, when every one started is busy and more may start.
 void ScanAhead::StartAnother() {
-    if (sleeping_.load() == 0 && started_.load(std::memory_order_relaxed) < workers_) StartWorker();
+    if (sleeping_.load() == 0 && started_.load(std::memory_order_relaxed) < limit_.load())
+        StartWorker();
+}
+
+// Half as many again (at least one more), up to the bound, and one started when work waits.
+void ScanAhead::MoreWorkers() {
+    std::size_t limit = limit_.load();
+    while (limit < workers_ &&
+           !limit_.compare_exchange_weak(limit, std::min(workers_, limit + 1 + limit / 2))) {
+    }
+    if (pending_.load(std::memory_order_relaxed) > 0) StartAnother();
 }
 
 // Starts the next worker unless another thread is starting one (which the caller then need
 // not wait for) or the walk is ending.
 void ScanAhead::StartWorker() {
     const std::unique_lock lock(threadsMutex_, std::try_to_lock);
-    if (!lock.owns_lock() || stopping_.load() || threads_.size() == workers_) return;
+    if (!lock.owns_lock() || stopping_.load() || threads_.size() >= limit_.load()) return;
     const std::size_t k = threads_.size();
     try {
         threads_.emplace_back([this, k, table = ThisTable()] { Work(k, table); });
@@ -489,7 +513,9 @@ void ScanAhead::Work(std::size_t worker, std::size_t creatorTable) {
     }
     platform::DirSearch search;
     Reopened reopened;
-    const std::function<bool()> stopPoll = [this] {
+    WaitMeter meter;
+    const std::function<bool()> stopPoll = [this, &meter] {
+        if (byWaiting_ && meter.Waited()) MoreWorkers();
         return stopping_.load(std::memory_order_relaxed);
     };
     for (;;) {

@@ -30,6 +30,7 @@
 
 #include "tally/directory_scan.h"
 #include "tally/parent_descriptors.h"
+#include "tally/wait_meter.h"
 
 namespace tally {
 
@@ -41,10 +42,10 @@ constexpr const char* kWorkerName = "qm-scan";
 // Every call is made on one thread, the walk's.
 class ScanAhead {
 public:
-    // Up to `workers` threads, each started once directories (or files of a large
-    // directory) wait with every worker started busy, so that a small or narrow tree costs
-    // no thread starts; with none (0, or none could be started) the walk's thread reads
-    // every directory, opening them through parents. What excludes leaves out
+    // Up to `workers` threads (kScanThreadsByWaiting: sized by waiting, WaitMeter), each started
+    // once directories (or files of a large directory) wait with every worker started busy, so that
+    // a small or narrow tree costs no thread starts; with none (0, or none could be started) the
+    // walk's thread reads every directory, opening them through parents. What excludes leaves out
     // (nullptr: nothing) is not entered or not counted; it outlives the reading. Once more
     // than mostInHand directories are found ahead of the table (by workers, in directories
     // the walk has not taken yet), the workers wait until half are in the table (a
@@ -82,6 +83,8 @@ private:
 
     void WantWorker();
     void StartAnother();
+    // The threads that read wait for the file system: more workers may start.
+    void MoreWorkers();
     void StartWorker();
     Job* Claim(std::size_t worker);
     Job* TakeNext(Pool& pool);
@@ -113,7 +116,9 @@ private:
     const bool pathPatterns_;       // some of excludes_ need a directory's path
     const long mostInHand_;
     const FactsRequest* facts_;
-    const std::size_t workers_;  // the most workers started
+    const std::size_t workers_;       // the most workers started
+    const bool byWaiting_;            // workers_ is a bound, limit_ grows while threads wait
+    std::atomic<std::size_t> limit_;  // the most workers started now
     std::string startPath_;
     DirectoryScan totals_;  // the scan of a job read that kept only its totals
     ParentDescriptors& parents_;
@@ -150,6 +155,7 @@ private:
     std::atomic<long> unclaimedBlocks_{0};
     std::unique_ptr<Sharing> sharing_;
     platform::DirSearch search_;  // the walk's thread's
+    WaitMeter walkMeter_;         // the walk's thread's, reading what no worker has begun
     std::unique_ptr<Reopened> walkReopened_;
     std::atomic<std::size_t> started_{0};  // workers started, or workers_ once none can be
     std::mutex threadsMutex_;              // held while a worker is started, and while joined

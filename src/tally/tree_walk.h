@@ -46,6 +46,18 @@ public:
 // processor, up to a limit; 0 with a single processor.
 int DefaultScanThreads();
 
+// The threads of a walk sized by waiting: DefaultScanThreads() at first, and more, up to
+// kMostScanThreadsByWaiting, while the threads that read spend their time blocked in the
+// file system (a network or FUSE file system that answers each request late), on any
+// number of processors. The walk's default.
+constexpr int kScanThreadsByWaiting = -1;
+constexpr int kMostScanThreadsByWaiting = 64;
+// Sized by waiting from initial threads at first (a process sharing the processors with
+// others); kScanThreadsByWaiting starts from DefaultScanThreads().
+constexpr int ScanThreadsByWaitingFrom(int initial) {
+    return -2 - initial;
+}
+
 // Directories a threaded walk holds found and not yet taken into the table, at most, before
 // its threads wait for it to catch up, so that they hold a small part of the table.
 inline constexpr long kMostInHand = 1 << 18;

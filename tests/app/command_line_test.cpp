@@ -80,6 +80,11 @@ TEST(CommandLineRead, MistakesAreUsageErrorsNamingWhatIsWrong) {
          "invalid argument '-1' for '--max-depth' (a number of levels, 0 up)"},
         {{"--max-depth=one", "/x"},
          "invalid argument 'one' for '--max-depth' (a number of levels, 0 up)"},
+        {{"--threads=65", "/x"},
+         "invalid argument '65' for '--threads' (a number of threads, 0 to 64)"},
+        {{"--threads=-1", "/x"},
+         "invalid argument '-1' for '--threads' (a number of threads, 0 to 64)"},
+        {{"/x", "--threads"}, "option '--threads' requires an argument"},
         {{"--human-readable=yes", "/x"}, "option '--human-readable' doesn't allow an argument"},
         {{"--progress=yes", "/x"}, "option '--progress' doesn't allow an argument"},
         {{"-V", "out.qmf", "tree"}, "switch -V needs its file name attached, as in -VFILE"},
@@ -259,6 +264,9 @@ TEST(CommandLineOptions, EverySwitchAsksForItsSetting) {
              EXPECT_EQ(o.Shape.MaxDepth, -1);
              EXPECT_EQ(o.Progress, std::nullopt);
          }},
+        {{"--threads=0"}, [](auto& o) { EXPECT_EQ(o.Threads, 0); }},
+        {{"--threads", "64", "/x"}, [](auto& o) { EXPECT_EQ(o.Threads, 64); }},
+        {{"/x"}, [](auto& o) { EXPECT_EQ(o.Threads, std::nullopt); }},
         {{"--no-progress", "--progress"}, [](auto& o) { EXPECT_EQ(o.Progress, true); }},
         {{"--progress", "--no-progress"}, [](auto& o) { EXPECT_EQ(o.Progress, false); }},
         {{"-L"}, [](auto& o) { EXPECT_FALSE(o.ClusterText); }},

@@ -18,6 +18,7 @@
 #include "../testing/bind_mount.h"
 #include "../testing/export_tools.h"
 #include "../testing/fixture_files.h"
+#include "../testing/hung_mount.h"
 #include "../testing/permission_override.h"
 #include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
@@ -702,6 +703,51 @@ TEST_F(TreeWalkTest, AChainIsReadWithoutStartingAWorker) {
     EXPECT_EQ(outcome_, tally::Outcome::Done);
     EXPECT_EQ(most, before);
     EXPECT_EQ(r_.Record(0).TotalFiles, 30);
+}
+
+// Sized by waiting on one processor: no thread besides the walk's on a local tree, and more
+// threads than processors, up to the bound, on a file system that answers each request
+// 1 ms late (their time goes in waiting); the same table either way.
+TEST_F(TreeWalkTest, ThreadsSizedByWaitingGrowOnASlowFileSystemOnly) {
+#if defined(__SANITIZE_THREAD__)
+    // Starting the file system's server (a child process) loses ThreadSanitizer the locks
+    // of this process: it then reports races on data every thread reaches under its mutex.
+    GTEST_SKIP() << "a FUSE server cannot be started under ThreadSanitizer";
+#endif
+    if (!testing_support::HungMount::FuseHere()) GTEST_SKIP() << "no /dev/fuse here";
+    MakeDir(Path("local"));
+    for (int d = 0; d < 12; ++d) {
+        MakeDir(Path("local/d" + std::to_string(d)));
+        for (int f = 0; f < 25; ++f)
+            MakeFile(Path("local/d" + std::to_string(d) + "/f" + std::to_string(f)), f);
+    }
+    MakeDir(Path("slow"));
+    const testing_support::HungMount slow(QString::fromStdString(Path("slow")),
+                                          QString::fromStdString(Path("local")), 1);
+    if (!slow.Mounted()) GTEST_SKIP() << "the FUSE file system could not be mounted";
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);  // as under taskset -c N
+    int most = 0;
+    label_.OnCaption = [&](std::string_view) { most = std::max(most, RunningThreads()); };
+    Walk(0, 0, Path("local"), tally::kScanThreadsByWaiting);
+    EXPECT_EQ(outcome_, tally::Outcome::Done);
+    EXPECT_EQ(most, 0) << "threads on a local tree with one processor";
+    const Strings local = TableLines(r_);
+    most = 0;
+    Walk(0, 0, Path("slow"), tally::kScanThreadsByWaiting);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(outcome_, tally::Outcome::Done);
+    EXPECT_GT(most, 1) << "threads on a slow file system with one processor";
+    EXPECT_LE(most, tally::kMostScanThreadsByWaiting);
+    const Strings slowLines = TableLines(r_);  // the header's line names the path
+    EXPECT_EQ(Strings(slowLines.begin() + 1, slowLines.end()),
+              Strings(local.begin() + 1, local.end()));
 }
 
 TEST(DefaultScanThreads, NoneOnOneProcessorAndTwoMoreThanTheProcessorsOtherwise) {

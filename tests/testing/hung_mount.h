@@ -1,7 +1,7 @@
 #pragma once
-// A FUSE file system that stops answering (tests/testing/hung_fs.py) mounted at a folder
-// for as long as it lives. Needs /dev/fuse, fuse3 and python3-fusepy; Mounted() tells
-// whether the mount could be made here.
+// A FUSE file system that stops answering, or answers late (tests/testing/hung_fs.py),
+// mounted at a folder for as long as it lives. Needs /dev/fuse, fuse3 and python3-fusepy; Mounted()
+// tells whether the mount could be made here.
 
 #include <sys/stat.h>
 
@@ -19,17 +19,13 @@ public:
         Dies,          // answers ("sub" and "file" in its root) until Die(); then nothing
         ReadingFails,  // the reading of its root fails (EIO) after the first part, "sub"
     };
-    HungMount(const QString& point, Kind kind) : point_(point) {
-        fs_.start(QStringLiteral("/usr/bin/python3"),
-                  {QStringLiteral(QM_SOURCE_DIR "/tests/testing/hung_fs.py"), point,
-                   QLatin1String(kind == Kind::Dies           ? "dies"
-                                 : kind == Kind::ReadingFails ? "fails"
-                                                              : "statfs")});
-        QElapsedTimer waited;
-        waited.start();
-        while (!Mounted() && waited.elapsed() < 5000 && fs_.state() != QProcess::NotRunning)
-            QThread::msleep(50);
-    }
+    HungMount(const QString& point, Kind kind)
+        : HungMount(point, {QLatin1String(kind == Kind::Dies           ? "dies"
+                                          : kind == Kind::ReadingFails ? "fails"
+                                                                       : "statfs")}) {}
+    // A read-only mirror of source that waits milliseconds before each answer.
+    HungMount(const QString& point, const QString& source, int milliseconds)
+        : HungMount(point, {QStringLiteral("delay"), QString::number(milliseconds), source}) {}
     ~HungMount() { End(); }
     HungMount(const HungMount&) = delete;
     HungMount& operator=(const HungMount&) = delete;
@@ -54,6 +50,16 @@ public:
     }
 
 private:
+    HungMount(const QString& point, const QStringList& mode) : point_(point) {
+        fs_.start(
+            QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral(QM_SOURCE_DIR "/tests/testing/hung_fs.py"), point} << mode);
+        QElapsedTimer waited;
+        waited.start();
+        while (!Mounted() && waited.elapsed() < 5000 && fs_.state() != QProcess::NotRunning)
+            QThread::msleep(50);
+    }
+
     QString point_;
     QProcess fs_;
 };

@@ -1,0 +1,27 @@
+#pragma once
+// Whether a thread spends its time blocked in the file system (a network or FUSE file system
+// that answers each request late) rather than on a processor: then more threads, each with
+// a request of its own in flight, make the walk faster whatever the number of processors.
+
+#include <chrono>
+
+namespace tally {
+
+// Asked from one thread, the one it measures, every few entries read.
+class WaitMeter {
+public:
+    WaitMeter();
+    // True at the end of a span of at least 2 ms in which the thread was on a processor
+    // less than half the time and went to sleep by itself (as a request to the file system
+    // does) at least once a look: waiting for the file system, not for a processor
+    // of a busy machine.
+    bool Waited();
+
+private:
+    std::chrono::steady_clock::time_point begun_;
+    long cpuMicroseconds_ = 0;
+    long sleeps_ = 0;
+    long looks_ = 0;
+};
+
+}  // namespace tally
