@@ -213,6 +213,16 @@ pid_t FindRank(qint64 mpirun, int rank) {
     return 0;
 }
 
+// True when process pid holds a directory below path open: it is walking there.
+bool Reads(pid_t pid, const QString& path) {
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System)) {
+        const QString target = QFile::symLinkTarget(fds + QLatin1Char('/') + fd);
+        if (target.startsWith(path + QLatin1Char('/'))) return true;
+    }
+    return false;
+}
+
 // A rank that dies ends the run with a message and a failure status, and no results file
 // is written.
 TEST_F(MpiRunTest, ARankThatDiesLeavesNoResultsFile) {
@@ -234,17 +244,22 @@ TEST_F(MpiRunTest, ARankThatDiesLeavesNoResultsFile) {
                                                       << QStringLiteral("-X")
                                                       << QString::fromStdString(wide));
     ASSERT_TRUE(process.waitForStarted());
-    // Rank 0 is held still meanwhile, so that the walk cannot be over before rank 1 dies.
+    // Rank 0 is held still once it reads the tree, so that the walk cannot be over before
+    // rank 1 dies. Every rank is past MPI's start-up by then: a rank killed during it can
+    // leave mpirun itself locked in its own finalize (PMIx's server), which is none of the
+    // program's doing.
+    const QString top = QString::fromStdString(wide);
     pid_t first = 0;
     pid_t victim = 0;
+    bool held = false;
     QElapsedTimer clock;
     clock.start();
-    while ((!first || !victim) && clock.elapsed() < 30000 && process.state() == QProcess::Running) {
-        if (!first && (first = FindRank(process.processId(), 0))) ::kill(first, SIGSTOP);
+    while (!(held && victim) && clock.elapsed() < 30000 && process.state() == QProcess::Running) {
+        if (!first) first = FindRank(process.processId(), 0);
         if (!victim) victim = FindRank(process.processId(), 1);
-        if (!first || !victim) QThread::msleep(2);
+        if (first && !held && Reads(first, top)) held = ::kill(first, SIGSTOP) == 0;
     }
-    ASSERT_NE(first, 0) << "rank 0 never came";
+    ASSERT_TRUE(held) << "rank 0 never read the tree";
     ASSERT_NE(victim, 0) << "rank 1 never came";
     ASSERT_EQ(::kill(victim, SIGKILL), 0);
     ::kill(first, SIGCONT);
