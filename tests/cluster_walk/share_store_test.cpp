@@ -170,6 +170,23 @@ TEST_P(ShareStoreTest, SharesGivenInTheMiddleOfADirectoryGiveTheWholeWalk) {
 
 INSTANTIATE_TEST_SUITE_P(ClustersAndSpaceOnDisk, ShareStoreTest, ::testing::Bool());
 
+// What a rank gives at once travels whole; a damaged message is refused.
+TEST(ShareMessagesTest, GivenWorkTravelsWhole) {
+    const cluster_walk::GivenWork given{7, 3, {"a/b", "a/c d", ""}, {11, 12}};
+    cluster_walk::GivenWork read;
+    const std::string bytes = cluster_walk::EncodeGiven(given);
+    ASSERT_TRUE(cluster_walk::DecodeGiven(bytes, read));
+    EXPECT_EQ(read.Id, 7);
+    EXPECT_EQ(read.From, 3);
+    EXPECT_EQ(read.Paths, given.Paths);
+    EXPECT_EQ(read.Unbegun, given.Unbegun);
+    EXPECT_FALSE(cluster_walk::DecodeGiven(bytes.substr(0, bytes.size() - 9), read));
+    std::int32_t load = 0;
+    ASSERT_TRUE(cluster_walk::DecodeLoad(cluster_walk::EncodeLoad(40), load));
+    EXPECT_EQ(load, 40);
+    EXPECT_FALSE(cluster_walk::DecodeLoad(cluster_walk::EncodeLoad(-1), load));
+}
+
 // A damaged or repeated share is refused.
 TEST(ShareMessagesTest, DamagedResultsAreRefused) {
     DirectoryResult table;
