@@ -74,6 +74,31 @@ protected:
     int fullWidth = 0;
 };
 
+void Mouse(QWidget& to, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, to.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&to, &event);
+}
+
+// The pane's left edge dragged with the mouse: the list gives way, and the width is kept.
+TEST_F(TreemapPaneTest, ItsLeftEdgeIsDraggedWider) {
+    const int before = pane->width();
+    const int left = pane->x();
+    Mouse(*pane, QEvent::MouseButtonPress, {2, 50}, Qt::LeftButton);
+    Mouse(*pane, QEvent::MouseMove, {-100, 50}, Qt::LeftButton);
+    Mouse(*pane, QEvent::MouseButtonRelease, {-100, 50}, Qt::NoButton);
+    EXPECT_NEAR(pane->width(), before + 100, 3);
+    EXPECT_LE(form.ListArea().right(), pane->x());
+    EXPECT_EQ(pane->Map().Tiles()[0].Box.Right, pane->width());
+    form.ShowTreemap(false);
+    form.ShowTreemap(true);
+    EXPECT_NEAR(pane->width(), before + 100, 3);  // kept
+    // Back where it was, for the other tests.
+    Mouse(*pane, QEvent::MouseButtonPress, {2, 50}, Qt::LeftButton);
+    Mouse(*pane, QEvent::MouseMove, {static_cast<qreal>(left - pane->x()), 50}, Qt::LeftButton);
+    Mouse(*pane, QEvent::MouseButtonRelease, {2, 50}, Qt::NoButton);
+    EXPECT_NEAR(pane->width(), before, 3);
+}
+
 TEST_F(TreemapPaneTest, ShownBesideTheListByItsKeyAndHiddenAgain) {
     EXPECT_TRUE(pane->isVisible());
     EXPECT_LE(form.ListArea().right(), pane->x());

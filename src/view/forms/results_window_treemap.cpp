@@ -30,6 +30,15 @@ void ResultsWindow::BuildTreemap() {
             [this](std::int32_t record) { TreemapChose(record); });
     connect(treemapPane_, &TreemapPane::MenuAsked, this,
             [this](QPoint at) { ShowRowMenu(treemapPane_->mapTo(this, at)); });
+    // The pane's left edge dragged: its share of the width, kept once dropped.
+    connect(treemapPane_, &TreemapPane::EdgeDragged, this, [this](int x) {
+        if (width() <= 0) return;
+        const double share = 1.0 - static_cast<double>(mapFromGlobal(QPoint(x, 0)).x()) / width();
+        treemapShare_ = std::clamp(share, 0.15, 0.85);
+        FormResize();
+    });
+    connect(treemapPane_, &TreemapPane::EdgeDropped, this,
+            [this] { Settings().setValue(kShareKey, treemapShare_); });
 }
 
 bool ResultsWindow::TreemapShown() const {

@@ -15,6 +15,9 @@ namespace view {
 
 namespace {
 
+// The width at the pane's left edge where the mouse drags the edge.
+constexpr qreal kEdge = 5;
+
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -23,6 +26,7 @@ QString FromUtf8(const std::string& text) {
 
 TreemapPane::TreemapPane(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     setAccessibleDescription(QStringLiteral(
         "Treemap: arrows move between directories, Enter zooms in, Backspace zooms out"));
 }
@@ -119,12 +123,30 @@ void TreemapPane::Choose(std::int32_t record) {
 }
 
 void TreemapPane::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && event->position().x() < kEdge) {
+        draggingEdge_ = true;
+        return;
+    }
     setFocus(Qt::MouseFocusReason);
     if (!result_) return;
     const std::int32_t tile = map_.TileAt(static_cast<float>(event->position().x()),
                                           static_cast<float>(event->position().y()));
     if (tile >= 0) Choose(map_.Tiles()[static_cast<std::size_t>(tile)].Record);
     if (event->button() == Qt::RightButton) emit MenuAsked(event->position().toPoint());
+}
+
+void TreemapPane::mouseMoveEvent(QMouseEvent* event) {
+    if (draggingEdge_) {
+        emit EdgeDragged(static_cast<int>(event->globalPosition().x()));
+        return;
+    }
+    setCursor(event->position().x() < kEdge ? Qt::SplitHCursor : Qt::ArrowCursor);
+}
+
+void TreemapPane::mouseReleaseEvent(QMouseEvent* event) {
+    if (!draggingEdge_ || event->button() != Qt::LeftButton) return;
+    draggingEdge_ = false;
+    emit EdgeDropped();
 }
 
 void TreemapPane::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -41,12 +41,17 @@ signals:
     void CurrentChosen(std::int32_t record);
     // The row menu is asked for at a point of the pane.
     void MenuAsked(QPoint at);
+    // The pane's left edge is dragged to x (global), and then let go.
+    void EdgeDragged(int x);
+    void EdgeDropped();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -64,6 +69,7 @@ private:
     Treemap map_;
     std::int32_t current_ = 0;
     QImage image_;
+    bool draggingEdge_ = false;
 };
 
 }  // namespace view
