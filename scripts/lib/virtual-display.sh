@@ -50,7 +50,7 @@ start_virtual_display() {
     virtual_install_missing
     virtual_state="$(mktemp -d)"
     # Xvfb takes the first display number that is free and writes it to descriptor 3.
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$virtual_state/display" \
+    Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$virtual_state/display" \
         2>"$virtual_state/xvfb.log" &
     virtual_xvfb=$!
     until_true 10 test -s "$virtual_state/display" ||
