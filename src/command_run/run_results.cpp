@@ -2,8 +2,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "command_run/command_run.h"
@@ -27,6 +30,22 @@ namespace {
 // A path of the table (bytes) as the host takes it.
 QString PathOf(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// The watch of the read of file that shows it on shown (nullptr: it is not shown), which
+// goes with the watch's last copy.
+results_file::ReadWatch ShownRead(std::shared_ptr<WorkProgress> shown, const QString& file) {
+    if (!shown) return {};
+    std::string path = file == QLatin1String("-") ? std::string("standard input")
+                                                  : QFile::encodeName(file).toStdString();
+    return [shown = std::move(shown), path = std::move(path)](std::int64_t bytes) {
+        shown->Reading(path, bytes);
+    };
+}
+
+// Shows the reads of all the files on shown, on one line that lasts as long as the watcher.
+results_file::ReadWatcher ShownReads(std::shared_ptr<WorkProgress> shown) {
+    return [shown = std::move(shown)](const QString& file) { return ShownRead(shown, file); };
 }
 
 }  // namespace
@@ -56,14 +75,9 @@ void CommandRun::OpenResultsFile(const QString& name) {
     if ((standardInput || results_file::IsDiskUsageExport(file)) &&
         !settings_.CurrentCounting(counting))
         return;
-    const std::unique_ptr<WorkProgress> shown = host_.ShowWorkProgress();
-    results_file::ReadWatch watch;
-    if (shown) {
-        const std::string path =
-            standardInput ? "standard input" : QFile::encodeName(file).toStdString();
-        watch = [&shown, path](std::int64_t bytes) { shown->Reading(path, bytes); };
-    }
-    if (ReadNamingFile(file, counting, watch) != tally::Outcome::Done) return;
+    if (ReadNamingFile(file, counting, ShownRead(host_.ShowWorkProgress(), file)) !=
+        tally::Outcome::Done)
+        return;
     {
         platform::Hourglass busy;
         tally::SortDirs(result_, settings_.Sort());
@@ -123,6 +137,10 @@ void CommandRun::Compare(results_file::CompareKind kind, bool fromCommandLine) {
             settings_.Threads};
         return host_.Walk(walk);
     };
+    // Each read shows its own progress, gone before the walk shows the walk's.
+    hooks.WatchRead = [this](const QString& file) {
+        return ShownRead(host_.ShowWorkProgress(), file);
+    };
     if (results_file::RunComparison(result_, request, hooks) == tally::Outcome::Done) ShowResults();
 }
 
@@ -130,7 +148,8 @@ void CommandRun::CombineCommandFiles() {
     if (!TakeListingFilter()) return;
     {
         platform::Hourglass busy;
-        if (results_file::CombineResults(result_, command_.CombineTop, command_.CombineSubs) !=
+        if (results_file::CombineResults(result_, command_.CombineTop, command_.CombineSubs,
+                                         ShownReads(host_.ShowWorkProgress())) !=
             tally::Outcome::Done)
             return;
         tally::SortDirs(result_, settings_.Sort());

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "results_file/read_watch.h"
 #include "tally/dir_table.h"
 #include "tally/outcome.h"
 
@@ -18,8 +19,9 @@ namespace results_file {
 // Rolled up with r.Filter(); the header is top's. Sorting is the caller's. Failed after one
 // box naming the file (r is then empty): a file could not be read whole, holds a
 // comparison or was counted another way than top, a sub's start path is no directory of
-// the result it would go into, or two subs have one start path.
+// the result it would go into, or two subs have one start path. watcher watches the read
+// of each file.
 tally::Outcome CombineResults(tally::DirectoryResult& r, const QString& top,
-                              const QStringList& subs);
+                              const QStringList& subs, const ReadWatcher& watcher = {});
 
 }  // namespace results_file

@@ -119,7 +119,8 @@ tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& reques
     }
     if (!name) return tally::Outcome::Cancelled;
     SetScreenCursor(CursorKind::Hourglass);
-    if (const tally::Outcome read = ReadResultsFile(r, *name, counting);
+    if (const tally::Outcome read =
+            ReadResultsFile(r, *name, counting, WatchOf(hooks.WatchRead, *name));
         read != tally::Outcome::Done) {
         return read;
     }
@@ -187,7 +188,8 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
                                               : QString());
     }
     if (!first) return tally::Outcome::Cancelled;
-    if (const tally::Outcome read = ReadResultsFile(r, *first, counting);
+    if (const tally::Outcome read =
+            ReadResultsFile(r, *first, counting, WatchOf(hooks.WatchRead, *first));
         read != tally::Outcome::Done) {
         return read;
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "results_file/read_watch.h"
 #include "tally/counting.h"
 #include "tally/dir_table.h"
 #include "tally/exclude_rules.h"
@@ -53,6 +54,9 @@ struct CompareHooks {
     // the filter off, in the progress dialog; returns the walk's outcome once it has ended.
     std::function<tally::Outcome(tally::Counting counting, const tally::ExcludeRules* excludes)>
         WalkPresentState;
+    // Watches the read of each results file (empty: nobody does); a read's watch is let go
+    // when that read ends, before the walk.
+    ReadWatcher WatchRead;
 };
 
 // The later free space less the earlier one; unknown (-1) when either side is unknown, so

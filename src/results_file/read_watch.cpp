@@ -4,6 +4,10 @@
 
 namespace results_file {
 
+ReadWatch WatchOf(const ReadWatcher& watcher, const QString& file) {
+    return watcher ? watcher(file) : ReadWatch();
+}
+
 WatchedInput::WatchedInput(QIODevice& source, ReadWatch watch)
     : source_(source), watch_(std::move(watch)) {
     open(QIODevice::ReadOnly);

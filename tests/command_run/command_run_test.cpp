@@ -9,11 +9,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../testing/fixture_files.h"
 #include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
+#include "command_run/terminal_progress.h"
 #include "platform/drives.h"
 
 namespace {
@@ -40,6 +46,10 @@ public:
     std::optional<QString> AskResultsFile(const QString&) override { return std::nullopt; }
     void ShowHelp() override { ++Helps; }
     void EndRun() override { ++Ended; }
+    std::unique_ptr<command_run::WorkProgress> ShowWorkProgress() override {
+        if (!Terminal) return nullptr;
+        return std::make_unique<command_run::TerminalProgress>(*Terminal);
+    }
 
     tally::DirectoryResult Result;
     command_run::CommandRun Run{*this, Result};
@@ -49,6 +59,8 @@ public:
     std::vector<bool> Displays;  // printOnce of each showing
     int Helps = 0;
     int Ended = 0;
+    // Where the progress of a read goes; none: it is not shown.
+    std::optional<command_run::ProgressTerminal> Terminal;
 
 private:
     testing_support::RecordingProgress progress_;
@@ -217,6 +229,61 @@ TEST_F(CommandRunTest, AResultsFileIsOpenedAndWrittenAgainWithoutAWalk) {
     EXPECT_TRUE(opened.Walks.empty());
     EXPECT_EQ(opened.Result.LastIndex(), walked.Result.LastIndex());
     EXPECT_TRUE(QFileInfo(copy).size() > 0);
+}
+
+// The reads of the files of a comparison (with another file or with the disk) and of a
+// combine show the progress line that the read of a results file given as the path shows,
+// with each file's name; every line is erased before the walk of the disk, which shows its
+// own, and before the run ends.
+TEST_F(CommandRunTest, TheReadsOfComparisonsAndCombinesShowTheirProgress) {
+    using namespace std::chrono_literals;
+    const QString sub = dir.filePath("sub.qmf");
+    for (const QStringList& walk : {With({"-VOUT", "TREE"}), {"-V" + sub, tree + "/sub"}}) {
+        RecordingHost walked;
+        ASSERT_EQ(
+            walked.Run.Run(command_run::ReadRunCommandLine(walk), true, QString()).ExitStatus(), 0);
+    }
+    const QString result = "-V" + dir.filePath("result.qmf");
+    const struct {
+        QStringList Arguments;
+        QStringList Read;  // the files named on the line, in turn
+        std::size_t Walks;
+    } cases[] = {
+        {{out, result}, {out}, 0},
+        {{"-C" + out, "-C" + sub, result}, {out, sub}, 0},
+        {{"-C" + out, result}, {out}, 1},
+        {{"--combine=" + out, sub, result}, {out, sub}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        RecordingHost host;
+        // Each look at the clock finds it 0.6 s later, so that every read's watch draws.
+        std::chrono::steady_clock::time_point now{};
+        std::vector<std::pair<std::string, std::size_t>> written;  // and the walks before it
+        host.Terminal = command_run::ProgressTerminal{
+            [&](std::string_view text) { written.emplace_back(text, host.Walks.size()); },
+            [&now] { return now += 600ms; }, [] { return 1000; }};
+        ASSERT_EQ(host.Run.Run(command_run::ReadRunCommandLine(c.Arguments), true, QString())
+                      .ExitStatus(),
+                  0);
+        EXPECT_EQ(host.Walks.size(), c.Walks);
+        QStringList named;
+        for (const auto& [text, walks] : written) {
+            EXPECT_EQ(walks, 0u) << text;
+            const std::size_t at = text.find(" read  ");
+            if (at == std::string::npos) continue;
+            std::string name = text.substr(at + 7);
+            name.erase(name.find_last_not_of(' ') + 1);
+            if (named.isEmpty() || named.back() != QFile::decodeName(name.c_str()))
+                named << QFile::decodeName(name.c_str());
+        }
+        EXPECT_EQ(named.join('\n').toStdString(), c.Read.join('\n').toStdString());
+        ASSERT_FALSE(written.empty());
+        const std::string& last = written.back().first;
+        EXPECT_TRUE(last.size() > 2 && last.front() == '\r' && last.back() == '\r' &&
+                    last.find_first_not_of(' ', 1) == last.size() - 1)
+            << last;
+    }
 }
 
 }  // namespace
