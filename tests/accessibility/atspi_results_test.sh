@@ -9,20 +9,9 @@ set -u
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-for tool in Xvfb xdotool dbus-launch /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: no python3-pyatspi"; exit 77; }
-
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/session.sh"
+session_needs xdotool
+session_start 1024x768
 
 # The tree: two directories of known sizes under the start directory.
 mkdir -p "$work/tree/alpha dir/inner" "$work/tree/beta"
@@ -31,28 +20,9 @@ head -c 3000 /dev/zero >"$work/tree/alpha dir/inner/two"
 head -c 100 /dev/zero >"$work/tree/beta/three"
 touch -d "2026-05-06 07:08" "$work/tree/alpha dir/one" "$work/tree/beta/three"
 touch -d "2026-01-02 03:04" "$work/tree/alpha dir/inner/two"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-
-# -noreset: the server would reset when its last client goes (dbus-launch's look at the
-# display), refusing the program that connects in that moment.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb gave no display"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-eval "$(dbus-launch --sh-syntax)"
-pids+=("$DBUS_SESSION_BUS_PID")
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # A path alone walks it and shows the result.
-"$program" -L0 "$work/tree" >"$work/program.log" 2>&1 &
-pids+=($!)
+session_background "$program" -L0 "$work/tree" >"$work/program.log" 2>&1
 
 if ! timeout 75 /usr/bin/python3 "$here/read_results_table.py" >"$work/table.txt"; then
     echo "the results table was not found on the accessibility bus"
