@@ -233,12 +233,13 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
         earlier.ExactNames && laterMaking.ExactNames ? NameMatch::Exact : NameMatch::IgnoringCase;
     filter.CompareMode = true;
     r.SetFilter(filter);
-    tally::Outcome built = MergeCompareTemp(r, temps, match);
+    std::vector<tally::SizeValue> laterOwn;
+    tally::Outcome built = MergeCompareTemp(r, temps, match, laterOwn);
     if (built == tally::Outcome::Done) {
         filter.ListThreshold = increase;
         filter.DecreaseThreshold = decrease;
         r.SetFilter(filter);
-        built = RebuildFromCompareTemp(r, temps);
+        built = RebuildFromCompareTemp(r, temps, laterOwn);
     }
     DeleteCompareTemps(temps);
     if (built != tally::Outcome::Done) {

@@ -33,8 +33,9 @@ void WriteRow(RowWriter& out, const CompareRow& row) {
     out.Row(row.Name, row.Level, row.OwnFiles, row.OwnSize, row.Marks);
 }
 
-// The earlier result's directory that the later result lacks.
-void WriteMissing(RowWriter& out, CompareRow& row) {
+// The earlier result's directory that the later result lacks: its size stays its earlier one.
+void WriteMissing(RowWriter& out, CompareRow& row, std::vector<tally::SizeValue>& laterOwn) {
+    laterOwn.push_back(row.OwnSize);
     row.OwnFiles = Difference(0, row.OwnFiles);
     row.OwnSize = -row.OwnSize;
     row.Marks = tally::kMarkGone;
@@ -61,7 +62,8 @@ tally::Outcome WriteCompareTemp(const tally::DirectoryResult& r, CompareTemps& t
 }
 
 tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps,
-                                NameMatch match) {
+                                NameMatch match, std::vector<tally::SizeValue>& laterOwn) {
+    laterOwn.clear();
     QIODevice* earlier = temps.Reopen(CompareTemps::Earlier);
     if (!earlier) return OpenFailed();
     QIODevice* merged = temps.Create(CompareTemps::Merged);
@@ -78,7 +80,7 @@ tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& t
         const std::string_view name = e.Name.View();
         while (!in.Exhausted() &&
                (p.Level > e.Level || (p.Level == e.Level && compare(p.Name, name) < 0))) {
-            WriteMissing(out, p);
+            WriteMissing(out, p, laterOwn);
             in.Next();
         }
         if (!in.Exhausted() && p.Level == e.Level && compare(p.Name, name) == 0) {
@@ -89,13 +91,15 @@ tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& t
             p.Marks = 0;
             if (laterName) p.Name = name;
             WriteRow(out, p);
+            laterOwn.push_back(e.OwnSize);
             in.Next();
         } else {
             out.Row(name, e.Level, e.OwnFiles, e.OwnSize, tally::kMarkNew);
+            laterOwn.push_back(e.OwnSize);
         }
     });
     while (!in.Exhausted()) {
-        WriteMissing(out, p);
+        WriteMissing(out, p, laterOwn);
         in.Next();
     }
     if (in.Failed()) return OpenFailed();
@@ -103,7 +107,8 @@ tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& t
     return tally::Outcome::Done;
 }
 
-tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps) {
+tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps,
+                                      const std::vector<tally::SizeValue>& laterOwn) {
     QIODevice* merged = temps.Reopen(CompareTemps::Merged);
     if (!merged) return OpenFailed();
     r.FreeDirRecords();
@@ -111,6 +116,7 @@ tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& t
     RowReader in(*merged);
     std::vector<std::int32_t> lastAtLevel(2, -1);  // the latest record of each level
     std::int16_t previous = 0;
+    tally::LaterSizes later;
     for (std::int32_t i = 0; !in.LastRowRead(); ++i) {
         in.Next();
         const CompareRow& row = in.Pending;
@@ -143,11 +149,15 @@ tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& t
         rec->Listed = 0;
         rec->Marks = row.Marks;
         r.SetName(*rec, row.Name);
+        if (static_cast<std::size_t>(i) < laterOwn.size())
+            later.Note(*rec, laterOwn[static_cast<std::size_t>(i)]);
         previous = row.Level;
     }
     PlaceChildRanges(r);
     tally::ResetTotals(r);
     tally::RollUp(r);
+    later.Seal();
+    r.SetLater(std::move(later));
     return tally::Outcome::Done;
 }
 

@@ -3,6 +3,8 @@
 // is merged with the later result in the table into temporary file 2, and the table is
 // rebuilt from that file as the comparison.
 
+#include <vector>
+
 #include "results_file/compare_temps.h"
 #include "tally/dir_table.h"
 #include "tally/outcome.h"
@@ -22,14 +24,17 @@ enum class NameMatch { Exact, IgnoringCase };
 // into temporary file 2: one row per directory of either result, holding later minus
 // earlier of its own files and size. Both must be sorted by name. A directory matched case
 // aside keeps the later name when the later result's names are exact, else the earlier
-// one. Failed after the message.
+// one. laterOwn gets each row's own size in the later result (the earlier one for a
+// directory only the earlier result holds), in the rows' order. Failed after the message.
 tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps,
-                                NameMatch match);
+                                NameMatch match, std::vector<tally::SizeValue>& laterOwn);
 
 // Empties the table and fills it from temporary file 2: breadth-first with child ranges
 // (directories without subdirectories get FirstChild 2147418112 and LastChild 0), then
-// ResetTotals and RollUp with r.Filter() as it stands. Failed after the message.
-tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps);
+// ResetTotals and RollUp with r.Filter() as it stands; laterOwn (from MergeCompareTemp)
+// becomes the table's later sizes. Failed after the message.
+tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps,
+                                      const std::vector<tally::SizeValue>& laterOwn);
 
 void DeleteCompareTemps(CompareTemps& temps);
 

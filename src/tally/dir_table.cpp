@@ -47,6 +47,7 @@ void DirectoryResult::FreeDirRecords() {
     blocks_.clear();
     blocks_.shrink_to_fit();
     names_.Clear();
+    later_.Clear();
     count_ = 0;
 }
 

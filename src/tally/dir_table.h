@@ -16,6 +16,7 @@
 
 #include "tally/dir_record.h"
 #include "tally/file_facts.h"
+#include "tally/later_sizes.h"
 #include "tally/result_making.h"
 
 namespace tally {
@@ -120,6 +121,10 @@ public:
     }
     // The records the listing shows from now on.
     void SetFilter(const ListingFilter& filter) { filter_ = filter; }
+    // A comparison made here: the directories' later sizes (empty for a walk, a result
+    // read, a saved comparison opened); emptied with the records.
+    const LaterSizes& Later() const { return later_; }
+    void SetLater(LaterSizes later) { later_ = std::move(later); }
 
 private:
     TDirRecord& At(std::int32_t i) const {
@@ -129,6 +134,7 @@ private:
 
     ResultHeader header_;
     ListingFilter filter_;
+    LaterSizes later_;
     std::vector<std::unique_ptr<TDirRecord[]>> blocks_;
     std::int32_t count_ = 0;
     std::int32_t capacity_;

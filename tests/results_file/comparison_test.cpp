@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "../testing/fixture_files.h"
 #include "../testing/permission_override.h"
@@ -160,6 +163,39 @@ TEST_F(Comparison, SortsTheResultAsChosen) {
     byFiles.Sort = tally::SortKey::Files;
     EXPECT_EQ(Compare(earlier, later, byFiles),
               (Rows{" 1 0/-1 0/100", "a 2 4/4 100/100", "b 2 0/0 300/300", "c 2 -5/-5 -300/-300"}));
+}
+
+// Beside the changes the comparison keeps each directory's own later size, found again
+// after the table was sorted; a directory only the earlier result holds keeps its earlier
+// size. A saved comparison opened again has none.
+TEST_F(Comparison, KeepsEachDirectorysLaterSize) {
+    CompareRequest bySize;
+    bySize.Sort = tally::SortKey::Size;
+    Compare(kTree,
+            {{1, "", 2, 8192},
+             {2, "A", 1, 5000},
+             {3, "E", 5, 20480},
+             {2, "C", 0, 300},
+             {2, "N", 1, 700}},
+            bySize);
+    std::map<std::string, double> later;
+    for (std::int32_t i = 0; i <= r_.LastIndex(); ++i) {
+        const tally::TDirRecord& rec = r_.Record(i);
+        const std::optional<tally::SizeValue> own = r_.Later().Own(rec);
+        ASSERT_TRUE(own) << rec.Name.View();
+        later[std::string(rec.Name.View())] = static_cast<double>(own->Widen());
+    }
+    EXPECT_EQ(later, (std::map<std::string, double>{{"", 8192},
+                                                    {"A", 5000},
+                                                    {"B", 1000},
+                                                    {"C", 300},
+                                                    {"D", 0},
+                                                    {"E", 20480},
+                                                    {"F", 512},
+                                                    {"N", 700}}));
+    ASSERT_EQ(results_file::WriteResultsFile(r_, dir_.filePath("diff.QMF")), Outcome::Done);
+    ASSERT_EQ(results_file::ReadResultsFile(r_, dir_.filePath("diff.QMF")), Outcome::Done);
+    EXPECT_TRUE(r_.Later().Empty());
 }
 
 TEST_F(Comparison, HeaderTellsBothResults) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "../testing/table_builder.h"
 #include "tally/roll_up.h"
@@ -74,6 +76,44 @@ TEST(TreemapLayout, AreasAreProportionalAndOwnFilesHaveATile) {
     for (const TreemapTile& t : map.Tiles())
         if (t.Depth == 1) sum += Area(t.Box);
     EXPECT_NEAR(sum, 10000, 0.05);  // no gap and, being proportional, no overlap
+}
+
+// A comparison made here is laid out by its later sizes, kept beside its changes: a
+// directory only the earlier result held by its earlier size, a parent by all below it.
+TEST(TreemapLayout, AComparisonIsSizedByItsLaterSizes) {
+    tally::DirectoryResult r;
+    // The records hold the changes: home/ann +8,000, home/bob -2,000, cache gone (-6,000),
+    // films new (+1,000).
+    Build(r, {"",
+              0,
+              0,
+              {{"home", 0, 0, {Leaf("ann", 8000), Leaf("bob", -2000)}},
+               Leaf("cache", -6000),
+               Leaf("films", 1000)}});
+    const std::pair<const char*, long double> laterOwn[] = {
+        {"", 3000}, {"home", 0}, {"ann", 10000}, {"bob", 1000}, {"cache", 6000}, {"films", 1000}};
+    tally::LaterSizes later;
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i)
+        for (const auto& [name, own] : laterOwn)
+            if (r.Record(i).Name.View() == name)
+                later.Note(r.Record(i), tally::SizeValue::Narrow(own));
+    later.Seal();
+    r.SetLater(std::move(later));
+    auto record = [&](std::string_view name) {
+        for (std::int32_t i = 0; i <= r.LastIndex(); ++i)
+            if (r.Record(i).Name.View() == name) return i;
+        ADD_FAILURE() << name;
+        return 0;
+    };
+    const view::LaterWeights weights(r);
+    EXPECT_EQ(weights.Total(0), 21000);
+    EXPECT_EQ(weights.Total(record("home")), 11000);
+    const Treemap map = Treemap::Lay(r, weights, 0, {0, 0, 210, 100}, {.Border = 0});
+    const std::pair<const char*, double> areas[] = {
+        {"home", 11000}, {"ann", 10000}, {"bob", 1000}, {"cache", 6000}, {"films", 1000}};
+    for (const auto& [name, area] : areas)
+        EXPECT_NEAR(Area(Find(map, record(name), TileKind::Directory).Box), area, 0.05) << name;
+    EXPECT_NEAR(Area(Find(map, 0, TileKind::OwnFiles).Box), 3000, 0.05);
 }
 
 // Each tile lies inside its directory's contents, below the label band where it fits, and

@@ -98,4 +98,41 @@ TEST(TreemapPicture, AComparisonIsDrawnByItsChanges) {
         EXPECT_TRUE(Has(surface.Texts, key)) << key;
 }
 
+// A comparison made here is coloured by each change's share of the tile's later size: all
+// of a new directory at full strength, however small beside the others.
+TEST(TreemapPicture, AComparisonsChangeIsStrongByItsShareOfTheLaterSize) {
+    tally::DirectoryResult r;
+    testing_support::BuildTable(
+        r, testing_support::FromTree(
+               {"", 0, 0, {Leaf("ann", 8000), Leaf("bob", -2000), Leaf("films", 1000)}}));
+    testing_support::SetFilter(r, tally::SizeValue(), true);
+    tally::RollUp(r);
+    const std::int32_t ann = 1, bob = 2, films = 3;
+    ASSERT_EQ(r.Record(films).Name.View(), "films");
+    r.EditRecord(films).Marks = tally::kMarkNew;
+    const long double laterOwn[] = {0, 80000, 1000, 1000};  // ann grew by a tenth
+    tally::LaterSizes later;
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i)
+        later.Note(r.Record(i), tally::SizeValue::Narrow(laterOwn[i]));
+    later.Seal();
+    r.SetLater(std::move(later));
+
+    RecordingSurface surface;
+    view::TreemapLook look;
+    look.Units = view::UnitsFromGroups(0, 0);
+    const view::Treemap map = view::PaintTreemap(r, 0, {0, 0, 820, 400}, look, surface);
+    auto fillOf = [&](std::int32_t record) {
+        const auto& box = map.Tiles()[static_cast<std::size_t>(map.TileOf(record))].Box;
+        for (const Drawn& d : surface.Fills)
+            if (d.Box.Left == box.Left && d.Box.Top == box.Top && d.Box.Right == box.Right)
+                return d.Fill;
+        ADD_FAILURE() << "no fill of " << record;
+        return view::TreemapRgb{};
+    };
+    EXPECT_EQ(fillOf(films), look.Growth);  // all of it new
+    EXPECT_TRUE(Reddish(fillOf(ann)));
+    EXPECT_NE(fillOf(ann), look.Growth);     // the largest change, but a tenth of its size: paler
+    EXPECT_EQ(fillOf(bob), look.Shrinkage);  // lost twice what is left
+}
+
 }  // namespace

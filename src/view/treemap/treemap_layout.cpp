@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace view {
 
@@ -141,24 +142,30 @@ double CountedWeights::Total(std::int32_t record) const {
     return static_cast<double>(r_.Record(record).TotalSize.Widen());
 }
 
-ChangeWeights::ChangeWeights(const tally::DirectoryResult& r)
-    : r_(r), totals_(static_cast<std::size_t>(r.LastIndex() + 1)) {
+void SummedWeights::SumUp() {
     // Parents come before their subdirectories in the table, so one pass from the end adds
     // every subtree up.
-    for (std::int32_t i = r.LastIndex(); i >= 0; --i) {
+    totals_.assign(static_cast<std::size_t>(r_.LastIndex() + 1), 0);
+    for (std::int32_t i = r_.LastIndex(); i >= 0; --i) {
         totals_[static_cast<std::size_t>(i)] += Own(i);
-        const std::int32_t parent = r.Record(i).Parent;
+        const std::int32_t parent = r_.Record(i).Parent;
         if (parent >= 0 && parent < i)
             totals_[static_cast<std::size_t>(parent)] += totals_[static_cast<std::size_t>(i)];
     }
 }
 
-double ChangeWeights::Own(std::int32_t record) const {
-    return std::fabs(static_cast<double>(r_.Record(record).OwnSize.Widen()));
+double SummedWeights::Total(std::int32_t record) const {
+    return totals_[static_cast<std::size_t>(record)];
 }
 
-double ChangeWeights::Total(std::int32_t record) const {
-    return totals_[static_cast<std::size_t>(record)];
+double ChangeWeights::Own(std::int32_t record) const {
+    return std::fabs(static_cast<double>(Result().Record(record).OwnSize.Widen()));
+}
+
+double LaterWeights::Own(std::int32_t record) const {
+    const tally::DirectoryResult& r = Result();
+    const std::optional<tally::SizeValue> own = r.Later().Own(r.Record(record));
+    return own ? static_cast<double>(own->Widen()) : 0;
 }
 
 Treemap Treemap::Lay(const tally::DirectoryResult& r, const TileWeights& weights, std::int32_t root,

@@ -53,19 +53,40 @@ private:
     const tally::DirectoryResult& r_;
 };
 
-// A comparison, whose records hold changes: each directory by how much changed in it,
-// growth and shrinkage alike (its own change, and the changes below it added up without
-// their signs), so that a directory that grew in one place and shrank in another shows
-// both.
-class ChangeWeights final : public TileWeights {
+// Weights whose totals are the own weights added up over each subtree, worked out once
+// when the weights are made.
+class SummedWeights : public TileWeights {
 public:
-    explicit ChangeWeights(const tally::DirectoryResult& r);
-    double Own(std::int32_t record) const override;
-    double Total(std::int32_t record) const override;
+    double Total(std::int32_t record) const final;
+
+protected:
+    explicit SummedWeights(const tally::DirectoryResult& r) : r_(r) {}
+    // Adds the subtrees up; called by the constructor of the weights that give Own.
+    void SumUp();
+    const tally::DirectoryResult& Result() const { return r_; }
 
 private:
     const tally::DirectoryResult& r_;
     std::vector<double> totals_;  // per record
+};
+
+// A comparison, whose records hold changes: each directory by how much changed in it,
+// growth and shrinkage alike (its own change, and the changes below it added up without
+// their signs), so that a directory that grew in one place and shrank in another shows
+// both.
+class ChangeWeights final : public SummedWeights {
+public:
+    explicit ChangeWeights(const tally::DirectoryResult& r) : SummedWeights(r) { SumUp(); }
+    double Own(std::int32_t record) const override;
+};
+
+// A comparison made here, whose table knows each directory's later size (tally::LaterSizes):
+// each directory by its size in the later result, one that only the earlier result holds
+// by its earlier size.
+class LaterWeights final : public SummedWeights {
+public:
+    explicit LaterWeights(const tally::DirectoryResult& r) : SummedWeights(r) { SumUp(); }
+    double Own(std::int32_t record) const override;
 };
 
 struct TreemapOptions {

@@ -30,10 +30,11 @@ double ChangeOf(const TreemapTile& tile, const tally::DirectoryResult& r) {
         (tile.Kind == TileKind::OwnFiles ? rec.OwnSize : rec.TotalSize).Widen());
 }
 
-// The colour of a change: paler the smaller its share of the largest change drawn.
-TreemapRgb ChangeColour(double change, double largest, const TreemapLook& look) {
-    if (change == 0 || largest <= 0) return look.Unchanged;
-    const double share = std::sqrt(std::min(std::fabs(change) / largest, 1.0));
+// The colour of a change: paler the smaller its share of reference (the tile's later size,
+// or the largest change drawn).
+TreemapRgb ChangeColour(double change, double reference, const TreemapLook& look) {
+    if (change == 0 || reference <= 0) return look.Unchanged;
+    const double share = std::sqrt(std::min(std::fabs(change) / reference, 1.0));
     const float pale = static_cast<float>(1 - std::max(share, 0.15));
     return Lighter(change > 0 ? look.Growth : look.Shrinkage, pale);
 }
@@ -105,11 +106,11 @@ TreemapOptions TreemapOptionsFor(float lineHeight, float pixel) {
 }
 
 void DrawTreemap(const Treemap& map, const tally::DirectoryResult& r, const TreemapLook& look,
-                 TreemapSurface& surface) {
+                 TreemapSurface& surface, const LaterWeights* later) {
     const float line = surface.LineHeight();
     const bool compare = r.Filter().CompareMode;
     double largest = 0;
-    if (compare)
+    if (compare && !later)
         for (const TreemapTile& tile : map.Tiles())
             if (tile.Kind != TileKind::Small && tile.Record != map.Root())
                 largest = std::max(largest, std::fabs(ChangeOf(tile, r)));
@@ -119,7 +120,10 @@ void DrawTreemap(const Treemap& map, const tally::DirectoryResult& r, const Tree
         TreemapRgb fill = FillOf(tile, look);
         TreemapRgb frame = look.Frame;
         if (compare && tile.Kind != TileKind::Small) {
-            fill = ChangeColour(ChangeOf(tile, r), largest, look);
+            const double reference = !later                            ? largest
+                                     : tile.Kind == TileKind::OwnFiles ? later->Own(tile.Record)
+                                                                       : later->Total(tile.Record);
+            fill = ChangeColour(ChangeOf(tile, r), reference, look);
             if (directory && (r.Record(tile.Record).Marks & (tally::kMarkNew | tally::kMarkGone)))
                 frame = look.Marked;
         }
@@ -186,10 +190,19 @@ Treemap PaintTreemap(const tally::DirectoryResult& r, std::int32_t root, Treemap
     const float legend =
         compare ? Legend(bounds.Left, 0, bounds.Right, look, surface, false) * (line + 4) : 0;
     bounds.Bottom -= legend;
-    const Treemap map =
-        compare ? Treemap::Lay(r, ChangeWeights(r), root, bounds, TreemapOptionsFor(line, pixel))
-                : Treemap::Lay(r, CountedWeights(r), root, bounds, TreemapOptionsFor(line, pixel));
-    DrawTreemap(map, r, look, surface);
+    const TreemapOptions options = TreemapOptionsFor(line, pixel);
+    Treemap map;
+    if (!compare) {
+        map = Treemap::Lay(r, CountedWeights(r), root, bounds, options);
+        DrawTreemap(map, r, look, surface);
+    } else if (r.Later().Empty()) {
+        map = Treemap::Lay(r, ChangeWeights(r), root, bounds, options);
+        DrawTreemap(map, r, look, surface);
+    } else {
+        const LaterWeights later(r);
+        map = Treemap::Lay(r, later, root, bounds, options);
+        DrawTreemap(map, r, look, surface, &later);
+    }
     if (compare) {
         surface.Fill({bounds.Left, bounds.Bottom, bounds.Right, bounds.Bottom + legend}, 0xFFFFFF,
                      0xFFFFFF);

@@ -51,13 +51,16 @@ struct TreemapLook {
 // frames and the smallest tile for the size of a screen's pixel on it.
 TreemapOptions TreemapOptionsFor(float lineHeight, float pixel = 1);
 
-// Draws map (laid out from r) on surface.
+// Draws map (laid out from r) on surface. A comparison's change is strong or pale by its
+// share of the tile's later size when later is given (the weights map was laid out with),
+// else by its share of the largest change drawn.
 void DrawTreemap(const Treemap& map, const tally::DirectoryResult& r, const TreemapLook& look,
-                 TreemapSurface& surface);
+                 TreemapSurface& surface, const LaterWeights* later = nullptr);
 
 // Lays out the map of r from root in bounds and draws it on surface: a result by its sizes
-// as counted, a comparison by its changes (ChangeWeights) with the legend of its colours
-// in a line at the bottom of bounds. pixel: the size of a screen's pixel on the surface
+// as counted; a comparison by its later sizes (LaterWeights) when its table knows them,
+// else (a saved comparison opened) by its changes (ChangeWeights), with the legend of its
+// colours in a line at the bottom of bounds. pixel: the size of a screen's pixel on the surface
 // (a printer's are smaller), the width of the frames and the side of the smallest tile.
 Treemap PaintTreemap(const tally::DirectoryResult& r, std::int32_t root, TreemapRect bounds,
                      const TreemapLook& look, TreemapSurface& surface, float pixel = 1);
