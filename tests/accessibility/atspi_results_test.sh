@@ -1,7 +1,7 @@
 #!/bin/bash
 # Reads the results window of a real walk through the desktop's accessibility bus, as a
 # screen reader does, and checks that a row's name, figures and newest file are there, and
-# the Largest Files and Owners lists its keys open:
+# the Largest Files and Owners lists its keys open, and the treemap's current tile:
 #   atspi_results_test.sh PATH-TO-QUILLMERE
 # Starts what it needs itself (a virtual X display, a session bus, the accessibility bus)
 # and ends it all; exits 77 (skipped) when one of them is not installed.
@@ -29,6 +29,14 @@ if ! timeout 75 /usr/bin/python3 "$here/read_results_table.py" >"$work/table.txt
     cat "$work/program.log"
     exit 1
 fi
+# The treemap, by its key: a click in it gives it the focus; Up to the start directory,
+# Down to its largest subdirectory; the key again hides it.
+xdotool key ctrl+t
+xdotool mousemove 900 400 click 1
+xdotool key Up Up Up Down
+timeout 40 /usr/bin/python3 "$here/read_treemap_tile.py" "alpha dir" >>"$work/table.txt" ||
+    echo "the treemap was not found" >>"$work/table.txt"
+xdotool key ctrl+t
 # The lists of the largest files and of the owners, by their keys.
 xdotool key ctrl+l
 timeout 30 /usr/bin/python3 "$here/read_results_table.py" "Largest Files" >>"$work/table.txt" ||
@@ -59,4 +67,6 @@ expect "	3	100	$work/tree/beta/three"
 expect "table Owners rows 1 columns 3"
 expect "header cells Size	Files	User"
 expect "	1	8,100	3	$(id -un)"
+expect "pane	list	Treemap	Treemap: arrows move between directories"
+expect "tile	list item	alpha dir	$work/tree/alpha dir/, 8,000, 98.8% of $work/tree/	focused"
 exit $status

@@ -178,10 +178,22 @@ TEST_F(TreemapPaneTest, TheCurrentTileIsWhatAssistiveTechnologyReads) {
     Press(*pane, Qt::Key_Right);
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(pane);
     ASSERT_TRUE(read);
-    // var holds 16,000 of the 41,700 bytes: 38.4%.
-    EXPECT_EQ(read->text(QAccessible::Name).toStdString(),
-              "var, /data/var/, 16,000, 38.4% of /data/");
+    EXPECT_EQ(read->role(), QAccessible::List);
     EXPECT_TRUE(read->text(QAccessible::Description).contains(QStringLiteral("Enter zooms in")));
+    ASSERT_EQ(read->childCount(), 1);
+    QAccessibleInterface* tile = read->child(0);
+    EXPECT_EQ(tile->role(), QAccessible::ListItem);
+    EXPECT_EQ(tile->parent(), read);
+    EXPECT_EQ(tile->text(QAccessible::Name).toStdString(), "var");
+    // var holds 16,000 of the 41,700 bytes: 38.4%.
+    EXPECT_EQ(tile->text(QAccessible::Description).toStdString(),
+              "/data/var/, 16,000, 38.4% of /data/");
+    EXPECT_TRUE(tile->state().selected);
+    // Its box is the current tile's, where a screen magnifier follows it.
+    const auto& box =
+        pane->Map().Tiles()[static_cast<std::size_t>(pane->Map().TileOf(pane->Current()))].Box;
+    EXPECT_EQ(tile->rect().topLeft(),
+              pane->mapToGlobal(QPoint(static_cast<int>(box.Left), static_cast<int>(box.Top))));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/drawing/qt_canvas.h"
 #include "platform/shown_bytes.h"
 #include "view/directory_path.h"
+#include "view/forms/treemap_accessible.h"
 #include "view/treemap/treemap_picture.h"
 #include "view/treemap_canvas.h"
 
@@ -27,6 +28,8 @@ QString FromUtf8(const std::string& text) {
 TreemapPane::TreemapPane(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    InstallTreemapAccessibility();
+    setAccessibleName(QStringLiteral("Treemap"));
     setAccessibleDescription(QStringLiteral(
         "Treemap: arrows move between directories, Enter zooms in, Backspace zooms out"));
 }
@@ -202,13 +205,17 @@ void TreemapPane::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-QString TreemapPane::CurrentText() const {
-    if (!result_) return QStringLiteral("Treemap");
+QString TreemapPane::CurrentName() const {
+    if (!result_) return {};
     const tally::TDirRecord& rec = result_->Record(current_);
-    const std::string name = platform::EscapedText(
-        rec.Parent < 0 ? std::string_view(result_->Header().ResultPath) : rec.Name.View());
-    QString text = FromUtf8(name) + QStringLiteral(", ") +
-                   FromUtf8(platform::EscapedText(DirectoryPath(*result_, current_))) +
+    return FromUtf8(platform::EscapedText(
+        rec.Parent < 0 ? std::string_view(result_->Header().ResultPath) : rec.Name.View()));
+}
+
+QString TreemapPane::CurrentDescription() const {
+    if (!result_) return {};
+    const tally::TDirRecord& rec = result_->Record(current_);
+    QString text = FromUtf8(platform::EscapedText(DirectoryPath(*result_, current_))) +
                    QStringLiteral(", ") + FromUtf8(FormatSize(units_, rec.TotalSize, true));
     if (rec.Parent >= 0) {
         const tally::TDirRecord& parent = result_->Record(rec.Parent);
@@ -226,10 +233,15 @@ QString TreemapPane::CurrentText() const {
     return text;
 }
 
+QRect TreemapPane::CurrentBox() const {
+    const std::int32_t tile = result_ ? ShownTile(current_) : -1;
+    if (tile < 0) return rect();
+    const TreemapRect& b = map_.Tiles()[static_cast<std::size_t>(tile)].Box;
+    return QRectF(b.Left, b.Top, b.Width(), b.Height()).toAlignedRect();
+}
+
 void TreemapPane::Announce() {
-    // Setting the name tells assistive technology that it changed, which a screen reader
-    // speaks for the focused pane.
-    setAccessibleName(CurrentText());
+    CurrentTileChanged(*this);
 }
 
 }  // namespace view

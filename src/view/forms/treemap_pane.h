@@ -3,8 +3,8 @@
 // current directory, which the list and the map share. Arrows move between tiles (Left and
 // Right among the directory's siblings, largest first; Up to its parent, Down to its
 // largest subdirectory), Enter zooms into the current directory, Backspace out, the menu
-// key and the right button ask for the row menu. Assistive technology reads the current
-// tile as the pane's name: its name, path, size and share of its parent.
+// key and the right button ask for the row menu. Assistive technology reads the pane as a
+// tree whose item is the current tile (treemap_accessible.h).
 
 #include <QImage>
 #include <QWidget>
@@ -32,8 +32,11 @@ public:
     void SetCurrent(std::int32_t record);
     // The directory the map is laid out from: the start directory until zoomed in.
     std::int32_t ZoomRoot() const { return map_.Root(); }
-    // What assistive technology reads of the current tile.
-    QString CurrentText() const;
+    // What assistive technology reads of the current tile: its name, then its path, size,
+    // share of its parent and the directory zoomed into; the tile's box in the pane.
+    QString CurrentName() const;
+    QString CurrentDescription() const;
+    QRect CurrentBox() const;
     const Treemap& Map() const { return map_; }
 
 signals:
