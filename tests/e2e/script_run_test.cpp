@@ -17,6 +17,7 @@
 #include <map>
 #include <utility>
 
+#include "../testing/fixture_files.h"
 #include "quillmere_process.h"
 
 namespace {
@@ -37,9 +38,7 @@ protected:
         Write(".snapshot/x/big", 90000);
     }
     void Write(const QString& name, qint64 size) {
-        QFile f(tree_ + '/' + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(QByteArray(size, 'x')), size);
+        testing_support::WriteFile((tree_ + '/' + name).toStdString(), size);
     }
 
     QTemporaryDir dir_;

@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 #include <map>
 
+#include "../testing/fixture_files.h"
 #include "quillmere_process.h"
 
 namespace {
@@ -26,9 +27,7 @@ protected:
         Write("logs/x", 100000);
     }
     void Write(const QString& name, qint64 size) {
-        QFile f(tree_ + '/' + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(QByteArray(size, 'x')), size);
+        testing_support::WriteFile((tree_ + '/' + name).toStdString(), size);
     }
 
     QTemporaryDir dir_;

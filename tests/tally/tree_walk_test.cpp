@@ -536,6 +536,16 @@ bool Exiting(const std::string& task) {
 }
 
 // The walk's scan threads running in this process.
+// The first processor of all alone, as `taskset -c N` leaves a process.
+cpu_set_t FirstProcessorOf(const cpu_set_t& all) {
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    return one;
+}
+
 int RunningThreads() {
     int n = 0;
     if (DIR* tasks = ::opendir("/proc/self/task")) {
@@ -727,11 +737,7 @@ TEST_F(TreeWalkTest, ThreadsSizedByWaitingGrowOnASlowFileSystemOnly) {
     if (!slow.Mounted()) GTEST_SKIP() << "the FUSE file system could not be mounted";
     cpu_set_t all;
     ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
-    int first = 0;
-    while (!CPU_ISSET(first, &all)) ++first;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
+    const cpu_set_t one = FirstProcessorOf(all);
     ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);  // as under taskset -c N
     int most = 0;
     label_.OnCaption = [&](std::string_view) { most = std::max(most, RunningThreads()); };
@@ -755,11 +761,7 @@ TEST(DefaultScanThreads, NoneOnOneProcessorAndTwoMoreThanTheProcessorsOtherwise)
     ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
     const int processors = CPU_COUNT(&all);
     EXPECT_EQ(tally::DefaultScanThreads(), processors > 1 ? std::min(processors + 2, 64) : 0);
-    int first = 0;
-    while (!CPU_ISSET(first, &all)) ++first;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
+    const cpu_set_t one = FirstProcessorOf(all);
     ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);  // as under taskset -c N
     EXPECT_EQ(tally::DefaultScanThreads(), 0);
     ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
