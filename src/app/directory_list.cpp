@@ -9,6 +9,7 @@
 #include "app/directory_list_model.h"
 #include "platform/drives.h"
 #include "platform/message_box.h"
+#include "platform/name_text.h"
 
 namespace app {
 
@@ -123,7 +124,7 @@ void DirectoryList::ResumeWatching() {
 
 platform::PathAnswer DirectoryList::SetDirectory(const QString& path) {
     if (path.isEmpty()) return platform::PathAnswer::NotDirectory;
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    const QString clean = platform::AbsolutePath(path);
     if (clean == directory_) return platform::PathAnswer::Directory;
     const platform::PathAnswer answer = platform::AskPathKind(clean);
     if (answer != platform::PathAnswer::Directory) return answer;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/fs_probe.h"
+#include "platform/name_text.h"
 
 namespace app {
 
@@ -21,7 +22,7 @@ char LowerAscii(char c) {
 }
 
 QString Decoded(std::string_view name) {
-    return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+    return platform::DecodedName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 // QString's comparison with case ignored, as a sorted directory listing orders names;

@@ -11,6 +11,7 @@
 #include "platform/file_access.h"
 #include "platform/fs_probe.h"
 #include "platform/message_box.h"
+#include "platform/name_text.h"
 #include "platform/screen_cursor.h"
 #include "tally/cluster_detect.h"
 #include "tally/parse_size.h"
@@ -143,7 +144,7 @@ void CommandRun::Start() {
     tally::ListingFilter filter;
     filter.ListThreshold = threshold;
     result_.SetFilter(filter);
-    const WalkRequest walk{QFile::encodeName(host_.CurrentDirectory()).toStdString(),
+    const WalkRequest walk{platform::NameBytes(host_.CurrentDirectory()),
                            counting,
                            settings_.Sort(),
                            !command_.NoCancel,

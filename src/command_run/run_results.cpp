@@ -12,6 +12,7 @@
 #include "command_run/command_run.h"
 #include "platform/file_access.h"
 #include "platform/message_box.h"
+#include "platform/name_text.h"
 #include "platform/screen_cursor.h"
 #include "results_file/combine.h"
 #include "results_file/export_reader.h"
@@ -29,15 +30,15 @@ namespace {
 
 // A path of the table (bytes) as the host takes it.
 QString PathOf(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
+    return platform::NameText(bytes);
 }
 
 // The watch of the read of file that shows it on shown (nullptr: it is not shown), which
 // goes with the watch's last copy.
 results_file::ReadWatch ShownRead(std::shared_ptr<WorkProgress> shown, const QString& file) {
     if (!shown) return {};
-    std::string path = file == QLatin1String("-") ? std::string("standard input")
-                                                  : QFile::encodeName(file).toStdString();
+    std::string path =
+        file == QLatin1String("-") ? std::string("standard input") : platform::NameBytes(file);
     return [shown = std::move(shown), path = std::move(path)](std::int64_t bytes) {
         shown->Reading(path, bytes);
     };
@@ -130,8 +131,8 @@ void CommandRun::Compare(results_file::CompareKind kind, bool fromCommandLine) {
     hooks.WalkPresentState = [this](tally::Counting counting, const tally::ExcludeRules* excludes) {
         // The merge needs the present state in name order.
         const WalkRequest walk{
-            QFile::encodeName(host_.CurrentDirectory()).toStdString(), counting,
-            tally::SortKey::Name, !command_.NoCancel, excludes,
+            platform::NameBytes(host_.CurrentDirectory()), counting, tally::SortKey::Name,
+            !command_.NoCancel, excludes,
             // what the earlier result knows, to compare it
             tally::Joined(command_.Shape.Facts, result_.Header().EarlierFacts.Asked),
             settings_.Threads};
@@ -179,9 +180,8 @@ bool CommandRun::WriteCommandExport(const QString& directory) {
     std::ignore = script_output::WriteOutputFile(command_.ExportTo, [&](QIODevice& out) {
         // Owners and times asked for go into the fields ncdu -e writes them in.
         const tally::FactsAsked& facts = command_.Shape.Facts;
-        walk =
-            script_output::WriteExport(QFile::encodeName(start).toStdString(), settings_.Excludes,
-                                       out, watch, facts.Owners || facts.Ages);
+        walk = script_output::WriteExport(platform::NameBytes(start), settings_.Excludes, out,
+                                          watch, facts.Owners || facts.Ages);
         return walk.Written;
     });
     unreadable_ = walk.Unreadable;

@@ -33,7 +33,7 @@ public:
 class WindowlessHost : public RunHost {
 public:
     explicit WindowlessHost(tally::TreeScanner* scanner) : scanner_(scanner) {
-        const QString working = QDir::currentPath();
+        const QString working = platform::AbsolutePath(QStringLiteral("."));
         const platform::PathAnswer start = platform::AskPathKind(working);
         if (start == platform::PathAnswer::Silent) silentWorkingDirectory_ = working;
         if (start == platform::PathAnswer::Directory)
@@ -60,7 +60,7 @@ public:
     }
     bool PointAt(const QString& path, bool found) override {
         if (path.isEmpty()) return false;
-        const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+        const QString clean = platform::AbsolutePath(path);
         if (!found && platform::AskPathKind(clean) != platform::PathAnswer::Directory) return false;
         directory_ = clean;
         return true;

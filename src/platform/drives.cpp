@@ -1,6 +1,5 @@
 #include "platform/drives.h"
 
-#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <array>
@@ -8,6 +7,7 @@
 #include <string_view>
 
 #include "platform/fs_probe.h"
+#include "platform/name_text.h"
 
 namespace platform {
 
@@ -69,15 +69,14 @@ std::vector<Mount> Mounts() {
         const QList<QByteArray> fields = line.split(' ');
         const qsizetype dash = fields.indexOf("-");
         if (fields.size() < 5 || dash < 0 || dash + 2 >= fields.size()) continue;
-        mounts.push_back(
-            {QFile::decodeName(Unescaped(fields[4])), fields[dash + 1], fields[dash + 2]});
+        mounts.push_back({DecodedName(Unescaped(fields[4])), fields[dash + 1], fields[dash + 2]});
     }
     return mounts;
 }
 
 // The path with every link resolved, as far as the file systems answer; else the path.
 QString Resolved(const QString& path) {
-    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    const QString absolute = AbsolutePath(path);
     const std::optional<QString> real = SharedProbe()->RealPath(absolute);
     return real && !real->isEmpty() ? *real : absolute;
 }

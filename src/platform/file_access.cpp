@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <tuple>
+
+#include "platform/name_text.h"
 
 namespace platform {
 
@@ -64,10 +65,11 @@ QString SystemErrorText(int error) {
 }
 
 SaveTarget SaveTargetOf(const QString& path) {
-    QByteArray rest = QFile::encodeName(path);
+    QByteArray rest = EncodedName(path);
     if (rest.isEmpty() || rest.endsWith('/')) return Refused(EISDIR);
     // The folders walked so far, free of links ("" is the root).
-    QByteArray done = rest.startsWith('/') ? QByteArray() : QFile::encodeName(QDir::currentPath());
+    QByteArray done =
+        rest.startsWith('/') ? QByteArray() : EncodedName(AbsolutePath(QStringLiteral(".")));
     if (done == "/") done.clear();
     int links = 0;
     while (!rest.isEmpty()) {
@@ -82,7 +84,7 @@ SaveTarget SaveTargetOf(const QString& path) {
         struct stat st {};
         if (::lstat(at.constData(), &st) != 0) {
             // Nothing there: the save makes the file.
-            if (errno == ENOENT && last) return {QFile::decodeName(at), {}};
+            if (errno == ENOENT && last) return {DecodedName(at), {}};
             return Refused(errno);
         }
         if (S_ISLNK(st.st_mode)) {
@@ -93,7 +95,7 @@ SaveTarget SaveTargetOf(const QString& path) {
             if (text->startsWith('/')) done.clear();
             rest = last ? *text : *text + '/' + rest;
         } else if (last) {
-            if (S_ISREG(st.st_mode)) return {QFile::decodeName(at), {}};
+            if (S_ISREG(st.st_mode)) return {DecodedName(at), {}};
             return S_ISDIR(st.st_mode) ? Refused(EISDIR) : SaveTarget{std::nullopt, kNotRegular};
         } else if (!S_ISDIR(st.st_mode)) {
             return Refused(ENOTDIR);
@@ -106,7 +108,7 @@ SaveTarget SaveTargetOf(const QString& path) {
 
 void KeepOwnerAndMode(int fd, const QString& target) {
     struct stat st {};
-    if (::stat(QFile::encodeName(target).constData(), &st) != 0) return;
+    if (::stat(EncodedName(target).constData(), &st) != 0) return;
     // Owner and group together where the saver may give them, else the group alone; the mode
     // last, since a change of owner clears the set-id bits. What the saver may not set stays
     // as the save made it.
@@ -115,7 +117,7 @@ void KeepOwnerAndMode(int fd, const QString& target) {
 }
 
 void SyncFolderOf(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
+    const QByteArray folder = EncodedName(QFileInfo(path).path());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     std::ignore = ::fsync(fd);
@@ -123,7 +125,7 @@ void SyncFolderOf(const QString& path) {
 }
 
 int DirectoryOpenError(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(EncodedName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     ::close(fd);
     return 0;
@@ -132,7 +134,7 @@ int DirectoryOpenError(const QString& path) {
 int OpenRegularForWriting(const QString& path) {
     // Without blocking: a FIFO is not waited on, only refused.
     const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        ::open(EncodedName(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -145,7 +147,7 @@ int OpenRegularForWriting(const QString& path) {
 }
 
 OpenedFile OpenRegularForReading(const QString& path, QFile& file) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = EncodedName(path);
     // A device is not even opened (opening some has effects); what is opened is checked
     // again, in case something else took the name's place meanwhile.
     struct stat before {};

@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +17,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/name_text.h"
 #include "platform/probe_worker.h"
 
 namespace platform {
@@ -96,10 +96,6 @@ bool ReapedInTime(pid_t pid) {
     return ready == 1 && ::waitpid(pid, nullptr, WNOHANG) == pid;
 }
 
-QString Absolute(const QString& path) {
-    return QDir::cleanPath(QDir(path).absolutePath());
-}
-
 int Remaining(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -157,13 +153,13 @@ bool FileSystemProbe::ReadReply(probe::Reply& head, std::string& payload) {
 
 std::optional<FileSystemProbe::Answer> FileSystemProbe::Ask(probe::Question question,
                                                             const QString& path, int argument) {
-    const QByteArray name = QFile::encodeName(path);
-    if (silent_ || Behind().Covers(Absolute(path))) return std::nullopt;
+    const QByteArray name = EncodedName(path);
+    if (silent_ || Behind().Covers(AbsolutePath(path))) return std::nullopt;
     if (name.size() > static_cast<qsizetype>(probe::kMostPath) || name.contains('\0')) {
         return Answer{{ENAMETOOLONG, 0, 0, 0, {}}, {}};
     }
     if (pid_ < 0 && !Start()) return Answer{{EAGAIN, 0, 0, 0, {}}, {}};
-    asking_ = Absolute(path);
+    asking_ = AbsolutePath(path);
     const probe::Request request{question, argument, static_cast<std::uint32_t>(name.size())};
     QByteArray message(reinterpret_cast<const char*>(&request), sizeof request);
     message += name;
@@ -233,7 +229,7 @@ std::optional<QString> FileSystemProbe::RealPath(const QString& path) {
     const std::optional<Answer> a = Ask(probe::Question::RealPath, path);
     if (!a) return std::nullopt;
     if (a->Head.Error != 0) return QString();
-    return QFile::decodeName(QByteArray::fromStdString(a->Payload));
+    return NameText(a->Payload);
 }
 
 std::optional<Subdirectories> FileSystemProbe::ListSubdirectories(const QString& path) {

@@ -1,5 +1,11 @@
 #include "platform/name_text.h"
 
+#include <unistd.h>
+
+#include <QDir>
+#include <cerrno>
+#include <cstring>
+
 #include "platform/shown_bytes.h"
 
 namespace platform {
@@ -44,6 +50,30 @@ std::string NameBytes(const QString& text) {
     }
     flush(text.size());
     return bytes;
+}
+
+QByteArray EncodedName(const QString& text) {
+    return QByteArray::fromStdString(NameBytes(text));
+}
+
+QString DecodedName(const QByteArray& bytes) {
+    return NameText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+QUrl LocalFileUrl(std::string_view bytes) {
+    const QByteArray path(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+QString AbsolutePath(const QString& path) {
+    if (path.startsWith(QLatin1Char('/'))) return QDir::cleanPath(path);
+    std::string here(4096, '\0');
+    while (::getcwd(here.data(), here.size()) == nullptr) {
+        if (errno != ERANGE) return QDir::cleanPath(QDir(path).absolutePath());
+        here.resize(here.size() * 2);
+    }
+    here.resize(std::strlen(here.c_str()));
+    return QDir::cleanPath(NameText(here) + QLatin1Char('/') + path);
 }
 
 QStringList ArgumentTexts(int argc, const char* const* argv) {

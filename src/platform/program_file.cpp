@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/name_text.h"
+
 namespace platform {
 
 namespace {
@@ -26,11 +28,11 @@ bool Executable(const std::string& path) {
 QString ProgramFile() {
     const QString self = QCoreApplication::applicationFilePath();
     if (QFileInfo(self).fileName() != QLatin1String(kWindowProgramName)) return self;
-    const std::string folder = FolderOf(QFile::encodeName(self).toStdString());
+    const std::string folder = FolderOf(NameBytes(self));
     for (const std::string& candidate :
          {folder + '/' + kProgramName,
           folder + '/' + QUILLMERE_PROGRAM_FROM_WINDOW + '/' + kProgramName}) {
-        if (Executable(candidate)) return QDir::cleanPath(QFile::decodeName(candidate.c_str()));
+        if (Executable(candidate)) return QDir::cleanPath(DecodedName(candidate.c_str()));
     }
     return self;
 }

@@ -15,6 +15,7 @@
 
 #include "platform/file_access.h"
 #include "platform/fs_probe.h"
+#include "platform/name_text.h"
 
 namespace platform {
 
@@ -101,7 +102,7 @@ QByteArray Renamed(const QByteArray& path, const char* from, const char* to) {
 // Makes folder (and the folders above it) where missing; the last one with mode 0700, as
 // it holds copies of the user's files. 0, or the errno of the failure.
 int MakeFolder(const QString& folder) {
-    const QByteArray name = QFile::encodeName(folder);
+    const QByteArray name = EncodedName(folder);
     if (::mkdir(name.constData(), 0700) == 0 || errno == EEXIST) return 0;
     if (errno != ENOENT) return errno;
     if (!QDir().mkpath(QFileInfo(folder).path())) return errno ? errno : EACCES;
@@ -137,21 +138,20 @@ int WriteBack(int copy, off_t dataStart, off_t length, int target) {
 // Puts back one whole copy (at path, open and locked at fd).
 InterruptedSave RestoreOne(const QByteArray& path, int fd) {
     InterruptedSave save;
-    save.KeptAt = QFile::decodeName(path);
+    save.KeptAt = DecodedName(path);
     const std::optional<ReadCopy> copy = ReadHead(fd);
     if (!copy) {
         save.Reason = QStringLiteral("The copy is damaged");
         return save;
     }
-    save.Target = QFile::decodeName(copy->Target);
+    save.Target = DecodedName(copy->Target);
     if (!SharedProbe()->Stat(save.Target)) {
         save.Reason = QStringLiteral("The drive does not answer");
         return save;
     }
     const auto keep = [&](const QString& reason) {
         const QByteArray kept = Renamed(path, kWhole, kKept);
-        if (::rename(path.constData(), kept.constData()) == 0)
-            save.KeptAt = QFile::decodeName(kept);
+        if (::rename(path.constData(), kept.constData()) == 0) save.KeptAt = DecodedName(kept);
         save.Reason = reason;
         return save;
     };
@@ -171,7 +171,7 @@ InterruptedSave RestoreOne(const QByteArray& path, int fd) {
         return save;
     }
     ::unlink(path.constData());
-    SyncFolderOf(QFile::decodeName(path));
+    SyncFolderOf(DecodedName(path));
     save.Restored = true;
     save.KeptAt.clear();
     return save;
@@ -206,13 +206,13 @@ bool RecoveryCopy::Make(int fd, const QString& target, const QString& folder) {
     const std::optional<FileIdentity> id = IdentityOf(fd);
     if (!id || ::fstat(fd, &st) != 0) return fail(errno);
     if (const int error = MakeFolder(folder); error != 0) return fail(error);
-    QByteArray name = QFile::encodeName(folder) + "/save-XXXXXX" + kMaking;
+    QByteArray name = EncodedName(folder) + "/save-XXXXXX" + kMaking;
     copyFd_ = ::mkostemps(name.data(), sizeof kMaking - 1, O_CLOEXEC);
     if (copyFd_ < 0) return fail(errno);
     copyPath_ = name;
     // Held while the save runs, so that another start leaves this copy alone.
     if (::flock(copyFd_, LOCK_EX | LOCK_NB) != 0) return fail(errno);
-    const QByteArray path = QFile::encodeName(target);
+    const QByteArray path = EncodedName(target);
     CopyHead head{};
     std::memcpy(head.Magic, kMagic, sizeof kMagic);
     head.Device = id->Device;
@@ -232,7 +232,7 @@ bool RecoveryCopy::Make(int fd, const QString& target, const QString& folder) {
     const QByteArray whole = Renamed(copyPath_, kMaking, kWhole);
     if (::rename(copyPath_.constData(), whole.constData()) != 0) return fail(errno);
     copyPath_ = whole;
-    SyncFolderOf(QFile::decodeName(copyPath_));
+    SyncFolderOf(DecodedName(copyPath_));
     return true;
 }
 
@@ -243,7 +243,7 @@ bool RecoveryCopy::PutBack(int fd) const {
 void RecoveryCopy::Remove() {
     if (copyFd_ < 0) return;
     ::unlink(copyPath_.constData());
-    SyncFolderOf(QFile::decodeName(copyPath_));
+    SyncFolderOf(DecodedName(copyPath_));
     Close();
 }
 
@@ -260,7 +260,7 @@ std::vector<InterruptedSave> RestoreInterruptedSaves(const QString& folder) {
     const QStringList names = QDir(folder).entryList(
         {QStringLiteral("save-*") + kMaking, QStringLiteral("save-*") + kWhole}, QDir::Files);
     for (const QString& name : names) {
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        const QByteArray path = EncodedName(folder + QLatin1Char('/') + name);
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};

@@ -35,13 +35,16 @@ SaveFile::~SaveFile() {
 bool SaveFile::Open(const QString& target, std::optional<qint64> size) {
     size_ = size;
     target_ = target;
-    replacing_.emplace(target);
-    if (replacing_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        KeepOwnerAndMode(replacing_->handle(), target);
+    if (const int fd = replacement_.Make(target); fd >= 0) {
+        replacing_.emplace();
+        if (!replacing_->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                              QFileDevice::DontCloseHandle)) {
+            return Fail(SystemErrorText(EIO));
+        }
+        KeepOwnerAndMode(fd, target);
         return true;
     }
-    const QString noTemporary = replacing_->errorString();
-    replacing_.reset();
+    const QString noTemporary = SystemErrorText(errno);
     const int fd = OpenRegularForWriting(target);
     // Nothing to write in place: the temporary file's reason is the one.
     if (fd < 0) return errno == ENOENT ? Fail(noTemporary) : FailWithErrno();
@@ -90,8 +93,8 @@ bool SaveFile::Commit() {
         oldContent_.Remove();
         return true;
     }
-    if (!replacing_->commit()) return Fail(replacing_->errorString());
     replacing_.reset();
+    if (!replacement_.PutInPlace()) return FailWithErrno();
     SyncFolderOf(target_);
     return true;
 }
@@ -109,8 +112,9 @@ bool SaveFile::FailWithErrno() {
 
 bool SaveFile::Fail(QString reason) {
     error_ = std::move(reason);
-    // An unfinished temporary file is removed as it goes.
+    // An unfinished temporary file is removed.
     replacing_.reset();
+    replacement_.Remove();
     PutBackOld();
     return false;
 }

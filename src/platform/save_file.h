@@ -3,11 +3,11 @@
 // whole, leaves the old file or the new one, whole.
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <optional>
 
 #include "platform/recovery_copy.h"
+#include "platform/replacement_file.h"
 
 namespace platform {
 
@@ -44,7 +44,8 @@ private:
     bool Fail(QString reason);
     bool FailWithErrno();
 
-    std::optional<QSaveFile> replacing_;
+    ReplacementFile replacement_;
+    std::optional<QFile> replacing_;  // on replacement_'s handle
     std::optional<QFile> inPlace_;
     RecoveryCopy oldContent_;  // of the file written in place
     QString target_;

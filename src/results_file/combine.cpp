@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/name_text.h"
 #include "results_file/comparison.h"
 #include "results_file/making_text.h"
 #include "results_file/results_file.h"
@@ -28,7 +29,7 @@ tally::Outcome Fail(const QString& text) {
 }
 
 QString Shown(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    return platform::NameText(path);
 }
 
 // The record of piece at the path below its start (components separated by "/", each

@@ -15,6 +15,7 @@
 #include "platform/file_access.h"
 #include "platform/message_box.h"
 #include "platform/message_pump.h"
+#include "platform/name_text.h"
 #include "platform/processors.h"
 #include "tally/directory_scan.h"
 #include "tally/facts_collector.h"
@@ -57,8 +58,7 @@ bool HasShortCapitalForm(std::string_view s) {
 }
 
 SizeValue FreeSpaceOf(const std::string& path) {
-    const std::int64_t bytes =
-        platform::FreeBytes(QFile::decodeName(QByteArray::fromStdString(path)));
+    const std::int64_t bytes = platform::FreeBytes(platform::NameText(path));
     return bytes < 0 ? kSizeMinusOne : SizeValue::Narrow(static_cast<Extended>(bytes));
 }
 
@@ -71,7 +71,7 @@ Outcome StopWithError(const char* text) {
 // Done when the start directory can be read. An unreadable directory below it counts as
 // empty, but one at the start would make a result of nothing: an error instead.
 Outcome StartReadable(const std::string& startDir) {
-    const QString path = QFile::decodeName(QByteArray::fromStdString(startDir));
+    const QString path = platform::NameText(startDir);
     const int error = platform::DirectoryOpenError(path);
     if (error == 0) return Outcome::Done;
     platform::MessageDlg(QStringLiteral("Cannot read the directory ") + path +

@@ -55,4 +55,45 @@ TEST(BytePatterns, APatternThatIsNotUtf8ExcludesTheNameOfItsBytes) {
     EXPECT_EQ(::rmdir(bad.c_str()), 0);
 }
 
+// A path given on the command line, or reached through the working directory, whose bytes
+// are not UTF-8 is walked, saved, reopened and compared under those bytes: none turns into
+// U+FFFD on the way to the system, which would name another directory or none.
+TEST(BytePatterns, APathThatIsNotUtf8IsWalkedUnderItsOwnBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string odd = dir.filePath("caf").toStdString() + "\xe9";
+    ASSERT_EQ(::mkdir(odd.c_str(), 0755), 0);
+    {
+        std::FILE* file = std::fopen((odd + "/f").c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fputs(std::string(5000, 'x').c_str(), file), 1);
+        std::fclose(file);
+    }
+    // $d is the directory, made of its bytes by the shell; $d/r.qmf a results file of it.
+    const struct {
+        const char* script;
+        const char* line;  // after the directory's path
+    } runs[] = {
+        {"exec \"$0\" -L0 --format=csv \"$d\"", "/,1,5000,5000,1,1,0\n"},
+        {"cd \"$d\" && exec \"$0\" -L0 --format=csv .", "/,1,5000,5000,1,1,0\n"},
+        {"\"$0\" -L0 -V\"$d/r.qmf\" \"$d\" && exec \"$0\" --format=csv \"$d/r.qmf\"",
+         "/,1,5000,5000,1,1,0\n"},
+        {"cd \"$d\" && \"$0\" -L0 -Vr.qmf . && exec \"$0\" -C\"$d/r.qmf\" -N --format=csv",
+         "/,1,"},  // the results file itself is the one change
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.script);
+        QProcess run;
+        run.start("/bin/sh", {"-c", QStringLiteral("d=\"$(printf '%s\\351' \"$1\")\"; ") + r.script,
+                              QStringLiteral(QM_BUILD_DIR "/quillmere"), dir.filePath("caf")});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+        const QByteArray out = run.readAllStandardOutput();
+        EXPECT_TRUE(out.contains(QByteArray::fromStdString(odd) + r.line)) << out.toStdString();
+        ::unlink((odd + "/r.qmf").c_str());
+    }
+    EXPECT_EQ(::unlink((odd + "/f").c_str()), 0);
+    EXPECT_EQ(::rmdir(odd.c_str()), 0);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // parents: every path it hands out by keys alone (Copy, Copy Path, Open in File Manager,
 // the row menu, the row as assistive technology reads it) is the current row's own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
@@ -104,6 +105,35 @@ TEST(RowPathWindow, EveryPathHandedOutIsTheCurrentRowsOwn) {
         }
         EXPECT_EQ(opened.size(), c.paths.size());
     }
+}
+
+// A URL holds bytes as %XX: the file manager is sent to the directory of those bytes, not
+// to one whose name has U+FFFD where a byte that is not UTF-8 was.
+TEST(RowPathWindow, APathThatIsNotUtf8OpensUnderItsOwnBytes) {
+    QTemporaryDir dir;
+    const std::string top = dir.filePath(QStringLiteral("tree")).toStdString();
+    const std::string odd = top + "/caf\xe9 %41";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(top)));
+    ASSERT_EQ(::mkdir(odd.c_str(), 0755), 0);
+    tally::DirectoryResult result;
+    testing_support::RecordingProgress progress;
+    ASSERT_EQ(tally::RunTotalling(result, top, {}, tally::SortKey::Name, progress, 0),
+              tally::Outcome::Done);
+    view::ResultsWindow form{result};
+    testing_support::RecordingOwner owner;
+    form.PrepareResults({}, owner);
+    form.show();
+    testing_support::RecordingDesktop desktop;
+    Press(form, Qt::Key_Home);
+    Press(form, Qt::Key_Down);
+    Trigger(form, QStringLiteral("&Open in File Manager"));
+    ASSERT_EQ(desktop.Opened.size(), 1U);
+    const QUrl& url = desktop.Opened.back();
+    EXPECT_EQ(url.scheme(), QStringLiteral("file"));
+    EXPECT_EQ(
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString(),
+        odd + "/");
+    EXPECT_EQ(::rmdir(odd.c_str()), 0);  // QTemporaryDir cannot remove a name that is not UTF-8
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "platform/help.h"
 #include "platform/message_box.h"
+#include "platform/name_text.h"
 
 namespace view {
 
@@ -113,8 +114,7 @@ FileFactsDialog::FileFactsDialog(QWidget* owner, const FactsTable& table, FactsL
 QString FileFactsDialog::CurrentPath() const {
     const int row = factsTable_->currentRow();
     if (row < 0 || static_cast<std::size_t>(row) >= table_.Paths.size()) return {};
-    return QFile::decodeName(
-        QByteArray::fromStdString(table_.Paths[static_cast<std::size_t>(row)]));
+    return platform::NameText(table_.Paths[static_cast<std::size_t>(row)]);
 }
 
 void FileFactsDialog::CopyCurrentPath() {
@@ -125,7 +125,7 @@ void FileFactsDialog::CopyCurrentPath() {
 void FileFactsDialog::OpenCurrentInFileManager() {
     const QString path = CurrentPath();
     if (path.isEmpty()) return;
-    const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+    const QUrl folder = platform::LocalFileUrl(platform::NameBytes(QFileInfo(path).absolutePath()));
     if (!platform::OpenWithDesktop(folder))
         platform::MessageDlg(QStringLiteral("The file manager could not be started."),
                              platform::MsgKind::Information, platform::MsgButtons::Ok);

@@ -13,6 +13,7 @@
 
 #include "platform/help.h"
 #include "platform/message_box.h"
+#include "platform/name_text.h"
 #include "view/column_drag.h"
 #include "view/forms/file_facts_dialog.h"
 #include "view/forms/results_list_accessible.h"
@@ -177,7 +178,7 @@ void ResultsWindow::CopyCurrentRow(bool pathOnly) {
 void ResultsWindow::OpenCurrentRowInFileManager() {
     if (rows_.Count() == 0) return;
     const std::string path = rows_.Path(currentRow_);
-    const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    const QUrl url = platform::LocalFileUrl(path);
     if (!platform::OpenWithDesktop(url))
         platform::MessageDlg(QStringLiteral("The file manager could not be started."),
                              platform::MsgKind::Information, platform::MsgButtons::Ok);
