@@ -14,7 +14,7 @@
 
 namespace platform {
 
-struct QtCanvas::GlyphAdvances {
+struct GlyphAdvances {
     GlyphAdvances(const QFont& font, QPaintDevice* device)
         : Metrics(font, device), MetricsF(font, device) {
         for (int c = 0; c < 128; ++c) Ascii[c] = MetricsF.horizontalAdvance(QChar(c));
@@ -44,18 +44,17 @@ struct QtCanvas::GlyphAdvances {
     std::unordered_map<char32_t, qreal> Other;
 };
 
-namespace {
+GlyphWidths::GlyphWidths() = default;
+GlyphWidths::~GlyphWidths() = default;
 
-using AdvanceKey = std::tuple<QString, int, bool, bool, int>;
-
-std::shared_ptr<QtCanvas::GlyphAdvances> AdvancesFor(const CanvasFont& font, QPaintDevice* device) {
-    static std::map<AdvanceKey, std::shared_ptr<QtCanvas::GlyphAdvances>> cache;
-    const AdvanceKey key{font.Face, font.PixelHeight, font.Bold, font.Italic,
-                         device->logicalDpiY()};
-    auto& slot = cache[key];
-    if (!slot) slot = std::make_shared<QtCanvas::GlyphAdvances>(QFontFrom(font), device);
+std::shared_ptr<GlyphAdvances> GlyphWidths::For(const CanvasFont& font, QPaintDevice* device) {
+    const Key key{font.Face, font.PixelHeight, font.Bold, font.Italic, device->logicalDpiY()};
+    auto& slot = advances_[key];
+    if (!slot) slot = std::make_shared<GlyphAdvances>(QFontFrom(font), device);
     return slot;
 }
+
+namespace {
 
 // The next code point of UTF-8 text; a byte that starts no valid sequence stands for U+FFFD.
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
@@ -94,8 +93,12 @@ QFont QFontFrom(const CanvasFont& font) {
     return f;
 }
 
-QtCanvas::QtCanvas(QPaintDevice* device, TextRuns runs)
-    : device_(device), runs_(runs), painter_(device) {
+QtCanvas::QtCanvas(QPaintDevice* device, TextRuns runs, GlyphWidths* widths)
+    : device_(device),
+      runs_(runs),
+      ownWidths_(widths ? nullptr : std::make_unique<GlyphWidths>()),
+      widths_(widths ? widths : ownWidths_.get()),
+      painter_(device) {
     SetFont(font_);
 }
 
@@ -107,7 +110,7 @@ void QtCanvas::SetFont(const CanvasFont& font) {
     if (advances_ && font == font_) return;
     Flush();
     font_ = font;
-    advances_ = AdvancesFor(font, device_);
+    advances_ = widths_->For(font, device_);
     const QFont qfont = QFontFrom(font);
     painter_.setFont(qfont);
     // The face the glyph indexes of advances_ are of.

@@ -1,6 +1,6 @@
 #pragma once
 // The canvas on a Qt paint device: the results window's backing image or the printer.
-// Text widths come from per-glyph advances cached per font, and text is drawn without
+// Text widths come from per-glyph advances kept per font, and text is drawn without
 // kerning, so a measured width is the drawn width. Printable ASCII text is drawn as a run
 // of glyphs placed by those advances, which is what Qt's text layout would place, without
 // shaping it again.
@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QVector>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "platform/drawing/canvas.h"
@@ -32,11 +34,33 @@ enum class TextRuns {
     Gathered,
 };
 
+struct GlyphAdvances;  // of one font at one device resolution
+
+// The glyph advances of the fonts drawn in, per font and device resolution. Measuring a
+// font's glyphs costs more than drawing a window's rows, so what draws again and again on
+// canvases it makes anew (a window at each resize, a printer at each page) keeps one for all
+// of them.
+class GlyphWidths {
+public:
+    GlyphWidths();
+    ~GlyphWidths();
+    GlyphWidths(const GlyphWidths&) = delete;
+    GlyphWidths& operator=(const GlyphWidths&) = delete;
+
+    std::shared_ptr<GlyphAdvances> For(const CanvasFont& font, QPaintDevice* device);
+
+private:
+    using Key = std::tuple<QString, int, bool, bool, int>;
+    std::map<Key, std::shared_ptr<GlyphAdvances>> advances_;
+};
+
 class QtCanvas : public Canvas {
 public:
     // Paints on device from now until destroyed (drawing the text held back first); device
-    // must outlive the canvas.
-    explicit QtCanvas(QPaintDevice* device, TextRuns runs = TextRuns::Immediate);
+    // must outlive the canvas. widths (outliving the canvas too) keeps the glyph advances it
+    // measures; without it the canvas keeps its own.
+    explicit QtCanvas(QPaintDevice* device, TextRuns runs = TextRuns::Immediate,
+                      GlyphWidths* widths = nullptr);
     ~QtCanvas() override;
     QtCanvas(const QtCanvas&) = delete;
     QtCanvas& operator=(const QtCanvas&) = delete;
@@ -66,8 +90,6 @@ public:
     RasterOp GetROP2() const override { return rop_; }
     void Rectangle(int left, int top, int right, int bottom) override;
     CanvasRect ClipBox() const override;
-
-    struct GlyphAdvances;  // per font and device resolution
 
 private:
     struct GlyphRun {
@@ -102,6 +124,8 @@ private:
 
     QPaintDevice* device_;
     TextRuns runs_;
+    std::unique_ptr<GlyphWidths> ownWidths_;  // when none was given
+    GlyphWidths* widths_;
     HeldText held_;
     QRawFont rawFont_;  // the current font's face, for glyph runs
     QPainter painter_;

@@ -19,8 +19,11 @@ public:
     explicit PageCanvas(QtPrinter& owner) : owner_(owner), image_(1, 1, QImage::Format_RGB32) {
         image_.setDotsPerMeterX(qRound(owner.printer_->logicalDpiX() / 0.0254));
         image_.setDotsPerMeterY(qRound(owner.printer_->logicalDpiY() / 0.0254));
-        measure_ = std::make_unique<QtCanvas>(&image_);
+        measure_ = std::make_unique<QtCanvas>(&image_, TextRuns::Immediate, &widths_);
     }
+
+    // Kept for the measuring and every page of every document.
+    GlyphWidths* Widths() { return &widths_; }
 
     bool Opened() const { return page_ != nullptr; }
     void Attach(std::unique_ptr<QtCanvas> page) {
@@ -86,6 +89,7 @@ private:
 
     QtPrinter& owner_;
     QImage image_;
+    GlyphWidths widths_;
     std::unique_ptr<QtCanvas> measure_;
     std::unique_ptr<QtCanvas> page_;
     int x_ = 0, y_ = 0;
@@ -167,7 +171,7 @@ bool QtPrinter::BeginDoc() {
 }
 
 bool QtPrinter::Open() {
-    auto page = std::make_unique<QtCanvas>(printer_.get(), TextRuns::Gathered);
+    auto page = std::make_unique<QtCanvas>(printer_.get(), TextRuns::Gathered, canvas_->Widths());
     if (!page->Painter().isActive()) {
         failed_ = true;
         page.reset();

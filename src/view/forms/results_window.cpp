@@ -265,7 +265,8 @@ void ResultsWindow::EnsureImageSize() {
     image_ = QImage(size, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio);
     image_.fill(Qt::white);
-    canvas_ = std::make_unique<platform::QtCanvas>(&image_);
+    canvas_ =
+        std::make_unique<platform::QtCanvas>(&image_, platform::TextRuns::Immediate, &glyphWidths_);
     canvas_->SetFont(font);
 }
 

@@ -202,6 +202,7 @@ private:
     ShownResult shown_;
     ResultsWindowOwner* owner_ = nullptr;  // while a showing is under way
     QImage image_;
+    platform::GlyphWidths glyphWidths_;  // of every canvas_ made at a resize
     std::unique_ptr<platform::QtCanvas> canvas_;
     bool imageShown_ = false;  // the image holds what the next paint is to show
     bool painting_ = false;

@@ -79,7 +79,7 @@ void TreemapPane::LayOut(std::int32_t root) {
     image_ = QImage(size() * ratio, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio);
     image_.fill(Qt::white);
-    platform::QtCanvas canvas(&image_);
+    platform::QtCanvas canvas(&image_, platform::TextRuns::Immediate, &glyphWidths_);
     canvas.SetFont(platform::CanvasFontFrom(font()));
     CanvasTreemapSurface surface(canvas);
     TreemapLook look;

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "platform/drawing/qt_canvas.h"
 #include "tally/dir_table.h"
 #include "view/text/display_units.h"
 #include "view/treemap/treemap_layout.h"
@@ -72,6 +73,7 @@ private:
     Treemap map_;
     std::int32_t current_ = 0;
     QImage image_;
+    platform::GlyphWidths glyphWidths_;  // of the canvas of every lay-out
     bool draggingEdge_ = false;
 };
 
