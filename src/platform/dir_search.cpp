@@ -7,7 +7,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -29,9 +28,6 @@ struct RawEntryHead {
     unsigned char Type;
 };
 constexpr std::size_t kNameOffset = offsetof(RawEntryHead, Type) + 1;
-
-// Set once openat2 is found missing, or by UseLegacyOpens.
-std::atomic<bool> legacyOpens{false};
 
 constexpr std::int64_t kBlockBytes = 512;  // the unit of st_blocks
 
@@ -142,10 +138,6 @@ std::int64_t UnopenedDirectoryDiskBytes(int parent, std::string_view name) {
     return directoryBelow ? BlockBytes(st) : 0;
 }
 
-void UseLegacyOpens(bool legacy) {
-    legacyOpens = legacy;
-}
-
 DirSearch::DirSearch() : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 DirSearch::~DirSearch() {
@@ -165,10 +157,10 @@ bool DirSearch::OpenBelow(int parent, std::string_view name) {
         return Adopt(-1);
     }
     name_ = name;
-    if (!legacyOpens.load(std::memory_order_relaxed)) {
+    if (!legacyOpens_) {
         const int fd = OpenBeneath(parent, name_.c_str());
         if (fd >= 0 || errno != ENOSYS) return Adopt(fd);
-        legacyOpens = true;
+        legacyOpens_ = true;
     }
     std::int64_t ownBytes = -1;
     const int fd = OpenLegacy(parent, name_.c_str(), ownBytes);

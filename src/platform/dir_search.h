@@ -65,6 +65,10 @@ public:
     // is open or it cannot be asked. Without a call when the open asked already.
     std::int64_t OwnDiskBytes() const;
     void Close();
+    // Opens below as on a kernel without openat2 (O_NOFOLLOW and a mount check by statx)
+    // while legacy is true; for testing that way on any kernel. A search finds this out by
+    // itself at its first open on such a kernel.
+    void UseLegacyOpens(bool legacy) { legacyOpens_ = legacy; }
 
 private:
     bool Refill();
@@ -75,6 +79,7 @@ private:
     int fd_ = -1;
     std::int64_t ownBytes_ = -1;  // the open directory's blocks, when its open asked them
     bool openRefused_ = false;
+    bool legacyOpens_ = false;  // openat2 found missing, or asked for
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
@@ -91,9 +96,5 @@ bool DescribeEntry(int dirFd, const char* name, DirEntry& entry);
 // parent (not a link, not what is mounted on it). For the start directory, parent is -1
 // and name its path.
 std::int64_t UnopenedDirectoryDiskBytes(int parent, std::string_view name);
-
-// Opens as on a kernel without openat2 (O_NOFOLLOW and a mount check by statx) while
-// `legacy` is true; for testing that way on any kernel. Every DirSearch is affected.
-void UseLegacyOpens(bool legacy);
 
 }  // namespace platform

@@ -47,14 +47,6 @@ struct Descriptor {
     int Fd;
 };
 
-// Opens as on a kernel without openat2 while it lives, when legacy is true.
-struct LegacyOpens {
-    explicit LegacyOpens(bool legacy) { platform::UseLegacyOpens(legacy); }
-    ~LegacyOpens() { platform::UseLegacyOpens(false); }
-    LegacyOpens(const LegacyOpens&) = delete;
-    LegacyOpens& operator=(const LegacyOpens&) = delete;
-};
-
 class DirSearchTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(tmp_.isValid()); }
@@ -123,7 +115,7 @@ TEST_F(DirSearchTest, WhatIsNotOpenedHasNoEntries) {
     ASSERT_TRUE(search.OpenStart(Path("link")));
     EXPECT_EQ(ReadAll(search).size(), 1u);
     for (const bool legacy : {false, true}) {
-        const LegacyOpens opens(legacy);
+        search.UseLegacyOpens(legacy);
         // Only one entry of the parent is opened: nothing that leaves it, nor the parent.
         for (const char* name : {"link", "root", "file", "missing", "..", ".", "real/..", ""}) {
             EXPECT_FALSE(search.OpenBelow(parent.Fd, name)) << name << ", legacy " << legacy;
@@ -143,8 +135,8 @@ TEST_F(DirSearchTest, ADirectorySwappedForALinkAfterItWasListedIsNotOpened) {
     ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
     MakeFile(Path("sub/f"), 1);
     for (const bool legacy : {false, true}) {
-        const LegacyOpens opens(legacy);
         platform::DirSearch search;
+        search.UseLegacyOpens(legacy);
         ASSERT_TRUE(search.OpenStart(Path()));
         platform::DirEntry e;
         ASSERT_TRUE(search.Next(e));
@@ -170,7 +162,7 @@ TEST_F(DirSearchTest, AMountPointIsNotOpened) {
     const Descriptor parent(Path());
     platform::DirSearch search;
     for (const bool legacy : {false, true}) {
-        const LegacyOpens opens(legacy);
+        search.UseLegacyOpens(legacy);
         EXPECT_FALSE(search.OpenBelow(parent.Fd, "bound")) << "legacy " << legacy;
         EXPECT_TRUE(search.OpenBelow(parent.Fd, "plain"));
         EXPECT_EQ(ReadAll(search).size(), 1u);
