@@ -131,6 +131,7 @@ private:
     void ShowSettings(const command_run::RunSettings& settings) override;
     std::optional<QString> AskResultsFile(const QString& title) override;
     void ShowHelp() override;
+    script_output::TreemapPngWriter TreemapPng() const override;
     void EndRun() override;
 
     void BuildControls();

@@ -12,6 +12,7 @@
 #include "platform/help_contexts.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
+#include "view/treemap_png.h"
 
 namespace app {
 
@@ -88,6 +89,11 @@ void MainWindow::Display(const view::DisplayUnits& units, bool printOnce) {
 
 void MainWindow::ShowHelp() {
     platform::ShowHelp(platform::help::kMainWindow);
+}
+
+// The window program links Qt Gui: its runs draw the treemap as PNG too.
+script_output::TreemapPngWriter MainWindow::TreemapPng() const {
+    return view::WriteTreemapPng;
 }
 
 void MainWindow::EndRun() {

@@ -17,9 +17,7 @@
 #include "platform/widgets/help_window.h"
 #include "platform/widgets/qt_message_responder.h"
 #include "platform/widgets/return_presses_buttons.h"
-#include "script_output/treemap_svg.h"
 #include "view/forms/results_window.h"
-#include "view/treemap_png.h"
 
 namespace app {
 
@@ -78,8 +76,6 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, tally::TreeScanner* scanner) {
-    // The window program links Qt Gui: its runs draw the treemap as PNG too.
-    script_output::SetTreemapPngWriter(view::WriteTreemapPng);
     return command_run::RunChosen(argc, argv, scanner, RunWindowProgram);
 }
 

@@ -10,6 +10,7 @@
 #include "command_run/run_settings.h"
 #include "command_run/walk_request.h"
 #include "command_run/work_progress.h"
+#include "script_output/treemap_svg.h"
 #include "tally/outcome.h"
 #include "view/text/display_units.h"
 
@@ -39,6 +40,8 @@ public:
     virtual std::optional<QString> AskResultsFile(const QString& title) = 0;
     // Opens the help at the main window's topic (-?).
     virtual void ShowHelp() = 0;
+    // Writes the treemap as PNG; nullptr where the run cannot (without Qt Gui).
+    virtual script_output::TreemapPngWriter TreemapPng() const { return nullptr; }
     // Ends the run: -X, or the end of a batch run.
     virtual void EndRun() = 0;
 };

@@ -209,7 +209,8 @@ void CommandRun::ShowResults() {
     if (pictured) {
         const view::DisplayUnits units = settings_.Units();
         std::ignore = script_output::WriteOutputFile(command_.TreemapTo, [&](QIODevice& out) {
-            return script_output::WriteTreemapPicture(command_.TreemapTo, result_, units, out);
+            return script_output::WriteTreemapPicture(command_.TreemapTo, result_, units,
+                                                      host_.TreemapPng(), out);
         });
         command_.TreemapTo.clear();
     }

@@ -113,22 +113,14 @@ bool WriteTreemapSvg(const tally::DirectoryResult& r, const view::DisplayUnits& 
     return out.write(svg) == svg.size();
 }
 
-namespace {
-TreemapPngWriter pngWriter = nullptr;
-}  // namespace
-
-void SetTreemapPngWriter(TreemapPngWriter writer) {
-    pngWriter = writer;
-}
-
 bool NamesTreemapPng(const QString& fileName) {
     return fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
 }
 
 bool WriteTreemapPicture(const QString& fileName, const tally::DirectoryResult& r,
-                         const view::DisplayUnits& units, QIODevice& out) {
+                         const view::DisplayUnits& units, TreemapPngWriter png, QIODevice& out) {
     if (!NamesTreemapPng(fileName)) return WriteTreemapSvg(r, units, out);
-    return pngWriter && pngWriter(r, units, out);
+    return png && png(r, units, out);
 }
 
 }  // namespace script_output

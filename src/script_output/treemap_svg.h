@@ -19,15 +19,16 @@ inline constexpr int kTreemapHeight = 1000;
 [[nodiscard]] bool WriteTreemapSvg(const tally::DirectoryResult& r, const view::DisplayUnits& units,
                                    QIODevice& out);
 
-// The writer of the same picture as PNG, which needs Qt Gui: the window program installs
-// it, and a run that asks for PNG is made by the window program.
+// The writer of the same picture as PNG, which needs Qt Gui: the window program has it,
+// and a run that asks for PNG is made by the window program.
 using TreemapPngWriter = bool (*)(const tally::DirectoryResult& r, const view::DisplayUnits& units,
                                   QIODevice& out);
-void SetTreemapPngWriter(TreemapPngWriter writer);
 // Whether the picture named fileName is PNG (by its extension, in any case); else SVG.
 bool NamesTreemapPng(const QString& fileName);
-// The picture for fileName: PNG or SVG. False when a write failed, or PNG has no writer.
+// The picture for fileName: PNG (by png) or SVG. False when a write failed, or PNG is asked
+// for and png is nullptr.
 [[nodiscard]] bool WriteTreemapPicture(const QString& fileName, const tally::DirectoryResult& r,
-                                       const view::DisplayUnits& units, QIODevice& out);
+                                       const view::DisplayUnits& units, TreemapPngWriter png,
+                                       QIODevice& out);
 
 }  // namespace script_output
