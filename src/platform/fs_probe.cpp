@@ -61,7 +61,9 @@ private:
     std::vector<Stuck> stuck_;
 };
 
-// Never destroyed: a reaper thread may still use it while the program ends.
+// Of the whole process and never destroyed: a reaper thread waits for a worker that may be
+// stuck in the file system for good, so it can be neither joined nor outlived by anything
+// main() owns, and it may still use this while the program ends.
 LeftBehind& Behind() {
     static auto* behind = new LeftBehind;
     return *behind;

@@ -22,7 +22,10 @@ namespace platform::probe {
 
 namespace {
 
-// The worker's buffers, in its own copy of the memory.
+// The worker's buffers and its test file, in its own copy of the memory: they live as long
+// as the worker, which can neither allocate them (it may use no allocator after the fork)
+// nor count on room for them on the stack of whichever thread forked it. The program
+// itself never touches them.
 char askedPath[kMostPath + 1];
 char payload[kMostPayload];
 alignas(8) char entries[32 * 1024];

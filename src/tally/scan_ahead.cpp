@@ -40,7 +40,10 @@ struct OpenParent {
 
 namespace {
 // The descriptor table of a worker: the index of the worker whose table it is. The walk's
-// thread keeps kWalkTable, which stands for the process's table.
+// thread keeps kWalkTable, which stands for the process's table. Of the thread, as the
+// table it stands for is: a worker that unshares its table has it for the rest of its life,
+// and the code that opens and closes parents runs on the walk's thread and the workers'
+// alike, so it asks the thread it runs on.
 constexpr std::size_t kWalkTable = static_cast<std::size_t>(-1);
 thread_local std::size_t threadTable = kWalkTable;
 }  // namespace
