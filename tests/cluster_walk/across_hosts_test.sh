@@ -3,10 +3,11 @@
 # walks a tree on a slow network file system that every host sees, and writes the results
 # file one process writes of it, byte for byte after the header's time and free space, with
 # 1, 3 and 6 ranks. Skipped (77) where the hosts or the mount cannot be made.
-#   across_hosts_test.sh QUILLMERE QUILLMERE-MPI
+#   across_hosts_test.sh QUILLMERE QUILLMERE-MPI DELAY-FS
 set -uo pipefail
 quillmere=$1
 quillmere_mpi=$2
+delay_fs=${3:-}
 NET_HOSTS_DIR=$(mktemp -d)
 source "$(dirname "$0")/../testing/net_hosts.sh"
 mount_point=$NET_HOSTS_DIR/mount
@@ -33,7 +34,7 @@ done
 mkdir "$tree/empty"
 ln "$tree/d1/e 1/f8" "$tree/d2/linked"
 ln -s ../d1 "$tree/d3/to-d1"
-delay_mount "$mount_point" 1 "$tree" >"$NET_HOSTS_DIR/why" ||
+delay_mount "$delay_fs" "$mount_point" 1 "$tree" >"$NET_HOSTS_DIR/why" ||
     { echo "SKIP: $(cat "$NET_HOSTS_DIR/why")"; exit 77; }
 
 export QT_QPA_PLATFORM=offscreen

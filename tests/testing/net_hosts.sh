@@ -9,9 +9,12 @@
 #   net_mpirun ARGS...       mpirun on h0 over every host (Open MPI's TCP transport alone,
 #                            ranks placed host by host in turn), with ARGS after its own
 #   net_hosts_down           the hosts and bridge gone
-#   delay_mount POINT MS SRC a read-only mirror of SRC at POINT that waits MS ms before each
-#                            answer (tests/testing/hung_fs.py); false when it cannot be mounted
-#   delay_unmount POINT
+#   delay_mount SERVER POINT MS SRC
+#                            a read-only mirror of SRC at POINT that waits MS ms before each
+#                            answer (SERVER: the build's delay_fs, from tests/testing/delay_fs.c);
+#                            false when it cannot be mounted
+#   delay_unmount POINT      the mount gone; the server then writes to POINT.log how many
+#                            questions it answered and its processor time for each
 # NET_HOSTS_DIR (a temporary folder of the caller's) holds the host file and remote shell.
 
 net_hosts_prefix="qm$$"
@@ -62,22 +65,23 @@ net_hosts_down() {
 }
 
 delay_mount() {
-    local point=$1 ms=$2 source=$3 tries
+    local server=$1 point=$2 ms=$3 source=$4 tries
     [ -e /dev/fuse ] || { echo "no /dev/fuse"; return 1; }
-    /usr/bin/python3 -c 'import fusepy' 2>/dev/null || /usr/bin/python3 -c 'import fuse' 2>/dev/null ||
-        { echo "python3-fusepy is not installed"; return 1; }
+    [ -x "$server" ] || { echo "the delaying file system's server is not built (libfuse3-dev)"; return 1; }
     mkdir -p "$point"
-    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/hung_fs.py" "$point" delay "$ms" "$source" \
-        </dev/null >"$point.log" 2>&1 &
+    "$server" "$point" "$ms" "$source" </dev/null >"$point.log" 2>&1 &
+    delay_server=$!
     for ((tries = 0; tries < 100; tries++)); do
         grep -q " $point " /proc/self/mountinfo && return 0
         sleep 0.05
     done
-    echo "the delaying file system could not be mounted at $point"
+    echo "the delaying file system could not be mounted at $point: $(cat "$point.log")"
     return 1
 }
 
 delay_unmount() {
     fusermount3 -u -z "$1" 2>/dev/null || fusermount -u -z "$1" 2>/dev/null
+    [ -n "${delay_server:-}" ] && wait "$delay_server" 2>/dev/null
+    delay_server=
     return 0
 }
