@@ -1,5 +1,6 @@
 #include "platform/recovery_copy.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -177,6 +179,23 @@ InterruptedSave RestoreOne(const QByteArray& path, int fd) {
     return save;
 }
 
+// The names of the copies in folder (ending in '/'), in order: "save-" and a copy's ending.
+// Read with the system's calls, as this runs at every start and a pattern of Qt's would
+// be compiled for it.
+std::vector<QByteArray> CopyNamesIn(const QByteArray& folder) {
+    std::vector<QByteArray> names;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith("save-") && (name.endsWith(kMaking) || name.endsWith(kWhole)))
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 }  // namespace
 
 QString StateFolder() {
@@ -257,15 +276,15 @@ QString InterruptedSaveText(const InterruptedSave& save) {
 
 std::vector<InterruptedSave> RestoreInterruptedSaves(const QString& folder) {
     std::vector<InterruptedSave> saves;
-    const QStringList names = QDir(folder).entryList(
-        {QStringLiteral("save-*") + kMaking, QStringLiteral("save-*") + kWhole}, QDir::Files);
-    for (const QString& name : names) {
-        const QByteArray path = EncodedName(folder + QLatin1Char('/') + name);
+    const QByteArray base = EncodedName(folder) + '/';
+    for (const QByteArray& name : CopyNamesIn(base)) {
+        const QByteArray path = base + name;
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
         // Held by a running save, or already dealt with by another start.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0 ||
+            !S_ISREG(st.st_mode)) {
             ::close(fd);
             continue;
         }

@@ -218,4 +218,23 @@ TEST(InPlaceSave, ACopyNeverFinishedIsRemovedAndTheFileLeftAlone) {
     EXPECT_EQ(results_testing::ReadBytes(locked.Target()), kOld);
 }
 
+TEST(InPlaceSave, OnlyTheProgramsCopiesAreTakenAtTheStart) {
+    const testing_support::ScopedStateFolder state;
+    const LockedFolder locked;
+    QDir().mkpath(state.Path());
+    // Not copies: other names, and a folder named as a copy.
+    const QStringList others = {"notes.old", "save-a.kept", "save-b.old~", "save-c.partial"};
+    for (const QString& name : others) results_testing::WriteBytes(state.Path() + '/' + name, "x");
+    ASSERT_TRUE(QDir().mkdir(state.Path() + "/save-d.part"));
+    // Copies never finished, in any number.
+    for (const char* name : {"save-e.part", "save-f.part"})
+        results_testing::WriteBytes(state.Path() + '/' + name, "QMKEPT01 cut short");
+    EXPECT_TRUE(platform::RestoreInterruptedSaves(state.Path()).empty());
+    QStringList left = others;
+    left.sort();
+    EXPECT_EQ(state.Names(), left);
+    EXPECT_TRUE(QFileInfo(state.Path() + "/save-d.part").isDir());
+    EXPECT_EQ(results_testing::ReadBytes(locked.Target()), kOld);
+}
+
 }  // namespace
