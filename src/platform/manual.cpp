@@ -4,8 +4,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
+
+#include "platform/program_settings.h"
 
 namespace platform {
 
@@ -14,10 +15,6 @@ constexpr const char* kInBrowserKey = "help/manualInBrowser";
 
 bool InResources(const QString& path) {
     return path.startsWith(QLatin1Char(':'));
-}
-
-QSettings Settings() {
-    return QSettings(QStringLiteral("quillmere"), QStringLiteral("quillmere"));
 }
 
 // Copies every file of the resource folder `from` into `to`, replacing older copies.
@@ -55,11 +52,11 @@ QUrl ManualContentsUrl() {
 }
 
 bool ManualInBrowser() {
-    return Settings().value(QLatin1String(kInBrowserKey), false).toBool();
+    return ProgramSettings().value(QLatin1String(kInBrowserKey), false).toBool();
 }
 
 void SetManualInBrowser(bool inBrowser) {
-    Settings().setValue(QLatin1String(kInBrowserKey), inBrowser);
+    ProgramSettings().setValue(QLatin1String(kInBrowserKey), inBrowser);
 }
 
 QUrl ManualUrlOnDisk(const QUrl& url) {

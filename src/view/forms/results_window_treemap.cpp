@@ -1,8 +1,8 @@
 #include <QAction>
 #include <QFrame>
-#include <QSettings>
 #include <algorithm>
 
+#include "platform/program_settings.h"
 #include "view/forms/results_window.h"
 #include "view/forms/treemap_pane.h"
 
@@ -15,17 +15,14 @@ namespace {
 constexpr const char* kShownKey = "treemap/shown";
 constexpr const char* kShareKey = "treemap/share";
 
-QSettings Settings() {
-    return QSettings(QStringLiteral("quillmere"), QStringLiteral("quillmere"));
-}
-
 }  // namespace
 
 void ResultsWindow::BuildTreemap() {
     treemapPane_ = new TreemapPane(this);
     treemapPane_->setObjectName(QStringLiteral("treemapPane"));
     treemapPane_->hide();
-    treemapShare_ = std::clamp(Settings().value(kShareKey, 0.45).toDouble(), 0.15, 0.85);
+    treemapShare_ =
+        std::clamp(platform::ProgramSettings().value(kShareKey, 0.45).toDouble(), 0.15, 0.85);
     connect(treemapPane_, &TreemapPane::CurrentChosen, this,
             [this](std::int32_t record) { TreemapChose(record); });
     connect(treemapPane_, &TreemapPane::MenuAsked, this,
@@ -38,7 +35,7 @@ void ResultsWindow::BuildTreemap() {
         FormResize();
     });
     connect(treemapPane_, &TreemapPane::EdgeDropped, this,
-            [this] { Settings().setValue(kShareKey, treemapShare_); });
+            [this] { platform::ProgramSettings().setValue(kShareKey, treemapShare_); });
 }
 
 bool ResultsWindow::TreemapShown() const {
@@ -56,7 +53,7 @@ void ResultsWindow::PlaceTreemap() {
 
 void ResultsWindow::ShowTreemap(bool shown) {
     treemapAction_->setChecked(shown);
-    Settings().setValue(kShownKey, shown);
+    platform::ProgramSettings().setValue(kShownKey, shown);
     if (shown == TreemapShown()) return;
     treemapPane_->setVisible(shown);
     PlaceControls();
@@ -73,7 +70,7 @@ void ResultsWindow::ShowTreemap(bool shown) {
 
 void ResultsWindow::ShowTreemapResult() {
     treemapPane_->Forget();
-    const bool shown = Settings().value(kShownKey, false).toBool();
+    const bool shown = platform::ProgramSettings().value(kShownKey, false).toBool();
     if (shown != TreemapShown()) {
         ShowTreemap(shown);
         return;
