@@ -8,11 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "app/directory_list.h"
 #include "app/progress_dialog.h"
+#include "app/scan_threads_setting.h"
 #include "platform/drives.h"
 #include "platform/help.h"
 #include "platform/message_box.h"
@@ -76,12 +79,17 @@ void MainWindow::ConnectHandlers() {
         connect(check, &QCheckBox::toggled, this, [this] { IncludeUpCheckClick(); });
     connect(includeDecreasesCheck_, &QCheckBox::toggled, this, [this] { IncludeDownCheckClick(); });
     connect(spaceOnDiskCheck_, &QCheckBox::toggled, this, [this] { SpaceOnDiskCheckClick(); });
+    connect(threadsBox_, &QSpinBox::valueChanged, this, [this] { ThreadsBoxChange(); });
 }
 
 void MainWindow::FormCreate() {
     driveChanging_ = false;
     result_.FreeDirRecords();
     SetExcludes({});
+    {
+        const QSignalBlocker kept(threadsBox_);  // shown, not chosen
+        threadsBox_->setValue(SavedScanThreads());
+    }
     firstPaintDone_ = false;
     tally::ListingFilter filter;
     filter.ListThreshold = result_.Filter().ListThreshold;

@@ -24,6 +24,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 namespace platform {
 class ColorEdit;
@@ -100,6 +101,8 @@ private:
     void DirectoryListBox1Change();
     void DispSizeGroupClick();
     void SpaceOnDiskCheckClick();
+    // The user chose the scan threads: kept for the next start.
+    void ThreadsBoxChange();
     // The four number fields: key may be changed (a-z become capitals).
     void FilterEditKeyPress(QObject* sender, QChar& key);
     // sender: one of this window's colour edits.
@@ -183,6 +186,8 @@ private:
     platform::RadioGroup* decimalsGroup_;
     QLabel* filterLabel_;
     QLineEdit* filterEdit_;
+    QLabel* threadsLabel_;
+    QSpinBox* threadsBox_;  // below 0: "Automatic", the walk's own sizing
     // "Options 2"
     QLabel* graphLabel_;
     QLabel* dirColorLabel_;

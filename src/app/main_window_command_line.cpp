@@ -3,6 +3,9 @@
 // run's host.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <algorithm>
 
 #include "app/directory_list.h"
 #include "app/main_window.h"
@@ -12,6 +15,7 @@
 #include "platform/help_contexts.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
+#include "tally/tree_walk.h"
 #include "view/treemap_png.h"
 
 namespace app {
@@ -44,6 +48,7 @@ void MainWindow::ReadControls(command_run::RunSettings& s) const {
     s.IncludeDecreases = includeDecreasesCheck_->isChecked();
     s.IncreaseText = increaseEdit_->text();
     s.DecreaseText = decreaseEdit_->text();
+    s.Threads = threadsBox_->value();
 }
 
 void MainWindow::ShowSettings(const command_run::RunSettings& s) {
@@ -62,6 +67,9 @@ void MainWindow::ShowSettings(const command_run::RunSettings& s) {
     includeIncreasesCheck_->setChecked(s.IncludeIncreases);
     includeDecreasesCheck_->setChecked(s.IncludeDecreases);
     ShowExcludes();
+    // The command line's threads are for its run: shown, not kept.
+    const QSignalBlocker shownOnly(threadsBox_);
+    threadsBox_->setValue(std::max(s.Threads, tally::kScanThreadsByWaiting));
 }
 
 tally::Outcome MainWindow::Walk(const command_run::WalkRequest& walk) {

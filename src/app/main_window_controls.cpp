@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/system_font.h"
+#include "tally/tree_walk.h"
 
 namespace app {
 
@@ -152,6 +154,8 @@ void MainWindow::NameControls() {
         {decimalsGroup_, "decimalsGroup"},
         {filterLabel_, "filterLabel"},
         {filterEdit_, "filterEdit"},
+        {threadsLabel_, "threadsLabel"},
+        {threadsBox_, "threadsBox"},
         {graphLabel_, "graphLabel"},
         {dirColorLabel_, "dirColorLabel"},
         {dirColorEdit_, "dirColorEdit"},
@@ -217,6 +221,23 @@ void MainWindow::BuildOptions1(QWidget* page) {
     filterEdit_ = MakeEdit(page, QStringLiteral("0"), 210, 200, 96);
     filterLabel_->setBuddy(filterEdit_);
     platform::SetHelpContext(filterEdit_, platform::help::kValueFields);
+
+    // The box's lowest value stands for the walk's own sizing, which the command line's
+    // --threads leaves out too.
+    static_assert(tally::kScanThreadsByWaiting == -1);
+    threadsLabel_ = MakeLabel(page, QStringLiteral("Scan &Threads"), 8, 237, 200);
+    threadsBox_ = new QSpinBox(page);
+    threadsBox_->setGeometry(210, 234, 96, 24);
+    threadsBox_->setRange(tally::kScanThreadsByWaiting, tally::kMostScanThreadsByWaiting);
+    threadsBox_->setSpecialValueText(QStringLiteral("Automatic"));
+    threadsBox_->setValue(tally::kScanThreadsByWaiting);
+    threadsLabel_->setBuddy(threadsBox_);
+    threadsBox_->setToolTip(
+        QStringLiteral("The threads that read directories besides the walk's own (0 to %1; 0: "
+                       "its own alone). Automatic adds threads while the file system keeps "
+                       "them waiting, as a network file system does")
+            .arg(tally::kMostScanThreadsByWaiting));
+    threadsLabel_->setToolTip(threadsBox_->toolTip());
 }
 
 void MainWindow::BuildOptions2(QWidget* page) {

@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include "app/main_window.h"
+#include "app/scan_threads_setting.h"
 #include "platform/help.h"
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
@@ -45,6 +47,10 @@ void MainWindow::SpaceOnDiskCheckClick() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{detectButton_, detectMethodGroup_, autoDetectCheck_})
         w->setEnabled(clusters);
+}
+
+void MainWindow::ThreadsBoxChange() {
+    SaveScanThreads(threadsBox_->value());
 }
 
 void MainWindow::FilterEditKeyPress(QObject*, QChar& key) {

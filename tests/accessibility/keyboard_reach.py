@@ -3,7 +3,8 @@
 # desktop's accessibility bus, as a screen reader user would: in every window and dialog,
 # Tab from the control that has the focus must reach every enabled control and come back
 # to it, and Shift+Tab must go the same way back. Walks a tree twice (sorted by name, then
-# by size) and reads each row's path from the results table. Prints a line per window,
+# by size) and reads each row's path from the results table; reaches the scan threads by
+# their accelerator and steps them with the arrows. Prints a line per window,
 # "WINDOW<TAB>control, control, ...", then the rows' paths; exits 1 after any failure.
 #   keyboard_reach.py TREE
 import os
@@ -80,17 +81,23 @@ def focused_in(node, found):
         pass
 
 
-def focused():
-    """The control with the focus in the active window, deepest first; "" when none."""
+def focused_node():
+    """The control with the focus in the active window, deepest first; None when none."""
     window = active_window()
     if window is None:
-        return ""
+        return None
     found = []
     focused_in(window, found)
     # A control and its own parts (a text box's viewport, a tab widget's bar) may all say
     # they are focused: the deepest that is a control, not a container.
     controls = [n for n in found if n.getRoleName() not in CONTAINERS]
-    return label((controls or found)[-1]) if found else ""
+    return (controls or found)[-1] if found else None
+
+
+def focused():
+    """The label of the control with the focus in the active window; "" when none."""
+    node = focused_node()
+    return label(node) if node is not None else ""
 
 
 def wait(condition, seconds=10):
@@ -297,6 +304,33 @@ def results_window(sort, more):
     return paths
 
 
+def shown_text(node):
+    try:
+        return node.queryText().getText(0, -1)
+    except Exception:
+        return None
+
+
+def check_threads_box():
+    """On "Options 1": Alt+T reaches the scan threads by their name, which reads Automatic
+    with a tip, and the arrow keys step from Automatic to 0 and back."""
+    key("alt+t")
+    if not wait(lambda: focused() == "spin button:Scan Threads"):
+        fail(f"Alt+T went to {focused()}, not to the scan threads")
+        return
+    box = focused_node()
+    heard = [shown_text(box)]
+    for k in ("Up", "Down"):
+        key(k)
+        before = heard[-1]
+        heard.append(wait(lambda: (lambda t: t if t != before else None)(shown_text(box)), 3))
+    print("Scan Threads\t" + " / ".join(str(t) for t in heard) + "\t" + box.description)
+    if heard != ["Automatic", "0", "Automatic"]:
+        fail("the scan threads read " + " / ".join(str(t) for t in heard))
+    if not box.description:
+        fail("the scan threads have no description (tip) for a screen reader")
+
+
 def main():
     tree = os.path.realpath(sys.argv[1]) + "/"
     # The program walks the tree it was given, sorted by name, and shows the result.
@@ -304,6 +338,8 @@ def main():
     # The main window, each page of its options in turn: the arrows choose the tab.
     for page in ("Options 1", "Options 2", "Compare"):
         check_window(f"Main window, {page}")
+        if page == "Options 1":
+            check_threads_box()
         to_control("page tab list:" + page, focused())
         if page != "Compare":
             press("Right", focused())

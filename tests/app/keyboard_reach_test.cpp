@@ -34,7 +34,7 @@ TEST_F(KeyboardReach, TabGoesRoundEveryPageOfTheMainWindow) {
         const char* page;
         QStringList controls;  // of the page, in reading order
     } cases[] = {
-        {"Options 1", {"Name", "Bytes", "filterEdit"}},
+        {"Options 1", {"Name", "Bytes", "filterEdit", "threadsBox"}},
         {"Options 2",
          {"dirColorEdit", "subDirColorEdit", "changeFontButton", "clusterSizeEdit", "detectButton",
           "spaceOnDiskCheck", "Test File Create", "autoDetectCheck", "excludeButton"}},

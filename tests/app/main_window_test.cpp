@@ -12,11 +12,13 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "../testing/fixture_files.h"
 #include "../testing/mnemonics.h"
+#include "app/scan_threads_setting.h"
 #include "main_window_fixture.h"
 #include "platform/help_contexts.h"
 #include "platform/widgets/color_dialog.h"
@@ -176,15 +178,11 @@ TEST_F(MainWindowTest, F1ContextsOfTheWindowPagesAndValueFields) {
         QWidget* widget;
         int context;
     } cases[] = {
-        {Button("startButton"), 10001},
-        {List(), 10001},
-        {Group("sortGroup"), 10002},
-        {Edit("filterEdit"), 10003},
-        {Edit("clusterSizeEdit"), 10004},
-        {Button("detectButton"), 10004},
-        {Check("includeIncreasesCheck"), 10005},
-        {Edit("increaseEdit"), 10003},
-        {Edit("decreaseEdit"), 10003},
+        {Button("startButton"), 10001},  {List(), 10001},
+        {Group("sortGroup"), 10002},     {Find<QSpinBox>("threadsBox"), 10002},
+        {Edit("filterEdit"), 10003},     {Edit("clusterSizeEdit"), 10004},
+        {Button("detectButton"), 10004}, {Check("includeIncreasesCheck"), 10005},
+        {Edit("increaseEdit"), 10003},   {Edit("decreaseEdit"), 10003},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::HelpContextOf(c.widget), c.context)
@@ -332,6 +330,62 @@ TEST(ProgressCaption, LongPathsLoseTheirMiddleAndKeepTheLabelWidth) {
     caption.SetCaption("Sorting");
     caption.RepaintNow();
     EXPECT_EQ(label.text(), "Sorting");  // what fits is left whole
+}
+
+// Walks as the walk of this process does, and notes how many scan threads each was asked for.
+class ThreadsAsked : public tally::TreeScanner {
+public:
+    tally::Outcome ScanTree(tally::DirectoryResult& r, const std::string& path,
+                            tally::Counting counting, tally::WalkProgress& progress,
+                            int scanThreads, const tally::ExcludeRules* excludes) override {
+        asked.push_back(scanThreads);
+        return tally::ScanTree(r, path, counting, progress, 0, excludes);
+    }
+    std::vector<int> asked;
+};
+
+// The scan threads chosen are kept for the next start and asked of every walk the window
+// starts; the command line's --threads is asked of its run's walks and shown, not kept.
+TEST(MainWindowScanThreads, ChosenKeptAndAskedOfTheWalkAndTheCommandLineWinsForItsRun) {
+    struct ForgetChoice {
+        ~ForgetChoice() { app::SaveScanThreads(tally::kScanThreadsByWaiting); }
+    } forget;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ThreadsAsked scanner;
+    const auto start = [&](app_testing::MainWindowUnderTest& w) {
+        ASSERT_TRUE(w.form.SetDirectory(dir.path()));
+        w.Button("startButton")->click();
+        ASSERT_EQ(w.form.Result().LastIndex(), 0);
+    };
+    {
+        app_testing::MainWindowUnderTest first;
+        first.progress.UseScanner(&scanner);
+        auto* box = first.Find<QSpinBox>("threadsBox");
+        EXPECT_EQ(box->text(), "Automatic");
+        start(first);
+        box->setValue(8);  // as the user chooses it
+        start(first);
+    }
+    EXPECT_EQ(scanner.asked, (std::vector<int>{tally::kScanThreadsByWaiting, 8}));
+    scanner.asked.clear();
+    {
+        app_testing::MainWindowUnderTest next;
+        next.progress.UseScanner(&scanner);
+        EXPECT_EQ(next.Find<QSpinBox>("threadsBox")->value(), 8);
+        start(next);
+        next.RunCommandLine({"-Z", "--threads=2", dir.path()});
+        EXPECT_EQ(next.Find<QSpinBox>("threadsBox")->value(), 2);
+        next.Find<QSpinBox>("threadsBox")->stepDown();  // the user again
+        start(next);
+    }
+    EXPECT_EQ(scanner.asked, (std::vector<int>{8, 2, 1}));
+    EXPECT_EQ(app::SavedScanThreads(), 1);
+    {
+        app_testing::MainWindowUnderTest last;
+        last.RunCommandLine({"-Z", "--threads=0", dir.path()});
+    }
+    EXPECT_EQ(app::SavedScanThreads(), 1);
 }
 
 // Every Alt+letter of the main window reaches one control: on its own page or the window's.
