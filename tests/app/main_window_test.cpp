@@ -381,10 +381,20 @@ TEST(MainWindowScanThreads, ChosenKeptAndAskedOfTheWalkAndTheCommandLineWinsForI
     }
     EXPECT_EQ(scanner.asked, (std::vector<int>{8, 2, 1}));
     EXPECT_EQ(app::SavedScanThreads(), 1);
+    scanner.asked.clear();
+    // A command line's walk without --threads takes the box's; the comparison with the
+    // disk walks with the command line's.
+    const QString saved = dir.filePath(QStringLiteral("saved.qmf"));
     {
         app_testing::MainWindowUnderTest last;
-        last.RunCommandLine({"-Z", "--threads=0", dir.path()});
+        last.progress.UseScanner(&scanner);
+        last.RunCommandLine({"-Z", "-V" + saved, dir.path()});
+        app_testing::MainWindowUnderTest comparing;
+        comparing.progress.UseScanner(&scanner);
+        comparing.RunCommandLine({"-Z", "--threads=0", "-C" + saved});
+        EXPECT_TRUE(comparing.form.Result().Filter().CompareMode);
     }
+    EXPECT_EQ(scanner.asked, (std::vector<int>{1, 0}));
     EXPECT_EQ(app::SavedScanThreads(), 1);
 }
 
