@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "platform/regional.h"
 #include "results_file/compare_run.h"
 #include "results_file/results_file.h"
 #include "tally/roll_up.h"
@@ -116,13 +117,14 @@ int main(int argc, char** argv) {
     std::printf("  %-28s %10s %13.1f MB %8.1f B/record\n", "built (rolled up)", "-",
                 StatusKb("VmRSS") / 1024.0, (StatusKb("VmRSS") - baseKb) * 1024.0 / count);
 
+    const platform::RegionalSettings regional = platform::SystemRegional();
     const auto compare = [&](const QString& file2) {
         results_file::CompareRequest request;
         request.FromCommandLine = true;
         request.File1 = earlier;
         request.File2 = file2;
         request.Sort = tally::SortKey::Size;
-        return results_file::RunComparison(r, request, {}) == tally::Outcome::Done;
+        return results_file::RunComparison(r, request, {}, {regional}) == tally::Outcome::Done;
     };
     const bool done =
         savedLater &&

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/drawing/qt_canvas.h"
+#include "platform/regional.h"
 #include "platform/widgets/system_font.h"
 #include "tally/roll_up.h"
 #include "view/list_layout.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     QImage image(1920, 1050, QImage::Format_RGB32);
     platform::QtCanvas canvas(&image);
     view::ListLayout layout(result);
-    layout.SetUnits(view::UnitsFromGroups(2, 1));
+    layout.SetUnits(view::UnitsFromGroups(2, 1, view::SeparatorsOf(platform::SystemRegional())));
     layout.SetRange(result.Header().GraphMin, result.Header().GraphMax);
     platform::CanvasFont font =
         platform::CanvasFontFrom(platform::SystemFont("MS Sans Serif", 11, true));

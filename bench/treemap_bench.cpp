@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/drawing/qt_canvas.h"
+#include "platform/regional.h"
 #include "tally/roll_up.h"
 #include "view/text/display_units.h"
 #include "view/treemap/treemap_picture.h"
@@ -75,7 +76,7 @@ void Measure(int groups, int perGroup, const char* picture) {
     const view::TreemapOptions options = view::TreemapOptionsFor(surface.LineHeight());
     const view::CountedWeights weights(result);
     view::TreemapLook look;
-    look.Units = view::UnitsFromGroups(2, 1);
+    look.Units = view::UnitsFromGroups(2, 1, view::SeparatorsOf(platform::SystemRegional()));
 
     view::Treemap map;
     auto layAndPaint = [&](float width, float height) {

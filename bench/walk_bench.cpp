@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/regional.h"
 #include "tally/parse_size.h"
 #include "tally/tree_walk.h"
 
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
     tally::Counting counting;
     counting.SpaceOnDisk = argc > 2 && std::string(argv[2]) == "disk";
     if (argc > 2 && !counting.SpaceOnDisk &&
-        !tally::ParseSizeText(QString::fromLocal8Bit(argv[2]), counting.Cluster)) {
+        !tally::ParseSizeText(QString::fromLocal8Bit(argv[2]), platform::SystemRegional(),
+                              counting.Cluster)) {
         std::fprintf(stderr, "walk_bench: bad cluster size %s\n", argv[2]);
         return 2;
     }

@@ -8,6 +8,7 @@
 #include "command_run/command_line.h"
 #include "fuzz_support.h"
 #include "platform/name_text.h"
+#include "platform/regional.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_support::Quietly();
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         arguments << platform::NameText(bytes.substr(from, end - from));
         from = end + 1;
     }
-    const command_run::CommandOptions options = command_run::ReadCommandLine(arguments);
+    const command_run::CommandOptions options =
+        command_run::ReadCommandLine(arguments, platform::SystemRegional());
     if (options.UsageError.isEmpty()) {
         static_cast<void>(command_run::RunMistake(options, true));
         static_cast<void>(command_run::RunMistake(options, false));

@@ -8,12 +8,13 @@
 #include "command_run/command_line.h"
 #include "command_run/run_settings.h"
 #include "fuzz_support.h"
+#include "platform/regional.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_support::Quietly();
     const QString file = fuzz_support::InputFile(data, size, ".exclude");
-    const command_run::CommandOptions options =
-        command_run::ReadRunCommandLine({QStringLiteral("--exclude-from=") + file, "-X", "/"});
+    const command_run::CommandOptions options = command_run::ReadRunCommandLine(
+        {QStringLiteral("--exclude-from=") + file, "-X", "/"}, platform::SystemRegional());
     if (!options.UsageError.isEmpty()) return 0;
     command_run::RunSettings settings;
     settings.SetExcludes(options.Excludes);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "fuzz_support.h"
+#include "platform/regional.h"
 #include "results_file/export_reader.h"
 #include "script_output/listing_output.h"
 
@@ -17,7 +18,10 @@ namespace {
 void CheckListing(const tally::DirectoryResult& r, script_output::ListingFormat format) {
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    if (!script_output::WriteListing(r, format, view::UnitsFromGroups(0, 0), out)) std::abort();
+    if (!script_output::WriteListing(
+            r, format, view::UnitsFromGroups(0, 0, view::SeparatorsOf(platform::SystemRegional())),
+            out))
+        std::abort();
     const QByteArray& text = out.data();
     // An export holds no negative size: a "-" would be a sum that wrapped around.
     if (format == script_output::ListingFormat::Json && text.contains("_size\":-")) std::abort();

@@ -26,8 +26,9 @@
 
 namespace app {
 
-MainWindow::MainWindow(ProgressDialog& progress, QWidget* parent)
-    : QWidget(parent), progress_(progress) {
+MainWindow::MainWindow(ProgressDialog& progress, const platform::Services& services,
+                       QWidget* parent)
+    : QWidget(parent), progress_(progress), services_(services) {
     BuildControls();
     BuildDialogs();
     ConnectHandlers();

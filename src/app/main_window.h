@@ -43,8 +43,10 @@ class ResultsWindowHost;
 class MainWindow : public QWidget, private command_run::RunHost {
     Q_OBJECT
 public:
-    // progress: the dialog every walk runs in; it outlives the window.
-    explicit MainWindow(ProgressDialog& progress, QWidget* parent = nullptr);
+    // progress: the dialog every walk runs in; services: what the window asks of the
+    // process (the regional settings). Both outlive the window.
+    MainWindow(ProgressDialog& progress, const platform::Services& services,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The program's command line (ReadRunCommandLine), run at the first paint; batch: there
@@ -152,7 +154,8 @@ private:
     ResultsWindowHost* resultsHost_ = nullptr;
     tally::DirectoryResult result_;
     // The command line's run and the buttons' work on result_.
-    command_run::CommandRun run_{*this, result_};
+    const platform::Services services_;
+    command_run::CommandRun run_{*this, result_, services_};
 
     // The command line: given by main(), run at the first paint.
     command_run::CommandOptions commandLine_;

@@ -14,6 +14,8 @@
 #include "platform/message_box.h"
 #include "platform/name_text.h"
 #include "platform/printing/printer.h"
+#include "platform/regional.h"
+#include "platform/services.h"
 #include "platform/widgets/help_window.h"
 #include "platform/widgets/qt_message_responder.h"
 #include "platform/widgets/return_presses_buttons.h"
@@ -32,16 +34,18 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     // Every window shows the program's own icon, the one its launcher shows.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/quillmere-256.png")));
     const bool batch = QGuiApplication::platformName() == QLatin1String("offscreen");
+    const platform::RegionalSettings regional = platform::SystemRegional();
     // A mistake in the command line is told before any window is made: status 2.
     // The arguments QApplication left (it takes its own): patterns and paths as their bytes.
     const command_run::CommandOptions command =
-        command_run::ReadRunCommandLine(platform::ArgumentTexts(argc, argv));
+        command_run::ReadRunCommandLine(platform::ArgumentTexts(argc, argv), regional);
     if (command_run::TellRunMistake(command, batch)) return 2;
     platform::InstallReturnPressesButtons(&application);
     platform::QtMessageResponder desktopBoxes;
     platform::BatchResponder batchBoxes;
     const platform::ResponderInForce inForce(
         batch ? static_cast<platform::MessageResponder&>(batchBoxes) : desktopBoxes);
+    const platform::Services services{regional};
     // What the run shows, until its windows close, decides a batch run's exit status.
     platform::ShownMessages shown;
 
@@ -54,8 +58,8 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     const platform::DesktopInForce desktopInForce(desktop);
     ProgressDialog progressDialog;
     progressDialog.UseScanner(scanner);
-    MainWindow mainWindow(progressDialog);
-    view::ResultsWindow resultsWindow(mainWindow.Result());
+    MainWindow mainWindow(progressDialog, services);
+    view::ResultsWindow resultsWindow(mainWindow.Result(), services);
     resultsWindow.SetCloseAfterFirstPaint(batch);
     platform::PrinterOnDemand printer;
     ResultsWindowHost resultsWindowHost(

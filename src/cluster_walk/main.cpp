@@ -19,6 +19,7 @@
 #include "platform/fs_probe.h"
 #include "platform/name_text.h"
 #include "platform/processors.h"
+#include "platform/regional.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ void TellHeld(const cluster_walk::SpreadScanner& scanner) {
 
 // A command line quillmere-mpi does not run: told by the first process, status 2 for all.
 bool Refused(int argc, char** argv, bool first) {
-    const QString mistake = cluster_walk::WindowlessMistake(
-        command_run::ReadCommandLine(platform::ArgumentTexts(argc, argv)));
+    const QString mistake = cluster_walk::WindowlessMistake(command_run::ReadCommandLine(
+        platform::ArgumentTexts(argc, argv), platform::SystemRegional()));
     if (mistake.isEmpty()) return false;
     if (first)
         std::fputs(QFile::encodeName(cluster_walk::WindowlessUsageText(mistake)).constData(),

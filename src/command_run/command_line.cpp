@@ -98,11 +98,11 @@ bool ReadOne(const CommandSwitch& s, CommandOptions& o) {
 
 // Whether value (in capitals) can be used by the size switch letter (O, I, D: a listing
 // or comparison threshold; L: a cluster size), as its field would take it.
-bool SizeUsable(char letter, const QString& value) {
+bool SizeUsable(char letter, const QString& value, const platform::RegionalSettings& regional) {
     const tally::SizeField field =
         letter == 'L' ? tally::SizeField::Cluster : tally::SizeField::Filter;
     tally::SizeValue size;
-    return tally::ParseSizeText(value, size) && tally::SizeFitsField(size, field);
+    return tally::ParseSizeText(value, regional, size) && tally::SizeFitsField(size, field);
 }
 // The values a size switch takes, as the message of one refused tells them.
 const char* SizesAccepted(char letter) {
@@ -110,7 +110,7 @@ const char* SizesAccepted(char letter) {
 }
 
 // A one-letter switch as given (text without its "-").
-void ReadShort(const QString& text, CommandOptions& o) {
+void ReadShort(const QString& text, const platform::RegionalSettings& regional, CommandOptions& o) {
     const CommandSwitch s = ReadSwitch(text);
     if ((s.Letter == 'C' || s.Letter == 'V') && s.Value.isEmpty()) {
         o.UsageError = QStringLiteral("switch -%1 needs its file name attached, as in -%1FILE")
@@ -118,7 +118,7 @@ void ReadShort(const QString& text, CommandOptions& o) {
         return;
     }
     if (QByteArrayView("OLID").contains(s.Letter) && !s.Value.isEmpty() &&
-        !SizeUsable(s.Letter, s.Value)) {
+        !SizeUsable(s.Letter, s.Value, regional)) {
         o.UsageError = QStringLiteral("invalid argument %1 for '-%2' (%3)")
                            .arg(Quoted(text.mid(1)), QString(QLatin1Char(s.Letter)),
                                 QLatin1String(SizesAccepted(s.Letter)));
@@ -134,7 +134,7 @@ enum class Takes { Nothing, Value, OptionalValue };
 struct LongOption {
     const char* Name;
     Takes Arity;
-    QString (*Switch)(const QString& value);
+    QString (*Switch)(const QString& value, const platform::RegionalSettings& regional);
     const char* Accepts;  // the values told in the message of one refused; nullptr: any
 };
 
@@ -144,9 +144,9 @@ QString Choice(const QString& value, std::initializer_list<std::pair<const char*
     return {};
 }
 // A size value, or "" when the text is none or its field refuses it.
-QString SizeSwitch(char letter, const QString& value) {
+QString SizeSwitch(char letter, const QString& value, const platform::RegionalSettings& regional) {
     const QString upper = AsciiUpper(value);
-    if (!SizeUsable(letter, upper)) return {};
+    if (!SizeUsable(letter, upper, regional)) return {};
     return QLatin1Char(letter) + upper;
 }
 QString FileSwitch(char letter, const QString& value) {
@@ -155,36 +155,36 @@ QString FileSwitch(char letter, const QString& value) {
 
 // clang-format off
 const std::array<LongOption, 18> kLongOptions = {{
-    {"sort", Takes::Value, [](const QString& v) {
+    {"sort", Takes::Value, [](const QString& v, const platform::RegionalSettings&) {
         return Choice(v, {{"name", "A"}, {"size", "S"}, {"files", "F"}}); }, "name, size or files"},
-    {"units", Takes::Value, [](const QString& v) {
+    {"units", Takes::Value, [](const QString& v, const platform::RegionalSettings&) {
         return Choice(v, {{"bytes", "B"}, {"kb", "K"}, {"mb", "M"}, {"gb", "G"}}); },
         "bytes, kb, mb or gb"},
-    {"decimals", Takes::Value, [](const QString& v) {
+    {"decimals", Takes::Value, [](const QString& v, const platform::RegionalSettings&) {
         return Choice(v, {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}}); }, "0, 1, 2 or 3"},
-    {"only-over", Takes::Value, [](const QString& v) { return SizeSwitch('O', v); },
+    {"only-over", Takes::Value, [](const QString& v, const platform::RegionalSettings& r) { return SizeSwitch('O', v, r); },
         SizesAccepted('O')},
-    {"cluster-size", Takes::Value, [](const QString& v) { return SizeSwitch('L', v); },
+    {"cluster-size", Takes::Value, [](const QString& v, const platform::RegionalSettings& r) { return SizeSwitch('L', v, r); },
         SizesAccepted('L')},
-    {"detect-by", Takes::Value, [](const QString& v) {
+    {"detect-by", Takes::Value, [](const QString& v, const platform::RegionalSettings&) {
         return Choice(v, {{"test-file", "T"}, {"file-system", "E"}}); },
         "test-file or file-system"},
-    {"detect", Takes::Nothing, [](const QString&) { return QStringLiteral("U"); }, nullptr},
-    {"unchanged", Takes::Nothing, [](const QString&) { return QStringLiteral("N"); }, nullptr},
-    {"increases", Takes::OptionalValue, [](const QString& v) {
-        return v.isEmpty() ? QStringLiteral("I") : SizeSwitch('I', v); },
+    {"detect", Takes::Nothing, [](const QString&, const platform::RegionalSettings&) { return QStringLiteral("U"); }, nullptr},
+    {"unchanged", Takes::Nothing, [](const QString&, const platform::RegionalSettings&) { return QStringLiteral("N"); }, nullptr},
+    {"increases", Takes::OptionalValue, [](const QString& v, const platform::RegionalSettings& r) {
+        return v.isEmpty() ? QStringLiteral("I") : SizeSwitch('I', v, r); },
         SizesAccepted('I')},
-    {"decreases", Takes::OptionalValue, [](const QString& v) {
-        return v.isEmpty() ? QStringLiteral("D") : SizeSwitch('D', v); },
+    {"decreases", Takes::OptionalValue, [](const QString& v, const platform::RegionalSettings& r) {
+        return v.isEmpty() ? QStringLiteral("D") : SizeSwitch('D', v, r); },
         SizesAccepted('D')},
-    {"compare", Takes::Value, [](const QString& v) { return FileSwitch('C', v); }, "a file"},
-    {"save", Takes::Value, [](const QString& v) { return FileSwitch('V', v); }, "a file"},
-    {"output", Takes::Value, [](const QString& v) { return FileSwitch('V', v); }, "a file"},
-    {"print", Takes::Nothing, [](const QString&) { return QStringLiteral("P"); }, nullptr},
-    {"exit", Takes::Nothing, [](const QString&) { return QStringLiteral("X"); }, nullptr},
-    {"no-cancel", Takes::Nothing, [](const QString&) { return QStringLiteral("Z"); }, nullptr},
-    {"help-window", Takes::Nothing, [](const QString&) { return QStringLiteral("?"); }, nullptr},
-    {"human-readable", Takes::Nothing, [](const QString&) { return QStringLiteral("H"); },
+    {"compare", Takes::Value, [](const QString& v, const platform::RegionalSettings&) { return FileSwitch('C', v); }, "a file"},
+    {"save", Takes::Value, [](const QString& v, const platform::RegionalSettings&) { return FileSwitch('V', v); }, "a file"},
+    {"output", Takes::Value, [](const QString& v, const platform::RegionalSettings&) { return FileSwitch('V', v); }, "a file"},
+    {"print", Takes::Nothing, [](const QString&, const platform::RegionalSettings&) { return QStringLiteral("P"); }, nullptr},
+    {"exit", Takes::Nothing, [](const QString&, const platform::RegionalSettings&) { return QStringLiteral("X"); }, nullptr},
+    {"no-cancel", Takes::Nothing, [](const QString&, const platform::RegionalSettings&) { return QStringLiteral("Z"); }, nullptr},
+    {"help-window", Takes::Nothing, [](const QString&, const platform::RegionalSettings&) { return QStringLiteral("?"); }, nullptr},
+    {"human-readable", Takes::Nothing, [](const QString&, const platform::RegionalSettings&) { return QStringLiteral("H"); },
         nullptr},
 }};
 // clang-format on
@@ -278,7 +278,8 @@ bool OwnLongTakesValue(const QString& name) {
 
 // A long option (text: the argument after its "--"); the value may follow as the next
 // argument. i is the index of the argument, moved on over a value taken.
-void ReadLong(const QString& text, const QStringList& arguments, qsizetype& i, CommandOptions& o) {
+void ReadLong(const QString& text, const QStringList& arguments, qsizetype& i,
+              const platform::RegionalSettings& regional, CommandOptions& o) {
     const qsizetype equals = text.indexOf(QLatin1Char('='));
     const QString name = equals < 0 ? text : text.left(equals);
     const bool attached = equals >= 0;
@@ -318,7 +319,7 @@ void ReadLong(const QString& text, const QStringList& arguments, qsizetype& i, C
         ReadOwnLong(name, value, o);
         return;
     }
-    const QString letterAndValue = known->Switch(value);
+    const QString letterAndValue = known->Switch(value, regional);
     if (letterAndValue.isEmpty()) {
         o.UsageError = QStringLiteral("invalid argument %1 for %2 (%3)")
                            .arg(Quoted(value), option, QLatin1String(known->Accepts));
@@ -329,7 +330,8 @@ void ReadLong(const QString& text, const QStringList& arguments, qsizetype& i, C
 
 }  // namespace
 
-CommandOptions ReadCommandLine(const QStringList& arguments) {
+CommandOptions ReadCommandLine(const QStringList& arguments,
+                               const platform::RegionalSettings& regional) {
     CommandOptions options;
     QStringList paths;
     bool switchesEnded = false;
@@ -340,9 +342,9 @@ CommandOptions ReadCommandLine(const QStringList& arguments) {
         } else if (switchesEnded || argument.size() < 2 || !argument.startsWith(QLatin1Char('-'))) {
             paths << argument;
         } else if (argument.startsWith(QLatin1String("--"))) {
-            ReadLong(argument.mid(2), arguments, i, options);
+            ReadLong(argument.mid(2), arguments, i, regional, options);
         } else {
-            ReadShort(argument.mid(1), options);
+            ReadShort(argument.mid(1), regional, options);
         }
     }
     if (!options.CombineTop.isEmpty()) {
@@ -447,8 +449,9 @@ void ReadExcludeFiles(CommandOptions& o) {
     o.ExcludeFiles.clear();
 }
 
-CommandOptions ReadRunCommandLine(const QStringList& arguments) {
-    CommandOptions options = ReadCommandLine(arguments);
+CommandOptions ReadRunCommandLine(const QStringList& arguments,
+                                  const platform::RegionalSettings& regional) {
+    CommandOptions options = ReadCommandLine(arguments, regional);
     if (options.UsageError.isEmpty()) ReadExcludeFiles(options);
     return options;
 }

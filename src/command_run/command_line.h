@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/regional.h"
 #include "script_output/listing_output.h"
 
 namespace command_run {
@@ -97,8 +98,10 @@ struct CommandOptions {
 // path, as is a lone "-" and any other argument, one beginning with "/" included. Unknown
 // one-letter switches are ignored (and listed); an unknown long option, a value that
 // cannot be used (a size switch's included), -C or -V without a file name and more than
-// one path are usage errors. No file is read: the exclude files are only named.
-CommandOptions ReadCommandLine(const QStringList& arguments);
+// one path are usage errors. Sizes are read with regional's decimal separator. No file is
+// read: the exclude files are only named.
+CommandOptions ReadCommandLine(const QStringList& arguments,
+                               const platform::RegionalSettings& regional);
 
 // Reads each exclude file named, once, whatever it is (a file, a FIFO, /dev/stdin, a
 // process substitution), one pattern a line. Each is first asked through the file-system
@@ -107,7 +110,8 @@ CommandOptions ReadCommandLine(const QStringList& arguments);
 void ReadExcludeFiles(CommandOptions& options);
 // The command line of a run, its exclude files read: made once by the program that runs
 // it (never by one that only chooses which program runs).
-CommandOptions ReadRunCommandLine(const QStringList& arguments);
+CommandOptions ReadRunCommandLine(const QStringList& arguments,
+                                  const platform::RegionalSettings& regional);
 
 // The first file the line names whose file system does not answer in time (asked through
 // the file-system probe before anything else touches it): SilentFile, then -C, -V,

@@ -138,9 +138,10 @@ void CommandRun::WalkCommandPath(const QString& path) {
 void CommandRun::Start() {
     using tally::SizeField;
     tally::SizeValue threshold;
-    if (!tally::ParseSizeField(settings_.FilterText, SizeField::Filter, threshold)) return;
+    if (!tally::ParseSizeField(services_, settings_.FilterText, SizeField::Filter, threshold))
+        return;
     tally::Counting counting;
-    if (!settings_.CurrentCounting(counting)) return;
+    if (!settings_.CurrentCounting(services_, counting)) return;
     tally::ListingFilter filter;
     filter.ListThreshold = threshold;
     result_.SetFilter(filter);

@@ -12,6 +12,7 @@
 #include "command_run/run_host.h"
 #include "command_run/run_settings.h"
 #include "platform/message_box.h"
+#include "platform/services.h"
 #include "results_file/compare_run.h"
 #include "results_file/results_file.h"
 #include "script_output/unreadable_note.h"
@@ -29,9 +30,11 @@ struct RunOutcome {
 
 class CommandRun {
 public:
-    // host: where the run walks and shows; result: the one result, the host's. Both
-    // outlive the run.
-    CommandRun(RunHost& host, tally::DirectoryResult& result) : host_(host), result_(result) {}
+    // host: where the run walks and shows; result: the one result, the host's; services:
+    // what it asks of the process (its numbers and sizes are read and written in the
+    // regional settings). All outlive the run.
+    CommandRun(RunHost& host, tally::DirectoryResult& result, const platform::Services& services)
+        : host_(host), result_(result), services_(services) {}
 
     RunSettings& Settings() { return settings_; }
     const RunSettings& Settings() const { return settings_; }
@@ -89,6 +92,7 @@ private:
 
     RunHost& host_;
     tally::DirectoryResult& result_;
+    const platform::Services services_;
     RunSettings settings_;
     CommandOptions command_;
     bool batch_ = false;

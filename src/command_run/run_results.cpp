@@ -54,7 +54,8 @@ results_file::ReadWatcher ShownReads(std::shared_ptr<WorkProgress> shown) {
 bool CommandRun::TakeListingFilter() {
     // Parsed aside, so that a refused text leaves the former result as it was.
     tally::SizeValue threshold;
-    if (!tally::ParseSizeField(settings_.FilterText, tally::SizeField::Filter, threshold))
+    if (!tally::ParseSizeField(services_, settings_.FilterText, tally::SizeField::Filter,
+                               threshold))
         return false;
     tally::ListingFilter filter;
     filter.ListThreshold = threshold;
@@ -74,7 +75,7 @@ void CommandRun::OpenResultsFile(const QString& name) {
     tally::Counting counting;
     const bool standardInput = file == QLatin1String("-");
     if ((standardInput || results_file::IsDiskUsageExport(file)) &&
-        !settings_.CurrentCounting(counting))
+        !settings_.CurrentCounting(services_, counting))
         return;
     if (ReadNamingFile(file, counting, ShownRead(host_.ShowWorkProgress(), file)) !=
         tally::Outcome::Done)
@@ -142,7 +143,8 @@ void CommandRun::Compare(results_file::CompareKind kind, bool fromCommandLine) {
     hooks.WatchRead = [this](const QString& file) {
         return ShownRead(host_.ShowWorkProgress(), file);
     };
-    if (results_file::RunComparison(result_, request, hooks) == tally::Outcome::Done) ShowResults();
+    if (results_file::RunComparison(result_, request, hooks, services_) == tally::Outcome::Done)
+        ShowResults();
 }
 
 void CommandRun::CombineCommandFiles() {
@@ -195,7 +197,7 @@ void CommandRun::WriteCommandOutput() {
         std::ignore = results_file::WriteResultsFile(result_, command_.SaveTo);
         return;
     }
-    const view::DisplayUnits units = settings_.Units();
+    const view::DisplayUnits units = settings_.Units(services_.Regional);
     const script_output::ListingFormat format = *command_.Format;
     std::ignore = script_output::WriteOutputFile(
         command_.SaveTo.isEmpty() ? QStringLiteral("-") : command_.SaveTo, [&](QIODevice& out) {
@@ -207,7 +209,7 @@ void CommandRun::ShowResults() {
     if (result_.Empty()) return;
     const bool pictured = !command_.TreemapTo.isEmpty();
     if (pictured) {
-        const view::DisplayUnits units = settings_.Units();
+        const view::DisplayUnits units = settings_.Units(services_.Regional);
         std::ignore = script_output::WriteOutputFile(command_.TreemapTo, [&](QIODevice& out) {
             return script_output::WriteTreemapPicture(command_.TreemapTo, result_, units,
                                                       host_.TreemapPng(), out);
@@ -223,7 +225,7 @@ void CommandRun::ShowResults() {
             return;
         }
     }
-    host_.Display(settings_.Units(), command_.Print);
+    host_.Display(settings_.Units(services_.Regional), command_.Print);
     if (command_.Exit) host_.EndRun();
     command_.NoCancel = false;
 }

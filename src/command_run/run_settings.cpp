@@ -7,14 +7,16 @@
 
 namespace command_run {
 
-view::DisplayUnits RunSettings::Units() const {
-    return view::UnitsFromGroups(DisplayItem, DecimalsItem);
+view::DisplayUnits RunSettings::Units(const platform::RegionalSettings& regional) const {
+    return view::UnitsFromGroups(DisplayItem, DecimalsItem, view::SeparatorsOf(regional));
 }
 
-bool RunSettings::CurrentCounting(tally::Counting& counting) const {
+bool RunSettings::CurrentCounting(const platform::Services& services,
+                                  tally::Counting& counting) const {
     counting = {{}, SpaceOnDisk};
     return counting.SpaceOnDisk ||
-           tally::ParseSizeField(ClusterText, tally::SizeField::Cluster, counting.Cluster);
+           tally::ParseSizeField(services, ClusterText, tally::SizeField::Cluster,
+                                 counting.Cluster);
 }
 
 QStringList RunSettings::ExcludePatterns() const {

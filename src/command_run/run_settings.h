@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "command_run/command_line.h"
+#include "platform/services.h"
 #include "tally/counting.h"
 #include "tally/exclude_rules.h"
 #include "tally/sort_dirs.h"
@@ -36,11 +37,12 @@ struct RunSettings {
     tally::ExcludeRules Excludes;                // what every walk leaves out
     int Threads = tally::kScanThreadsByWaiting;  // that read a walk's directories
 
-    view::DisplayUnits Units() const;
+    view::DisplayUnits Units(const platform::RegionalSettings& regional) const;
     std::optional<tally::SortKey> Sort() const { return tally::SortKeyOfItem(SortItem); }
     // How a walk counts: "Space on disk", or the cluster size of its field. False, after the
     // field's message, when that is needed and invalid.
-    [[nodiscard]] bool CurrentCounting(tally::Counting& counting) const;
+    [[nodiscard]] bool CurrentCounting(const platform::Services& services,
+                                       tally::Counting& counting) const;
     // The exclude patterns as given, one a line.
     QStringList ExcludePatterns() const;
     void SetExcludes(const QStringList& patterns);

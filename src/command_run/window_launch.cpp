@@ -33,7 +33,8 @@ RunKind ChooseRun(int argc, char** argv) {
     ChooseOffscreenWithoutDisplay();
     if (!BatchByEnvironment()) return RunKind::Window;
     // Printing and a PNG picture need Qt Gui, which the window program links.
-    const CommandOptions asked = ReadCommandLine(platform::ArgumentTexts(argc, argv));
+    const CommandOptions asked =
+        ReadCommandLine(platform::ArgumentTexts(argc, argv), platform::SystemRegional());
     return asked.Print || script_output::NamesTreemapPng(asked.TreemapTo) ? RunKind::Window
                                                                           : RunKind::WithoutWindow;
 }
@@ -59,7 +60,8 @@ int StartWindowProgram(int argc, char** argv) {
     if (program.empty()) {
         // Without the windows (a server's install), a run that writes what it names and
         // prints nothing is made without one, display or not.
-        const CommandOptions asked = ReadCommandLine(platform::ArgumentTexts(argc, argv));
+        const CommandOptions asked =
+            ReadCommandLine(platform::ArgumentTexts(argc, argv), platform::SystemRegional());
         if (asked.AsksForOutput() && !asked.Print &&
             !script_output::NamesTreemapPng(asked.TreemapTo))
             return RunWithoutWindow(argc, argv, nullptr);

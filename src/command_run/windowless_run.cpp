@@ -13,6 +13,7 @@
 #include "platform/fs_probe.h"
 #include "platform/message_box.h"
 #include "platform/name_text.h"
+#include "platform/regional.h"
 
 namespace command_run {
 
@@ -32,7 +33,8 @@ public:
 // written.
 class WindowlessHost : public RunHost {
 public:
-    explicit WindowlessHost(tally::TreeScanner* scanner) : scanner_(scanner) {
+    WindowlessHost(tally::TreeScanner* scanner, const platform::Services& services)
+        : scanner_(scanner), run_(*this, result_, services) {
         const QString working = platform::AbsolutePath(QStringLiteral("."));
         const platform::PathAnswer start = platform::AskPathKind(working);
         if (start == platform::PathAnswer::Silent) silentWorkingDirectory_ = working;
@@ -77,7 +79,7 @@ public:
 private:
     tally::TreeScanner* scanner_;
     tally::DirectoryResult result_;
-    CommandRun run_{*this, result_};
+    CommandRun run_;
     UnwatchedProgress unwatched_;
     QString directory_;
     QString silentWorkingDirectory_;
@@ -89,11 +91,13 @@ int RunWithoutWindow(int argc, char** argv, tally::TreeScanner* scanner) {
     KeepStandardErrorForMessages();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
-    const CommandOptions command = ReadRunCommandLine(platform::ArgumentTexts(argc, argv));
+    const platform::RegionalSettings regional = platform::SystemRegional();
+    const CommandOptions command =
+        ReadRunCommandLine(platform::ArgumentTexts(argc, argv), regional);
     if (TellRunMistake(command, true)) return 2;
     platform::BatchResponder boxes;
     const platform::ResponderInForce inForce(boxes);
-    WindowlessHost host(scanner);
+    WindowlessHost host(scanner, {regional});
     return host.Run(command).ExitStatus();
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Regional settings of the desktop: number separators and date and time formats, read
-// once from QLocale::system(). A test may put others in force for its scope.
+// from QLocale::system() by each program's main() and handed down (see Services).
 
 #include <QLocale>
 #include <QString>
-#include <string>
 
 namespace platform {
 
@@ -17,32 +16,7 @@ struct RegionalSettings {
 
 // The settings of a locale.
 RegionalSettings RegionalFrom(const QLocale& locale);
-// The settings in use: those of the system locale unless a RegionalInForce lives.
-const RegionalSettings& Regional();
-// The separators of the settings in use in UTF-8, for number texts; the decimal one is "."
-// when the settings give none.
-const std::string& DecimalSeparatorUtf8();
-const std::string& ThousandSeparatorUtf8();
-
-// Settings with their separators in UTF-8.
-struct RegionalInUse {
-    explicit RegionalInUse(const RegionalSettings& settings);
-    RegionalSettings Settings;
-    std::string Decimal;
-    std::string Thousand;
-};
-
-// While it lives, settings are the ones in use; those before come back when it goes.
-class RegionalInForce {
-public:
-    explicit RegionalInForce(const RegionalSettings& settings);
-    ~RegionalInForce();
-    RegionalInForce(const RegionalInForce&) = delete;
-    RegionalInForce& operator=(const RegionalInForce&) = delete;
-
-private:
-    const RegionalInUse inUse_;
-    const RegionalInUse* const before_;
-};
+// The settings of the desktop (the system locale), as each program reads them at its start.
+RegionalSettings SystemRegional();
 
 }  // namespace platform

@@ -28,12 +28,13 @@ struct NormalCursorAtEnd {
 // The threshold of one include box: the typed size made positive for increases and
 // negative for decreases, 0.99 further out, so that every change of one byte counts.
 // An unchecked box gives a threshold that nothing reaches.
-bool Threshold(bool included, const QString& text, bool increase, tally::SizeValue& value) {
+bool Threshold(const platform::Services& services, bool included, const QString& text,
+               bool increase, tally::SizeValue& value) {
     if (!included) {
         value = tally::SizeValue::Narrow(increase ? 1E38L : -1E38L);
         return true;
     }
-    if (!tally::ParseSizeField(text, tally::SizeField::Filter, value)) return false;
+    if (!tally::ParseSizeField(services, text, tally::SizeField::Filter, value)) return false;
     const tally::Extended magnitude = std::fabs(value.Widen()) + 0.99L;
     value = tally::SizeValue::Narrow(increase ? magnitude : -magnitude);
     return true;
@@ -162,17 +163,18 @@ tally::SizeValue FreeSpaceChange(tally::SizeValue earlier, tally::SizeValue late
 }
 
 tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
-                             const CompareHooks& hooks) {
+                             const CompareHooks& hooks, const platform::Services& services) {
     const bool twoFiles = request.Kind == CompareKind::TwoFiles;
     tally::SizeValue increase;
     tally::SizeValue decrease;
-    if (!Threshold(request.IncludeIncrease, request.IncreaseText, true, increase) ||
-        !Threshold(request.IncludeDecrease, request.DecreaseText, false, decrease)) {
+    if (!Threshold(services, request.IncludeIncrease, request.IncreaseText, true, increase) ||
+        !Threshold(services, request.IncludeDecrease, request.DecreaseText, false, decrease)) {
         return tally::Outcome::Failed;
     }
     tally::Counting counting{{}, request.SpaceOnDisk};
     if (!counting.SpaceOnDisk &&
-        !tally::ParseSizeField(request.ClusterText, tally::SizeField::Cluster, counting.Cluster)) {
+        !tally::ParseSizeField(services, request.ClusterText, tally::SizeField::Cluster,
+                               counting.Cluster)) {
         return tally::Outcome::Failed;
     }
     // The results read or walked on the way are listed whole.

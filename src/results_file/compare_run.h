@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/services.h"
 #include "results_file/read_watch.h"
 #include "tally/counting.h"
 #include "tally/dir_table.h"
@@ -68,8 +69,9 @@ tally::SizeValue FreeSpaceChange(tally::SizeValue earlier, tally::SizeValue late
 // entries are, after a warning naming what each left out. Done when r holds it, rolled up in
 // compare mode and sorted by Sort, ready to be shown. Cancelled when the user stopped it (a dialog
 // or the walk cancelled, a question answered No); Failed after the message that said why. Either
-// way whatever was read or walked last is left in the table.
+// way whatever was read or walked last is left in the table. Its fields are read in the
+// regional settings of services.
 tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
-                             const CompareHooks& hooks);
+                             const CompareHooks& hooks, const platform::Services& services);
 
 }  // namespace results_file

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/message_box.h"
-#include "platform/regional.h"
 
 namespace tally {
 
@@ -84,7 +83,8 @@ bool SizeFitsField(SizeValue value, SizeField field) {
     return -kSizeBound < value && value < kSizeBound;
 }
 
-bool ParseSizeText(const QString& typed, SizeValue& value) {
+bool ParseSizeText(const QString& typed, const platform::RegionalSettings& regional,
+                   SizeValue& value) {
     value = SizeValue();
     QString text = typed;
     for (QChar& c : text) {
@@ -111,7 +111,7 @@ bool ParseSizeText(const QString& typed, SizeValue& value) {
     }
 
     Extended number = 0;
-    if (!TextToReal(text, platform::Regional().DecimalSeparator, number)) return false;
+    if (!TextToReal(text, regional.DecimalSeparator, number)) return false;
     try {
         const SizeValue parsed = SizeValue::Narrow(number);
         value = SizeValue::Narrow(parsed.Widen() * multiplier);
@@ -122,8 +122,9 @@ bool ParseSizeText(const QString& typed, SizeValue& value) {
     return true;
 }
 
-bool ParseSizeField(const QString& text, SizeField field, SizeValue& value) {
-    if (ParseSizeText(text, value) && SizeFitsField(value, field)) return true;
+bool ParseSizeField(const platform::Services& services, const QString& text, SizeField field,
+                    SizeValue& value) {
+    if (ParseSizeText(text, services.Regional, value) && SizeFitsField(value, field)) return true;
     value = SizeValue();
     const QString name =
         field == SizeField::Filter ? QStringLiteral("Filter") : QStringLiteral("Cluster");

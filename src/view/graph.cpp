@@ -116,20 +116,21 @@ std::int32_t ListLayout::ValueToX(tally::Extended value) const {
     return std::max(x, GraphLeft());
 }
 
-std::string FormatScaleLabel(tally::Extended value, std::int16_t decimals, bool& belowOne) {
+std::string FormatScaleLabel(tally::Extended value, std::int16_t decimals,
+                             const NumberSeparators& sep, bool& belowOne) {
     const bool negative = value < 0;
     const tally::Extended magnitude = std::fabs(value);
     // While the labels are still below one unit, 0.2M is written so and not as 204.8K.
     const tally::Extended t = decimals == 1 && belowOne ? magnitude * 1000 : magnitude;
     std::string text;
     if (t < kKilo) {
-        text = FixedText(magnitude, decimals);
+        text = FixedText(magnitude, decimals, sep);
     } else if (t < kMega) {
-        text = FixedText(magnitude / kKilo, decimals) + 'K';
+        text = FixedText(magnitude / kKilo, decimals, sep) + 'K';
     } else if (t < kGiga) {
-        text = FixedText(magnitude / kMega, decimals) + 'M';
+        text = FixedText(magnitude / kMega, decimals, sep) + 'M';
     } else {
-        text = FixedText(magnitude / kGiga, decimals) + 'G';
+        text = FixedText(magnitude / kGiga, decimals, sep) + 'G';
     }
     if (text[0] != '0') belowOne = false;
     return negative ? '-' + text : text;
@@ -165,7 +166,8 @@ void ListLayout::DrawScaleSide(platform::Canvas& canvas, bool positive) const {
     std::string previous;
     std::int32_t previousRight = GraphLeft();  // where the last label drawn ends
     for (tally::Extended value = positive ? step : 0;; value += positive ? step : -step) {
-        const std::string label = FormatScaleLabel(value, geometry_.ScaleDecimals, belowOne);
+        const std::string label =
+            FormatScaleLabel(value, geometry_.ScaleDecimals, units_.Separators, belowOne);
         const std::int32_t x = ValueToX(value);
         if (positive ? x > geometry_.RightEdge : x <= GraphLeft()) return;
         const std::int32_t half = TextWidth(canvas, label) / 2;

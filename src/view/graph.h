@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tally/size_value.h"
+#include "view/text/number_text.h"
 
 namespace view {
 
@@ -18,7 +19,8 @@ tally::Extended BinaryStep(tally::Extended step, tally::Extended& unit);
 
 // A scale label with decimals (0 or 1) in K, M or G. belowOne: every label of this side
 // so far begins with 0; read, and cleared by a label that does not.
-std::string FormatScaleLabel(tally::Extended value, std::int16_t decimals, bool& belowOne);
+std::string FormatScaleLabel(tally::Extended value, std::int16_t decimals,
+                             const NumberSeparators& sep, bool& belowOne);
 
 // Truncated toward zero, clamped to the 32-bit range (NaN gives 0).
 std::int32_t TruncToPixels(tally::Extended value);

@@ -30,26 +30,28 @@ void WidenNarrowRange(tally::SizeValue& min, tally::SizeValue& max) {
 
 }  // namespace
 
-QString FormatRangeValue(tally::SizeValue v) {
+QString FormatRangeValue(tally::SizeValue v, const platform::RegionalSettings& regional) {
+    const NumberSeparators sep = SeparatorsOf(regional);
     const tally::Extended value = v.Widen();
     const tally::Extended magnitude = std::fabs(value);
     std::string text;
     if (magnitude < kKilo) {
-        text = FixedText(value, 0);
+        text = FixedText(value, 0, sep);
     } else if (magnitude < kMega) {
-        text = FixedText(value / kKilo, 1) + "K";
+        text = FixedText(value / kKilo, 1, sep) + "K";
     } else if (magnitude < kGiga) {
-        text = FixedText(value / kMega, 2) + "M";
+        text = FixedText(value / kMega, 2, sep) + "M";
     } else {
-        text = FixedText(value / kGiga, 3) + "G";
+        text = FixedText(value / kGiga, 3, sep) + "G";
     }
     return QString::fromStdString(text);
 }
 
-RangeCheck CheckRange(const QString& minText, const QString& maxText, tally::SizeValue& min,
+RangeCheck CheckRange(const QString& minText, const QString& maxText,
+                      const platform::RegionalSettings& regional, tally::SizeValue& min,
                       tally::SizeValue& max) {
-    if (!tally::ParseSizeText(minText, min)) return RangeCheck::InvalidMinimum;
-    if (!tally::ParseSizeText(maxText, max)) return RangeCheck::InvalidMaximum;
+    if (!tally::ParseSizeText(minText, regional, min)) return RangeCheck::InvalidMinimum;
+    if (!tally::ParseSizeText(maxText, regional, max)) return RangeCheck::InvalidMaximum;
     if (max < min) return RangeCheck::MinimumAboveMaximum;
     WidenNarrowRange(min, max);
     return RangeCheck::Accepted;

@@ -18,6 +18,7 @@
 #include "main_window_fixture.h"
 #include "platform/drives.h"
 #include "platform/help.h"
+#include "platform/regional.h"
 #include "platform/widgets/radio_group.h"
 #include "results_file/results_file.h"
 #include "tally/cluster_detect.h"
@@ -44,7 +45,8 @@ TEST(CommandLineRead, OnePathSwitchesBeforeAndAfterItAndDashDashEndsTheSwitches)
         {{}, "", {}, {}},
     };
     for (const auto& c : cases) {
-        const command_run::CommandOptions o = command_run::ReadCommandLine(c.arguments);
+        const command_run::CommandOptions o =
+            command_run::ReadCommandLine(c.arguments, platform::SystemRegional());
         const std::string given = c.arguments.join('|').toStdString();
         EXPECT_EQ(o.UsageError, QString()) << given;
         EXPECT_EQ(o.Path, c.path) << given;
@@ -95,7 +97,8 @@ TEST(CommandLineRead, MistakesAreUsageErrorsNamingWhatIsWrong) {
          "cannot read the exclude file '/nonexistent/list': No such file or directory"},
     };
     for (const auto& c : cases) {
-        const command_run::CommandOptions o = command_run::ReadRunCommandLine(c.arguments);
+        const command_run::CommandOptions o =
+            command_run::ReadRunCommandLine(c.arguments, platform::SystemRegional());
         EXPECT_EQ(o.UsageError, QLatin1String(c.error)) << c.arguments.join('|').toStdString();
         EXPECT_EQ(command_run::RunMistake(o, true), QLatin1String(c.error));
     }
@@ -128,7 +131,8 @@ TEST(CommandLineRead, RunMistakesDependOnBatchAndOnWhatThePathNames) {
         {{"-V-", "--format=json", dir.path()}, true, ""},
     };
     for (const auto& c : cases) {
-        const command_run::CommandOptions o = command_run::ReadCommandLine(c.arguments);
+        const command_run::CommandOptions o =
+            command_run::ReadCommandLine(c.arguments, platform::SystemRegional());
         EXPECT_EQ(command_run::RunMistake(o, c.batch), QLatin1String(c.mistake))
             << c.arguments.join('|').toStdString();
     }
@@ -143,29 +147,31 @@ TEST(CommandLineRead, LongOptionsAskWhatTheirSwitchesAsk) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("*.o\r\n\n.snapshot\n");
     }
-    const command_run::CommandOptions o = command_run::ReadRunCommandLine({"--units=mb",
-                                                                           "--decimals",
-                                                                           "2",
-                                                                           "--only-over=10m",
-                                                                           "--cluster-size=4k",
-                                                                           "--detect-by",
-                                                                           "file-system",
-                                                                           "--increases=1k",
-                                                                           "--decreases",
-                                                                           "--unchanged",
-                                                                           "--compare=a.qmf",
-                                                                           "--compare",
-                                                                           "b.qmf",
-                                                                           "--save=s.qmf",
-                                                                           "--print",
-                                                                           "--exit",
-                                                                           "--no-cancel",
-                                                                           "--format=csv",
-                                                                           "--export=e.json",
-                                                                           "--exclude=tmp",
-                                                                           "--exclude-from",
-                                                                           list,
-                                                                           "/x"});
+    const command_run::CommandOptions o =
+        command_run::ReadRunCommandLine({"--units=mb",
+                                         "--decimals",
+                                         "2",
+                                         "--only-over=10m",
+                                         "--cluster-size=4k",
+                                         "--detect-by",
+                                         "file-system",
+                                         "--increases=1k",
+                                         "--decreases",
+                                         "--unchanged",
+                                         "--compare=a.qmf",
+                                         "--compare",
+                                         "b.qmf",
+                                         "--save=s.qmf",
+                                         "--print",
+                                         "--exit",
+                                         "--no-cancel",
+                                         "--format=csv",
+                                         "--export=e.json",
+                                         "--exclude=tmp",
+                                         "--exclude-from",
+                                         list,
+                                         "/x"},
+                                        platform::SystemRegional());
     EXPECT_EQ(o.UsageError, QString());
     EXPECT_EQ(o.DisplayItem, 2);
     EXPECT_EQ(o.DecimalsItem, 2);
@@ -183,8 +189,11 @@ TEST(CommandLineRead, LongOptionsAskWhatTheirSwitchesAsk) {
     EXPECT_EQ(o.ExportTo, "e.json");
     EXPECT_EQ(o.Excludes, QStringList({"tmp", "*.o", ".snapshot"}));
     EXPECT_EQ(o.Path, "/x");
-    EXPECT_EQ(command_run::ReadCommandLine({"--output", "-", "--format", "json"}).SaveTo, "-");
-    EXPECT_TRUE(command_run::ReadCommandLine({"--detect"}).AutoDetect);
+    EXPECT_EQ(command_run::ReadCommandLine({"--output", "-", "--format", "json"},
+                                           platform::SystemRegional())
+                  .SaveTo,
+              "-");
+    EXPECT_TRUE(command_run::ReadCommandLine({"--detect"}, platform::SystemRegional()).AutoDetect);
 }
 
 TEST(CommandLinePath, ResultsFilesByTheirEndingDirectoriesByWhatExists) {
@@ -336,7 +345,7 @@ TEST(CommandLineOptions, EverySwitchAsksForItsSetting) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        c.check(command_run::ReadCommandLine(c.arguments));
+        c.check(command_run::ReadCommandLine(c.arguments, platform::SystemRegional()));
     }
 }
 
@@ -410,7 +419,8 @@ TEST(CommandLineSwitches, EverySwitchSetsItsControl) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         Window f;
-        f.form.SetCommandLine(command_run::ReadRunCommandLine(c.arguments + QStringList{nowhere}),
+        f.form.SetCommandLine(command_run::ReadRunCommandLine(c.arguments + QStringList{nowhere},
+                                                              platform::SystemRegional()),
                               false);
         f.form.ProcessCommandLine();
         c.check(f);
@@ -437,7 +447,8 @@ TEST(CommandLineRun, APathStartsTheWalkOfThatDirectory) {
         app_testing::MainWindowUnderTest w;
         app::MainWindow& form = w.form;
         w.Edit("filterEdit")->setText(QStringLiteral("abc"));  // as if typed
-        form.SetCommandLine(command_run::ReadRunCommandLine(c.arguments), false);
+        form.SetCommandLine(
+            command_run::ReadRunCommandLine(c.arguments, platform::SystemRegional()), false);
         form.ProcessCommandLine();
         EXPECT_EQ(form.CurrentDirectory(), c.directory);
         EXPECT_TRUE(form.DriveVisited(form.CurrentDrive()));

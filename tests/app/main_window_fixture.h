@@ -13,9 +13,11 @@
 
 #include "../testing/find_child.h"
 #include "../testing/scripted_messages.h"
+#include "../testing/test_services.h"
 #include "app/directory_list.h"
 #include "app/main_window.h"
 #include "app/progress_dialog.h"
+#include "platform/regional.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
 
@@ -31,7 +33,8 @@ public:
     // Runs a command line as the first paint does, without ending the run: what its
     // switches ask for stays in force for the buttons pressed afterwards.
     void RunCommandLine(const QStringList& arguments) {
-        form.SetCommandLine(command_run::ReadRunCommandLine(arguments), false);
+        form.SetCommandLine(command_run::ReadRunCommandLine(arguments, platform::SystemRegional()),
+                            false);
         form.ProcessCommandLine();
     }
 
@@ -55,8 +58,9 @@ public:
     }
 
     testing_support::ScriptedMessages messages;
+    testing_support::TestServices services;
     app::ProgressDialog progress;
-    app::MainWindow form{progress};
+    app::MainWindow form{progress, services.Get()};
 };
 
 class MainWindowFixture : public ::testing::Test, public MainWindowUnderTest {};

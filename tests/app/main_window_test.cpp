@@ -21,6 +21,7 @@
 #include "app/scan_threads_setting.h"
 #include "main_window_fixture.h"
 #include "platform/help_contexts.h"
+#include "platform/regional.h"
 #include "platform/widgets/color_dialog.h"
 #include "platform/widgets/help_context.h"
 
@@ -193,7 +194,8 @@ TEST_F(MainWindowTest, OnlyTheFirstPaintRunsTheCommandLineAndItsSwitchesEndWithI
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // "-?" shows one box (there is no help file); "-Z" holds while the command line runs.
-    form.SetCommandLine(command_run::ReadRunCommandLine({"-Z", "-?"}), false);
+    form.SetCommandLine(command_run::ReadRunCommandLine({"-Z", "-?"}, platform::SystemRegional()),
+                        false);
     form.show();
     form.repaint();
     RunEvents();

@@ -51,7 +51,7 @@ protected:
 
     QTemporaryDir dir;
     EventCounter events;
-    view::ResultsWindow results{form.Result()};
+    view::ResultsWindow results{form.Result(), services.Get()};
     platform::PrinterOnDemand printer;
     app::ResultsWindowHost host{
         form,

@@ -19,8 +19,10 @@
 #include "../testing/fixture_files.h"
 #include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
+#include "../testing/test_services.h"
 #include "command_run/terminal_progress.h"
 #include "platform/drives.h"
+#include "platform/regional.h"
 
 namespace {
 
@@ -52,7 +54,8 @@ public:
     }
 
     tally::DirectoryResult Result;
-    command_run::CommandRun Run{*this, Result};
+    testing_support::TestServices Services;
+    command_run::CommandRun Run{*this, Result, Services.Get()};
     QString Directory = QDir::rootPath();
     QStringList Pointed;
     std::vector<command_run::WalkRequest> Walks;
@@ -135,8 +138,9 @@ TEST_F(CommandRunTest, ThePathIsWalkedWrittenOrShownAndTheRunEndsAsAsked) {
         QFile::remove(out);
         messages.Calls.clear();
         RecordingHost host;
-        const command_run::RunOutcome outcome =
-            host.Run.Run(command_run::ReadRunCommandLine(With(c.arguments)), c.batch, QString());
+        const command_run::RunOutcome outcome = host.Run.Run(
+            command_run::ReadRunCommandLine(With(c.arguments), platform::SystemRegional()), c.batch,
+            QString());
         EXPECT_EQ(static_cast<int>(host.Walks.size()), c.walks);
         EXPECT_EQ(host.Displays, c.displays);
         EXPECT_EQ(host.Ended, c.ended);
@@ -158,8 +162,9 @@ TEST_F(CommandRunTest, TheExitStatusIsMadeOfTheBoxesOfTheRunAlone) {
     EXPECT_EQ(platform::MessageDlg("Before", platform::MsgKind::Warning, platform::MsgButtons::Ok),
               platform::MsgAnswer::Ok);
     RecordingHost host;
-    const command_run::RunOutcome walked =
-        host.Run.Run(command_run::ReadRunCommandLine(With({"-VOUT", "TREE"})), true, QString());
+    const command_run::RunOutcome walked = host.Run.Run(
+        command_run::ReadRunCommandLine(With({"-VOUT", "TREE"}), platform::SystemRegional()), true,
+        QString());
     EXPECT_TRUE(walked.Shown.empty());
     EXPECT_EQ(walked.ExitStatus(), 0);
     // Told boxes that are no warning or error leave the status 0; one that is makes it 1.
@@ -179,8 +184,9 @@ TEST_F(CommandRunTest, TheExitStatusIsMadeOfTheBoxesOfTheRunAlone) {
 TEST_F(CommandRunTest, TheWalkTakesTheSwitchesAndTheShowingLiftsNoCancel) {
     RecordingHost host;
     ASSERT_EQ(host.Run
-                  .Run(command_run::ReadRunCommandLine({"-S", "-Z", "--exclude=sub", tree}), false,
-                       QString())
+                  .Run(command_run::ReadRunCommandLine({"-S", "-Z", "--exclude=sub", tree},
+                                                       platform::SystemRegional()),
+                       false, QString())
                   .ExitStatus(),
               0);
     EXPECT_EQ(host.Pointed, QStringList{tree});
@@ -196,9 +202,11 @@ TEST_F(CommandRunTest, TheWalkTakesTheSwitchesAndTheShowingLiftsNoCancel) {
 TEST_F(CommandRunTest, NothingToRunPointsAtTheDriveRootAndTheHelpIsOpenedForEachAsk) {
     RecordingHost host;
     host.Directory = tree;
-    EXPECT_EQ(
-        host.Run.Run(command_run::ReadRunCommandLine({"-?", "-?"}), false, QString()).ExitStatus(),
-        0);
+    EXPECT_EQ(host.Run
+                  .Run(command_run::ReadRunCommandLine({"-?", "-?"}, platform::SystemRegional()),
+                       false, QString())
+                  .ExitStatus(),
+              0);
     EXPECT_EQ(host.Helps, 2);
     EXPECT_EQ(host.Pointed, QStringList{platform::DriveRoot(platform::DriveOf(tree))});
     EXPECT_TRUE(host.Walks.empty());
@@ -206,8 +214,9 @@ TEST_F(CommandRunTest, NothingToRunPointsAtTheDriveRootAndTheHelpIsOpenedForEach
 
 TEST_F(CommandRunTest, ASilentWorkingDirectoryIsToldFirst) {
     RecordingHost host;
-    const command_run::RunOutcome outcome =
-        host.Run.Run(command_run::ReadRunCommandLine(With({"-VOUT", "TREE"})), true, tree);
+    const command_run::RunOutcome outcome = host.Run.Run(
+        command_run::ReadRunCommandLine(With({"-VOUT", "TREE"}), platform::SystemRegional()), true,
+        tree);
     EXPECT_EQ(outcome.ExitStatus(), 1);
     ASSERT_FALSE(messages.Calls.empty());
     EXPECT_EQ(messages.Texts().front(),
@@ -217,15 +226,20 @@ TEST_F(CommandRunTest, ASilentWorkingDirectoryIsToldFirst) {
 
 TEST_F(CommandRunTest, AResultsFileIsOpenedAndWrittenAgainWithoutAWalk) {
     RecordingHost walked;
-    ASSERT_EQ(
-        walked.Run.Run(command_run::ReadRunCommandLine(With({"-VOUT", "TREE"})), true, QString())
-            .ExitStatus(),
-        0);
-    const QString copy = dir.filePath("copy.qmf");
-    RecordingHost opened;
-    ASSERT_EQ(opened.Run.Run(command_run::ReadRunCommandLine({out, "-V" + copy}), true, QString())
+    ASSERT_EQ(walked.Run
+                  .Run(command_run::ReadRunCommandLine(With({"-VOUT", "TREE"}),
+                                                       platform::SystemRegional()),
+                       true, QString())
                   .ExitStatus(),
               0);
+    const QString copy = dir.filePath("copy.qmf");
+    RecordingHost opened;
+    ASSERT_EQ(
+        opened.Run
+            .Run(command_run::ReadRunCommandLine({out, "-V" + copy}, platform::SystemRegional()),
+                 true, QString())
+            .ExitStatus(),
+        0);
     EXPECT_TRUE(opened.Walks.empty());
     EXPECT_EQ(opened.Result.LastIndex(), walked.Result.LastIndex());
     EXPECT_TRUE(QFileInfo(copy).size() > 0);
@@ -240,8 +254,11 @@ TEST_F(CommandRunTest, TheReadsOfComparisonsAndCombinesShowTheirProgress) {
     const QString sub = dir.filePath("sub.qmf");
     for (const QStringList& walk : {With({"-VOUT", "TREE"}), {"-V" + sub, tree + "/sub"}}) {
         RecordingHost walked;
-        ASSERT_EQ(
-            walked.Run.Run(command_run::ReadRunCommandLine(walk), true, QString()).ExitStatus(), 0);
+        ASSERT_EQ(walked.Run
+                      .Run(command_run::ReadRunCommandLine(walk, platform::SystemRegional()), true,
+                           QString())
+                      .ExitStatus(),
+                  0);
     }
     const QString result = "-V" + dir.filePath("result.qmf");
     const struct {
@@ -263,7 +280,9 @@ TEST_F(CommandRunTest, TheReadsOfComparisonsAndCombinesShowTheirProgress) {
         host.Terminal = command_run::ProgressTerminal{
             [&](std::string_view text) { written.emplace_back(text, host.Walks.size()); },
             [&now] { return now += 600ms; }, [] { return 1000; }};
-        ASSERT_EQ(host.Run.Run(command_run::ReadRunCommandLine(c.Arguments), true, QString())
+        ASSERT_EQ(host.Run
+                      .Run(command_run::ReadRunCommandLine(c.Arguments, platform::SystemRegional()),
+                           true, QString())
                       .ExitStatus(),
                   0);
         EXPECT_EQ(host.Walks.size(), c.Walks);

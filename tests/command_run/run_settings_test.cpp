@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "platform/regional.h"
+
 namespace {
 
 using command_run::RunSettings;
@@ -83,12 +85,13 @@ TEST(RunSettings, ACommandLineSetsWhatItsSwitchesNameInTheirOrder) {
         RunSettings settings = before;
         int detections = 0;
         int method = -1;
-        command_run::ApplyCommandOptions(command_run::ReadCommandLine(c.arguments), settings,
-                                         [&](RunSettings& s) {
-                                             ++detections;
-                                             method = s.DetectMethodItem;
-                                             s.ClusterText = "512";
-                                         });
+        command_run::ApplyCommandOptions(
+            command_run::ReadCommandLine(c.arguments, platform::SystemRegional()), settings,
+            [&](RunSettings& s) {
+                ++detections;
+                method = s.DetectMethodItem;
+                s.ClusterText = "512";
+            });
         RunSettings expected = before;
         c.expect(expected);
         EXPECT_EQ(settings.SortItem, expected.SortItem);
@@ -113,10 +116,13 @@ TEST(RunSettings, ExcludePatternsReplaceTheOldOnesOnlyWhenGiven) {
     RunSettings settings;
     settings.SetExcludes({"old"});
     const command_run::DetectNow none = [](RunSettings&) {};
-    command_run::ApplyCommandOptions(command_run::ReadCommandLine({"-S"}), settings, none);
+    command_run::ApplyCommandOptions(
+        command_run::ReadCommandLine({"-S"}, platform::SystemRegional()), settings, none);
     EXPECT_EQ(settings.ExcludePatterns(), QStringList{"old"});
     command_run::ApplyCommandOptions(
-        command_run::ReadCommandLine({"--exclude=*.o", "--exclude", "build/tmp/"}), settings, none);
+        command_run::ReadCommandLine({"--exclude=*.o", "--exclude", "build/tmp/"},
+                                     platform::SystemRegional()),
+        settings, none);
     EXPECT_EQ(settings.ExcludePatterns(), (QStringList{"*.o", "build/tmp/"}));
     EXPECT_TRUE(settings.Excludes.Excludes("x.o", ""));
 }

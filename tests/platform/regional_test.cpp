@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-using platform::Regional;
 using platform::RegionalFrom;
 
 TEST(Regional, SeparatorsAndFormatsOfALocale) {
@@ -21,23 +20,11 @@ TEST(Regional, SeparatorsAndFormatsOfALocale) {
     }
 }
 
-TEST(Regional, SettingsInForceReplaceTheSystemsForTheirScope) {
+TEST(Regional, TheDesktopsAreTheSystemLocales) {
     const auto system = RegionalFrom(QLocale::system());
-    EXPECT_EQ(Regional().DecimalSeparator, system.DecimalSeparator);
-    {
-        const platform::RegionalInForce german(
-            RegionalFrom(QLocale(QLocale::German, QLocale::Germany)));
-        EXPECT_EQ(Regional().DecimalSeparator, ",");
-        EXPECT_EQ(platform::DecimalSeparatorUtf8(), ",");
-        EXPECT_EQ(platform::ThousandSeparatorUtf8(), ".");
-        {
-            // Scopes nest: the inner one's settings, then the outer one's again.
-            const platform::RegionalInForce none({{}, {}, {}, {}});
-            EXPECT_EQ(platform::DecimalSeparatorUtf8(), ".");
-            EXPECT_EQ(platform::ThousandSeparatorUtf8(), "");
-        }
-        EXPECT_EQ(Regional().DecimalSeparator, ",");
-    }
-    EXPECT_EQ(Regional().DecimalSeparator, system.DecimalSeparator);
-    EXPECT_EQ(Regional().LongTimeFormat, system.LongTimeFormat);
+    const auto read = platform::SystemRegional();
+    EXPECT_EQ(read.DecimalSeparator, system.DecimalSeparator);
+    EXPECT_EQ(read.ThousandSeparator, system.ThousandSeparator);
+    EXPECT_EQ(read.ShortDateFormat, system.ShortDateFormat);
+    EXPECT_EQ(read.LongTimeFormat, system.LongTimeFormat);
 }

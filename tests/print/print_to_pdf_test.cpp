@@ -18,8 +18,10 @@
 #include "../testing/find_child.h"
 #include "../testing/recording_owner.h"
 #include "../testing/scripted_messages.h"
+#include "../testing/test_services.h"
 #include "../testing/window_events.h"
 #include "platform/printing/printer.h"
+#include "platform/regional.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/system_font.h"
@@ -66,10 +68,13 @@ protected:
     std::unique_ptr<platform::QtPrinter> printer;
     platform::Printer* inUse = nullptr;  // the printer the program hands to a print
     testing_support::ScriptedMessages messages;
+    testing_support::TestServices services;
     tally::DirectoryResult result;
-    view::ResultsWindow form{result};
+    view::ResultsWindow form{result, services.Get()};
     const view::ShownResult shown{
-        .Units = view::UnitsFromGroups(0, 0), .Colors = {}, .DirFont = ListFont()};
+        .Units = view::UnitsFromGroups(0, 0, view::SeparatorsOf(platform::SystemRegional())),
+        .Colors = {},
+        .DirFont = ListFont()};
     testing_support::RecordingOwner owner;
     print::PrintSettings settings;  // as the main window keeps them
     print::ReportPrinting printing{

@@ -39,6 +39,7 @@ protected:
             layout.SetGeometry(g);
         }
         layout.SetRange(tally::SizeValue(), layout.RangeMax());
+        layout.SetUnits(view::UnitsFromGroups(0, 0, {".", ","}));
         settings.Title = "Quillmere - /data";
         settings.Font = {QStringLiteral("Liberation Sans"), 13};
         settings.DateLine = "Produced 1/1/2022 12:00:00";

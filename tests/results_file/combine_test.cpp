@@ -10,6 +10,7 @@
 #include "../testing/hostile_tree.h"
 #include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
+#include "../testing/test_services.h"
 #include "results_file/compare_run.h"
 #include "results_file/results_file.h"
 #include "tally/row_walk.h"
@@ -102,7 +103,9 @@ TEST_F(CombineTest, SubtreesThatCannotGoInAreRefusedByName) {
         results_file::CompareRequest request;
         request.FromCommandLine = true;
         request.File1 = request.File2 = windows;
-        ASSERT_EQ(results_file::RunComparison(r, request, {}), Outcome::Done);
+        ASSERT_EQ(
+            results_file::RunComparison(r, request, {}, testing_support::TestServices().Get()),
+            Outcome::Done);
         ASSERT_EQ(results_file::WriteResultsFile(r, compared), Outcome::Done);
     }
     const QString cut = tmp_.filePath("cut.qmf");

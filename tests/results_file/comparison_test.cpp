@@ -13,6 +13,7 @@
 #include "../testing/recording_desktop.h"
 #include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
+#include "../testing/test_services.h"
 #include "platform/screen_cursor.h"
 #include "result_fixture.h"
 #include "results_file/compare_run.h"
@@ -63,7 +64,8 @@ protected:
         request.FromCommandLine = true;
         request.File1 = earlier;
         request.File2 = later;
-        return results_file::RunComparison(r_, request, hooks_) == Outcome::Done;
+        return results_file::RunComparison(r_, request, hooks_,
+                                           testing_support::TestServices().Get()) == Outcome::Done;
     }
     Rows Compare(const std::vector<Dir>& earlier, const std::vector<Dir>& later,
                  CompareRequest request = {}) {
@@ -253,7 +255,8 @@ TEST_F(Comparison, AsksForBothFilesAndAboutDifferentStartPaths) {
 
     answers = {first, second};
     messages_.Script({MsgAnswer::Yes});
-    ASSERT_EQ(results_file::RunComparison(r_, {}, hooks_), Outcome::Done);
+    ASSERT_EQ(results_file::RunComparison(r_, {}, hooks_, testing_support::TestServices().Get()),
+              Outcome::Done);
     EXPECT_EQ(titles, (QStringList{"Open 1st Directory Record", "Open 2nd Directory Record"}));
     EXPECT_EQ(messages_.Texts(), std::vector<QString>{question});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Confirmation);
@@ -270,13 +273,15 @@ TEST_F(Comparison, AsksForBothFilesAndAboutDifferentStartPaths) {
 
     answers = {first, second};  // No ends it
     messages_.Calls.clear();
-    EXPECT_EQ(results_file::RunComparison(r_, {}, hooks_), Outcome::Cancelled);
+    EXPECT_EQ(results_file::RunComparison(r_, {}, hooks_, testing_support::TestServices().Get()),
+              Outcome::Cancelled);
     EXPECT_EQ(messages_.Texts(), std::vector<QString>{question});
     EXPECT_FALSE(r_.Filter().CompareMode);
     EXPECT_EQ(platform::ScreenCursor(), platform::CursorKind::Default);
 
     answers = {first};  // the second dialog cancelled
-    EXPECT_EQ(results_file::RunComparison(r_, {}, hooks_), Outcome::Cancelled);
+    EXPECT_EQ(results_file::RunComparison(r_, {}, hooks_, testing_support::TestServices().Get()),
+              Outcome::Cancelled);
     EXPECT_TRUE(TempFiles().isEmpty());
 
     messages_.Calls.clear();  // the command line asks nothing
@@ -307,7 +312,9 @@ TEST_F(Comparison, StopsOnInvalidTextsBeforeReading) {
         request.DecreaseText = c.Decrease;
         request.ClusterText = c.Cluster;
         messages_.Calls.clear();
-        EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Failed);
+        EXPECT_EQ(
+            results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
+            Outcome::Failed);
         EXPECT_EQ(messages_.Texts(), std::vector<QString>{c.Text});
         EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Warning);
     }
@@ -374,7 +381,9 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     request.Kind = CompareKind::FileWithDisk;
     request.FromCommandLine = true;
     request.File1 = saved;
-    ASSERT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Done);
+    ASSERT_EQ(
+        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
+        Outcome::Done);
     EXPECT_EQ(pointedAt, root.toStdString() + "/");
     // Where the file system allows it the temporary file has no name at all; otherwise
     // only the first one exists while the walk runs.
@@ -400,7 +409,9 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     request.SpaceOnDisk = true;
     request.ClusterText = QStringLiteral("nonsense");  // not read counting space on disk
     request.Excludes = &keep;
-    ASSERT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Done);
+    ASSERT_EQ(
+        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
+        Outcome::Done);
     ASSERT_TRUE(walkedWith);
     EXPECT_FALSE(walkedWith->SpaceOnDisk);
     EXPECT_TRUE(walkedWith->Cluster.IsZero());
@@ -410,7 +421,9 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     // Chosen on the command line: another way of counting is refused, naming both ways.
     request.CountingGiven = true;
     walkedWith.reset();
-    EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Failed);
+    EXPECT_EQ(
+        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
+        Outcome::Failed);
     EXPECT_FALSE(walkedWith);  // refused before the walk
     ASSERT_EQ(messages_.Calls.size(), 1u);
     EXPECT_EQ(messages_.Calls[0].Kind, platform::MsgKind::Warning);
@@ -426,7 +439,9 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
 
     // Other excludes are compared, with a warning that names what each left out.
     request.ExcludesGiven = true;
-    ASSERT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Done);
+    ASSERT_EQ(
+        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
+        Outcome::Done);
     EXPECT_EQ(walkedWithout, std::vector<std::string>{"keep"});
     EXPECT_EQ(messages_.Texts(),
               std::vector<QString>{"Only the disk left out \"keep\". What only one of them left "
@@ -441,7 +456,9 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     hooks_.WalkPresentState = [](tally::Counting, const tally::ExcludeRules*) {
         return Outcome::Cancelled;
     };
-    EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Cancelled);
+    EXPECT_EQ(
+        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
+        Outcome::Cancelled);
     EXPECT_TRUE(messages_.Calls.empty());
     EXPECT_TRUE(TempFiles().isEmpty());
 
@@ -454,7 +471,9 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
         ASSERT_TRUE(QFile::remove(root + "/" + name) ||
                     QDir(root + "/" + name).removeRecursively());
     }
-    ASSERT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Done);
+    ASSERT_EQ(
+        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
+        Outcome::Done);
     EXPECT_EQ(results_testing::ListedRows(r_),
               (Rows{" 1 -1/-3 -100/-160", "gone 2 -1/-1 -50/-50", "keep 2 -1/-1 -10/-10"}));
     EXPECT_TRUE(messages_.Calls.empty());
@@ -463,7 +482,9 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     ASSERT_TRUE(QFile::setPermissions(root, {}));
     {
         const testing_support::WithoutPermissionOverride asUser;
-        EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Failed);
+        EXPECT_EQ(
+            results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
+            Outcome::Failed);
     }
     ASSERT_TRUE(
         QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -479,7 +500,9 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
         walked = true;
         return Outcome::Done;
     };
-    EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Failed);
+    EXPECT_EQ(
+        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
+        Outcome::Failed);
     EXPECT_FALSE(walked);
     EXPECT_EQ(messages_.Texts(), std::vector<QString>{QString::fromStdString(
                                      "Cannot find the directory " + root.toStdString() + "/.")});
@@ -497,7 +520,9 @@ TEST_F(Comparison, SavedStartPathsOfNoDirectoryHereAreNotLookedForElsewhere) {
         request.FromCommandLine = true;
         request.File1 = saved;
         messages_.Calls.clear();
-        EXPECT_EQ(results_file::RunComparison(r_, request, hooks_), Outcome::Failed);
+        EXPECT_EQ(
+            results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
+            Outcome::Failed);
         EXPECT_FALSE(pointed);
         EXPECT_EQ(messages_.Texts(), std::vector<QString>{QString::fromStdString(
                                          "Cannot find the directory " + path + ".")});

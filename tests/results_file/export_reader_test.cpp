@@ -14,6 +14,7 @@
 #include "../testing/permission_override.h"
 #include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
+#include "../testing/test_services.h"
 #include "platform/clock.h"
 #include "result_fixture.h"
 #include "results_file/compare_run.h"
@@ -161,7 +162,9 @@ TEST_F(ExportReader, TwoExportsComparedGiveTheComparisonOfTwoWalks) {
         request.IncludeUnchanged = true;
         request.ClusterText = QLatin1String(cluster);
         DirectoryResult r;
-        EXPECT_EQ(results_file::RunComparison(r, request, {}), Outcome::Done);
+        EXPECT_EQ(
+            results_file::RunComparison(r, request, {}, testing_support::TestServices().Get()),
+            Outcome::Done);
         EXPECT_TRUE(r.Filter().CompareMode);
         return RecordLines(r);
     };

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "../testing/scripted_messages.h"
+#include "../testing/test_services.h"
 #include "result_fixture.h"
 #include "results_file/compare_run.h"
 #include "results_file/results_file.h"
@@ -97,7 +98,9 @@ TEST(ResultsFileDamage, EveryDamagedCopyIsRefusedOrRepaired) {
         request.FromCommandLine = true;
         request.File1 = good;
         request.File2 = again;
-        ASSERT_EQ(results_file::RunComparison(compared, request, {}), tally::Outcome::Done);
+        ASSERT_EQ(results_file::RunComparison(compared, request, {},
+                                              testing_support::TestServices().Get()),
+                  tally::Outcome::Done);
         ASSERT_TRUE(messages.Calls.empty());
     }
     // The loop must have seen both outcomes.

@@ -26,6 +26,7 @@
 #include "../testing/permission_override.h"
 #include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
+#include "platform/regional.h"
 #include "results_file/export_reader.h"
 #include "script_output/listing_output.h"
 #include "tally/sort_dirs.h"
@@ -41,8 +42,9 @@ std::string Listing(DirectoryResult& r) {
     tally::SortDirs(r, tally::SortKey::Name);
     QBuffer buffer;
     EXPECT_TRUE(buffer.open(QIODevice::WriteOnly));
-    EXPECT_TRUE(script_output::WriteListing(r, script_output::ListingFormat::Csv,
-                                            view::UnitsFromGroups(0, 0), buffer));
+    EXPECT_TRUE(script_output::WriteListing(
+        r, script_output::ListingFormat::Csv,
+        view::UnitsFromGroups(0, 0, view::SeparatorsOf(platform::SystemRegional())), buffer));
     return buffer.data().toStdString();
 }
 

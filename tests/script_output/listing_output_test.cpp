@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include "../testing/table_builder.h"
+#include "platform/regional.h"
 #include "script_output/listing_parts.h"
 #include "tally/roll_up.h"
 
@@ -38,7 +39,8 @@ protected:
     }
 
     tally::DirectoryResult r_;
-    view::DisplayUnits units_ = view::UnitsFromGroups(0, 0);
+    view::DisplayUnits units_ =
+        view::UnitsFromGroups(0, 0, view::SeparatorsOf(platform::SystemRegional()));
 };
 
 TEST_F(ListingOutput, CsvHasAHeaderAndOneQuotedRowPerDirectory) {

@@ -16,28 +16,21 @@ struct Case {
     long double value;
 };
 
-void ExpectParses(const Case& c) {
+void ExpectParses(const Case& c, const platform::RegionalSettings& regional) {
     SizeValue v = tally::kSizeTen;  // must be overwritten, also on failure
     const QString text = QString::fromUtf16(c.text);
-    EXPECT_EQ(ParseSizeText(text, v), c.ok) << '"' << text.toStdString() << '"';
+    EXPECT_EQ(ParseSizeText(text, regional, v), c.ok) << '"' << text.toStdString() << '"';
     EXPECT_EQ(v.Widen(), c.value) << '"' << text.toStdString() << '"';
     if (!c.ok) {
         EXPECT_TRUE(v.IsZero());
     }
 }
 
-class RegionalOverride {
-public:
-    explicit RegionalOverride(const QLocale& locale) : inForce_(platform::RegionalFrom(locale)) {}
-
-private:
-    const platform::RegionalInForce inForce_;
-};
-
 }  // namespace
 
 TEST(ParseSizeText, TheWorkedExamples) {
-    const RegionalOverride dot(QLocale(QLocale::English, QLocale::UnitedStates));
+    const platform::RegionalSettings dot =
+        platform::RegionalFrom(QLocale(QLocale::English, QLocale::UnitedStates));
     const Case cases[] = {
         {u"10K", true, 10240},
         {u"10 k", true, 10240},
@@ -79,30 +72,34 @@ TEST(ParseSizeText, TheWorkedExamples) {
         {u"1E999999999999", false, 0},
         {u"7E-999999999999K", true, 0},
     };
-    for (const auto& c : cases) ExpectParses(c);
+    for (const auto& c : cases) ExpectParses(c, dot);
 }
 
 TEST(ParseSizeText, UsesTheRegionalDecimalSeparator) {
-    const RegionalOverride comma(QLocale(QLocale::German, QLocale::Germany));
+    const platform::RegionalSettings comma =
+        platform::RegionalFrom(QLocale(QLocale::German, QLocale::Germany));
     const Case cases[] = {
         {u"1,5G", true, 1610612736}, {u",5", true, 0.5L},      {u"5,", false, 0},
         {u"1.5G", false, 0},         {u"2,25 kb", true, 2304},
     };
-    for (const auto& c : cases) ExpectParses(c);
+    for (const auto& c : cases) ExpectParses(c, comma);
 }
 
 TEST(ParseSizeText, ALongTextIsReadWhole) {
-    const RegionalOverride dot(QLocale(QLocale::English, QLocale::UnitedStates));
+    const platform::RegionalSettings dot =
+        platform::RegionalFrom(QLocale(QLocale::English, QLocale::UnitedStates));
     ExpectParses(
-        {u"                                                            123K", true, 125952});
+        {u"                                                            123K", true, 125952}, dot);
     ExpectParses(
-        {u"0.000000000000000000000000000000000000000000000000000000000000000001E70", true, 10000});
+        {u"0.000000000000000000000000000000000000000000000000000000000000000001E70", true, 10000},
+        dot);
 }
 
 // Texts that parse but give a value a results file cannot hold (2^100 and more) or a
 // negative cluster size are refused like bad text, with the field's warning.
 TEST(ParseSizeField, RefusesWhatAResultsFileCannotHoldAndNegativeClusters) {
-    const RegionalOverride dot(QLocale(QLocale::English, QLocale::UnitedStates));
+    const platform::RegionalSettings dot =
+        platform::RegionalFrom(QLocale(QLocale::English, QLocale::UnitedStates));
     using tally::SizeField;
     const struct {
         const char* text;
@@ -127,7 +124,7 @@ TEST(ParseSizeField, RefusesWhatAResultsFileCannotHoldAndNegativeClusters) {
         testing_support::ScriptedMessages messages;
         SizeValue v = tally::kSizeTen;
         const QString text = QString::fromLatin1(c.text);
-        EXPECT_EQ(tally::ParseSizeField(text, c.field, v), c.ok) << c.text;
+        EXPECT_EQ(tally::ParseSizeField({dot}, text, c.field, v), c.ok) << c.text;
         if (c.ok) {
             EXPECT_TRUE(messages.Calls.empty()) << c.text;
             continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../testing/table_builder.h"
+#include "platform/regional.h"
 #include "tally/roll_up.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST(TreemapPicture, AComparisonIsDrawnByItsChanges) {
 
     RecordingSurface surface;
     view::TreemapLook look;
-    look.Units = view::UnitsFromGroups(0, 0);
+    look.Units = view::UnitsFromGroups(0, 0, view::SeparatorsOf(platform::SystemRegional()));
     const view::Treemap map = view::PaintTreemap(r, 0, {0, 0, 400, 300}, look, surface);
     // The legend below, in two lines where one is too narrow for it.
     EXPECT_EQ(map.Tiles()[0].Box.Bottom, 300 - 2 * (14 + 4));
@@ -119,7 +120,7 @@ TEST(TreemapPicture, AComparisonsChangeIsStrongByItsShareOfTheLaterSize) {
 
     RecordingSurface surface;
     view::TreemapLook look;
-    look.Units = view::UnitsFromGroups(0, 0);
+    look.Units = view::UnitsFromGroups(0, 0, view::SeparatorsOf(platform::SystemRegional()));
     const view::Treemap map = view::PaintTreemap(r, 0, {0, 0, 820, 400}, look, surface);
     auto fillOf = [&](std::int32_t record) {
         const auto& box = map.Tiles()[static_cast<std::size_t>(map.TileOf(record))].Box;

@@ -21,9 +21,9 @@
 #include "platform/drawing/qt_canvas.h"
 #include "platform/screen_cursor.h"
 #include "platform/widgets/system_font.h"
-#include "regional_scope.h"
 #include "result_fixture.h"
 #include "results_window_controls.h"
+#include "test_regional.h"
 #include "view/forms/graph_values_dialog.h"
 #include "view/forms/results_window.h"
 #include "view/range_value.h"
@@ -167,13 +167,13 @@ protected:
         return opened;
     }
 
-    view_test::RegionalScope regional{",", "."};
+    view_test::TestRegional regional{",", "."};
     tally::DirectoryResult result;
-    const view::ShownResult shown{.Units = view::UnitsFromGroups(0, 0),
+    const view::ShownResult shown{.Units = view::UnitsFromGroups(0, 0, regional.Separators()),
                                   .Colors = {},
                                   .DirFont = platform::SystemFont("Arial", 13)};
     testing_support::RecordingOwner owner;
-    view::ResultsWindow form{result};
+    view::ResultsWindow form{result, regional.Services()};
     const view_test::ResultsWindowControls controls{form};
 };
 
@@ -261,7 +261,7 @@ TEST_F(ViewMouse, RightReleaseInTheGraphOpensGraphValuesAndANewRangeRedrawsAtThe
             testing_support::Child<QPushButton>(d, "okButton")->click();
         }));
     EXPECT_EQ(shownMin, "0");
-    EXPECT_EQ(shownMax, view::FormatRangeValue(result.Header().GraphMax));
+    EXPECT_EQ(shownMax, view::FormatRangeValue(result.Header().GraphMax, regional.Settings()));
     EXPECT_EQ(form.Layout().RangeMin(), SizeValue::Narrow(-1048576));
     EXPECT_EQ(form.Layout().RangeMax(), SizeValue::Narrow(1048576));
     EXPECT_NE(form.Layout().Geometry().ScaleStep, step);

@@ -19,7 +19,7 @@
 #include "../testing/recording_owner.h"
 #include "../testing/table_builder.h"
 #include "platform/help.h"
-#include "regional_scope.h"
+#include "test_regional.h"
 #include "view/facts_table.h"
 #include "view/forms/results_window.h"
 
@@ -39,10 +39,10 @@ protected:
         r_.SetFacts(facts);
     }
     view::FactsTable Table(FactsList list) const {
-        return view::MakeFactsTable(r_, list, view::UnitsFromGroups(0, 0));
+        return view::MakeFactsTable(r_, list, view::UnitsFromGroups(0, 0, regional_.Separators()));
     }
 
-    view_test::RegionalScope regional_{",", "."};
+    view_test::TestRegional regional_{",", "."};
     tally::DirectoryResult r_;
 };
 
@@ -107,7 +107,7 @@ TEST_F(FileFactsLists, TheDialogIsATableWhoseFileRowsCopyAndOpenTheirPaths) {
 }
 
 TEST_F(FileFactsLists, TheResultsWindowOpensThemByTheirKeys) {
-    view::ResultsWindow form{r_};
+    view::ResultsWindow form{r_, regional_.Services()};
     testing_support::RecordingOwner owner;
     form.PrepareResults({}, owner);
     form.show();

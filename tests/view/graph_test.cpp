@@ -207,21 +207,23 @@ TEST_F(Graph, AStepBeyondTheLargestSizeValueIsHeldAtIt) {
 }
 
 TEST(ScaleLabel, Texts) {
+    const view::NumberSeparators point;
     bool belowOne = false;
     const struct {
         Extended value;
         const char* text;
     } plain[] = {{2048, "2K"}, {512000, "500K"}, {3 * kMega, "3M"}, {700, "700"}, {-2048, "-2K"}};
-    for (const auto& c : plain) EXPECT_EQ(view::FormatScaleLabel(c.value, 0, belowOne), c.text);
+    for (const auto& c : plain)
+        EXPECT_EQ(view::FormatScaleLabel(c.value, 0, point, belowOne), c.text);
     belowOne = true;
-    EXPECT_EQ(view::FormatScaleLabel(0, 1, belowOne), "0.0");
-    EXPECT_EQ(view::FormatScaleLabel(102.4L, 1, belowOne), "0.1K");
-    EXPECT_EQ(view::FormatScaleLabel(-0.2L * kMega, 1, belowOne), "-0.2M");
+    EXPECT_EQ(view::FormatScaleLabel(0, 1, point, belowOne), "0.0");
+    EXPECT_EQ(view::FormatScaleLabel(102.4L, 1, point, belowOne), "0.1K");
+    EXPECT_EQ(view::FormatScaleLabel(-0.2L * kMega, 1, point, belowOne), "-0.2M");
     EXPECT_TRUE(belowOne);
-    EXPECT_EQ(view::FormatScaleLabel(1024, 1, belowOne), "1.0K");
+    EXPECT_EQ(view::FormatScaleLabel(1024, 1, point, belowOne), "1.0K");
     EXPECT_FALSE(belowOne);
-    EXPECT_EQ(view::FormatScaleLabel(1126.4L, 1, belowOne), "1.1K");
-    EXPECT_EQ(view::FormatScaleLabel(0.2L * kMega, 1, belowOne), "204.8K");
+    EXPECT_EQ(view::FormatScaleLabel(1126.4L, 1, point, belowOne), "1.1K");
+    EXPECT_EQ(view::FormatScaleLabel(0.2L * kMega, 1, point, belowOne), "204.8K");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "../testing/find_child.h"
 #include "../testing/scripted_messages.h"
 #include "platform/widgets/help_context.h"
-#include "regional_scope.h"
+#include "test_regional.h"
 #include "view/range_value.h"
 
 namespace {
@@ -32,15 +32,16 @@ SizeValue Size(Extended v) {
     return SizeValue::Narrow(v);
 }
 
-// A Graph Values dialog and its controls, found by name.
+// A Graph Values dialog and its controls, found by name; sizes with "," and ".".
 struct GraphValues {
     GraphValues(SizeValue originalMin = {}, SizeValue originalMax = {})
-        : dialog(nullptr, originalMin, originalMax) {}
+        : dialog(nullptr, regional.Services(), originalMin, originalMax) {}
     template <class Control>
     Control* Find(const char* name) const {
         return testing_support::Child<Control>(dialog, name);
     }
 
+    const view_test::TestRegional regional{",", "."};
     view::GraphValuesDialog dialog;
     QLabel* titleLabel = Find<QLabel>("titleLabel");
     QLabel* minimumLabel = Find<QLabel>("minimumLabel");
@@ -79,7 +80,7 @@ void Press(QWidget* target, int key) {
 }
 
 TEST(FormatRangeValue, UnitByMagnitude) {
-    view_test::RegionalScope regional(",", ".");
+    view_test::TestRegional regional(",", ".");
     const struct {
         Extended value;
         const char* text;
@@ -102,22 +103,23 @@ TEST(FormatRangeValue, UnitByMagnitude) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(view::FormatRangeValue(Size(c.value)), QString(c.text));
+        EXPECT_EQ(view::FormatRangeValue(Size(c.value), regional.Settings()), QString(c.text));
     }
 }
 
 TEST(FormatRangeValue, RegionalDecimalSeparatorReadsBack) {
-    view_test::RegionalScope regional(".", ",");
-    EXPECT_EQ(view::FormatRangeValue(Size(1536)), "1,5K");
+    view_test::TestRegional regional(".", ",");
+    EXPECT_EQ(view::FormatRangeValue(Size(1536), regional.Settings()), "1,5K");
     SizeValue min, max;
-    ASSERT_EQ(view::CheckRange(view::FormatRangeValue(Size(1536)), "2,25M", min, max),
+    ASSERT_EQ(view::CheckRange(view::FormatRangeValue(Size(1536), regional.Settings()), "2,25M",
+                               regional.Settings(), min, max),
               RangeCheck::Accepted);
     EXPECT_EQ(min.Widen(), 1536);
     EXPECT_EQ(max.Widen(), 2.25L * kM);
 }
 
 TEST(CheckRange, FaultsInOrderAndTheWideningOfNarrowRanges) {
-    view_test::RegionalScope regional(",", ".");
+    view_test::TestRegional regional(",", ".");
     const struct {
         const char *minText, *maxText;
         RangeCheck check;
@@ -143,7 +145,7 @@ TEST(CheckRange, FaultsInOrderAndTheWideningOfNarrowRanges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.minText) + " .. " + c.maxText);
         SizeValue min, max;
-        ASSERT_EQ(view::CheckRange(c.minText, c.maxText, min, max), c.check);
+        ASSERT_EQ(view::CheckRange(c.minText, c.maxText, regional.Settings(), min, max), c.check);
         if (c.check != RangeCheck::Accepted) continue;
         EXPECT_EQ(min, Size(c.min));
         EXPECT_EQ(max, Size(c.max));
@@ -151,9 +153,10 @@ TEST(CheckRange, FaultsInOrderAndTheWideningOfNarrowRanges) {
 }
 
 TEST(CheckRange, EqualEndsAtTheTopOfTheSizeRangeWidenDownward) {
-    view_test::RegionalScope regional(",", ".");
+    view_test::TestRegional regional(",", ".");
     SizeValue min, max;
-    ASSERT_EQ(view::CheckRange("1.7E38", "1.7E38", min, max), RangeCheck::Accepted);
+    ASSERT_EQ(view::CheckRange("1.7E38", "1.7E38", regional.Settings(), min, max),
+              RangeCheck::Accepted);
     EXPECT_EQ(max, Size(1.7e38L));
     EXPECT_EQ(min, Size(1.7e38L - 1.7e35L));
 }
@@ -204,7 +207,6 @@ TEST(GraphValuesDialog, TypedLettersBecomeCapitals) {
 }
 
 TEST(GraphValuesDialog, RejectedTextsWarnAndKeepTheDialogOpen) {
-    view_test::RegionalScope regional(",", ".");
     const struct {
         const char *minText, *maxText, *message;
     } cases[] = {
@@ -232,7 +234,6 @@ TEST(GraphValuesDialog, RejectedTextsWarnAndKeepTheDialogOpen) {
 }
 
 TEST(GraphValuesDialog, EnterAcceptsTheEnteredRangeEscapeKeepsTheOld) {
-    view_test::RegionalScope regional(",", ".");
     testing_support::ScriptedMessages messages;
     SizeValue min = Size(kM), max = Size(2 * kM);
     {
@@ -262,7 +263,6 @@ TEST(GraphValuesDialog, EnterAcceptsTheEnteredRangeEscapeKeepsTheOld) {
 }
 
 TEST(GraphValuesDialog, EqualEndsAreWidenedAndShownSoNextTime) {
-    view_test::RegionalScope regional(",", ".");
     SizeValue min, max = Size(kM);
     {
         GraphValues form;
@@ -283,7 +283,6 @@ TEST(GraphValuesDialog, EqualEndsAreWidenedAndShownSoNextTime) {
 }
 
 TEST(GraphValuesDialog, RevertShowsTheOriginalRangeAndCancelKeepsTheRangeInForce) {
-    view_test::RegionalScope regional(",", ".");
     SizeValue min = Size(kM), max = Size(2 * kM);
     GraphValues form(Size(-3 * kM), Size(5 * kG));
     EXPECT_FALSE(Execute(form, min, max, [&] {

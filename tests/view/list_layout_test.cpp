@@ -142,7 +142,7 @@ TEST_F(ListLayoutTest, ColumnsAreAsWideAsTheWidestFigureOfEveryRow) {
     for (int tree = 0; tree < 60; ++tree) {
         view_test::BuildResult(result, RandomSizes(rng, 4, tree % 2 == 1));
         testing_support::SetFilter(result, {}, tree % 2 == 1);  // changes may be negative
-        layout.SetUnits(view::UnitsFromGroups(tree % 4, tree % 3));
+        layout.SetUnits(view::UnitsFromGroups(tree % 4, tree % 3, regional.Separators()));
         for (platform::Canvas* c :
              {static_cast<platform::Canvas*>(&canvas), static_cast<platform::Canvas*>(&qt)}) {
             ASSERT_TRUE(c->DigitsTabular());

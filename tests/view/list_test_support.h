@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "platform/drawing/recording_canvas.h"
-#include "regional_scope.h"
 #include "result_fixture.h"
+#include "test_regional.h"
 #include "view/list_layout.h"
 
 namespace view_test {
@@ -19,7 +19,7 @@ protected:
         canvas.SetFont({"Test", 13, false, false, false});
         layout.NoteFontWeight(canvas);
         layout.SetLayoutFromMetrics(canvas.GetTextMetrics());
-        layout.SetUnits(view::UnitsFromGroups(0, 0));
+        layout.SetUnits(view::UnitsFromGroups(0, 0, regional.Separators()));
     }
 
     // Lays out and draws the list as the window does: header at the top.
@@ -60,7 +60,7 @@ protected:
         return out;
     }
 
-    RegionalScope regional{",", "."};
+    TestRegional regional{",", "."};
     tally::DirectoryResult result;
     platform::RecordingCanvas canvas;
     view::ListLayout layout{result};

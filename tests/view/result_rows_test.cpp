@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "../testing/table_builder.h"
-#include "regional_scope.h"
 #include "result_fixture.h"
 #include "tally/sort_dirs.h"
 #include "tally/tree_walk.h"
+#include "test_regional.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using view_test::Dir;
 // The rows in the order the list shows them, filtered rows left out, each with its shown
 // name, its path on disk and the text Copy gives.
 TEST(ResultRows, DisplayOrderNamesPathsAndCopyText) {
-    view_test::RegionalScope regional{",", "."};
+    view_test::TestRegional regional{",", "."};
     tally::DirectoryResult result;
     const Dir root{"",
                    1,
@@ -34,7 +34,7 @@ TEST(ResultRows, DisplayOrderNamesPathsAndCopyText) {
     EXPECT_EQ(names, (std::vector<std::string>{"/data/", "big", "deep dir", "tiny", "small"}));
     EXPECT_EQ(paths, (std::vector<std::string>{"/data/", "/data/big/", "/data/big/deep dir/",
                                                "/data/big/tiny/", "/data/small/"}));
-    const view::DisplayUnits bytes = view::UnitsFromGroups(0, 0);
+    const view::DisplayUnits bytes = view::UnitsFromGroups(0, 0, regional.Separators());
     EXPECT_EQ(view::RowCopyText(rows, bytes, 1), "/data/big/\t2\t4\t5,000\t8,010");
 
     // Only the rows over the filter are shown, and so only they are rows.

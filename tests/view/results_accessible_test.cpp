@@ -9,8 +9,8 @@
 
 #include "../testing/recording_owner.h"
 #include "../testing/tab_cycle.h"
-#include "regional_scope.h"
 #include "result_fixture.h"
+#include "test_regional.h"
 #include "view/forms/results_window.h"
 
 namespace {
@@ -38,9 +38,9 @@ protected:
             ->rowCount();
     }
 
-    view_test::RegionalScope regional{",", "."};
+    view_test::TestRegional regional{",", "."};
     tally::DirectoryResult result;
-    view::ResultsWindow form{result};
+    view::ResultsWindow form{result, regional.Services()};
     testing_support::RecordingOwner owner;
     view::ShownResult shown;
 };
@@ -63,7 +63,7 @@ TEST_F(ResultsAccessible, FreeSpaceIsTheLastRowAndAComparisonSaysWhatIsNewAndGon
                            "/data/", -1);
     result.EditRecord(1).Marks = tally::kMarkNew;
     result.EditRecord(2).Marks = tally::kMarkGone;
-    shown.Units = view::UnitsFromGroups(0, 0);
+    shown.Units = view::UnitsFromGroups(0, 0, regional.Separators());
     form.PrepareResults(shown, owner);
     ASSERT_EQ(Rows(), 4);
     EXPECT_EQ(Row(1), "made (new) | 1 | 1 | 20 | 20 | Level 2, new directory, /data/made/");

@@ -23,10 +23,10 @@
 #include "../testing/window_events.h"
 #include "platform/clock.h"
 #include "platform/help.h"
-#include "regional_scope.h"
 #include "result_fixture.h"
 #include "results_file/dialog_folder.h"
 #include "results_window_controls.h"
+#include "test_regional.h"
 #include "view/forms/graph_values_dialog.h"
 
 namespace {
@@ -42,7 +42,7 @@ protected:
         view_test::BuildResult(result, root);
         result.SetResultTime(
             platform::DateTimeValue(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))));
-        shown.Units = view::UnitsFromGroups(1, 1);
+        shown.Units = view::UnitsFromGroups(1, 1, regional.Separators());
     }
 
     // The window set up for the result at a given client size, not maximised.
@@ -58,9 +58,9 @@ protected:
                rows * form.Layout().Geometry().RowHeight + controls.bottomPanel->height() + extra);
     }
 
-    view_test::RegionalScope regional{",", "."};
+    view_test::TestRegional regional{",", "."};
     tally::DirectoryResult result;
-    view::ResultsWindow form{result};
+    view::ResultsWindow form{result, regional.Services()};
     const view_test::ResultsWindowControls controls{form};
     view::ShownResult shown;
     testing_support::RecordingOwner owner;
@@ -278,7 +278,7 @@ TEST_F(ViewForm, TheCurrentRowIsCopiedAndOpenedAndDividersMoveByKeys) {
 TEST_F(ViewForm, NoAcceleratorIsUsedTwiceAndEveryFieldIsNamed) {
     EXPECT_EQ(testing_support::MnemonicClashes(form).join(" | ").toStdString(), "");
     EXPECT_EQ(testing_support::UnnamedFields(form).toStdString(), "");
-    view::GraphValuesDialog graphValues(nullptr, {}, {});
+    view::GraphValuesDialog graphValues(nullptr, regional.Services(), {}, {});
     EXPECT_EQ(testing_support::MnemonicClashes(graphValues).join(" | ").toStdString(), "");
     EXPECT_EQ(testing_support::UnnamedFields(graphValues).toStdString(), "");
 }

@@ -20,9 +20,10 @@
 #include "../testing/recording_desktop.h"
 #include "../testing/recording_owner.h"
 #include "../testing/recording_progress.h"
+#include "../testing/test_services.h"
 #include "platform/help.h"
-#include "regional_scope.h"
 #include "tally/tree_walk.h"
+#include "test_regional.h"
 #include "view/forms/results_window.h"
 
 namespace {
@@ -51,7 +52,7 @@ QString RowMenuTitle(QWidget& window) {
 }
 
 TEST(RowPathWindow, EveryPathHandedOutIsTheCurrentRowsOwn) {
-    view_test::RegionalScope regional{",", "."};
+    view_test::TestRegional regional{",", "."};
     QTemporaryDir dir;
     const std::string top = dir.filePath(QStringLiteral("tree2")).toStdString();
     for (const char* sub : {"/abc/def/ghi", "/DOCS/inner", "/GL", "/zed/one"})
@@ -79,7 +80,7 @@ TEST(RowPathWindow, EveryPathHandedOutIsTheCurrentRowsOwn) {
         tally::DirectoryResult result;
         testing_support::RecordingProgress progress;
         ASSERT_EQ(tally::RunTotalling(result, top, {}, c.sort, progress, 0), tally::Outcome::Done);
-        view::ResultsWindow form{result};
+        view::ResultsWindow form{result, regional.Services()};
         testing_support::RecordingOwner owner;
         form.PrepareResults({}, owner);
         form.show();
@@ -119,7 +120,8 @@ TEST(RowPathWindow, APathThatIsNotUtf8OpensUnderItsOwnBytes) {
     testing_support::RecordingProgress progress;
     ASSERT_EQ(tally::RunTotalling(result, top, {}, tally::SortKey::Name, progress, 0),
               tally::Outcome::Done);
-    view::ResultsWindow form{result};
+    const testing_support::TestServices services;
+    view::ResultsWindow form{result, services.Get()};
     testing_support::RecordingOwner owner;
     form.PrepareResults({}, owner);
     form.show();

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "../testing/recording_owner.h"
+#include "../testing/test_services.h"
 #include "result_fixture.h"
 #include "view/forms/results_window.h"
 
@@ -55,7 +56,9 @@ protected:
                                 {{"usr", 2, 600, {{"lib", 3, 19000, {}}, {"share", 1, 6000, {}}}},
                                  {"var", 0, 0, {{"log", 2, 12000, {}}, {"cache", 4, 4000, {}}}}}});
         form.resize(1000, 600);
-        form.PrepareResults({}, owner);
+        view::ShownResult shown;
+        shown.Units = view::UnitsFromGroups(0, 0, {".", ","});
+        form.PrepareResults(shown, owner);
         form.show();
         form.ShowTreemap(false);
         fullWidth = form.ListArea().width();
@@ -67,8 +70,9 @@ protected:
 
     std::int32_t ListRecord() const { return form.Rows().Index(form.CurrentRow()); }
 
+    testing_support::TestServices services;
     tally::DirectoryResult result;
-    view::ResultsWindow form{result};
+    view::ResultsWindow form{result, services.Get()};
     testing_support::RecordingOwner owner;
     view::TreemapPane* pane = nullptr;
     int fullWidth = 0;

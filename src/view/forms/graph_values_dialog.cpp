@@ -50,10 +50,11 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
 
 namespace view {
 
-GraphValuesDialog::GraphValuesDialog(QWidget* owner, tally::SizeValue originalMin,
-                                     tally::SizeValue originalMax)
+GraphValuesDialog::GraphValuesDialog(QWidget* owner, const platform::Services& services,
+                                     tally::SizeValue originalMin, tally::SizeValue originalMax)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      services_(services),
       originalMin_(originalMin),
       originalMax_(originalMax) {
     setWindowTitle(QStringLiteral("Graph Values"));
@@ -111,13 +112,14 @@ std::optional<GraphRange> GraphValuesDialog::ExecuteRange(tally::SizeValue min,
 }
 
 void GraphValuesDialog::ShowRange(tally::SizeValue min, tally::SizeValue max) {
-    minimumEdit_->setText(FormatRangeValue(min));
-    maximumEdit_->setText(FormatRangeValue(max));
+    minimumEdit_->setText(FormatRangeValue(min, services_.Regional));
+    maximumEdit_->setText(FormatRangeValue(max, services_.Regional));
 }
 
 void GraphValuesDialog::OKButtonClick() {
     QString message;
-    switch (CheckRange(minimumEdit_->text(), maximumEdit_->text(), enteredMin_, enteredMax_)) {
+    switch (CheckRange(minimumEdit_->text(), maximumEdit_->text(), services_.Regional, enteredMin_,
+                       enteredMax_)) {
         case RangeCheck::Accepted:
             accept();
             return;

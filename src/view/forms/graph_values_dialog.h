@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <optional>
 
+#include "platform/services.h"
 #include "tally/size_value.h"
 
 class QLabel;
@@ -24,7 +25,8 @@ class GraphValuesDialog : public QDialog {
     Q_OBJECT
 public:
     // originalMin, originalMax: the range the roll-up computed, for "Revert to Original".
-    GraphValuesDialog(QWidget* owner, tally::SizeValue originalMin, tally::SizeValue originalMax);
+    GraphValuesDialog(QWidget* owner, const platform::Services& services,
+                      tally::SizeValue originalMin, tally::SizeValue originalMax);
 
     // Shows min and max and the dialog; the entered range when it closes with OK, else
     // nothing.
@@ -52,6 +54,7 @@ private:
     QPushButton* okButton_;
     QPushButton* cancelButton_;
 
+    const platform::Services services_;
     tally::SizeValue originalMin_;
     tally::SizeValue originalMax_;
     // The range accepted by OK.

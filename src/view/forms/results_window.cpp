@@ -43,8 +43,9 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
 
 }  // namespace
 
-ResultsWindow::ResultsWindow(const tally::DirectoryResult& result, QWidget* parent)
-    : QDialog(parent), layout_(result) {
+ResultsWindow::ResultsWindow(const tally::DirectoryResult& result,
+                             const platform::Services& services, QWidget* parent)
+    : QDialog(parent), services_(services), layout_(result) {
     BuildControls();
     FormCreate();
 }
@@ -170,7 +171,7 @@ void ResultsWindow::PrepareResults(const ShownResult& shown, ResultsWindowOwner&
 
 QString ResultsWindow::FormatDateLine() const {
     const tally::DirectoryResult& r = layout_.Result();
-    const platform::RegionalSettings& regional = platform::Regional();
+    const platform::RegionalSettings& regional = services_.Regional;
     const QLocale locale = QLocale::system();
     auto date = [&](double value) {
         return locale.toString(platform::DateTimeFromValue(value).date(), regional.ShortDateFormat);

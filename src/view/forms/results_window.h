@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/drawing/qt_canvas.h"
+#include "platform/services.h"
 #include "platform/widgets/file_dialogs.h"
 #include "view/facts_table.h"
 #include "view/list_layout.h"
@@ -37,7 +38,10 @@ class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
     // result: the owner's result, which the window reads for its whole life.
-    explicit ResultsWindow(const tally::DirectoryResult& result, QWidget* parent = nullptr);
+    // services: what the window asks of the process (its dates are written in the regional
+    // settings); it outlives the window.
+    ResultsWindow(const tally::DirectoryResult& result, const platform::Services& services,
+                  QWidget* parent = nullptr);
     ~ResultsWindow() override;
 
     // The list's layout, display units, graph range and colours; the printed report
@@ -173,6 +177,7 @@ private:
     QPushButton* closeButton_;
     platform::SaveDialog saveDialog_;
 
+    const platform::Services services_;
     ListLayout layout_;
     std::int32_t lastScrollPos_ = 0;
     std::int32_t topRow_ = 0;

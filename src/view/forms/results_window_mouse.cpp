@@ -72,7 +72,7 @@ void ResultsWindow::CancelColumnDrag() {
 
 void ResultsWindow::OpenGraphValues() {
     const tally::ResultHeader& header = layout_.Result().Header();
-    GraphValuesDialog dialog(this, header.GraphMin, header.GraphMax);
+    GraphValuesDialog dialog(this, services_, header.GraphMin, header.GraphMax);
     const std::optional<GraphRange> range =
         dialog.ExecuteRange(layout_.RangeMin(), layout_.RangeMax());
     if (!range) return;

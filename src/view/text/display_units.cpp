@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "view/text/number_text.h"
 
 namespace view {
 
-DisplayUnits UnitsFromGroups(int dispSizeIndex, int decPlacesIndex) {
+DisplayUnits UnitsFromGroups(int dispSizeIndex, int decPlacesIndex, NumberSeparators separators) {
     static constexpr tally::SizeValue kDivisors[] = {tally::kSizeKilo, tally::kSizeMega,
                                                      tally::kSizeGiga};
     static constexpr const char* kLetters[] = {"K", "M", "G"};
     DisplayUnits units;
+    units.Separators = std::move(separators);
     if (dispSizeIndex < 1 || dispSizeIndex > 3) return units;
     const int decimals = std::clamp(decPlacesIndex, 0, 3);
     units.UnitDivisor = kDivisors[dispSizeIndex - 1];
@@ -35,10 +37,10 @@ std::string FormatSize(const DisplayUnits& units, tally::SizeValue value, bool i
         // Rounded up to the next step of the unit, never to the nearest.
         const tally::Extended q =
             std::trunc((v * units.DecimalFactor.Widen() + divisor - 1) / divisor);
-        AppendNumber(out, WholeDigits(q, buffer), units.UnitDecimals, true);
+        AppendNumber(out, WholeDigits(q, buffer), units.UnitDecimals, true, units.Separators);
         out += units.UnitLetter;
     } else {
-        AppendNumber(out, WholeDigits(std::round(v), buffer), 0, true);
+        AppendNumber(out, WholeDigits(std::round(v), buffer), 0, true, units.Separators);
     }
     return out;
 }

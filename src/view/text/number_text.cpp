@@ -6,18 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/regional.h"
-
 namespace view {
 
 namespace {
 
 constexpr int kPrecision = 15;
-
-struct Separators {
-    const std::string& Decimal;
-    const std::string& Thousand;
-};
 
 // Rounds digits (more than kPrecision of them) half away from zero at the kPrecision-th
 // digit into buffer, zeros after it; a carry out of the top adds a digit.
@@ -36,7 +29,7 @@ std::string_view RoundToPrecision(std::string_view digits, std::array<char, 128>
 }
 
 void AppendExponentForm(std::string& out, std::string_view digits, int exponent,
-                        const Separators& sep) {
+                        const NumberSeparators& sep) {
     std::string_view mantissa = digits.substr(0, kPrecision);
     while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.remove_suffix(1);
     out += mantissa[0];
@@ -49,7 +42,7 @@ void AppendExponentForm(std::string& out, std::string_view digits, int exponent,
 }
 
 void AppendGrouped(std::string& out, std::string_view integer, bool grouped,
-                   const Separators& sep) {
+                   const NumberSeparators& sep) {
     if (!grouped || sep.Thousand.empty()) {
         out.append(integer);
         return;
@@ -77,8 +70,14 @@ std::string_view WholeDigits(tally::Extended whole, std::array<char, 128>& buffe
             static_cast<std::size_t>(std::clamp(n, 1, static_cast<int>(buffer.size()) - 1))};
 }
 
-void AppendNumber(std::string& out, std::string_view digits, int decimals, bool grouped) {
-    const Separators sep{platform::DecimalSeparatorUtf8(), platform::ThousandSeparatorUtf8()};
+NumberSeparators SeparatorsOf(const platform::RegionalSettings& regional) {
+    return {regional.DecimalSeparator.isEmpty() ? std::string(".")
+                                                : regional.DecimalSeparator.toStdString(),
+            regional.ThousandSeparator.toStdString()};
+}
+
+void AppendNumber(std::string& out, std::string_view digits, int decimals, bool grouped,
+                  const NumberSeparators& sep) {
     while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
     std::array<char, 128> rounded;
     if (digits.size() > kPrecision) digits = RoundToPrecision(digits, rounded);
@@ -99,7 +98,7 @@ void AppendNumber(std::string& out, std::string_view digits, int decimals, bool 
     out.append(digits.substr(std::max(integerDigits, 0)));
 }
 
-std::string FixedText(tally::Extended value, int decimals) {
+std::string FixedText(tally::Extended value, int decimals, const NumberSeparators& sep) {
     std::string out;
     if (value < 0) {
         out += '-';
@@ -107,7 +106,7 @@ std::string FixedText(tally::Extended value, int decimals) {
     }
     std::array<char, 128> buffer;
     AppendNumber(out, WholeDigits(std::round(value * std::pow(10.0L, decimals)), buffer), decimals,
-                 false);
+                 false, sep);
     return out;
 }
 
