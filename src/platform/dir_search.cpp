@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/thread_descriptors.h"
@@ -30,6 +31,38 @@ struct RawEntryHead {
 constexpr std::size_t kNameOffset = offsetof(RawEntryHead, Type) + 1;
 
 constexpr std::int64_t kBlockBytes = 512;  // the unit of st_blocks
+// The longest record getdents64 returns: its fixed part and a name of 255 bytes and a NUL,
+// rounded up to 8.
+constexpr std::size_t kLongestRecord = (kNameOffset + 256 + 7) / 8 * 8;
+
+// The type of the file system the open directory fd is on, from the kernel's table of
+// mounts: neither asks the file system itself (statfs would, and one that does not answer
+// would hold the walk). Empty when it cannot be found.
+std::string FileSystemTypeOf(int fd) {
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &st) != 0 ||
+        !(st.stx_mask & STATX_MNT_ID))
+        return {};
+    // "ID PARENT MAJOR:MINOR ROOT POINT OPTIONS [OPTIONAL...] - TYPE SOURCE OPTIONS"
+    std::ifstream mounts("/proc/self/mountinfo");
+    const std::string id = std::to_string(st.stx_mnt_id) + ' ';
+    for (std::string line; std::getline(mounts, line);) {
+        if (!line.starts_with(id)) continue;
+        const std::size_t type = line.find(" - ");
+        if (type == std::string::npos) return {};
+        return line.substr(type + 3, line.find(' ', type + 3) - (type + 3));
+    }
+    return {};
+}
+
+// What is known of the file system of the open directory fd: tmpfs and ramfs read a
+// directory from memory, filling the buffer as far as entries go, and give directories no
+// blocks.
+FileSystemTraits TraitsOf(int fd) {
+    const std::string type = FileSystemTypeOf(fd);
+    const bool inMemory = type == "tmpfs" || type == "ramfs";
+    return {.ShortReadEnds = inMemory, .DirectoriesTakeNoBlocks = inMemory};
+}
 
 bool IsDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -147,30 +180,34 @@ DirSearch::~DirSearch() {
 bool DirSearch::OpenStart(std::string_view path) {
     Close();
     name_ = path;
-    return Adopt(::open(name_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!Adopt(::open(name_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), {})) return false;
+    traits_ = TraitsOf(fd_);
+    return true;
 }
 
-bool DirSearch::OpenBelow(int parent, std::string_view name) {
+bool DirSearch::OpenBelow(int parent, std::string_view name, FileSystemTraits traits) {
     Close();
     if (!OneComponent(name)) {
         errno = ENOENT;
-        return Adopt(-1);
+        return Adopt(-1, traits);
     }
     name_ = name;
     if (!legacyOpens_) {
         const int fd = OpenBeneath(parent, name_.c_str());
-        if (fd >= 0 || errno != ENOSYS) return Adopt(fd);
+        if (fd >= 0 || errno != ENOSYS) return Adopt(fd, traits);
         legacyOpens_ = true;
     }
     std::int64_t ownBytes = -1;
     const int fd = OpenLegacy(parent, name_.c_str(), ownBytes);
-    const bool opened = Adopt(fd);
+    const bool opened = Adopt(fd, traits);
     if (opened) ownBytes_ = ownBytes;
     return opened;
 }
 
-bool DirSearch::Adopt(int fd) {
+bool DirSearch::Adopt(int fd, FileSystemTraits traits) {
     fd_ = fd;
+    traits_ = traits;
+    ended_ = false;
     ownBytes_ = -1;
     openRefused_ = fd < 0 && (errno == EACCES || errno == EPERM || errno == EIO);
     return fd >= 0;
@@ -190,9 +227,12 @@ void DirSearch::Close() {
 }
 
 bool DirSearch::Refill() {
-    if (fd_ < 0) return false;
+    if (fd_ < 0 || ended_) return false;
     const ssize_t n = ::getdents64(fd_, buffer_.get(), kBufferSize);
     if (n <= 0) return false;
+    // Where reads fill the buffer, one that left room for the longest entry found the
+    // end: the read that would return nothing is not made.
+    ended_ = traits_.ShortReadEnds && static_cast<std::size_t>(n) + kLongestRecord <= kBufferSize;
     pos_ = 0;
     end_ = static_cast<std::size_t>(n);
     return true;
@@ -249,6 +289,7 @@ bool DescribeEntry(int dirFd, const char* name, DirEntry& entry) {
 
 std::int64_t DirSearch::OwnDiskBytes() const {
     struct stat st {};
+    if (fd_ >= 0 && traits_.DirectoriesTakeNoBlocks) return 0;
     if (fd_ >= 0 && ownBytes_ >= 0) return ownBytes_;
     return fd_ >= 0 && StatDescriptor(fd_, st) ? BlockBytes(st) : 0;
 }

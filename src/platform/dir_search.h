@@ -29,6 +29,16 @@ struct DirEntry {
     bool Described = true;
 };
 
+// What a walk may take for granted on the file system of its start directory, which it never
+// leaves; all false where not known.
+struct FileSystemTraits {
+    // A read of a directory returns entries until the buffer is full or none is left, so a
+    // read that leaves room for another entry was the last (tmpfs and ramfs fill it so).
+    bool ShortReadEnds = false;
+    // A directory takes no blocks of its own (tmpfs and ramfs keep directories in memory).
+    bool DirectoriesTakeNoBlocks = false;
+};
+
 // One open directory at a time; the read buffer is kept for the next one.
 class DirSearch {
 public:
@@ -37,16 +47,19 @@ public:
     DirSearch(const DirSearch&) = delete;
     DirSearch& operator=(const DirSearch&) = delete;
 
-    // Opens the start directory of a walk (a symbolic link to it is followed). False when
-    // it cannot be read: it then has no entries.
+    // Opens the start directory of a walk (a symbolic link to it is followed), asking which
+    // file system it is on (Traits). False when it cannot be read: it then has no entries.
     [[nodiscard]] bool OpenStart(std::string_view path);
     // Opens the entry `name` of the directory open at descriptor `parent`, one component
     // and relative to it, so the cost does not grow with the depth. Not opened: a symbolic
     // link (also one swapped in since the parent was read), anything but a directory, and
     // a directory on which anything is mounted (another file system or a bind mount of
     // the same one); no automount is triggered. False when it is not opened: it then has
-    // no entries.
-    [[nodiscard]] bool OpenBelow(int parent, std::string_view name);
+    // no entries. traits: those of the start directory below which parent is (the file
+    // system does not change below it).
+    [[nodiscard]] bool OpenBelow(int parent, std::string_view name, FileSystemTraits traits = {});
+    // What is known of the file system of the open directory.
+    FileSystemTraits Traits() const { return traits_; }
     // After an open that failed: whether the directory was there to be read and the system
     // refused it (no permission, an I/O error), rather than not opened by the rules above.
     bool OpenRefused() const { return openRefused_; }
@@ -62,7 +75,8 @@ public:
     // ends in a NUL.
     bool NextNamed(DirEntry& entry);
     // What the blocks of the open directory itself take (st_blocks x 512); 0 when nothing
-    // is open or it cannot be asked. Without a call when the open asked already.
+    // is open or it cannot be asked. Without a call when the open asked already, or where
+    // directories take no blocks.
     std::int64_t OwnDiskBytes() const;
     void Close();
     // Opens below as on a kernel without openat2 (O_NOFOLLOW and a mount check by statx)
@@ -74,12 +88,14 @@ private:
     bool Refill();
     // The next raw entry but "." and ".."; nullptr as Next is false.
     const char* NextName(unsigned char& type);
-    bool Adopt(int fd);
+    bool Adopt(int fd, FileSystemTraits traits);
 
     int fd_ = -1;
     std::int64_t ownBytes_ = -1;  // the open directory's blocks, when its open asked them
     bool openRefused_ = false;
     bool legacyOpens_ = false;  // openat2 found missing, or asked for
+    FileSystemTraits traits_;
+    bool ended_ = false;  // the last read was short where that ends the directory
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

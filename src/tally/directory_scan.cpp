@@ -101,6 +101,7 @@ private:
     SubdirectoryHandover* handover_;
     OwnSum own_;  // begun at the directory's own blocks when they count
     std::uint32_t entries_ = 0;
+    std::size_t inBlocks_ = 0;  // entries in blocks, not counted yet
 };
 
 bool Reading::InTurn(std::size_t limit, const std::function<bool()>& stopPoll) {
@@ -121,9 +122,16 @@ void Reading::Shared(FileStatSharing& sharing, const std::function<bool()>& stop
     platform::DirEntry entry;
     while (search_.NextNamed(entry)) {
         if (Stop(stopPoll)) return;
+        // One that needs no asking, with none before it waiting, is counted at once (a
+        // directory of subdirectories shares nothing).
+        if (entry.Described && inBlocks_ == 0) {
+            Count(entry, entry.Name, false);
+            continue;
+        }
         if (entry.IsDirectory) List(entry.Name);
         StatBlock& block = blocks.Filling();
         block.Add(entry, entry.IsDirectory);
+        ++inBlocks_;
         if (block.Size() < kBlockEntries) continue;
         blocks.Share();
         sharing.Shared();
@@ -188,6 +196,7 @@ void Reading::Count(const StatBlock& block) {
     for (const StatBlock::Item& item : block.Items()) {
         if (!item.Gone) Count(item.Entry, block.Name(item), item.Listed);
     }
+    inBlocks_ -= block.Size();
 }
 
 }  // namespace
@@ -197,8 +206,8 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Cou
                    const std::function<bool()>& stopPoll, SubdirectoryHandover* handover,
                    FileStatSharing* sharing) {
     const bool opened =
-        !place.Excluded &&
-        (place.Start ? search.OpenStart(place.Name) : search.OpenBelow(place.Parent, place.Name));
+        !place.Excluded && (place.Start ? search.OpenStart(place.Name)
+                                        : search.OpenBelow(place.Parent, place.Name, place.Traits));
     scan.Unreadable = !opened && !place.Excluded && search.OpenRefused();
     try {
         if (counting.SpaceOnDisk)

@@ -42,6 +42,8 @@ struct DirectoryPlace {
     std::string_view Below;
     // What the walk asks about its files (nullptr: nothing).
     const FactsRequest* Facts = nullptr;
+    // What is known of the start directory's file system, which the walk does not leave.
+    platform::FileSystemTraits Traits;
 };
 
 struct DirectoryScan {

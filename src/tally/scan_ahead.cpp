@@ -36,6 +36,7 @@ struct OpenParent {
     int Fd;
     std::atomic<int> Refs;
     std::size_t Table;  // the descriptor table Fd is in (see ScanAhead::ThisTable)
+    platform::FileSystemTraits Traits;
 };
 
 namespace {
@@ -103,7 +104,8 @@ struct ScanAhead::Pool {
 // budget; when it is spent, nothing is handed over and the walk opens them again itself.
 class ScanAhead::Handover : public SubdirectoryHandover {
 public:
-    Handover(ScanAhead& ahead, Job& job, Pool& pool) : ahead_(ahead), job_(job), pool_(pool) {}
+    Handover(ScanAhead& ahead, Job& job, Pool& pool, const platform::DirSearch& search)
+        : ahead_(ahead), job_(job), pool_(pool), search_(search) {}
     Handover(const Handover&) = delete;
     Handover& operator=(const Handover&) = delete;
     // Hands over what waits, and lets go of the descriptor for the reading; the
@@ -132,7 +134,7 @@ private:
             return false;
         }
         if (job_.Start) ahead_.startCopy_ = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
-        open_ = new OpenParent{dirFd, 1, ahead_.ThisTable()};
+        open_ = new OpenParent{dirFd, 1, ahead_.ThisTable(), search_.Traits()};
         job_.HandedOver = true;
         const std::lock_guard lock(pool_.Mutex);
         pool_.Jobs.BeginGroup();
@@ -151,6 +153,7 @@ private:
     ScanAhead& ahead_;
     Job& job_;
     Pool& pool_;
+    const platform::DirSearch& search_;
     OpenParent* open_ = nullptr;
     bool refused_ = false;
     Job* waiting_[kMostStolen];  // found, not yet in the pool
@@ -477,6 +480,8 @@ void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Reopened& reopene
     place.Excludes = excludes_;
     place.Below = BelowOf(job);
     place.Facts = facts_;
+    // Read with this thread's parents (the walk's) or below a parent handed over.
+    place.Traits = job.Parent ? job.Parent->Traits : walkTraits_;
     try {
         job.Read = std::make_unique<Reading>();
     } catch (const std::bad_alloc&) {
@@ -486,13 +491,14 @@ void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Reopened& reopene
     if (!job.Read) {
         // Nothing read: the walk stops for want of memory.
     } else if (workers_ > 0 && job.Level < std::numeric_limits<std::int16_t>::max()) {
-        Handover handover(*this, job, pool);
+        Handover handover(*this, job, pool, search);
         ReadDirectory(search, place, counting_, budget_, job.Read->Scan, stopPoll, &handover,
                       sharing_.get());
     } else {
         ReadDirectory(search, place, counting_, budget_, job.Read->Scan, stopPoll);
     }
     if (unreachable && job.Read) job.Read->Scan.Unreadable = true;
+    if (job.Start) walkTraits_ = search.Traits();
     if (job.Parent) Unref(std::exchange(job.Parent, nullptr));
     // The walk opens its directories in its own table: one kept in another is let go,
     // and the walk opens it again when its subdirectories come up.
@@ -650,7 +656,7 @@ int ScanAhead::ParentFd(const Job& job, Reopened& reopened) {
         LetGoOf(reopened);
         const int fd = platform::ReopenDirectoryOf(tableThreads_[parent->Table], parent->Fd);
         if (fd < 0) return -1;
-        auto* local = new (std::nothrow) OpenParent{fd, 1, ThisTable()};
+        auto* local = new (std::nothrow) OpenParent{fd, 1, ThisTable(), parent->Traits};
         if (!local) {
             platform::CloseDescriptor(fd);
             return -1;

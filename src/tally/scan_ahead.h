@@ -155,7 +155,9 @@ private:
     std::atomic<long> unclaimedBlocks_{0};
     std::unique_ptr<Sharing> sharing_;
     platform::DirSearch search_;  // the walk's thread's
-    WaitMeter walkMeter_;         // the walk's thread's, reading what no worker has begun
+    // Of the start directory's file system; the walk's thread's (the start is read there).
+    platform::FileSystemTraits walkTraits_;
+    WaitMeter walkMeter_;  // the walk's thread's, reading what no worker has begun
     std::unique_ptr<Reopened> walkReopened_;
     std::atomic<std::size_t> started_{0};  // workers started, or workers_ once none can be
     std::mutex threadsMutex_;              // held while a worker is started, and while joined

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -202,4 +204,41 @@ TEST_F(DirSearchTest, AChainLongerThanPathMaxOneComponentAtATime) {
         ::unlinkat(fds[i], names[i].c_str(), AT_REMOVEDIR);
     }
     ::close(fds[0]);
+}
+
+TEST(DirSearchInMemory, EveryEntryOfDirectoriesOfOneOrSeveralReads) {
+    struct statfs fs {};
+    if (::statfs("/dev/shm", &fs) != 0 || fs.f_type != TMPFS_MAGIC) GTEST_SKIP() << "no tmpfs";
+    // Names of 200 bytes: 3,000 entries take several reads of the search's buffer, the last
+    // of them short.
+    for (const int entries : {0, 1, 3000}) {
+        QTemporaryDir tmp(QStringLiteral("/dev/shm/qm-dir-search-XXXXXX"));
+        ASSERT_TRUE(tmp.isValid());
+        const std::string dir = tmp.path().toStdString();
+        std::map<std::string, Seen> made;
+        testing_support::MakeDir(dir + "/sub");
+        for (int i = 0; i < entries; ++i) {
+            std::string name = std::to_string(i);
+            name.resize(200, 'n');
+            const bool directory = i % 5 == 0;
+            if (directory) {
+                testing_support::MakeDir(dir + "/sub/" + name);
+            } else {
+                MakeFile(dir + "/sub/" + name, i);
+            }
+            made[name] = {directory, directory ? 0 : i};
+        }
+        platform::DirSearch search;
+        ASSERT_TRUE(search.OpenStart(dir));
+        EXPECT_TRUE(search.Traits().ShortReadEnds);
+        EXPECT_TRUE(search.Traits().DirectoriesTakeNoBlocks);
+        const Descriptor parent(search.Release());
+        ASSERT_TRUE(search.OpenBelow(parent.Fd, "sub", search.Traits()));
+        // What the file system is taken to do, it does.
+        struct stat st {};
+        ASSERT_EQ(::stat((dir + "/sub").c_str(), &st), 0);
+        EXPECT_EQ(st.st_blocks, 0) << entries << " entries";
+        EXPECT_EQ(search.OwnDiskBytes(), 0);
+        EXPECT_EQ(ReadAll(search), made) << entries << " entries";
+    }
 }

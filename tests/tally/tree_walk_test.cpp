@@ -644,6 +644,53 @@ TEST_F(TreeWalkTest, ScanThreadsGiveTheTableOfTheSingleThreadedWalk) {
     EXPECT_TRUE(messages_.Calls.empty());
 }
 
+TEST_F(TreeWalkTest, OnTmpfsScanThreadsGiveTheTableOfTheSingleThreadedWalk) {
+    // tmpfs is read without the last, empty read of a directory and counts no blocks for a
+    // directory. Names of 200 bytes make the wide directory and the crowded one (its files
+    // shared out in blocks, between subdirectories) take several reads each.
+    QTemporaryDir shm(QStringLiteral("/dev/shm/qm-walk-XXXXXX"));
+    if (!shm.isValid()) GTEST_SKIP() << "no /dev/shm";
+    const std::string root = shm.path().toStdString();
+    // The 200-byte name of entry number of a directory, beginning with tag.
+    const auto longName = [](char tag, int number) {
+        std::string name(200, 'n');
+        const std::string digits = std::to_string(number);
+        name[0] = tag;
+        name.replace(1, digits.size(), digits);
+        return name;
+    };
+    MakeDir(root + "/wide");
+    for (int i = 0; i < 1500; ++i) {
+        const std::string d = root + "/wide/" + longName('w', i * 7919 % 1500);
+        MakeDir(d);
+        if (i % 3 == 0) MakeFile(d + "/f", i * 1000);
+    }
+    MakeDir(root + "/crowded");
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = root + "/crowded/" + longName('c', i);
+        if (i % 61 == 0) {
+            MakeDir(name);
+            MakeFile(name + "/f", i);
+        } else {
+            MakeFile(name, i % 499 == 0 ? (std::int64_t{1} << 41) + i * 4097 : i * 37);
+        }
+    }
+    for (const tally::Counting& counting :
+         {tally::Counting{SizeValue::Narrow(4096)}, kSpaceOnDisk}) {
+        Walk(counting, -1, root, 0);
+        ASSERT_EQ(outcome_, tally::Outcome::Done);
+        const Strings single = TableLines(r_);
+        ASSERT_EQ(r_.LastIndex(), 2 + 1500 + 50);
+        EXPECT_EQ(r_.Record(0).TotalFiles, 500 + 3000);
+        for (const int threads : {1, 3, 16}) {
+            Walk(counting, -1, root, threads);
+            ASSERT_EQ(outcome_, tally::Outcome::Done);
+            EXPECT_EQ(TableLines(r_), single)
+                << threads << " threads" << (counting.SpaceOnDisk ? ", space on disk" : "");
+        }
+    }
+}
+
 TEST_F(TreeWalkTest, ThreadsThatWaitForTheWalkToCatchUpGiveTheSameTable) {
     // Far more directories than the threads may hold ahead of the table below, one of them
     // large enough to be shared out.
