@@ -119,9 +119,7 @@ public:
         if (!open_ && !Open(dirFd)) return;
         std::unique_ptr<Job> child = ahead_.SubdirectoryJob(job_, name);
         job_.Read->Children.push_back(child.get());
-        if (job_.ChildrenAhead) ahead_.inHand_.fetch_add(1, std::memory_order_relaxed);
         child->Parent = open_;
-        open_->Refs.fetch_add(1, std::memory_order_relaxed);
         waiting_[waitingCount_++] = child.release();
         if (waitingCount_ >= flushAt_) Flush();
     }
@@ -145,6 +143,14 @@ private:
     // batch that others take at once: the first at once, and few takes of the pool's lock
     // by its reader while others take from it.
     void Flush() {
+        // Their holds on the descriptor, and their count ahead of the table, taken at once:
+        // both are shared with other threads.
+        if (waitingCount_ > 0) {
+            open_->Refs.fetch_add(static_cast<int>(waitingCount_), std::memory_order_relaxed);
+            if (job_.ChildrenAhead)
+                ahead_.inHand_.fetch_add(static_cast<long>(waitingCount_),
+                                         std::memory_order_relaxed);
+        }
         ahead_.Push(pool_, waiting_, waitingCount_);
         waitingCount_ = 0;
         flushAt_ = std::min(flushAt_ * 2, kMostStolen);

@@ -34,6 +34,9 @@ constexpr const char* kTableFull =
 constexpr const char* kNoMemory =
     "There is not enough memory for the directory table. The walk has been stopped.";
 constexpr const char* kOverflow = "Floating point overflow. The walk has been stopped.";
+// Subdirectories given records between two polls while a directory is taken (a poll costs
+// more than a record).
+constexpr std::size_t kPollEvery = 64;
 
 bool IsLower(char c) {
     return c >= 'a' && c <= 'z';
@@ -256,7 +259,7 @@ bool TreeWalk::TakeScan(std::int32_t index, TDirRecord& rec, const DirectoryScan
     if (rec.Level < std::numeric_limits<std::int16_t>::max()) {
         const auto level = static_cast<std::int16_t>(rec.Level + 1);
         for (std::size_t k = 0; k < scan.Subdirectories(); ++k) {
-            if (Poll()) return false;
+            if (k % kPollEvery == 0 && Poll()) return false;
             if (!AddDirRecord(r_, index, level, scan.Subdirectory(k))) {
                 return Fail(r_.Full() ? kTableFull : kNoMemory);
             }
