@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/regional.h"
+#include "platform/services.h"
 #include "results_file/compare_run.h"
 #include "results_file/results_file.h"
 #include "tally/roll_up.h"
@@ -104,9 +105,14 @@ int main(int argc, char** argv) {
     const QString later = dir.filePath(QStringLiteral("later.QMF"));
     const long baseKb = StatusKb("VmRSS");  // the process before any table
 
+    const platform::RegionalSettings regional = platform::SystemRegional();
+    platform::NoDesktop desktop;
+    platform::NoDialogs dialogs;
+    const platform::Services services{regional, desktop, dialogs};
     tally::DirectoryResult r;
     BuildResult(r, count, fanout, true);
-    const bool savedLater = results_file::WriteResultsFile(r, later) == tally::Outcome::Done;
+    const bool savedLater =
+        results_file::WriteResultsFile(services, r, later) == tally::Outcome::Done;
     BuildResult(r, count, fanout, false);
     const double names = NameBytes(r);
     std::printf(
@@ -117,14 +123,13 @@ int main(int argc, char** argv) {
     std::printf("  %-28s %10s %13.1f MB %8.1f B/record\n", "built (rolled up)", "-",
                 StatusKb("VmRSS") / 1024.0, (StatusKb("VmRSS") - baseKb) * 1024.0 / count);
 
-    const platform::RegionalSettings regional = platform::SystemRegional();
     const auto compare = [&](const QString& file2) {
         results_file::CompareRequest request;
         request.FromCommandLine = true;
         request.File1 = earlier;
         request.File2 = file2;
         request.Sort = tally::SortKey::Size;
-        return results_file::RunComparison(r, request, {}, {regional}) == tally::Outcome::Done;
+        return results_file::RunComparison(r, request, {}, services) == tally::Outcome::Done;
     };
     const bool done =
         savedLater &&
@@ -134,9 +139,15 @@ int main(int argc, char** argv) {
                   return true;
               }) &&
         Stage("save", count, baseKb,
-              [&] { return results_file::WriteResultsFile(r, earlier) == tally::Outcome::Done; }) &&
+              [&] {
+                  return results_file::WriteResultsFile(services, r, earlier) ==
+                         tally::Outcome::Done;
+              }) &&
         Stage("open", count, baseKb,
-              [&] { return results_file::ReadResultsFile(r, earlier) == tally::Outcome::Done; }) &&
+              [&] {
+                  return results_file::ReadResultsFile(services, r, earlier) ==
+                         tally::Outcome::Done;
+              }) &&
         Stage("sort by name", count, baseKb,
               [&] {
                   tally::SortDirs(r, tally::SortKey::Name);

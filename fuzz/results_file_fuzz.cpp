@@ -5,14 +5,19 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
+#include "platform/services.h"
 #include "results_file/results_file.h"
 #include "tally/row_walk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_support::Quietly();
     const QString file = fuzz_support::InputFile(data, size, ".QMF");
+    const platform::RegionalSettings regional = platform::SystemRegional();
+    platform::NoDesktop desktop;
+    platform::NoDialogs dialogs;
     tally::DirectoryResult r;
-    if (results_file::ReadResultsFile(r, file) == tally::Outcome::Done) {
+    if (results_file::ReadResultsFile({regional, desktop, dialogs}, r, file) ==
+        tally::Outcome::Done) {
         // Every row the window would list can be reached.
         tally::ForEachListedRow(r, [](const tally::TDirRecord&) {});
         fuzz_support::CheckRowPaths(r);

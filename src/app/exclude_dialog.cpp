@@ -10,10 +10,10 @@
 
 namespace app {
 
-ExcludeDialog::ExcludeDialog(QWidget* parent) : QDialog(parent) {
+ExcludeDialog::ExcludeDialog(platform::Desktop& desktop, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Exclude"));
     platform::SetHelpContext(this, platform::help::kOptions2);
-    platform::InstallHelpKey(this);
+    platform::InstallHelpKey(this, desktop);
     auto* label = new QLabel(
         QStringLiteral("&Leave out of every walk, one pattern a line:\n"
                        "* ? [...] as in the shell; a pattern with \"/\" is a path below the "

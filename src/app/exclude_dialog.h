@@ -7,12 +7,17 @@
 
 class QPlainTextEdit;
 
+namespace platform {
+class Desktop;
+}  // namespace platform
+
 namespace app {
 
 class ExcludeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ExcludeDialog(QWidget* parent = nullptr);
+    // desktop: where F1 opens the help; it outlives the dialog.
+    explicit ExcludeDialog(platform::Desktop& desktop, QWidget* parent = nullptr);
 
     // The patterns shown, one a line; empty lines are no pattern.
     void SetPatterns(const QStringList& patterns);

@@ -20,7 +20,7 @@ void MainWindow::ShowExcludes() {
 }
 
 void MainWindow::ExcludeButtonClick() {
-    ExcludeDialog dialog(this);
+    ExcludeDialog dialog(services_.Desktop, this);
     dialog.SetPatterns(run_.Settings().ExcludePatterns());
     if (dialog.exec() == QDialog::Accepted) SetExcludes(dialog.Patterns());
 }

@@ -32,7 +32,7 @@ MainWindow::MainWindow(ProgressDialog& progress, const platform::Services& servi
     BuildControls();
     BuildDialogs();
     ConnectHandlers();
-    platform::InstallHelpKey(this);
+    platform::InstallHelpKey(this, services_.Desktop);
     FormCreate();
 }
 

@@ -96,7 +96,7 @@ void MainWindow::Display(const view::DisplayUnits& units, bool printOnce) {
 }
 
 void MainWindow::ShowHelp() {
-    platform::ShowHelp(platform::help::kMainWindow);
+    platform::ShowHelp(services_.Desktop, platform::help::kMainWindow);
 }
 
 // The window program links Qt Gui: its runs draw the treemap as PNG too.

@@ -58,11 +58,11 @@ void MainWindow::FilterEditKeyPress(QObject*, QChar& key) {
 }
 
 void MainWindow::ColorEditDblClick(platform::ColorEdit& sender) {
-    platform::ChooseFieldColor(sender, this);
+    platform::ChooseFieldColor(services_.Dialogs, sender, this);
 }
 
 void MainWindow::ChangeFontButtonClick() {
-    if (!fontDialog_.Execute(this)) return;
+    if (!services_.Dialogs.Answer(fontDialog_, this)) return;
     platform::ShowFontSample(*dirFontLabel_, fontDialog_.Font);
     if (!printSettings_.FontOwn) printSettings_.Font = fontDialog_.Font;
 }

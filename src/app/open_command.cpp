@@ -13,7 +13,7 @@ std::optional<QString> MainWindow::AskResultsFile(const QString& title) {
     if (!title.isEmpty()) openDialog_.Title = title;
     openDialog_.InitialDir = results_file::InitialDialogFolder();
     openDialog_.FileName.clear();
-    const bool chosen = openDialog_.Execute(this);
+    const bool chosen = services_.Dialogs.Answer(openDialog_, this);
     openDialog_.Title = ownTitle;
     if (!chosen) return std::nullopt;
     return openDialog_.FileName;

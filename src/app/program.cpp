@@ -19,6 +19,7 @@
 #include "platform/widgets/help_window.h"
 #include "platform/widgets/qt_message_responder.h"
 #include "platform/widgets/return_presses_buttons.h"
+#include "platform/widgets/shown_dialogs.h"
 #include "view/forms/results_window.h"
 
 namespace app {
@@ -41,21 +42,21 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
         command_run::ReadRunCommandLine(platform::ArgumentTexts(argc, argv), regional);
     if (command_run::TellRunMistake(command, batch)) return 2;
     platform::InstallReturnPressesButtons(&application);
-    platform::QtMessageResponder desktopBoxes;
+    // The help window is built when the manual is first opened: most runs never show it.
+    std::unique_ptr<platform::HelpWindow> helpWindow;
+    platform::QtDesktop desktop([&helpWindow](platform::Desktop& on, const QUrl& url) {
+        if (!helpWindow) helpWindow = std::make_unique<platform::HelpWindow>(on);
+        helpWindow->ShowAt(url);
+    });
+    platform::ShownDialogs dialogs(desktop);
+    platform::QtMessageResponder desktopBoxes(desktop);
     platform::BatchResponder batchBoxes;
     const platform::ResponderInForce inForce(
         batch ? static_cast<platform::MessageResponder&>(batchBoxes) : desktopBoxes);
-    const platform::Services services{regional};
+    const platform::Services services{regional, desktop, dialogs};
     // What the run shows, until its windows close, decides a batch run's exit status.
     platform::ShownMessages shown;
 
-    // The help window is built when the manual is first opened: most runs never show it.
-    std::unique_ptr<platform::HelpWindow> helpWindow;
-    platform::QtDesktop desktop([&helpWindow](const QUrl& url) {
-        if (!helpWindow) helpWindow = std::make_unique<platform::HelpWindow>();
-        helpWindow->ShowAt(url);
-    });
-    const platform::DesktopInForce desktopInForce(desktop);
     ProgressDialog progressDialog;
     progressDialog.UseScanner(scanner);
     MainWindow mainWindow(progressDialog, services);
@@ -67,7 +68,8 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
         {[&mainWindow] { return mainWindow.PrintSettings(); },
          [&mainWindow](const print::PrintSettings& s) { mainWindow.SetPrintSettings(s); }},
         {[&printer]() -> platform::Printer& { return printer.Get(); },
-         platform::SystemSteadyClock()});
+         platform::SystemSteadyClock()},
+        services);
     mainWindow.SetResultsHost(&resultsWindowHost);
     mainWindow.SetCommandLine(command, batch);
     mainWindow.show();

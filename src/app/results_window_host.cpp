@@ -10,11 +10,13 @@ namespace app {
 
 ResultsWindowHost::ResultsWindowHost(QWidget& owner, const tally::DirectoryResult& result,
                                      view::ResultsWindow& window, print::PrintMainWindow printing,
-                                     print::PrintServices services)
+                                     print::PrintServices printServices,
+                                     const platform::Services& services)
     : owner_(owner),
       result_(result),
       window_(window),
-      printing_(window, std::move(printing), std::move(services)) {}
+      services_(services),
+      printing_(window, std::move(printing), std::move(printServices), services) {}
 
 void ResultsWindowHost::DisplayResults(const view::ShownResult& shown) {
     window_.DisplayResults(shown, *this);
@@ -32,7 +34,7 @@ void ResultsWindowHost::ShowOwner() {
 
 void ResultsWindowHost::SaveResult(const QString& fileName) {
     // A save that fails has shown its box; nothing else follows from it.
-    std::ignore = results_file::WriteResultsFile(result_, fileName);
+    std::ignore = results_file::WriteResultsFile(services_, result_, fileName);
 }
 
 void ResultsWindowHost::PrintResult(bool askOptions) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "platform/services.h"
 #include "print/forms/report_printing.h"
 #include "tally/dir_table.h"
 #include "view/results_window_owner.h"
@@ -18,11 +19,11 @@ namespace app {
 // main() makes it and hands it to the main window (MainWindow::SetResultsHost).
 class ResultsWindowHost : public view::ResultsWindowOwner {
 public:
-    // owner: the main window, whose result the results window shows. The owner, the result
-    // and the window outlive the host.
+    // owner: the main window, whose result the results window shows. The owner, the result,
+    // the window and services outlive the host.
     ResultsWindowHost(QWidget& owner, const tally::DirectoryResult& result,
                       view::ResultsWindow& window, print::PrintMainWindow printing,
-                      print::PrintServices services);
+                      print::PrintServices printServices, const platform::Services& services);
 
     // Shows the result in the results window until it closes.
     void DisplayResults(const view::ShownResult& shown);
@@ -36,6 +37,7 @@ private:
     QWidget& owner_;
     const tally::DirectoryResult& result_;
     view::ResultsWindow& window_;
+    const platform::Services services_;
     print::ReportPrinting printing_;
 };
 

@@ -9,7 +9,7 @@ namespace app {
 void MainWindow::SetupButtonClick() {
     setup::DdeClientConv programManager(QStringLiteral("PROGMAN"), QStringLiteral("PROGMAN"),
                                         QStringLiteral("PROGMAN.EXE"));
-    setup::SetupDialog dialog(this, iconCreated_, programManager);
+    setup::SetupDialog dialog(this, iconCreated_, programManager, services_.Desktop);
     iconCreated_ = dialog.ShowSetup().IconCreated;
 }
 

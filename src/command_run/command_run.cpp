@@ -60,7 +60,7 @@ void CommandRun::RunCommandLine(const CommandOptions& command,
     host_.ShowSettings(settings_);
     for (int i = 0; i < command_.HelpRequests; ++i) host_.ShowHelp();
     RunCommandPath(command_.Path, kind);
-    platform::SetScreenCursor(platform::CursorKind::Default);
+    services_.Desktop.SetCursor(platform::CursorKind::Default);
     if (!batch_) return;
     // No user to end the run: it ends as if -X had been given, with the note on what it
     // could not read.

@@ -32,7 +32,7 @@ class CommandRun {
 public:
     // host: where the run walks and shows; result: the one result, the host's; services:
     // what it asks of the process (its numbers and sizes are read and written in the
-    // regional settings). All outlive the run.
+    // regional settings, its hourglass shown on the desktop). All outlive the run.
     CommandRun(RunHost& host, tally::DirectoryResult& result, const platform::Services& services)
         : host_(host), result_(result), services_(services) {}
 

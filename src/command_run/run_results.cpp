@@ -81,7 +81,7 @@ void CommandRun::OpenResultsFile(const QString& name) {
         tally::Outcome::Done)
         return;
     {
-        platform::Hourglass busy;
+        const platform::Hourglass busy(services_.Desktop);
         tally::SortDirs(result_, settings_.Sort());
     }
     ShowResults();
@@ -91,12 +91,12 @@ void CommandRun::OpenResultsFile(const QString& name) {
 // gave; with a window the file is the one just opened.
 tally::Outcome CommandRun::ReadNamingFile(const QString& file, tally::Counting counting,
                                           const results_file::ReadWatch& watch) {
-    if (!batch_) return results_file::ReadResultsFile(result_, file, counting, watch);
+    if (!batch_) return results_file::ReadResultsFile(services_, result_, file, counting, watch);
     tally::Outcome read = tally::Outcome::Failed;
     std::vector<platform::MessageBoxCall> calls;
     {
         const platform::HeldMessages held;
-        read = results_file::ReadResultsFile(result_, file, counting, watch);
+        read = results_file::ReadResultsFile(services_, result_, file, counting, watch);
         calls = held.Calls();
     }
     const QString shown = file == QLatin1String("-") ? QStringLiteral("standard input") : file;
@@ -150,10 +150,10 @@ void CommandRun::Compare(results_file::CompareKind kind, bool fromCommandLine) {
 void CommandRun::CombineCommandFiles() {
     if (!TakeListingFilter()) return;
     {
-        platform::Hourglass busy;
-        if (results_file::CombineResults(result_, command_.CombineTop, command_.CombineSubs,
-                                         ShownReads(host_.ShowWorkProgress())) !=
-            tally::Outcome::Done)
+        const platform::Hourglass busy(services_.Desktop);
+        if (results_file::CombineResults(
+                services_, result_, command_.CombineTop, command_.CombineSubs,
+                ShownReads(host_.ShowWorkProgress())) != tally::Outcome::Done)
             return;
         tally::SortDirs(result_, settings_.Sort());
     }
@@ -179,7 +179,7 @@ bool CommandRun::WriteCommandExport(const QString& directory) {
             shown->Walking(c.Directories, c.Files, c.Bytes, path);
         };
     }
-    std::ignore = script_output::WriteOutputFile(command_.ExportTo, [&](QIODevice& out) {
+    std::ignore = script_output::WriteOutputFile(services_, command_.ExportTo, [&](QIODevice& out) {
         // Owners and times asked for go into the fields ncdu -e writes them in.
         const tally::FactsAsked& facts = command_.Shape.Facts;
         walk = script_output::WriteExport(platform::NameBytes(start), settings_.Excludes, out,
@@ -194,13 +194,14 @@ bool CommandRun::WriteCommandExport(const QString& directory) {
 void CommandRun::WriteCommandOutput() {
     // A write that fails has shown its box; nothing else follows from it.
     if (!command_.Format) {
-        std::ignore = results_file::WriteResultsFile(result_, command_.SaveTo);
+        std::ignore = results_file::WriteResultsFile(services_, result_, command_.SaveTo);
         return;
     }
     const view::DisplayUnits units = settings_.Units(services_.Regional);
     const script_output::ListingFormat format = *command_.Format;
     std::ignore = script_output::WriteOutputFile(
-        command_.SaveTo.isEmpty() ? QStringLiteral("-") : command_.SaveTo, [&](QIODevice& out) {
+        services_, command_.SaveTo.isEmpty() ? QStringLiteral("-") : command_.SaveTo,
+        [&](QIODevice& out) {
             return script_output::WriteListing(result_, format, units, out, command_.Shape);
         });
 }
@@ -210,10 +211,11 @@ void CommandRun::ShowResults() {
     const bool pictured = !command_.TreemapTo.isEmpty();
     if (pictured) {
         const view::DisplayUnits units = settings_.Units(services_.Regional);
-        std::ignore = script_output::WriteOutputFile(command_.TreemapTo, [&](QIODevice& out) {
-            return script_output::WriteTreemapPicture(command_.TreemapTo, result_, units,
-                                                      host_.TreemapPng(), out);
-        });
+        std::ignore =
+            script_output::WriteOutputFile(services_, command_.TreemapTo, [&](QIODevice& out) {
+                return script_output::WriteTreemapPicture(command_.TreemapTo, result_, units,
+                                                          host_.TreemapPng(), out);
+            });
         command_.TreemapTo.clear();
     }
     if (!command_.SaveTo.isEmpty() || command_.Format || (pictured && !command_.Print)) {

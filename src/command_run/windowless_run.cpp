@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/name_text.h"
 #include "platform/regional.h"
+#include "platform/services.h"
 
 namespace command_run {
 
@@ -97,7 +98,9 @@ int RunWithoutWindow(int argc, char** argv, tally::TreeScanner* scanner) {
     if (TellRunMistake(command, true)) return 2;
     platform::BatchResponder boxes;
     const platform::ResponderInForce inForce(boxes);
-    WindowlessHost host(scanner, {regional});
+    platform::NoDesktop desktop;
+    platform::NoDialogs dialogs;
+    WindowlessHost host(scanner, {regional, desktop, dialogs});
     return host.Run(command).ExitStatus();
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // What the program asks of the desktop it runs on: a cursor on the screen, a file or a page
 // opened with the desktop's own opener, and the program's manual in its own help window.
-// main() makes the one the program uses and puts it in force while it runs; a test puts in
-// force one of its own. With none in force nothing is shown or opened (a run without a
-// window, a test of code that needs none).
+// main() makes the one the program uses and hands it down (see Services); a test makes one
+// of its own. A run without a window has NoDesktop: nothing is shown or opened.
 
 #include <QString>
 #include <QUrl>
@@ -46,20 +45,14 @@ private:
     QString manual_;
 };
 
-// While it lives, desktop (not owned, outliving it) is the one the program asks; the one
-// before it is asked again when it goes.
-class DesktopInForce {
+// A run without a window: it keeps the cursor asked for and shows and opens nothing.
+class NoDesktop final : public Desktop {
 public:
-    explicit DesktopInForce(Desktop& desktop);
-    ~DesktopInForce();
-    DesktopInForce(const DesktopInForce&) = delete;
-    DesktopInForce& operator=(const DesktopInForce&) = delete;
+    bool Open(const QUrl&) override { return false; }
+    bool ViewManual(const QUrl&) override { return false; }
 
-private:
-    Desktop* const before_;
+protected:
+    void ShowCursor(CursorKind) override {}
 };
-
-// The desktop in force; nullptr when there is none.
-Desktop* DesktopInUse();
 
 }  // namespace platform

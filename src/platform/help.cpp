@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/desktop.h"
 #include "platform/manual.h"
 #include "platform/message_box.h"
 
@@ -15,14 +16,14 @@ bool IsHtml(const QString& path) {
 }
 
 // The program's manual, in the browser when the user prefers it, else in the help window.
-bool ShowManual(int context) {
-    const QUrl url = ManualUrl(context);
-    return (ManualInBrowser() && OpenManualInBrowser(url)) || ViewManual(url);
+bool ShowManual(Desktop& desktop, int context) {
+    const QUrl url = ManualUrl(desktop, context);
+    return (ManualInBrowser() && OpenManualInBrowser(desktop, url)) || desktop.ViewManual(url);
 }
 }  // namespace
 
-QString ExistingHelpFile() {
-    const QString file = HelpFile();
+QString ExistingHelpFile(const Desktop& desktop) {
+    const QString file = desktop.HelpFile();
     if (QFileInfo(file).isFile()) return file;
     const QFileInfo info(file);
     const QString base = info.dir().filePath(info.completeBaseName());
@@ -39,24 +40,25 @@ QUrl HelpUrl(const QString& existingFile, int context) {
     return url;
 }
 
-bool OpenManualInBrowser(const QUrl& url) {
+bool OpenManualInBrowser(Desktop& desktop, const QUrl& url) {
     const QUrl onDisk = ManualUrlOnDisk(url);
-    return !onDisk.isEmpty() && OpenWithDesktop(onDisk);
+    return !onDisk.isEmpty() && desktop.Open(onDisk);
 }
 
-void ShowHelp(int context) {
-    const QString file = ExistingHelpFile();
+void ShowHelp(Desktop& desktop, int context) {
+    const QString file = ExistingHelpFile(desktop);
     if (file.isEmpty()) {
-        if (!ManualExists()) {
-            MessageDlg(QStringLiteral("The help file %1 was not found.").arg(HelpFile()),
+        if (!ManualExists(desktop)) {
+            MessageDlg(QStringLiteral("The help file %1 was not found.").arg(desktop.HelpFile()),
                        MsgKind::Information, MsgButtons::Ok);
-        } else if (!ShowManual(context)) {
-            MessageDlg(QStringLiteral("The help file %1 could not be opened.").arg(Manual()),
-                       MsgKind::Information, MsgButtons::Ok);
+        } else if (!ShowManual(desktop, context)) {
+            MessageDlg(
+                QStringLiteral("The help file %1 could not be opened.").arg(desktop.Manual()),
+                MsgKind::Information, MsgButtons::Ok);
         }
         return;
     }
-    if (!OpenWithDesktop(HelpUrl(file, context)))
+    if (!desktop.Open(HelpUrl(file, context)))
         MessageDlg(QStringLiteral("The help file %1 could not be opened.").arg(file),
                    MsgKind::Information, MsgButtons::Ok);
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/desktop.h"
 #include "platform/program_settings.h"
 
 namespace platform {
@@ -33,20 +34,20 @@ bool CopyResourceFolder(const QString& from, const QString& to) {
 }
 }  // namespace
 
-bool ManualExists() {
-    return QFileInfo(Manual()).isFile();
+bool ManualExists(const Desktop& desktop) {
+    return QFileInfo(desktop.Manual()).isFile();
 }
 
-QUrl ManualUrl(int context) {
-    const QString path = Manual();
+QUrl ManualUrl(const Desktop& desktop, int context) {
+    const QString path = desktop.Manual();
     QUrl url = InResources(path) ? QUrl(QStringLiteral("qrc") + path)
                                  : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     if (context != 0) url.setFragment(QString::number(context));
     return url;
 }
 
-QUrl ManualContentsUrl() {
-    QUrl url = ManualUrl(0);
+QUrl ManualContentsUrl(const Desktop& desktop) {
+    QUrl url = ManualUrl(desktop, 0);
     url.setFragment(QStringLiteral("contents"));
     return url;
 }

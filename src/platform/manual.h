@@ -8,17 +8,14 @@
 
 namespace platform {
 
-// The manual's main page: the desktop's in force (see desktop.h), by default
-// ":/manual/quillmere.html" among the resources.
-QString Manual();
-bool ManualExists();
-// The manual at the section of context; context 0 opens it at its start.
-QUrl ManualUrl(int context);
-// The manual's table of contents.
-QUrl ManualContentsUrl();
+class Desktop;
 
-// Shows url in the help window of the desktop in force; false when there is none.
-bool ViewManual(const QUrl& url);
+// Whether the desktop's manual (see desktop.h) is there.
+bool ManualExists(const Desktop& desktop);
+// The desktop's manual at the section of context; context 0 opens it at its start.
+QUrl ManualUrl(const Desktop& desktop, int context);
+// The manual's table of contents.
+QUrl ManualContentsUrl(const Desktop& desktop);
 
 // The user's choice, kept between runs: the manual opens in the desktop's browser.
 bool ManualInBrowser();

@@ -1,9 +1,11 @@
 #pragma once
 // What the program asks of the process around it, made by each program's main() (a test
 // makes its own) and handed down, by argument or constructor, to what needs it. None of it
-// is kept anywhere else: code that writes a number or a date reaches these through the
-// value it was given.
+// is kept anywhere else: code that writes a number or a date, shows the hourglass, opens
+// the help or a dialog reaches these through the value it was given.
 
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
 #include "platform/regional.h"
 
 namespace platform {
@@ -11,6 +13,10 @@ namespace platform {
 struct Services {
     // The number separators and the date and time formats.
     const RegionalSettings& Regional;
+    // The cursor, the desktop's opener, the help file and the manual's viewer.
+    platform::Desktop& Desktop;
+    // Who answers the dialogs the windows open: the user, a test's script, or nobody.
+    platform::Dialogs& Dialogs;
 };
 
 }  // namespace platform

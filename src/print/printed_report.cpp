@@ -6,6 +6,7 @@
 
 #include "platform/message_box.h"
 #include "platform/screen_cursor.h"
+#include "platform/services.h"
 #include "print/facts_page.h"
 #include "tally/roll_up.h"
 #include "tally/row_walk.h"
@@ -152,9 +153,10 @@ std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasR
     return (page.Bottom - (g.FirstRowY + g.RowHeight)) / g.RowHeight;
 }
 
-void PrintListing(const view::ListLayout& layout, platform::Printer& printer,
-                  const ReportSettings& settings, PrintProgress* progress) {
-    const platform::Hourglass hourglass;
+void PrintListing(const platform::Services& services, const view::ListLayout& layout,
+                  platform::Printer& printer, const ReportSettings& settings,
+                  PrintProgress* progress) {
+    const platform::Hourglass hourglass(services.Desktop);
     printer.SetTitle(QString::fromUtf8(settings.Title.data(), qsizetype(settings.Title.size())));
     if (!printer.BeginDoc()) return;
     platform::Canvas& canvas = printer.GetCanvas();

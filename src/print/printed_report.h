@@ -12,6 +12,10 @@
 #include "print/page_range.h"
 #include "view/list_layout.h"
 
+namespace platform {
+struct Services;
+}
+
 namespace print {
 
 // "Quillmere - " + the start path without its closing "/"; the root keeps its "/".
@@ -41,13 +45,15 @@ public:
 // less when the page holds none. The layout's metrics and FirstRowY must be set.
 std::int32_t RowsPerPage(const view::ListLayout& layout, const platform::CanvasRect& page);
 
-// Prints the result that layout shows on printer, with the hourglass up meanwhile. The
+// Prints the result that layout shows on printer, with the hourglass up on services'
+// desktop meanwhile. The
 // report is drawn with a copy of layout, its units and range, laid out on the paper;
 // layout is only read. Refusals (a printer that cannot start, a page that holds no row, a
 // range after the last page) are shown in message boxes and print nothing. progress, when
 // given, is told of each page and can stop the print: the document is then abandoned,
 // without a message.
-void PrintListing(const view::ListLayout& layout, platform::Printer& printer,
-                  const ReportSettings& settings, PrintProgress* progress = nullptr);
+void PrintListing(const platform::Services& services, const view::ListLayout& layout,
+                  platform::Printer& printer, const ReportSettings& settings,
+                  PrintProgress* progress = nullptr);
 
 }  // namespace print

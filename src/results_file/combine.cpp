@@ -74,13 +74,14 @@ using Pieces = std::vector<std::unique_ptr<tally::DirectoryResult>>;
 
 // Reads file into r counting as counting says (for an export); a box the reader shows is
 // told as this file's, in one box that names it, and a file cut short is refused too.
-tally::Outcome ReadPiece(tally::DirectoryResult& r, const QString& file, tally::Counting counting,
+tally::Outcome ReadPiece(const platform::Services& services, tally::DirectoryResult& r,
+                         const QString& file, tally::Counting counting,
                          const ReadWatcher& watcher) {
     tally::Outcome read = tally::Outcome::Failed;
     std::vector<platform::MessageBoxCall> calls;
     {
         const platform::HeldMessages held;
-        read = ReadResultsFile(r, file, counting, WatchOf(watcher, file));
+        read = ReadResultsFile(services, r, file, counting, WatchOf(watcher, file));
         calls = held.Calls();
     }
     if (read == tally::Outcome::Done && calls.empty()) return read;
@@ -119,8 +120,9 @@ std::vector<std::size_t> GraftOrder(const Pieces& pieces) {
 
 }  // namespace
 
-tally::Outcome CombineResults(tally::DirectoryResult& r, const QString& top,
-                              const QStringList& subs, const ReadWatcher& watcher) {
+tally::Outcome CombineResults(const platform::Services& services, tally::DirectoryResult& r,
+                              const QString& top, const QStringList& subs,
+                              const ReadWatcher& watcher) {
     r.FreeDirRecords();
     Pieces pieces;
     QStringList names{top};
@@ -130,7 +132,7 @@ tally::Outcome CombineResults(tally::DirectoryResult& r, const QString& top,
         // An export among the subtrees is counted as the top result was.
         const tally::Counting counting =
             pieces[0]->Header().Making.Counted.value_or(tally::Counting{});
-        if (ReadPiece(*pieces.back(), name, counting, watcher) != tally::Outcome::Done)
+        if (ReadPiece(services, *pieces.back(), name, counting, watcher) != tally::Outcome::Done)
             return tally::Outcome::Failed;
         if (const QString unfit = Unfit(*pieces.back(), name, *pieces[0], top); !unfit.isEmpty())
             return Fail(unfit + QStringLiteral(" Nothing has been combined."));

@@ -10,6 +10,10 @@
 #include "tally/dir_table.h"
 #include "tally/outcome.h"
 
+namespace platform {
+struct Services;
+}
+
 namespace results_file {
 
 // Empties r, reads the results file top and every file of subs (an export counted as top
@@ -20,8 +24,9 @@ namespace results_file {
 // box naming the file (r is then empty): a file could not be read whole, holds a
 // comparison or was counted another way than top, a sub's start path is no directory of
 // the result it would go into, or two subs have one start path. watcher watches the read
-// of each file.
-tally::Outcome CombineResults(tally::DirectoryResult& r, const QString& top,
-                              const QStringList& subs, const ReadWatcher& watcher = {});
+// of each file; services' desktop shows the hourglass while each is read.
+tally::Outcome CombineResults(const platform::Services& services, tally::DirectoryResult& r,
+                              const QString& top, const QStringList& subs,
+                              const ReadWatcher& watcher = {});
 
 }  // namespace results_file

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "platform/screen_cursor.h"
 #include "results_file/comparison.h"
 #include "results_file/making_text.h"
 #include "results_file/results_file.h"
@@ -18,11 +17,11 @@ namespace results_file {
 namespace {
 
 using platform::CursorKind;
-using platform::SetScreenCursor;
 
 // Every way out of the command ends with the normal cursor.
 struct NormalCursorAtEnd {
-    ~NormalCursorAtEnd() { SetScreenCursor(CursorKind::Default); }
+    platform::Desktop& Desktop;
+    ~NormalCursorAtEnd() { Desktop.SetCursor(CursorKind::Default); }
 };
 
 // The threshold of one include box: the typed size made positive for increases and
@@ -110,24 +109,25 @@ QString Capitals(const std::string& path) {
 }
 
 // The later result from a second file.
-tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& request,
-                         const CompareHooks& hooks, const std::string& earlierPath,
-                         tally::Counting counting) {
+tally::Outcome ReadLater(const platform::Services& services, tally::DirectoryResult& r,
+                         const CompareRequest& request, const CompareHooks& hooks,
+                         const std::string& earlierPath, tally::Counting counting) {
+    platform::Desktop& desktop = services.Desktop;
     std::optional<QString> name = request.File2;
     if (!request.FromCommandLine) {
-        SetScreenCursor(CursorKind::Default);
+        desktop.SetCursor(CursorKind::Default);
         name = hooks.AskResultsFile(QStringLiteral("Open 2nd Directory Record"));
     }
     if (!name) return tally::Outcome::Cancelled;
-    SetScreenCursor(CursorKind::Hourglass);
+    desktop.SetCursor(CursorKind::Hourglass);
     if (const tally::Outcome read =
-            ReadResultsFile(r, *name, counting, WatchOf(hooks.WatchRead, *name));
+            ReadResultsFile(services, r, *name, counting, WatchOf(hooks.WatchRead, *name));
         read != tally::Outcome::Done) {
         return read;
     }
     const std::string& laterPath = r.Header().ResultPath;
     if (!request.FromCommandLine && Capitals(earlierPath) != Capitals(laterPath)) {
-        SetScreenCursor(CursorKind::Default);
+        desktop.SetCursor(CursorKind::Default);
         const QString question =
             QStringLiteral("1st file is for ") + QString::fromStdString(earlierPath) +
             QStringLiteral(" but 2nd is for ") + QString::fromStdString(laterPath) +
@@ -138,17 +138,17 @@ tally::Outcome ReadLater(tally::DirectoryResult& r, const CompareRequest& reques
         }
     }
     // The read ended with the normal cursor; the sort, merge and rebuild are still to come.
-    SetScreenCursor(CursorKind::Hourglass);
+    desktop.SetCursor(CursorKind::Hourglass);
     tally::SortDirs(r, tally::SortKey::Name);
     return tally::Outcome::Done;
 }
 
 // The later result walked from the disk.
-tally::Outcome WalkLater(tally::Counting counting, const tally::ExcludeRules* excludes,
-                         const CompareHooks& hooks) {
-    SetScreenCursor(CursorKind::Default);
+tally::Outcome WalkLater(platform::Desktop& desktop, tally::Counting counting,
+                         const tally::ExcludeRules* excludes, const CompareHooks& hooks) {
+    desktop.SetCursor(CursorKind::Default);
     const tally::Outcome walked = hooks.WalkPresentState(counting, excludes);
-    SetScreenCursor(CursorKind::Hourglass);
+    desktop.SetCursor(CursorKind::Hourglass);
     // A directory that now holds nothing is compared like any other: all it held is gone.
     return walked;
 }
@@ -182,7 +182,7 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
     filter.IncludeUnchanged = request.IncludeUnchanged;
     r.SetFilter(filter);
 
-    NormalCursorAtEnd normalCursor;
+    const NormalCursorAtEnd normalCursor{services.Desktop};
     CompareTemps temps;  // deleted on every way out
     std::optional<QString> first = request.File1;
     if (!request.FromCommandLine) {
@@ -191,7 +191,7 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
     }
     if (!first) return tally::Outcome::Cancelled;
     if (const tally::Outcome read =
-            ReadResultsFile(r, *first, counting, WatchOf(hooks.WatchRead, *first));
+            ReadResultsFile(services, r, *first, counting, WatchOf(hooks.WatchRead, *first));
         read != tally::Outcome::Done) {
         return read;
     }
@@ -217,7 +217,7 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
                              platform::MsgKind::Error, platform::MsgButtons::Ok);
         return tally::Outcome::Failed;
     }
-    SetScreenCursor(CursorKind::Hourglass);
+    services.Desktop.SetCursor(CursorKind::Hourglass);
     tally::SortDirs(r, tally::SortKey::Name);
     if (const tally::Outcome written = WriteCompareTemp(r, temps);
         written != tally::Outcome::Done) {
@@ -225,8 +225,9 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
     }
     r.KeepAsEarlier();
 
-    const tally::Outcome later = twoFiles ? ReadLater(r, request, hooks, earlierPath, counting)
-                                          : WalkLater(counting, excludes, hooks);
+    const tally::Outcome later = twoFiles
+                                     ? ReadLater(services, r, request, hooks, earlierPath, counting)
+                                     : WalkLater(services.Desktop, counting, excludes, hooks);
     if (later != tally::Outcome::Done) return later;
     const tally::ResultMaking laterMaking = r.Header().Making;
     if (twoFiles && !Comparable({earlier, laterMaking, QStringLiteral("2nd file")}))

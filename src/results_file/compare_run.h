@@ -70,7 +70,7 @@ tally::SizeValue FreeSpaceChange(tally::SizeValue earlier, tally::SizeValue late
 // compare mode and sorted by Sort, ready to be shown. Cancelled when the user stopped it (a dialog
 // or the walk cancelled, a question answered No); Failed after the message that said why. Either
 // way whatever was read or walked last is left in the table. Its fields are read in the
-// regional settings of services.
+// regional settings of services, and the hourglass is on its desktop while it works.
 tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& request,
                              const CompareHooks& hooks, const platform::Services& services);
 

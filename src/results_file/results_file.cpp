@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/save_file.h"
 #include "platform/screen_cursor.h"
+#include "platform/services.h"
 #include "results_file/byte_stream.h"
 #include "results_file/child_ranges.h"
 #include "results_file/entry_names.h"
@@ -219,11 +220,12 @@ static_assert(tally::kMaxRecords == 2147483647, "a message below names the table
 
 // Reads the export open in file and says how that ended.
 // shownName: the file as a message names it.
-tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, const QString& shownName,
-                              tally::Counting counting, const ReadWatch& watch) {
+tally::Outcome ReadExportFile(const platform::Services& services, tally::DirectoryResult& r,
+                              QFile& file, const QString& shownName, tally::Counting counting,
+                              const ReadWatch& watch) {
     ExportRead read;
     {
-        platform::Hourglass busy;
+        const platform::Hourglass busy(services.Desktop);
         WatchedInput input(file, watch);
         read = ReadExport(r, input, counting);
         file.close();
@@ -263,19 +265,20 @@ tally::Outcome ReadExportFile(tally::DirectoryResult& r, QFile& file, const QStr
 }
 
 // An export piped in: read as it comes, never held whole.
-tally::Outcome ReadStandardInput(tally::DirectoryResult& r, QFile& file, tally::Counting counting,
-                                 const ReadWatch& watch) {
+tally::Outcome ReadStandardInput(const platform::Services& services, tally::DirectoryResult& r,
+                                 QFile& file, tally::Counting counting, const ReadWatch& watch) {
     if (!file.open(stdin, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return Fail(QStringLiteral("An error occurred while attempting to open standard input."));
     r.ResetShape();
     if (!StartsLikeExport(file.peek(kExportHeadBytes)))
         return Warn(QStringLiteral("Standard input is not a disk usage export of ncdu or gdu."));
-    return ReadExportFile(r, file, QStringLiteral("on standard input"), counting, watch);
+    return ReadExportFile(services, r, file, QStringLiteral("on standard input"), counting, watch);
 }
 
 }  // namespace
 
-tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& fileName) {
+tally::Outcome WriteResultsFile(const platform::Services& services, const tally::DirectoryResult& r,
+                                const QString& fileName) {
     const QString failure =
         QStringLiteral("An error occurred while attempting to create ") + fileName + '.';
     const platform::SaveTarget target = platform::SaveTargetOf(fileName);
@@ -283,7 +286,7 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
     platform::SaveFile file;
     bool written = false;
     {
-        platform::Hourglass busy;
+        const platform::Hourglass busy(services.Desktop);
         const std::string trailer = TrailerBytes(r.Header().Making, FactsOf(r));
         if (file.Open(*target.Path, SavedSize(r, trailer))) {
             ByteWriter out(file.Device());
@@ -296,12 +299,14 @@ tally::Outcome WriteResultsFile(const tally::DirectoryResult& r, const QString& 
     return written ? tally::Outcome::Done : Fail(failure + ' ' + file.ErrorText() + '.');
 }
 
-tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileName,
-                               tally::Counting counting, const ReadWatch& watch) {
+tally::Outcome ReadResultsFile(const platform::Services& services, tally::DirectoryResult& r,
+                               const QString& fileName, tally::Counting counting,
+                               const ReadWatch& watch) {
     r.FreeDirRecords();
     r.SetFacts({});
     QFile file;
-    if (fileName == QLatin1String("-")) return ReadStandardInput(r, file, counting, watch);
+    if (fileName == QLatin1String("-"))
+        return ReadStandardInput(services, r, file, counting, watch);
     switch (platform::OpenRegularForReading(fileName, file)) {
         case platform::OpenedFile::Opened:
             break;
@@ -314,7 +319,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
     r.ResetShape();
     r.SetMaking({});
     if (StartsLikeExport(file.peek(kExportHeadBytes)))
-        return ReadExportFile(r, file, fileName, counting, watch);
+        return ReadExportFile(services, r, file, fileName, counting, watch);
     WatchedInput input(file, watch);
     ByteReader in(input);
     std::string magic;
@@ -325,7 +330,7 @@ tally::Outcome ReadResultsFile(tally::DirectoryResult& r, const QString& fileNam
     std::int32_t readAfterFirst = -1;  // records after the first read in full
     bool usable = false;
     {
-        platform::Hourglass busy;
+        const platform::Hourglass busy(services.Desktop);
         body = ReadBody(r, in);
         file.close();
         readAfterFirst = r.LastIndex();

@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/save_file.h"
 #include "platform/screen_cursor.h"
+#include "platform/services.h"
 
 namespace script_output {
 
@@ -32,9 +33,9 @@ bool IsStandardOutput(const QString& fileName) {
     return fileName == QLatin1String("-") || fileName == QLatin1String("/dev/stdout");
 }
 
-tally::Outcome WriteOutputFile(const QString& fileName,
+tally::Outcome WriteOutputFile(const platform::Services& services, const QString& fileName,
                                const std::function<bool(QIODevice&)>& write) {
-    platform::Hourglass busy;
+    const platform::Hourglass busy(services.Desktop);
     if (IsStandardOutput(fileName))
         return WriteStandardOutput(write) ? tally::Outcome::Done : Fail(fileName);
     const platform::SaveTarget target = platform::SaveTargetOf(fileName);

@@ -8,6 +8,10 @@
 
 #include "tally/outcome.h"
 
+namespace platform {
+struct Services;
+}
+
 namespace script_output {
 
 // Whether a file name means standard output ("-" or /dev/stdout).
@@ -17,7 +21,8 @@ bool IsStandardOutput(const QString& fileName);
 // (platform::SaveFile) that replaces the old file when write returns true and every byte is
 // on disk; write returns false when a write failed. Failed: the error box "An error
 // occurred while attempting to create FILE." was shown and any old file is as it was.
-tally::Outcome WriteOutputFile(const QString& fileName,
+// The hourglass is on services' desktop while it writes.
+tally::Outcome WriteOutputFile(const platform::Services& services, const QString& fileName,
                                const std::function<bool(QIODevice&)>& write);
 
 }  // namespace script_output

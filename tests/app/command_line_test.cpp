@@ -15,6 +15,7 @@
 #include "../testing/fixture_files.h"
 #include "../testing/hung_mount.h"
 #include "../testing/recording_desktop.h"
+#include "../testing/test_services.h"
 #include "main_window_fixture.h"
 #include "platform/drives.h"
 #include "platform/help.h"
@@ -506,7 +507,8 @@ TEST_F(CommandLineTest, WalksAndSavesWithTheSwitchesGiven) {
     EXPECT_EQ(form.Result().Record(0).TotalFiles, 3);
 
     tally::DirectoryResult reread;
-    ASSERT_EQ(results_file::ReadResultsFile(reread, saved), tally::Outcome::Done);
+    ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), reread, saved),
+              tally::Outcome::Done);
     ASSERT_EQ(reread.LastIndex(), 2);
     EXPECT_EQ(reread.Header().ResultPath, form.Result().Header().ResultPath);
     EXPECT_EQ(reread.Record(0).TotalSize, form.Result().Record(0).TotalSize);
@@ -605,7 +607,7 @@ TEST_F(CommandLineTest, QuestionMarkOpensTheMainHelpTopic) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     WriteFile(dir.filePath(QStringLiteral("QUILLMER.html")), 1);
-    testing_support::RecordingDesktop desktop;
+    testing_support::RecordingDesktop& desktop = services.Desktop;
     desktop.SetHelpFile(dir.filePath(QStringLiteral("QUILLMER.HLP")));
     Run({"-?", nowhere});
     ASSERT_EQ(desktop.Opened.size(), 1u);

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "../testing/mnemonics.h"
+#include "../testing/recording_desktop.h"
 #include "../testing/tab_cycle.h"
 #include "app/exclude_dialog.h"
 #include "main_window_fixture.h"
@@ -71,7 +72,7 @@ TEST_F(KeyboardReach, SpaceOnDiskLeavesTheClusterControlsOut) {
 
 TEST_F(KeyboardReach, AColourFieldReachedByTabOpensWithSpace) {
     Find<QTabWidget>("optionsTabs")->setCurrentIndex(1);
-    platform::ColorDialog::Script colorScript;
+    auto& colorScript = dialogs.Color;
     colorScript.Confirm(QColor(Qt::red));
     TabCycle(Button("changeFontButton"), true, 1);
     ASSERT_EQ(QApplication::focusWidget(), Colour("subDirColorEdit"));
@@ -83,7 +84,8 @@ TEST_F(KeyboardReach, AColourFieldReachedByTabOpensWithSpace) {
 }
 
 TEST(ExcludeDialog, TabLeavesThePatternBoxAndTypesNothing) {
-    app::ExcludeDialog dialog;
+    testing_support::RecordingDesktop desktop;
+    app::ExcludeDialog dialog(desktop);
     dialog.SetPatterns({"cache", "*.tmp"});
     auto* box = dialog.findChild<QPlainTextEdit*>("patternsEdit");
     ASSERT_TRUE(box);

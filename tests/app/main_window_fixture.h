@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "../testing/find_child.h"
+#include "../testing/scripted_dialogs.h"
 #include "../testing/scripted_messages.h"
 #include "../testing/test_services.h"
 #include "app/directory_list.h"
@@ -23,7 +24,8 @@
 
 namespace app_testing {
 
-// A main window with its progress dialog; scripted boxes while it lives.
+// A main window with its progress dialog; scripted boxes while it lives, and scripted
+// dialogs.
 class MainWindowUnderTest {
 public:
     // Lets posted work (the first paint's command line, label updates) run.
@@ -59,8 +61,9 @@ public:
 
     testing_support::ScriptedMessages messages;
     testing_support::TestServices services;
+    testing_support::ScriptedDialogs dialogs;
     app::ProgressDialog progress;
-    app::MainWindow form{progress, services.Get()};
+    app::MainWindow form{progress, services.Get(dialogs)};
 };
 
 class MainWindowFixture : public ::testing::Test, public MainWindowUnderTest {};

@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, CompareThresholdsFollowTheirCheckBoxes) {
 }
 
 TEST_F(MainWindowTest, ColourFieldsTakeTheColourOnlyWhenConfirmed) {
-    platform::ColorDialog::Script colorScript;
+    auto& colorScript = dialogs.Color;
     colorScript.Confirm(QColor(Qt::red));
     colorScript.Cancel();
     emit Colour("subDirColorEdit")->DoubleClicked();
@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, ColourFieldsTakeTheColourOnlyWhenConfirmed) {
 }
 
 TEST_F(MainWindowTest, PrintFontFollowsTheDirectoryFontUntilChosenApart) {
-    platform::FontDialog::Script fontScript;
+    auto& fontScript = dialogs.Font;
     QFont first(QStringLiteral("Liberation Serif"));
     first.setPixelSize(15);
     QFont second(QStringLiteral("Liberation Mono"));

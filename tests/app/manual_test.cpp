@@ -44,7 +44,7 @@ QSet<QString> Anchors(const QTextDocument& document) {
 }
 
 QString ManualText() {
-    QFile file(platform::Manual());
+    QFile file(platform::NoDesktop().Manual());
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "no manual among the resources";
     return QString::fromUtf8(file.readAll());
 }
@@ -53,12 +53,12 @@ class ManualTest : public ::testing::Test {
 protected:
     void SetUp() override {
         desktop.SetHelpFile(QStringLiteral("/nonexistent/QUILLMER.HLP"));
-        desktop.Viewer = [this](const QUrl& url) { window.ShowAt(url); };
+        desktop.Viewer = [this](platform::Desktop&, const QUrl& url) { window.ShowAt(url); };
         window.resize(1000, 700);
     }
 
     testing_support::RecordingDesktop desktop;
-    platform::HelpWindow window;
+    platform::HelpWindow window{desktop};
     testing_support::ScriptedMessages messages;
 };
 
@@ -72,7 +72,7 @@ TEST_F(ManualTest, EveryHelpContextOpensItsOwnSection) {
     ASSERT_TRUE(browser);
     std::map<int, int> contextAt;  // scroll position -> context shown there
     for (const int context : contexts) {
-        platform::ShowHelp(context);
+        platform::ShowHelp(desktop, context);
         const QString anchor = QString::number(context);
         EXPECT_EQ(window.Source().fragment(), anchor);
         EXPECT_TRUE(Anchors(*browser->document()).contains(anchor)) << context;
@@ -85,8 +85,8 @@ TEST_F(ManualTest, EveryHelpContextOpensItsOwnSection) {
 }
 
 TEST_F(ManualTest, GoesBackAndForwardAndFindsTextInThePage) {
-    platform::ShowHelp(help::kMainWindow);
-    platform::ShowHelp(help::kPrintOptions);
+    platform::ShowHelp(desktop, help::kMainWindow);
+    platform::ShowHelp(desktop, help::kPrintOptions);
     auto* back = testing_support::Child<QToolButton>(window, "backButton");
     auto* forward = testing_support::Child<QToolButton>(window, "forwardButton");
     auto* contents = testing_support::Child<QToolButton>(window, "contentsButton");
@@ -123,7 +123,7 @@ void Press(QWidget& widget, int key) {
 // section again (not to the contents row that held the link); Find goes on from the place
 // the reader has scrolled to.
 TEST_F(ManualTest, ForwardReturnsToTheLinkedSectionAndFindStartsWhereTheReaderIs) {
-    platform::ShowHelp(0);
+    platform::ShowHelp(desktop, 0);
     auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
     auto* back = testing_support::Child<QToolButton>(window, "backButton");
     auto* forward = testing_support::Child<QToolButton>(window, "forwardButton");
@@ -167,7 +167,7 @@ TEST_F(ManualTest, ForwardReturnsToTheLinkedSectionAndFindStartsWhereTheReaderIs
 // proportions kept); where there is room it keeps its own size. Every picture has a sharp
 // NAME@2x.png beside it for dense screens.
 TEST_F(ManualTest, PicturesNeverRunPastThePage) {
-    platform::ShowHelp(help::kResultsWindow);
+    platform::ShowHelp(desktop, help::kResultsWindow);
     auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
     ASSERT_TRUE(browser);
     auto widths = [&] {
@@ -201,7 +201,7 @@ TEST_F(ManualTest, PicturesNeverRunPastThePage) {
 // that has room for the pictures.
 TEST_F(ManualTest, PicturesAtTheirSizeFromTheFirstPageAndNoPageWiderThanTheWindow) {
     window.resize(720, 700);  // the window on a screen 1600 pixels wide at twice the scale
-    platform::ShowHelp(help::kMainWindow);
+    platform::ShowHelp(desktop, help::kMainWindow);
     QApplication::processEvents();
     auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
     ASSERT_TRUE(browser);
@@ -219,7 +219,7 @@ TEST_F(ManualTest, PicturesAtTheirSizeFromTheFirstPageAndNoPageWiderThanTheWindo
         }
     EXPECT_GT(pictures, 0);
     for (const int section : {help::kMainWindow, help::kResultsWindow, 0}) {
-        platform::ShowHelp(section);
+        platform::ShowHelp(desktop, section);
         QApplication::processEvents();
         // The page is laid out a part at a time while the program waits, and the scroll bars
         // follow its size once that is done.
@@ -230,12 +230,12 @@ TEST_F(ManualTest, PicturesAtTheirSizeFromTheFirstPageAndNoPageWiderThanTheWindo
 }
 
 TEST_F(ManualTest, EveryLinkAndPictureResolves) {
-    platform::ShowHelp(0);
+    platform::ShowHelp(desktop, 0);
     auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
     ASSERT_TRUE(browser);
     const QSet<QString> anchors = Anchors(*browser->document());
     const QString text = ManualText();
-    const QString folder = QFileInfo(platform::Manual()).path();
+    const QString folder = QFileInfo(desktop.Manual()).path();
     static const QRegularExpression reference(QStringLiteral(R"re((href|src)="([^"]*)")re"));
     int links = 0;
     for (auto m = reference.globalMatch(text); m.hasNext();) {
@@ -254,7 +254,8 @@ TEST_F(ManualTest, EveryLinkAndPictureResolves) {
 }
 
 TEST_F(ManualTest, TheBrowserGetsACopyOnDiskWithItsPictures) {
-    const QUrl onDisk = platform::ManualUrlOnDisk(platform::ManualUrl(help::kResultsWindow));
+    const QUrl onDisk =
+        platform::ManualUrlOnDisk(platform::ManualUrl(desktop, help::kResultsWindow));
     ASSERT_TRUE(onDisk.isLocalFile());
     EXPECT_EQ(onDisk.fragment(), QStringLiteral("10006"));
     QFile copy(onDisk.toLocalFile());

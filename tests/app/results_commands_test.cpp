@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "../testing/table_builder.h"
+#include "../testing/test_services.h"
 #include "main_window_fixture.h"
 #include "results_file/dialog_folder.h"
 #include "results_file/results_file.h"
@@ -27,7 +28,8 @@ protected:
                                     {path, 738000.5, 0});
         tally::RollUp(t);
         const QString file = dir_.filePath(name);
-        EXPECT_EQ(results_file::WriteResultsFile(t, file), tally::Outcome::Done);
+        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), t, file),
+                  tally::Outcome::Done);
         return file;
     }
     std::vector<std::string> Names() const {
@@ -38,7 +40,7 @@ protected:
     }
 
     QTemporaryDir dir_;
-    OpenDialog::Script openScript;
+    testing_support::DialogScript<OpenDialog, QString>& openScript = dialogs.Open;
 };
 
 TEST_F(ResultsCommands, OpenReadsSortsAndShowsTheChosenFile) {

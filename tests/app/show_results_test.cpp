@@ -59,7 +59,8 @@ protected:
         results,
         {[this] { return form.PrintSettings(); },
          [this](const print::PrintSettings& s) { form.SetPrintSettings(s); }},
-        {[this]() -> platform::Printer& { return printer.Get(); }, platform::SystemSteadyClock()}};
+        {[this]() -> platform::Printer& { return printer.Get(); }, platform::SystemSteadyClock()},
+        services.Get(dialogs)};
 };
 
 TEST_F(ShowResultsTest, SavedOrShownOrNothingThenTheRunEndsOrGoesOn) {

@@ -8,6 +8,7 @@
 
 #include "../testing/hostile_tree.h"
 #include "../testing/recording_progress.h"
+#include "../testing/test_services.h"
 #include "cluster_walk/share_giving.h"
 #include "cluster_walk/share_messages.h"
 #include "results_file/results_file.h"
@@ -21,7 +22,8 @@ namespace {
 
 // The bytes of a results file after its header's time and free space.
 QByteArray RecordsOf(const DirectoryResult& r, const QString& file) {
-    EXPECT_EQ(results_file::WriteResultsFile(r, file), Outcome::Done);
+    EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r, file),
+              Outcome::Done);
     QFile f(file);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll().mid(22);

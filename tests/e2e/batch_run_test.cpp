@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../testing/export_tools.h"
+#include "../testing/test_services.h"
 #include "quillmere_process.h"
 #include "results_file/results_file.h"
 #include "tally/dir_table.h"
@@ -39,7 +40,9 @@ QByteArray RecordBytes(const QString& path) {
 
 tally::DirectoryResult Read(const QString& path) {
     tally::DirectoryResult r;
-    EXPECT_EQ(results_file::ReadResultsFile(r, path), tally::Outcome::Done) << path.toStdString();
+    EXPECT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), r, path),
+              tally::Outcome::Done)
+        << path.toStdString();
     return r;
 }
 

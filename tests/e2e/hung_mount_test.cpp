@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "../testing/child_processes.h"
+#include "../testing/test_services.h"
 #include "piped_run.h"
 #include "results_file/results_file.h"
 
@@ -62,7 +63,8 @@ protected:
     }
     tally::DirectoryResult Saved(const QString& file) const {
         tally::DirectoryResult r;
-        EXPECT_EQ(results_file::ReadResultsFile(r, file), tally::Outcome::Done);
+        EXPECT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), r, file),
+                  tally::Outcome::Done);
         return r;
     }
 

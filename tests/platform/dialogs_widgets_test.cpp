@@ -7,12 +7,15 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "../testing/recording_desktop.h"
+#include "../testing/scripted_dialogs.h"
 #include "platform/widgets/color_dialog.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/font_dialog.h"
 #include "platform/widgets/glyph_icon.h"
 #include "platform/widgets/printer_setup_dialog.h"
 #include "platform/widgets/return_presses_buttons.h"
+#include "platform/widgets/shown_dialogs.h"
 
 namespace {
 
@@ -31,49 +34,64 @@ TEST(FileDialogs, SystemFiltersBecomeQtNameFilters) {
 }
 
 TEST(ScriptedDialogs, AnswersInOrderAndRecordsTheProperties) {
-    platform::OpenDialog::Script openScript;
-    openScript.Confirm(QStringLiteral("/tmp/first.QMF"));
-    openScript.Cancel();
+    testing_support::ScriptedDialogs dialogs;
+    dialogs.Open.Confirm(QStringLiteral("/tmp/first.QMF"));
+    dialogs.Open.Cancel();
     platform::OpenDialog dialog;
     dialog.Title = QStringLiteral("Open 1st Directory Record");
 
-    EXPECT_TRUE(dialog.Execute());
+    EXPECT_TRUE(dialogs.Answer(dialog, nullptr));
     EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/first.QMF"));
     dialog.Title = QStringLiteral("Open 2nd Directory Record");
-    EXPECT_FALSE(dialog.Execute());
+    EXPECT_FALSE(dialogs.Answer(dialog, nullptr));
     EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/first.QMF"));  // a cancel keeps the old name
-    // Unscripted, offscreen: cancelled at once rather than waiting for a user.
-    EXPECT_FALSE(dialog.Execute());
+    // With no answer left: cancelled at once rather than waiting for a user.
+    EXPECT_FALSE(dialogs.Answer(dialog, nullptr));
 
-    const auto& answered = openScript.Answered;
+    const auto& answered = dialogs.Open.Answered;
     ASSERT_EQ(answered.size(), 3u);
     EXPECT_EQ(answered[0].Title, QStringLiteral("Open 1st Directory Record"));
     EXPECT_EQ(answered[1].Title, QStringLiteral("Open 2nd Directory Record"));
-    // Scripts of one kind of dialog do not answer another kind.
-    platform::SaveDialog::Script saveScript;
-    openScript.Confirm(QStringLiteral("/tmp/x.QMF"));
+    // The script of one kind of dialog does not answer another kind.
+    dialogs.Open.Confirm(QStringLiteral("/tmp/x.QMF"));
     platform::SaveDialog save;
-    EXPECT_FALSE(save.Execute());
-    EXPECT_EQ(saveScript.Answered.size(), 1u);
-    EXPECT_EQ(openScript.Answered.size(), 3u);
+    EXPECT_FALSE(dialogs.Answer(save, nullptr));
+    EXPECT_EQ(dialogs.Save.Answered.size(), 1u);
+    EXPECT_EQ(dialogs.Open.Answered.size(), 3u);
+}
+
+TEST(ShownDialogs, OffscreenEveryDialogIsCancelledUnseen) {
+    testing_support::RecordingDesktop desktop;
+    platform::ShownDialogs shown(desktop);
+    platform::OpenDialog open;
+    open.FileName = QStringLiteral("/tmp/kept.QMF");
+    platform::ColorDialog color;
+    color.Color = Qt::cyan;
+    platform::FontDialog font;
+    EXPECT_FALSE(shown.Answer(open, nullptr));
+    EXPECT_FALSE(shown.Answer(color, nullptr));
+    EXPECT_FALSE(shown.Answer(font, nullptr));
+    EXPECT_EQ(open.FileName, QStringLiteral("/tmp/kept.QMF"));
+    EXPECT_EQ(color.Color, QColor(Qt::cyan));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(ScriptedDialogs, ColorIsKeptUnlessConfirmed) {
-    platform::ColorDialog::Script colorScript;
+    testing_support::ScriptedDialogs dialogs;
     platform::ColorDialog dialog;
     dialog.Color = Qt::cyan;
-    colorScript.Cancel();
-    EXPECT_FALSE(dialog.Execute());
+    dialogs.Color.Cancel();
+    EXPECT_FALSE(dialogs.Answer(dialog, nullptr));
     EXPECT_EQ(dialog.Color, QColor(Qt::cyan));
-    colorScript.Confirm(QColor(Qt::red));
-    EXPECT_TRUE(dialog.Execute());
+    dialogs.Color.Confirm(QColor(Qt::red));
+    EXPECT_TRUE(dialogs.Answer(dialog, nullptr));
     EXPECT_EQ(dialog.Color, QColor(Qt::red));
 }
 
 TEST(FontDialog, ChosenFontIsPixelSizedWithinTheLimits) {
     const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
     auto pixels = [dpi](double points) { return int(std::lround(points * dpi / 72.0)); };
-    platform::FontDialog::Script fontScript;
+    testing_support::ScriptedDialogs dialogs;
     platform::FontDialog dialog;
     dialog.MinFontSize = 4;
     dialog.MaxFontSize = 30;
@@ -85,8 +103,8 @@ TEST(FontDialog, ChosenFontIsPixelSizedWithinTheLimits) {
         QFont chosen(QStringLiteral("Liberation Serif"));
         chosen.setPointSizeF(c.points);
         chosen.setItalic(true);
-        fontScript.Confirm(chosen);
-        ASSERT_TRUE(dialog.Execute());
+        dialogs.Font.Confirm(chosen);
+        ASSERT_TRUE(dialogs.Answer(dialog, nullptr));
         EXPECT_EQ(dialog.Font.pixelSize(), c.expectedPixels) << c.points;
         EXPECT_EQ(dialog.Font.family(), QStringLiteral("Liberation Serif"));
         EXPECT_TRUE(dialog.Font.italic());

@@ -39,7 +39,7 @@ protected:
             return browserWorks;
         };
         desktop.SetManual(dir.filePath(QStringLiteral("manual.html")));  // made by a test
-        desktop.Viewer = [this](const QUrl& url) { viewed.push_back(url); };
+        desktop.Viewer = [this](platform::Desktop&, const QUrl& url) { viewed.push_back(url); };
     }
     void TearDown() override { platform::SetManualInBrowser(false); }
 
@@ -53,20 +53,20 @@ protected:
 };
 
 TEST_F(HelpTest, NoHelpFileAndNoManualGiveAnInformationBox) {
-    platform::ShowHelp(10001);
+    platform::ShowHelp(desktop, 10001);
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(viewed.empty());
     ASSERT_EQ(messages.Calls.size(), 1u);
     EXPECT_EQ(messages.Calls[0].Kind, platform::MsgKind::Information);
     EXPECT_EQ(messages.Calls[0].Text,
-              QStringLiteral("The help file %1 was not found.").arg(platform::HelpFile()));
+              QStringLiteral("The help file %1 was not found.").arg(desktop.HelpFile()));
 }
 
 TEST_F(HelpTest, HtmlHelpOpensAtTheContext) {
     Touch(dir.filePath(QStringLiteral("QUILLMER.htm")));
     Touch(dir.filePath(QStringLiteral("QUILLMER.html")));
-    platform::ShowHelp(10003);
-    platform::ShowHelp(0);
+    platform::ShowHelp(desktop, 10003);
+    platform::ShowHelp(desktop, 0);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].fragment(), QStringLiteral("10003"));
     EXPECT_EQ(opened[0].toLocalFile(), dir.filePath(QStringLiteral("QUILLMER.html")));
@@ -77,7 +77,7 @@ TEST_F(HelpTest, HtmlHelpOpensAtTheContext) {
 TEST_F(HelpTest, TheHelpFileItselfComesFirst) {
     Touch(dir.filePath(QStringLiteral("QUILLMER.html")));
     Touch(dir.filePath(QStringLiteral("QUILLMER.HLP")));
-    platform::ShowHelp(10005);
+    platform::ShowHelp(desktop, 10005);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toLocalFile(), dir.filePath(QStringLiteral("QUILLMER.HLP")));
 }
@@ -85,7 +85,7 @@ TEST_F(HelpTest, TheHelpFileItselfComesFirst) {
 TEST_F(HelpTest, ManualOpensAtTheContextInTheHelpWindowOrThePreferredBrowser) {
     const QString manual = dir.filePath(QStringLiteral("manual.html"));
     Touch(manual);
-    platform::ShowHelp(10006);
+    platform::ShowHelp(desktop, 10006);
     ASSERT_EQ(viewed.size(), 1u);
     EXPECT_EQ(viewed[0].toLocalFile(), manual);
     EXPECT_EQ(viewed[0].fragment(), QStringLiteral("10006"));
@@ -93,13 +93,13 @@ TEST_F(HelpTest, ManualOpensAtTheContextInTheHelpWindowOrThePreferredBrowser) {
 
     platform::SetManualInBrowser(true);
     EXPECT_TRUE(platform::ManualInBrowser());
-    platform::ShowHelp(10011);
+    platform::ShowHelp(desktop, 10011);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toLocalFile(), manual);
     EXPECT_EQ(opened[0].fragment(), QStringLiteral("10011"));
     // No browser: the help window after all.
     browserWorks = false;
-    platform::ShowHelp(10012);
+    platform::ShowHelp(desktop, 10012);
     ASSERT_EQ(viewed.size(), 2u);
     EXPECT_EQ(viewed[1].fragment(), QStringLiteral("10012"));
     EXPECT_TRUE(messages.Calls.empty());
@@ -108,7 +108,7 @@ TEST_F(HelpTest, ManualOpensAtTheContextInTheHelpWindowOrThePreferredBrowser) {
 TEST_F(HelpTest, AHelpFileBesideTheProgramWinsOverTheManual) {
     Touch(dir.filePath(QStringLiteral("manual.html")));
     Touch(dir.filePath(QStringLiteral("QUILLMER.html")));
-    platform::ShowHelp(10002);
+    platform::ShowHelp(desktop, 10002);
     EXPECT_TRUE(viewed.empty());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toLocalFile(), dir.filePath(QStringLiteral("QUILLMER.html")));
@@ -162,7 +162,7 @@ Clicks Click(std::initializer_list<QMessageBox::StandardButton> buttons) {
 
 TEST_F(HelpTest, QtBoxesAnswerWithTheButtonPressedAndStayOpenForHelp) {
     Touch(dir.filePath(QStringLiteral("QUILLMER.html")));
-    platform::QtMessageResponder boxes;
+    platform::QtMessageResponder boxes(desktop);
     const platform::MessageBoxCall question{
         platform::MsgKind::Confirmation, platform::MsgButtons::YesNo, QStringLiteral("Again?"), 0};
     Click({QMessageBox::Yes});

@@ -14,8 +14,10 @@
 #include <QTimer>
 
 #include "../testing/mnemonics.h"
+#include "../testing/scripted_dialogs.h"
 #include "../testing/scripted_messages.h"
 #include "../testing/tab_cycle.h"
+#include "../testing/test_services.h"
 #include "platform/help_contexts.h"
 #include "platform/widgets/color_dialog.h"
 #include "platform/widgets/color_edit.h"
@@ -30,14 +32,14 @@ class PrintOptionsDialogTest : public ::testing::Test {
 protected:
     PrintOptionsDialogTest() {
         // The colour dialog of a colour field confirms dark green.
-        for (int i = 0; i < 2; ++i) colorScript.Confirm(QColor(Qt::darkGreen));
+        for (int i = 0; i < 2; ++i) dialogs.Color.Confirm(QColor(Qt::darkGreen));
         settings.Font = QFont(QStringLiteral("Liberation Serif"));
         settings.Font.setPixelSize(20);
         directoryFont.setPixelSize(11);
     }
-    platform::FontDialog::Script fontScript;
-    platform::PrinterSetupDialog::Script setupScript;
-    platform::ColorDialog::Script colorScript;
+    testing_support::ScriptedDialogs dialogs;
+    testing_support::TestServices services;
+    platform::Services Services() { return services.Get(dialogs); }
 
     print::PrintOptionsHost Host(platform::Printer& p) { return {directoryFont, resultPath, p}; }
 
@@ -64,7 +66,7 @@ TEST_F(PrintOptionsDialogTest, PresetsFromTheResultThePrinterAndThePreviousChoic
     printer.Orient = QPageLayout::Landscape;
     settings.Pages = {2, 3};
     settings.Colors.Dir = Qt::red;
-    print::PrintOptionsDialog form(nullptr, Host(printer));
+    print::PrintOptionsDialog form(nullptr, Host(printer), Services());
     const print_testing::PrintOptionsControls controls(form);
     Run(form, [&] {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Printer Options"));
@@ -88,7 +90,7 @@ TEST_F(PrintOptionsDialogTest, PresetsFromTheResultThePrinterAndThePreviousChoic
     settings.Pages = {5, print::kAllPages};
     settings.FontOwn = true;
     resultPath = "/";
-    print::PrintOptionsDialog again(nullptr, Host(printer));
+    print::PrintOptionsDialog again(nullptr, Host(printer), Services());
     const print_testing::PrintOptionsControls againControls(again);
     Run(again, [&] {
         EXPECT_EQ(againControls.titleEdit->text(), QStringLiteral("Quillmere - /"));
@@ -120,7 +122,7 @@ TEST_F(PrintOptionsDialogTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE((c.Start + " to " + c.End).toStdString());
         messages.Calls.clear();
-        print::PrintOptionsDialog form(nullptr, Host(printer));
+        print::PrintOptionsDialog form(nullptr, Host(printer), Services());
         const print_testing::PrintOptionsControls controls(form);
         bool stayedOpen = false;
         const bool printed = Run(form, [&] {
@@ -151,7 +153,7 @@ TEST_F(PrintOptionsDialogTest, PrintChecksTheRangeAndStaysOpenAfterAMessage) {
 
 TEST_F(PrintOptionsDialogTest, AllPrintsEverythingWithTheChosenOrientationAndColours) {
     settings.Pages = {2, 3};
-    print::PrintOptionsDialog form(nullptr, Host(printer));
+    print::PrintOptionsDialog form(nullptr, Host(printer), Services());
     const print_testing::PrintOptionsControls controls(form);
     const bool printed = Run(form, [&] {
         controls.pageRangeGroup->Button(0)->click();
@@ -168,7 +170,7 @@ TEST_F(PrintOptionsDialogTest, AllPrintsEverythingWithTheChosenOrientationAndCol
     EXPECT_EQ(chosen->Colors.Dir, QColor(Qt::cyan));
     EXPECT_EQ(chosen->Colors.SubDir, QColor(Qt::darkGreen));
     // The field's colour dialog is the main window's: at the field's colour, with its Help.
-    const auto& shown = colorScript.Answered;
+    const auto& shown = dialogs.Color.Answered;
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Color, settings.Colors.SubDir);
     EXPECT_TRUE(shown[0].ShowHelpButton);
@@ -178,7 +180,7 @@ TEST_F(PrintOptionsDialogTest, AllPrintsEverythingWithTheChosenOrientationAndCol
 TEST_F(PrintOptionsDialogTest, CancelPutsBackTheOrientationUnlessTheSetupChangedIt) {
     printer.Orient = QPageLayout::Portrait;
     {
-        print::PrintOptionsDialog form(nullptr, Host(printer));
+        print::PrintOptionsDialog form(nullptr, Host(printer), Services());
         const print_testing::PrintOptionsControls controls(form);
         EXPECT_FALSE(Run(form, [&] {
             controls.orientationGroup->Button(1)->click();
@@ -190,8 +192,8 @@ TEST_F(PrintOptionsDialogTest, CancelPutsBackTheOrientationUnlessTheSetupChanged
     }
     platform::QtPrinter qtPrinter;
     qtPrinter.SetOrientation(QPageLayout::Portrait);
-    setupScript.Confirm(QPageLayout::Landscape);
-    print::PrintOptionsDialog form(nullptr, Host(qtPrinter));
+    dialogs.PrinterSetup.Confirm(QPageLayout::Landscape);
+    print::PrintOptionsDialog form(nullptr, Host(qtPrinter), Services());
     const print_testing::PrintOptionsControls controls(form);
     EXPECT_FALSE(Run(form, [&] {
         controls.setupButton->click();
@@ -200,8 +202,8 @@ TEST_F(PrintOptionsDialogTest, CancelPutsBackTheOrientationUnlessTheSetupChanged
         controls.cancelButton->click();
     }));
     EXPECT_EQ(qtPrinter.Orientation(), QPageLayout::Landscape);
-    ASSERT_FALSE(setupScript.Answered.empty());
-    EXPECT_EQ(setupScript.Answered.back().HelpContext, 10011);
+    ASSERT_FALSE(dialogs.PrinterSetup.Answered.empty());
+    EXPECT_EQ(dialogs.PrinterSetup.Answered.back().HelpContext, 10011);
 }
 
 TEST_F(PrintOptionsDialogTest, ChosenPrintFontIsShownAndComesBackWithPrintOnly) {
@@ -209,10 +211,10 @@ TEST_F(PrintOptionsDialogTest, ChosenPrintFontIsShownAndComesBackWithPrintOnly) 
     mono.setPixelSize(15);
     for (const bool print : {false, true}) {
         SCOPED_TRACE(print ? "Print" : "Cancel");
-        fontScript.Reset();
-        fontScript.Cancel();
-        fontScript.Confirm(mono);
-        print::PrintOptionsDialog form(nullptr, Host(printer));
+        dialogs.Font.Reset();
+        dialogs.Font.Cancel();
+        dialogs.Font.Confirm(mono);
+        print::PrintOptionsDialog form(nullptr, Host(printer), Services());
         const print_testing::PrintOptionsControls controls(form);
         Run(form, [&] {
             controls.changeFontButton->click();
@@ -228,15 +230,15 @@ TEST_F(PrintOptionsDialogTest, ChosenPrintFontIsShownAndComesBackWithPrintOnly) 
         }
     }
     // The font dialog opened at the print font, with the list fonts' limits.
-    ASSERT_FALSE(fontScript.Answered.empty());
-    const platform::FontDialog& asked = fontScript.Answered.front();
+    ASSERT_FALSE(dialogs.Font.Answered.empty());
+    const platform::FontDialog& asked = dialogs.Font.Answered.front();
     EXPECT_EQ(asked.Font.family(), QStringLiteral("Liberation Serif"));
     EXPECT_EQ(asked.MinFontSize, 4);
     EXPECT_EQ(asked.MaxFontSize, 30);
 }
 
 TEST_F(PrintOptionsDialogTest, PageEditsTakeOnlyDigits) {
-    print::PrintOptionsDialog form(nullptr, Host(printer));
+    print::PrintOptionsDialog form(nullptr, Host(printer), Services());
     const print_testing::PrintOptionsControls controls(form);
     controls.pageStartEdit->setEnabled(true);
     auto type = [&](int key, const QString& text) {
@@ -258,7 +260,7 @@ TEST_F(PrintOptionsDialogTest, PageEditsTakeOnlyDigits) {
 }
 
 TEST_F(PrintOptionsDialogTest, NoAcceleratorIsUsedTwiceAndEveryFieldIsNamed) {
-    print::PrintOptionsDialog form(nullptr, Host(printer));
+    print::PrintOptionsDialog form(nullptr, Host(printer), Services());
     EXPECT_EQ(testing_support::MnemonicClashes(form).join(" | ").toStdString(), "");
     EXPECT_EQ(testing_support::UnnamedFields(form).toStdString(), "");
 }
@@ -266,7 +268,7 @@ TEST_F(PrintOptionsDialogTest, NoAcceleratorIsUsedTwiceAndEveryFieldIsNamed) {
 // By Tab alone every enabled control is reached in reading order and the cycle comes back
 // round, with the page fields when Range is chosen; Space opens a colour field's dialog.
 TEST_F(PrintOptionsDialogTest, TabReachesEveryControlAndComesBackRound) {
-    print::PrintOptionsDialog form(nullptr, Host(printer));
+    print::PrintOptionsDialog form(nullptr, Host(printer), Services());
     const print_testing::PrintOptionsControls controls(form);
     const std::string all =
         "titleEdit, Portrait, All, dirColorEdit, subDirColorEdit, changeFontButton, "

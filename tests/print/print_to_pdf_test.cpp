@@ -80,7 +80,8 @@ protected:
     print::ReportPrinting printing{
         form,
         {[this] { return settings; }, [this](const print::PrintSettings& s) { settings = s; }},
-        {[this]() -> platform::Printer& { return *inUse; }, platform::SystemSteadyClock()}};
+        {[this]() -> platform::Printer& { return *inUse; }, platform::SystemSteadyClock()},
+        services.Get()};
 };
 
 TEST_F(PrintToPdf, OnePageWithTitleHeaderRowsInWalkOrderAndFooter) {

@@ -52,7 +52,8 @@ protected:
                                       &excludes),
                   Outcome::Done);
         const QString file = tmp_.filePath(QString::fromLatin1(name) + ".qmf");
-        EXPECT_EQ(results_file::WriteResultsFile(r, file), Outcome::Done);
+        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r, file),
+                  Outcome::Done);
         return file;
     }
     std::string Root() const { return tmp_.path().toStdString() + "/tree"; }
@@ -71,14 +72,17 @@ TEST_F(CombineTest, SubtreesPutTogetherGiveTheWholeWalk) {
     const QStringList subs = {Save("WINDOWS", {}, "windows"), Save("deep/d", {"D"}, "deep-d"),
                               Save("deep/d/D", {}, "deep-d-D"), Save("crowded", {}, "crowded")};
     DirectoryResult expected;
-    ASSERT_EQ(results_file::ReadResultsFile(expected, whole), Outcome::Done);
+    ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), expected, whole),
+              Outcome::Done);
     tally::SortDirs(expected, tally::SortKey::Size);
 
     // Given in any order: one inside another goes into that one.
     for (const QStringList& given : {subs, QStringList{subs[2], subs[3], subs[1], subs[0]}}) {
         SCOPED_TRACE(given.join(' ').toStdString());
         DirectoryResult combined;
-        ASSERT_EQ(results_file::CombineResults(combined, top, given), Outcome::Done);
+        ASSERT_EQ(results_file::CombineResults(testing_support::TestServices().Get(), combined, top,
+                                               given),
+                  Outcome::Done);
         tally::SortDirs(combined, tally::SortKey::Size);
         EXPECT_EQ(Rows(combined), Rows(expected));
         EXPECT_EQ(combined.Header().ResultPath, expected.Header().ResultPath);
@@ -99,14 +103,17 @@ TEST_F(CombineTest, SubtreesThatCannotGoInAreRefusedByName) {
     const QString compared = tmp_.filePath("compared.qmf");
     {
         DirectoryResult r;
-        ASSERT_EQ(results_file::ReadResultsFile(r, windows), Outcome::Done);
+        ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), r, windows),
+                  Outcome::Done);
         results_file::CompareRequest request;
         request.FromCommandLine = true;
         request.File1 = request.File2 = windows;
         ASSERT_EQ(
             results_file::RunComparison(r, request, {}, testing_support::TestServices().Get()),
             Outcome::Done);
-        ASSERT_EQ(results_file::WriteResultsFile(r, compared), Outcome::Done);
+        ASSERT_EQ(
+            results_file::WriteResultsFile(testing_support::TestServices().Get(), r, compared),
+            Outcome::Done);
     }
     const QString cut = tmp_.filePath("cut.qmf");
     {
@@ -142,7 +149,9 @@ TEST_F(CombineTest, SubtreesThatCannotGoInAreRefusedByName) {
         SCOPED_TRACE(c.Subs.join(' ').toStdString());
         boxes_.Calls.clear();
         DirectoryResult combined;
-        EXPECT_EQ(results_file::CombineResults(combined, top, c.Subs), Outcome::Failed);
+        EXPECT_EQ(results_file::CombineResults(testing_support::TestServices().Get(), combined, top,
+                                               c.Subs),
+                  Outcome::Failed);
         EXPECT_TRUE(combined.Empty());
         ASSERT_EQ(boxes_.Calls.size(), 1U);
         EXPECT_EQ(boxes_.Calls[0].Text.toStdString(), c.Message.toStdString());
@@ -153,7 +162,9 @@ TEST_F(CombineTest, SubtreesThatCannotGoInAreRefusedByName) {
 // WINDOWS): the subtree walked at WINDOWS goes in there all the same.
 TEST_F(CombineTest, AnOlderTopFileIsSearchedByTheNamesItWrote) {
     DirectoryResult older;
-    ASSERT_EQ(results_file::ReadResultsFile(older, Save("", {"WINDOWS"}, "top")), Outcome::Done);
+    ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), older,
+                                            Save("", {"WINDOWS"}, "top")),
+              Outcome::Done);
     std::int32_t windows = -1;
     for (std::int32_t i = 1; i <= older.LastIndex(); ++i)
         if (older.Record(i).Level == 2 && older.Record(i).Name.View() == "WINDOWS") windows = i;
@@ -161,10 +172,13 @@ TEST_F(CombineTest, AnOlderTopFileIsSearchedByTheNamesItWrote) {
     older.SetName(older.EditRecord(windows), "Windows");
     older.SetMaking({});
     const QString olderFile = tmp_.filePath("older.qmf");
-    ASSERT_EQ(results_file::WriteResultsFile(older, olderFile), Outcome::Done);
+    ASSERT_EQ(
+        results_file::WriteResultsFile(testing_support::TestServices().Get(), older, olderFile),
+        Outcome::Done);
 
     DirectoryResult combined;
-    ASSERT_EQ(results_file::CombineResults(combined, olderFile, {Save("WINDOWS", {}, "windows")}),
+    ASSERT_EQ(results_file::CombineResults(testing_support::TestServices().Get(), combined,
+                                           olderFile, {Save("WINDOWS", {}, "windows")}),
               Outcome::Done);
     std::int32_t files = 0;  // below Windows: those of the subtree walked at WINDOWS
     for (std::int32_t i = 1; i <= combined.LastIndex(); ++i)
@@ -180,7 +194,9 @@ TEST_F(CombineTest, SubtreeOutsideTheTopIsRefused) {
     const QString top = Save("WINDOWS", {}, "top");
     const QString outside = Save("crowded", {}, "outside");
     DirectoryResult combined;
-    EXPECT_EQ(results_file::CombineResults(combined, top, {outside}), Outcome::Failed);
+    EXPECT_EQ(results_file::CombineResults(testing_support::TestServices().Get(), combined, top,
+                                           {outside}),
+              Outcome::Failed);
     EXPECT_TRUE(combined.Empty());
     ASSERT_EQ(boxes_.Calls.size(), 1U);
     EXPECT_EQ(boxes_.Calls[0].Kind, platform::MsgKind::Error);

@@ -56,7 +56,8 @@ protected:
         tally::DirectoryResult t;
         results_testing::BuildResult(t, tree, path, time, freeSpace);
         const QString file = dir_.filePath(name);
-        EXPECT_EQ(results_file::WriteResultsFile(t, file), Outcome::Done);
+        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), t, file),
+                  Outcome::Done);
         return file;
     }
     // Compares two files as the command line does.
@@ -64,8 +65,7 @@ protected:
         request.FromCommandLine = true;
         request.File1 = earlier;
         request.File2 = later;
-        return results_file::RunComparison(r_, request, hooks_,
-                                           testing_support::TestServices().Get()) == Outcome::Done;
+        return results_file::RunComparison(r_, request, hooks_, services_.Get()) == Outcome::Done;
     }
     Rows Compare(const std::vector<Dir>& earlier, const std::vector<Dir>& later,
                  CompareRequest request = {}) {
@@ -82,7 +82,8 @@ protected:
     tally::DirectoryResult r_;
     results_file::CompareHooks hooks_;
     testing_support::ScriptedMessages messages_;
-    testing_support::RecordingDesktop desktop_;
+    testing_support::TestServices services_;
+    testing_support::RecordingDesktop& desktop_ = services_.Desktop;
 };
 
 TEST_F(Comparison, SameResultListsOnlyTheStartUnlessUnchangedIsIncluded) {
@@ -195,8 +196,12 @@ TEST_F(Comparison, KeepsEachDirectorysLaterSize) {
                                                     {"E", 20480},
                                                     {"F", 512},
                                                     {"N", 700}}));
-    ASSERT_EQ(results_file::WriteResultsFile(r_, dir_.filePath("diff.QMF")), Outcome::Done);
-    ASSERT_EQ(results_file::ReadResultsFile(r_, dir_.filePath("diff.QMF")), Outcome::Done);
+    ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r_,
+                                             dir_.filePath("diff.QMF")),
+              Outcome::Done);
+    ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), r_,
+                                            dir_.filePath("diff.QMF")),
+              Outcome::Done);
     EXPECT_TRUE(r_.Later().Empty());
 }
 
@@ -225,7 +230,9 @@ TEST(FreeSpaceChange, UnknownOnEitherSideStaysUnknown) {
 
 TEST_F(Comparison, SavedComparisonMarksLeavesAndOpensAgain) {
     Compare(kTree, {{1, ""}, {2, "A", 1, 4096}, {3, "N", 1, 1}, {2, "C"}});
-    ASSERT_EQ(results_file::WriteResultsFile(r_, dir_.filePath("diff.QMF")), Outcome::Done);
+    ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r_,
+                                             dir_.filePath("diff.QMF")),
+              Outcome::Done);
     const results_testing::RawFile saved =
         results_testing::Decode(results_testing::ReadBytes(dir_.filePath("diff.QMF")));
     // Breadth-first in name order: root; A, B, C; D, E, N; F.
@@ -235,7 +242,9 @@ TEST_F(Comparison, SavedComparisonMarksLeavesAndOpensAgain) {
     EXPECT_EQ(ranges, (std::vector<std::pair<std::int32_t, std::int32_t>>{
                           {1, 3}, {4, 6}, leaf, leaf, leaf, {7, 7}, leaf, leaf}));
     tally::DirectoryResult opened;
-    ASSERT_EQ(results_file::ReadResultsFile(opened, dir_.filePath("diff.QMF")), Outcome::Done);
+    ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), opened,
+                                            dir_.filePath("diff.QMF")),
+              Outcome::Done);
     EXPECT_EQ(opened.LastIndex(), 7);
     EXPECT_TRUE(messages_.Calls.empty());
 }
@@ -255,14 +264,13 @@ TEST_F(Comparison, AsksForBothFilesAndAboutDifferentStartPaths) {
 
     answers = {first, second};
     messages_.Script({MsgAnswer::Yes});
-    ASSERT_EQ(results_file::RunComparison(r_, {}, hooks_, testing_support::TestServices().Get()),
-              Outcome::Done);
+    ASSERT_EQ(results_file::RunComparison(r_, {}, hooks_, services_.Get()), Outcome::Done);
     EXPECT_EQ(titles, (QStringList{"Open 1st Directory Record", "Open 2nd Directory Record"}));
     EXPECT_EQ(messages_.Texts(), std::vector<QString>{question});
     EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Confirmation);
     EXPECT_EQ(messages_.Calls[0].Buttons, platform::MsgButtons::YesNo);
     EXPECT_EQ(r_.Header().ResultPath, "/new/");
-    EXPECT_EQ(platform::ScreenCursor(), platform::CursorKind::Default);
+    EXPECT_EQ(desktop_.Cursor(), platform::CursorKind::Default);
     // The hourglass was up while the comparison ran.
     EXPECT_NE(std::find(desktop_.Cursors.begin(), desktop_.Cursors.end(),
                         platform::CursorKind::Hourglass),
@@ -273,15 +281,13 @@ TEST_F(Comparison, AsksForBothFilesAndAboutDifferentStartPaths) {
 
     answers = {first, second};  // No ends it
     messages_.Calls.clear();
-    EXPECT_EQ(results_file::RunComparison(r_, {}, hooks_, testing_support::TestServices().Get()),
-              Outcome::Cancelled);
+    EXPECT_EQ(results_file::RunComparison(r_, {}, hooks_, services_.Get()), Outcome::Cancelled);
     EXPECT_EQ(messages_.Texts(), std::vector<QString>{question});
     EXPECT_FALSE(r_.Filter().CompareMode);
-    EXPECT_EQ(platform::ScreenCursor(), platform::CursorKind::Default);
+    EXPECT_EQ(desktop_.Cursor(), platform::CursorKind::Default);
 
     answers = {first};  // the second dialog cancelled
-    EXPECT_EQ(results_file::RunComparison(r_, {}, hooks_, testing_support::TestServices().Get()),
-              Outcome::Cancelled);
+    EXPECT_EQ(results_file::RunComparison(r_, {}, hooks_, services_.Get()), Outcome::Cancelled);
     EXPECT_TRUE(TempFiles().isEmpty());
 
     messages_.Calls.clear();  // the command line asks nothing
@@ -312,9 +318,8 @@ TEST_F(Comparison, StopsOnInvalidTextsBeforeReading) {
         request.DecreaseText = c.Decrease;
         request.ClusterText = c.Cluster;
         messages_.Calls.clear();
-        EXPECT_EQ(
-            results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
-            Outcome::Failed);
+        EXPECT_EQ(results_file::RunComparison(r_, request, hooks_, services_.Get()),
+                  Outcome::Failed);
         EXPECT_EQ(messages_.Texts(), std::vector<QString>{c.Text});
         EXPECT_EQ(messages_.Calls[0].Kind, MsgKind::Warning);
     }
@@ -355,7 +360,8 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     ASSERT_EQ(tally::RunTotalling(r_, root.toStdString(), {}, tally::SortKey::Name, label),
               Outcome::Done);
     const QString saved = dir_.filePath("walk.QMF");
-    ASSERT_EQ(results_file::WriteResultsFile(r_, saved), Outcome::Done);
+    ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r_, saved),
+              Outcome::Done);
 
     MakeFile(root + "/f", 150);
     QDir(root + "/gone").removeRecursively();
@@ -381,9 +387,7 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     request.Kind = CompareKind::FileWithDisk;
     request.FromCommandLine = true;
     request.File1 = saved;
-    ASSERT_EQ(
-        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
-        Outcome::Done);
+    ASSERT_EQ(results_file::RunComparison(r_, request, hooks_, services_.Get()), Outcome::Done);
     EXPECT_EQ(pointedAt, root.toStdString() + "/");
     // Where the file system allows it the temporary file has no name at all; otherwise
     // only the first one exists while the walk runs.
@@ -409,9 +413,7 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     request.SpaceOnDisk = true;
     request.ClusterText = QStringLiteral("nonsense");  // not read counting space on disk
     request.Excludes = &keep;
-    ASSERT_EQ(
-        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
-        Outcome::Done);
+    ASSERT_EQ(results_file::RunComparison(r_, request, hooks_, services_.Get()), Outcome::Done);
     ASSERT_TRUE(walkedWith);
     EXPECT_FALSE(walkedWith->SpaceOnDisk);
     EXPECT_TRUE(walkedWith->Cluster.IsZero());
@@ -421,9 +423,7 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     // Chosen on the command line: another way of counting is refused, naming both ways.
     request.CountingGiven = true;
     walkedWith.reset();
-    EXPECT_EQ(
-        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
-        Outcome::Failed);
+    EXPECT_EQ(results_file::RunComparison(r_, request, hooks_, services_.Get()), Outcome::Failed);
     EXPECT_FALSE(walkedWith);  // refused before the walk
     ASSERT_EQ(messages_.Calls.size(), 1u);
     EXPECT_EQ(messages_.Calls[0].Kind, platform::MsgKind::Warning);
@@ -439,9 +439,7 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
 
     // Other excludes are compared, with a warning that names what each left out.
     request.ExcludesGiven = true;
-    ASSERT_EQ(
-        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
-        Outcome::Done);
+    ASSERT_EQ(results_file::RunComparison(r_, request, hooks_, services_.Get()), Outcome::Done);
     EXPECT_EQ(walkedWithout, std::vector<std::string>{"keep"});
     EXPECT_EQ(messages_.Texts(),
               std::vector<QString>{"Only the disk left out \"keep\". What only one of them left "
@@ -456,9 +454,8 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     hooks_.WalkPresentState = [](tally::Counting, const tally::ExcludeRules*) {
         return Outcome::Cancelled;
     };
-    EXPECT_EQ(
-        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
-        Outcome::Cancelled);
+    EXPECT_EQ(results_file::RunComparison(r_, request, hooks_, services_.Get()),
+              Outcome::Cancelled);
     EXPECT_TRUE(messages_.Calls.empty());
     EXPECT_TRUE(TempFiles().isEmpty());
 
@@ -471,9 +468,7 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
         ASSERT_TRUE(QFile::remove(root + "/" + name) ||
                     QDir(root + "/" + name).removeRecursively());
     }
-    ASSERT_EQ(
-        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
-        Outcome::Done);
+    ASSERT_EQ(results_file::RunComparison(r_, request, hooks_, services_.Get()), Outcome::Done);
     EXPECT_EQ(results_testing::ListedRows(r_),
               (Rows{" 1 -1/-3 -100/-160", "gone 2 -1/-1 -50/-50", "keep 2 -1/-1 -10/-10"}));
     EXPECT_TRUE(messages_.Calls.empty());
@@ -482,9 +477,8 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     ASSERT_TRUE(QFile::setPermissions(root, {}));
     {
         const testing_support::WithoutPermissionOverride asUser;
-        EXPECT_EQ(
-            results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
-            Outcome::Failed);
+        EXPECT_EQ(results_file::RunComparison(r_, request, hooks_, services_.Get()),
+                  Outcome::Failed);
     }
     ASSERT_TRUE(
         QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -500,9 +494,7 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
         walked = true;
         return Outcome::Done;
     };
-    EXPECT_EQ(
-        results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
-        Outcome::Failed);
+    EXPECT_EQ(results_file::RunComparison(r_, request, hooks_, services_.Get()), Outcome::Failed);
     EXPECT_FALSE(walked);
     EXPECT_EQ(messages_.Texts(), std::vector<QString>{QString::fromStdString(
                                      "Cannot find the directory " + root.toStdString() + "/.")});
@@ -520,9 +512,8 @@ TEST_F(Comparison, SavedStartPathsOfNoDirectoryHereAreNotLookedForElsewhere) {
         request.FromCommandLine = true;
         request.File1 = saved;
         messages_.Calls.clear();
-        EXPECT_EQ(
-            results_file::RunComparison(r_, request, hooks_, testing_support::TestServices().Get()),
-            Outcome::Failed);
+        EXPECT_EQ(results_file::RunComparison(r_, request, hooks_, services_.Get()),
+                  Outcome::Failed);
         EXPECT_FALSE(pointed);
         EXPECT_EQ(messages_.Texts(), std::vector<QString>{QString::fromStdString(
                                          "Cannot find the directory " + path + ".")});

@@ -85,7 +85,9 @@ protected:
         Walk(r, tally::Counting{SizeValue::Narrow(cluster)});
     }
     void Read(DirectoryResult& r, const QString& file, tally::Counting counting) {
-        ASSERT_EQ(results_file::ReadResultsFile(r, file, counting), Outcome::Done)
+        ASSERT_EQ(
+            results_file::ReadResultsFile(testing_support::TestServices().Get(), r, file, counting),
+            Outcome::Done)
             << file.toStdString();
     }
 
@@ -143,7 +145,9 @@ TEST_F(ExportReader, TwoExportsComparedGiveTheComparisonOfTwoWalks) {
     const auto save = [this](const char* name, long double cluster) {
         DirectoryResult walked;
         Walk(walked, cluster);
-        EXPECT_EQ(results_file::WriteResultsFile(walked, File(name)), Outcome::Done);
+        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), walked,
+                                                 File(name)),
+                  Outcome::Done);
     };
     testing_support::MakeExport(ExportTool::Ncdu, tree_.Root(), File("old.json"));
     save("old-0.qmf", 0);

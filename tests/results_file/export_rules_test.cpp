@@ -11,6 +11,7 @@
 #include "../testing/export_tools.h"
 #include "../testing/scripted_messages.h"
 #include "../testing/table_builder.h"
+#include "../testing/test_services.h"
 #include "platform/clock.h"
 #include "result_fixture.h"
 #include "results_file/results_file.h"
@@ -75,7 +76,8 @@ protected:
         return results_testing::ReadBytes(file + ".gz");
     }
     Outcome Read(const QString& file, long double cluster = 0) {
-        return results_file::ReadResultsFile(r_, file, {tally::SizeValue::Narrow(cluster)});
+        return results_file::ReadResultsFile(testing_support::TestServices().Get(), r_, file,
+                                             {tally::SizeValue::Narrow(cluster)});
     }
     static std::vector<std::string> Expected(const std::vector<TableDir>& dirs,
                                              const std::string& path) {

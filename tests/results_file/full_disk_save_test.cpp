@@ -10,6 +10,7 @@
 #include "../testing/scripted_messages.h"
 #include "../testing/small_tmpfs.h"
 #include "../testing/state_folder.h"
+#include "../testing/test_services.h"
 #include "result_fixture.h"
 #include "results_file/results_file.h"
 
@@ -87,7 +88,8 @@ TEST(FullDiskSave, FailsWithTheReasonAndKeepsTheOldFileUnlessTheWholeResultFits)
         Outcome outcome = Outcome::Cancelled;
         {
             const testing_support::WithoutPermissionOverride asUser;
-            outcome = results_file::WriteResultsFile(r, target);
+            outcome =
+                results_file::WriteResultsFile(testing_support::TestServices().Get(), r, target);
         }
         if (c.Reason) {
             EXPECT_EQ(outcome, Outcome::Failed);

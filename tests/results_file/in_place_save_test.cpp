@@ -13,6 +13,7 @@
 #include "../testing/permission_override.h"
 #include "../testing/scripted_messages.h"
 #include "../testing/state_folder.h"
+#include "../testing/test_services.h"
 #include "platform/file_access.h"
 #include "platform/recovery_copy.h"
 #include "platform/save_file.h"
@@ -117,7 +118,8 @@ TEST(InPlaceSave, IsRefusedWithTheReasonWhenNoCopyCanBeKept) {
     Outcome outcome = Outcome::Cancelled;
     {
         const testing_support::WithoutPermissionOverride asUser;
-        outcome = results_file::WriteResultsFile(r, locked.Target());
+        outcome = results_file::WriteResultsFile(testing_support::TestServices().Get(), r,
+                                                 locked.Target());
     }
     EXPECT_EQ(outcome, Outcome::Failed);
     ASSERT_EQ(messages.Calls.size(), 1u);

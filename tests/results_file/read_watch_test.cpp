@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../testing/table_builder.h"
+#include "../testing/test_services.h"
 #include "results_file/results_file.h"
 
 namespace {
@@ -22,7 +23,8 @@ TEST(ReadWatch, TheReadIsToldTheBytesReadUpToTheWholeFile) {
     testing_support::BuildTable(
         written, testing_support::FromTree({"", 1, 100, {{std::string(3000, 'a'), 2, 3000, {}}}}));
     const QString saved = dir.filePath("r.qmf");
-    ASSERT_EQ(results_file::WriteResultsFile(written, saved), tally::Outcome::Done);
+    ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), written, saved),
+              tally::Outcome::Done);
     const QString exported = dir.filePath("r.json");
     {
         QFile f(exported);
@@ -33,7 +35,7 @@ TEST(ReadWatch, TheReadIsToldTheBytesReadUpToTheWholeFile) {
         SCOPED_TRACE(file.toStdString());
         std::vector<std::int64_t> told;
         tally::DirectoryResult r;
-        EXPECT_EQ(results_file::ReadResultsFile(r, file, {},
+        EXPECT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), r, file, {},
                                                 [&](std::int64_t bytes) { told.push_back(bytes); }),
                   tally::Outcome::Done);
         ASSERT_FALSE(told.empty());

@@ -55,7 +55,8 @@ TEST(ResultsFileDamage, EveryDamagedCopyIsRefusedOrRepaired) {
     const QString good = dir.filePath("good.QMF");
     const QString bad = dir.filePath("bad.QMF");
     const QString again = dir.filePath("again.QMF");
-    ASSERT_EQ(results_file::WriteResultsFile(r, good), tally::Outcome::Done);
+    ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r, good),
+              tally::Outcome::Done);
     const QByteArray valid = results_testing::ReadBytes(good);
     int accepted = 0;
 
@@ -71,7 +72,8 @@ TEST(ResultsFileDamage, EveryDamagedCopyIsRefusedOrRepaired) {
         }
         results_testing::WriteBytes(bad, bytes);
         messages.Calls.clear();
-        const tally::Outcome read = results_file::ReadResultsFile(r, bad);
+        const tally::Outcome read =
+            results_file::ReadResultsFile(testing_support::TestServices().Get(), r, bad);
         for (const QString& text : messages.Texts()) ASSERT_TRUE(Known(text)) << text.toStdString();
         // Nothing read is a failure, and only that.
         ASSERT_EQ(read, r.Empty() ? tally::Outcome::Failed : tally::Outcome::Done);
@@ -87,11 +89,14 @@ TEST(ResultsFileDamage, EveryDamagedCopyIsRefusedOrRepaired) {
 
         // What was accepted is saved as a file that reads back whole and saves the same.
         messages.Calls.clear();
-        ASSERT_EQ(results_file::WriteResultsFile(r, again), tally::Outcome::Done);
+        ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r, again),
+                  tally::Outcome::Done);
         const QByteArray saved = results_testing::ReadBytes(again);
-        ASSERT_EQ(results_file::ReadResultsFile(r, again), tally::Outcome::Done);
+        ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), r, again),
+                  tally::Outcome::Done);
         ASSERT_TRUE(messages.Calls.empty());
-        ASSERT_EQ(results_file::WriteResultsFile(r, again), tally::Outcome::Done);
+        ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r, again),
+                  tally::Outcome::Done);
         ASSERT_EQ(results_testing::ReadBytes(again), saved);
 
         results_file::CompareRequest request;

@@ -12,6 +12,7 @@
 
 #include "../testing/recording_progress.h"
 #include "../testing/scripted_messages.h"
+#include "../testing/test_services.h"
 #include "result_fixture.h"
 #include "tally/sort_dirs.h"
 #include "tally/tree_walk.h"
@@ -46,7 +47,7 @@ protected:
     void ReadRaw(const QByteArray& bytes) {
         BuildResult(r_, kTree);
         results_testing::WriteBytes(Path("in.QMF"), bytes);
-        outcome_ = ReadResultsFile(r_, Path("in.QMF"));
+        outcome_ = ReadResultsFile(testing_support::TestServices().Get(), r_, Path("in.QMF"));
     }
     RawFile ValidRaw() {
         DirectoryResult t;
@@ -77,7 +78,8 @@ TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
             .Name = {}};
     r_.SetMaking(
         {tally::Counting{tally::SizeValue::Narrow(4096)}, std::vector<std::string>{"logs"}, true});
-    ASSERT_EQ(WriteResultsFile(r_, Path("one.QMF")), Outcome::Done);
+    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("one.QMF")),
+              Outcome::Done);
     const QByteArray expected = QByteArray::fromHex(
         "514d463136303032"  // QMF16002
         "00000080a0852641"  // 738000.25
@@ -106,8 +108,10 @@ TEST_F(ResultsFile, TheTrailerSaysHowTheResultWasMadeAndIsReadStrictly) {
     const tally::ResultMaking made{tally::Counting{{}, true}, std::vector<std::string>{"a", "b/c"},
                                    true};
     r_.SetMaking(made);
-    ASSERT_EQ(WriteResultsFile(r_, Path("made.QMF")), Outcome::Done);
-    ASSERT_EQ(ReadResultsFile(r_, Path("made.QMF")), Outcome::Done);
+    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("made.QMF")),
+              Outcome::Done);
+    ASSERT_EQ(ReadResultsFile(testing_support::TestServices().Get(), r_, Path("made.QMF")),
+              Outcome::Done);
     EXPECT_EQ(r_.Header().Making.Counted->SpaceOnDisk, true);
     EXPECT_EQ(r_.Header().Making.Excludes, made.Excludes);
     EXPECT_TRUE(r_.Header().Making.ExactNames);
@@ -173,12 +177,14 @@ TEST_F(ResultsFile, WritesEveryRecordAndReadsItBack) {
     tally::SortDirs(r_,
                     tally::SortKey::Size);  // child ranges no longer in the order of their parents
     const QByteArray expected = results_testing::Encode(results_testing::RawOf(r_));
-    ASSERT_EQ(WriteResultsFile(r_, Path("t.QMF")), Outcome::Done);
+    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("t.QMF")),
+              Outcome::Done);
     ASSERT_EQ(results_testing::ReadBytes(Path("t.QMF")), expected);
     const std::vector<std::string> rows = results_testing::ListedRows(r_);
 
     DirectoryResult back;
-    ASSERT_EQ(ReadResultsFile(back, Path("t.QMF")), Outcome::Done);
+    ASSERT_EQ(ReadResultsFile(testing_support::TestServices().Get(), back, Path("t.QMF")),
+              Outcome::Done);
     EXPECT_TRUE(messages_.Calls.empty());
     EXPECT_EQ(back.Header().ResultPath, "/data/");
     EXPECT_EQ(back.Header().ResultTime, 738000.25);
@@ -186,7 +192,8 @@ TEST_F(ResultsFile, WritesEveryRecordAndReadsItBack) {
     EXPECT_EQ(back.Header().MaxLevel, 4);
     EXPECT_EQ(results_testing::ListedRows(back), rows);
     EXPECT_EQ(back.Record(0).TotalSize, Size(8192 + 4096 + 20480 + 512 + 1e6L - 4096));
-    ASSERT_EQ(WriteResultsFile(back, Path("again.QMF")), Outcome::Done);
+    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), back, Path("again.QMF")),
+              Outcome::Done);
     EXPECT_EQ(results_testing::ReadBytes(Path("again.QMF")), expected);
 }
 
@@ -205,15 +212,18 @@ TEST_F(ResultsFile, WalkedTreeReadsBackAsWalked) {
               Outcome::Done);
     ASSERT_EQ(r_.LastIndex(), 7);
     const std::vector<std::string> walked = results_testing::ListedRows(r_);
-    ASSERT_EQ(WriteResultsFile(r_, Path("walk.QMF")), Outcome::Done);
+    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("walk.QMF")),
+              Outcome::Done);
     const QByteArray saved = results_testing::ReadBytes(Path("walk.QMF"));
     EXPECT_EQ(saved, results_testing::Encode(results_testing::RawOf(r_)));
 
     DirectoryResult back;
-    ASSERT_EQ(ReadResultsFile(back, Path("walk.QMF")), Outcome::Done);
+    ASSERT_EQ(ReadResultsFile(testing_support::TestServices().Get(), back, Path("walk.QMF")),
+              Outcome::Done);
     EXPECT_EQ(results_testing::ListedRows(back), walked);
     EXPECT_EQ(back.Header().ResultPath, root.toStdString() + "/");
-    ASSERT_EQ(WriteResultsFile(back, Path("again.QMF")), Outcome::Done);
+    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), back, Path("again.QMF")),
+              Outcome::Done);
     EXPECT_EQ(results_testing::ReadBytes(Path("again.QMF")), saved);
     EXPECT_TRUE(messages_.Calls.empty());
 }
@@ -222,9 +232,11 @@ TEST_F(ResultsFile, KeepsLongNamesWhole) {
     const std::string longName(255, 'n');
     const std::string longPath = "/" + std::string(300, 'p') + "/";
     BuildResult(r_, {{1, ""}, {2, longName}, {2, "Mixed Case.Name"}}, longPath);
-    ASSERT_EQ(WriteResultsFile(r_, Path("long.QMF")), Outcome::Done);
+    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("long.QMF")),
+              Outcome::Done);
     DirectoryResult back;
-    ASSERT_EQ(ReadResultsFile(back, Path("long.QMF")), Outcome::Done);
+    ASSERT_EQ(ReadResultsFile(testing_support::TestServices().Get(), back, Path("long.QMF")),
+              Outcome::Done);
     ASSERT_EQ(back.LastIndex(), 2);
     EXPECT_EQ(back.Header().ResultPath, longPath);
     EXPECT_EQ(back.Record(1).Name.View(), longName);
@@ -232,7 +244,8 @@ TEST_F(ResultsFile, KeepsLongNamesWhole) {
 }
 
 TEST_F(ResultsFile, EmptyTableWritesAnEmptyFile) {
-    EXPECT_EQ(WriteResultsFile(r_, Path("empty.QMF")), Outcome::Done);
+    EXPECT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("empty.QMF")),
+              Outcome::Done);
     EXPECT_TRUE(QFileInfo::exists(Path("empty.QMF")));
     EXPECT_EQ(results_testing::ReadBytes(Path("empty.QMF")).size(), 0);
 }
@@ -278,7 +291,8 @@ TEST_F(ResultsFile, RefusesForeignMagicsInOrder) {
 
 TEST_F(ResultsFile, MissingFileEmptiesTheTable) {
     BuildResult(r_, kTree);
-    EXPECT_EQ(ReadResultsFile(r_, Path("none.QMF")), Outcome::Failed);
+    EXPECT_EQ(ReadResultsFile(testing_support::TestServices().Get(), r_, Path("none.QMF")),
+              Outcome::Failed);
     EXPECT_EQ(messages_.Texts(),
               std::vector<QString>{"An error occurred while attempting to open " +
                                    Path("none.QMF") + "."});
@@ -443,7 +457,7 @@ private:
 TEST_F(ResultsFile, FailedSaveKeepsTheOldFile) {
     BuildResult(r_, kTree);
     const QString target = Path("keep.QMF");
-    ASSERT_EQ(WriteResultsFile(r_, target), Outcome::Done);
+    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, target), Outcome::Done);
     const QByteArray old = results_testing::ReadBytes(target);
 
     std::vector<Dir> big = {{1, ""}};
@@ -452,7 +466,8 @@ TEST_F(ResultsFile, FailedSaveKeepsTheOldFile) {
     BuildResult(r_, big);
     {
         FileSizeLimit limit(4096);
-        EXPECT_EQ(WriteResultsFile(r_, target), Outcome::Failed);
+        EXPECT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, target),
+                  Outcome::Failed);
     }
     EXPECT_EQ(messages_.Texts(),
               std::vector<QString>{"An error occurred while attempting to create " + target +
@@ -466,7 +481,7 @@ TEST_F(ResultsFile, UncreatableFileShowsTheCreateError) {
     results_testing::WriteBytes(Path("plain"), "x");
     const QString target = Path("plain/sub.QMF");  // a file used as a directory
     BuildResult(r_, kTree);
-    EXPECT_EQ(WriteResultsFile(r_, target), Outcome::Failed);
+    EXPECT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, target), Outcome::Failed);
     EXPECT_EQ(messages_.Texts(),
               std::vector<QString>{"An error occurred while attempting to create " + target +
                                    ". Not a directory."});

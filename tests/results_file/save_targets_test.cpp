@@ -13,6 +13,7 @@
 #include "../testing/permission_override.h"
 #include "../testing/scripted_messages.h"
 #include "../testing/state_folder.h"
+#include "../testing/test_services.h"
 #include "result_fixture.h"
 #include "results_file/results_file.h"
 
@@ -188,7 +189,8 @@ TEST_F(SaveTargets, WritesRegularFilesOnlyAndFollowsOnlyLinksThatMayBeFollowed) 
         if (c.NeedsRoot && !IsRoot()) continue;
         messages_.Calls.clear();
         const QString target = c.Make();
-        EXPECT_EQ(results_file::WriteResultsFile(r_, target), c.Expected);
+        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r_, target),
+                  c.Expected);
         if (c.Expected == Outcome::Failed) {
             EXPECT_EQ(messages_.Texts(),
                       std::vector<QString>{"An error occurred while attempting to create " +
@@ -209,7 +211,8 @@ TEST_F(SaveTargets, AWritableFileInAFolderThatIsNotIsSavedInPlace) {
     ASSERT_EQ(::chmod(Bytes(Path("locked")).c_str(), 0555), 0);
     {
         const testing_support::WithoutPermissionOverride asUser;
-        EXPECT_EQ(results_file::WriteResultsFile(r_, target), Outcome::Done);
+        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r_, target),
+                  Outcome::Done);
     }
     ::chmod(Bytes(Path("locked")).c_str(), 0755);
     EXPECT_TRUE(messages_.Calls.empty());
@@ -223,7 +226,8 @@ TEST_F(SaveTargets, ReadingWhatIsNoFileReturnsAtOnceWithTheRefusal) {
     for (const QString& name : {Path("pipe.qmf"), Path("folder.qmf")}) {
         SCOPED_TRACE(name.toStdString());
         messages_.Calls.clear();
-        EXPECT_EQ(results_file::ReadResultsFile(r_, name), Outcome::Failed);
+        EXPECT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), r_, name),
+                  Outcome::Failed);
         EXPECT_EQ(messages_.Texts(), std::vector<QString>{"File is not a Quillmere saved file."});
         EXPECT_EQ(messages_.Calls[0].Kind, platform::MsgKind::Warning);
         EXPECT_TRUE(r_.Empty());

@@ -9,6 +9,7 @@
 
 #include "../testing/find_child.h"
 #include "../testing/mnemonics.h"
+#include "../testing/recording_desktop.h"
 #include "../testing/scripted_messages.h"
 #include "platform/widgets/help_context.h"
 #include "setup/auto_link.h"
@@ -35,6 +36,7 @@ const QString kLauncher = "data/applications/progman-Quillmere-Quillmere.desktop
 
 struct Dialog {
     setup::DdeClientConv conv{"PROGMAN", "PROGMAN", "PROGMAN.EXE"};
+    testing_support::RecordingDesktop desktop;
 };
 
 // Opens the form modally, runs check while it is shown, then closes it with Close.
@@ -49,7 +51,7 @@ setup::SetupOutcome ShowAndClose(setup::SetupDialog& form, const std::function<v
 
 TEST(SetupDialog, CaptionButtonsAndHelp) {
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv);
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
     EXPECT_EQ(form.windowTitle(), "Setup Options");
     EXPECT_EQ(platform::HelpContextOf(&form), 10023);
     EXPECT_EQ(form.font().pixelSize(), 13);
@@ -82,7 +84,7 @@ TEST(SetupDialog, YesCreatesTheLauncherOfThisProgram) {
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::Yes});
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv);
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
     const setup::SetupOutcome outcome =
         ShowAndClose(form, [&] { Button(form, "iconsButton")->click(); });
 
@@ -114,7 +116,7 @@ TEST(SetupDialog, YesCreatesTheLauncherOfThisProgram) {
     EXPECT_EQ(d.conv.ServiceApplication, "PROGMAN.EXE");
 
     // Every later opening of the dialog in this run shows the button disabled.
-    setup::SetupDialog again(nullptr, outcome.IconCreated, d.conv);
+    setup::SetupDialog again(nullptr, outcome.IconCreated, d.conv, d.desktop);
     EXPECT_TRUE(ShowAndClose(again, [&] {
                     EXPECT_FALSE(Button(again, "iconsButton")->isEnabled());
                 }).IconCreated);
@@ -125,7 +127,7 @@ TEST(SetupDialog, NoSendsNothing) {
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::No});
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv);
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
     EXPECT_FALSE(ShowAndClose(form, [&] { Button(form, "iconsButton")->click(); }).IconCreated);
     EXPECT_EQ(messages.Texts(), std::vector<QString>{kConfirm});
     EXPECT_TRUE(Button(form, "iconsButton")->isEnabled());
@@ -141,7 +143,7 @@ TEST(SetupDialog, UnwritableMenuFoldersGiveTheErrorAndAnotherChanceNextTime) {
     Dialog d;
     setup::SetupOutcome outcome;
     {
-        setup::SetupDialog form(nullptr, false, d.conv);
+        setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
         outcome = ShowAndClose(form, [&] { Button(form, "iconsButton")->click(); });
         ASSERT_EQ(messages.Calls.size(), 2u);
         EXPECT_EQ(messages.Calls[1].Text, "An error occurred attempting to create a menu entry.");
@@ -152,7 +154,7 @@ TEST(SetupDialog, UnwritableMenuFoldersGiveTheErrorAndAnotherChanceNextTime) {
             Button(form, "iconsButton")->isEnabled());  // for as long as this dialog is open
         EXPECT_FALSE(d.conv.Linked());
     }
-    setup::SetupDialog again(nullptr, outcome.IconCreated, d.conv);
+    setup::SetupDialog again(nullptr, outcome.IconCreated, d.conv, d.desktop);
     ShowAndClose(again, [&] { EXPECT_TRUE(Button(again, "iconsButton")->isEnabled()); });
 }
 
@@ -162,7 +164,7 @@ TEST(SetupDialog, RejectedTransactionGivesTheErrorAndClosesTheLink) {
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::Yes});
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv);
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
     EXPECT_FALSE(ShowAndClose(form, [&] { Button(form, "iconsButton")->click(); }).IconCreated);
     EXPECT_EQ(
         messages.Texts(),
@@ -173,7 +175,7 @@ TEST(SetupDialog, RejectedTransactionGivesTheErrorAndClosesTheLink) {
 TEST(SetupDialog, ExplorerLinkOnlyExplains) {
     testing_support::ScriptedMessages messages;
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv);
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
     EXPECT_FALSE(ShowAndClose(form, [&] { Button(form, "autoLinkButton")->click(); }).IconCreated);
     setup::ShowAutoLinkMessage(10);
     ASSERT_EQ(messages.Calls.size(), 2u);
@@ -190,7 +192,7 @@ TEST(SetupDialog, ExplorerLinkOnlyExplains) {
 
 TEST(SetupDialog, CloseEndsWithCancel) {
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv);
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
     ShowAndClose(form, [&] { EXPECT_TRUE(Button(form, "iconsButton")->isEnabled()); });
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_FALSE(form.isVisible());
@@ -198,7 +200,7 @@ TEST(SetupDialog, CloseEndsWithCancel) {
 
 TEST(SetupDialog, NoAcceleratorIsUsedTwiceAndEveryFieldIsNamed) {
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv);
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
     EXPECT_EQ(testing_support::MnemonicClashes(form).join(" | ").toStdString(), "");
     EXPECT_EQ(testing_support::UnnamedFields(form).toStdString(), "");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../testing/scripted_messages.h"
+#include "../testing/test_services.h"
 #include "platform/regional.h"
 
 using tally::ParseSizeText;
@@ -98,8 +99,8 @@ TEST(ParseSizeText, ALongTextIsReadWhole) {
 // Texts that parse but give a value a results file cannot hold (2^100 and more) or a
 // negative cluster size are refused like bad text, with the field's warning.
 TEST(ParseSizeField, RefusesWhatAResultsFileCannotHoldAndNegativeClusters) {
-    const platform::RegionalSettings dot =
-        platform::RegionalFrom(QLocale(QLocale::English, QLocale::UnitedStates));
+    testing_support::TestServices services;
+    services.Regional = platform::RegionalFrom(QLocale(QLocale::English, QLocale::UnitedStates));
     using tally::SizeField;
     const struct {
         const char* text;
@@ -124,7 +125,7 @@ TEST(ParseSizeField, RefusesWhatAResultsFileCannotHoldAndNegativeClusters) {
         testing_support::ScriptedMessages messages;
         SizeValue v = tally::kSizeTen;
         const QString text = QString::fromLatin1(c.text);
-        EXPECT_EQ(tally::ParseSizeField({dot}, text, c.field, v), c.ok) << c.text;
+        EXPECT_EQ(tally::ParseSizeField(services.Get(), text, c.field, v), c.ok) << c.text;
         if (c.ok) {
             EXPECT_TRUE(messages.Calls.empty()) << c.text;
             continue;

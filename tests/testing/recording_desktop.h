@@ -1,7 +1,7 @@
 #pragma once
-// A desktop for tests, in force while it lives: it records the cursors shown and what it is asked
-// to open (answering as OpenWorks says, or as Opener does when set) and shows the manual
-// with Viewer when one is set.
+// A desktop for tests: it records the cursors shown and what it is asked to open (answering
+// as OpenWorks says, or as Opener does when set) and shows the manual with Viewer when one
+// is set.
 
 #include <QUrl>
 #include <functional>
@@ -23,7 +23,7 @@ public:
     }
     bool ViewManual(const QUrl& url) override {
         if (!Viewer) return false;
-        Viewer(url);
+        Viewer(*this, url);
         return true;
     }
 
@@ -31,13 +31,10 @@ public:
     std::vector<QUrl> Opened;
     bool OpenWorks = true;
     std::function<bool(const QUrl&)> Opener;
-    std::function<void(const QUrl&)> Viewer;
+    std::function<void(platform::Desktop&, const QUrl&)> Viewer;
 
 protected:
     void ShowCursor(platform::CursorKind kind) override { Cursors.push_back(kind); }
-
-private:
-    platform::DesktopInForce inForce_{*this};
 };
 
 }  // namespace testing_support

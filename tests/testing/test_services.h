@@ -1,7 +1,11 @@
 #pragma once
 // The services a test hands to what it tests, owned by the test: the desktop's regional
-// settings, as a program reads them at its start, unless the test sets others.
+// settings, as a program reads them at its start, unless the test sets others; a desktop
+// that records the cursors shown and what is opened; and dialogs that are all cancelled,
+// unless the test hands its own (ScriptedDialogs) to Get.
 
+#include "../testing/recording_desktop.h"
+#include "platform/dialogs.h"
 #include "platform/regional.h"
 #include "platform/services.h"
 
@@ -9,8 +13,12 @@ namespace testing_support {
 
 struct TestServices {
     platform::RegionalSettings Regional = platform::SystemRegional();
+    RecordingDesktop Desktop;
+    platform::NoDialogs Dialogs;
 
-    platform::Services Get() const { return {Regional}; }
+    platform::Services Get() { return {Regional, Desktop, Dialogs}; }
+    // With dialogs (outliving what is given the services) answering the dialogs.
+    platform::Services Get(platform::Dialogs& dialogs) { return {Regional, Desktop, dialogs}; }
 };
 
 // Settings with these separators and day-first dates.

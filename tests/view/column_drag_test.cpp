@@ -110,9 +110,7 @@ protected:
         form.resize(700, 500);
         form.show();
         QCoreApplication::processEvents();
-        platform::SetScreenCursor(CursorKind::Default);
     }
-    ~ViewMouse() override { platform::SetScreenCursor(CursorKind::Default); }
 
     void Mouse(QEvent::Type type, Qt::MouseButton button, int x, int y = 100) {
         const Qt::MouseButtons held =
@@ -186,14 +184,14 @@ TEST_F(ViewMouse, SizingCursorInTheFourPixelsOfEachDivider) {
             SCOPED_TRACE("Col[" + std::to_string(i) + "] " + std::to_string(offset));
             Mouse(QEvent::MouseMove, Qt::NoButton, col[i] + offset);
             const bool near = offset >= -2 && offset <= 1;
-            EXPECT_EQ(platform::ScreenCursor(),
+            EXPECT_EQ(regional.Desktop().Cursor(),
                       near ? CursorKind::SizeHorizontal : CursorKind::Default);
         }
     }
     Mouse(QEvent::MouseMove, Qt::NoButton, col[3]);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&form, &leave);
-    EXPECT_EQ(platform::ScreenCursor(), CursorKind::Default);
+    EXPECT_EQ(regional.Desktop().Cursor(), CursorKind::Default);
 }
 
 TEST_F(ViewMouse, DraggingADividerMovesItAndThoseRightOfIt) {
@@ -312,9 +310,9 @@ TEST_F(ViewMouse, ThePanelKeepsItsMouseEventsButADragCarriesOnOverIt) {
     const ColumnPositions col = form.Layout().Geometry().Col;
     const int panelY = controls.legendLabel->mapTo(&form, QPoint(0, 2)).y();
     Mouse(QEvent::MouseMove, Qt::NoButton, col[3]);
-    ASSERT_EQ(platform::ScreenCursor(), CursorKind::SizeHorizontal);
+    ASSERT_EQ(regional.Desktop().Cursor(), CursorKind::SizeHorizontal);
     MouseOnPanel(QEvent::MouseMove, Qt::NoButton, col[3], panelY);
-    EXPECT_EQ(platform::ScreenCursor(), CursorKind::Default);
+    EXPECT_EQ(regional.Desktop().Cursor(), CursorKind::Default);
     MouseOnPanel(QEvent::MouseButtonPress, Qt::LeftButton, col[3], panelY);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     const int onLabel = controls.legendLabel->mapTo(&form, QPoint(2, 2)).x();

@@ -83,7 +83,9 @@ TEST_F(FileFactsLists, AResultListsItsFilesAndOwnersAndAComparisonWhatChanged) {
 }
 
 TEST_F(FileFactsLists, TheDialogIsATableWhoseFileRowsCopyAndOpenTheirPaths) {
-    view::FileFactsDialog files(nullptr, Table(FactsList::LargestFiles), FactsList::LargestFiles);
+    testing_support::RecordingDesktop desktop;
+    view::FileFactsDialog files(nullptr, Table(FactsList::LargestFiles), FactsList::LargestFiles,
+                                desktop);
     auto* table = testing_support::Child<QTableWidget>(files, "factsTable");
     ASSERT_TRUE(table);
     EXPECT_EQ(files.windowTitle(), "Largest Files");
@@ -95,13 +97,12 @@ TEST_F(FileFactsLists, TheDialogIsATableWhoseFileRowsCopyAndOpenTheirPaths) {
     table->setCurrentCell(1, 0);
     files.CopyCurrentPath();
     EXPECT_EQ(QApplication::clipboard()->text(), "/data/top");
-    testing_support::RecordingDesktop desktop;
     const std::vector<QUrl>& opened = desktop.Opened;
     testing_support::Child<QPushButton>(files, "openButton")->click();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toLocalFile(), "/data");  // the folder that holds it
 
-    view::FileFactsDialog owners(nullptr, Table(FactsList::Owners), FactsList::Owners);
+    view::FileFactsDialog owners(nullptr, Table(FactsList::Owners), FactsList::Owners, desktop);
     EXPECT_TRUE(testing_support::Child<QPushButton>(owners, "copyPathButton")->isHidden());
     EXPECT_EQ(testing_support::Child<QTableWidget>(owners, "factsTable")->rowCount(), 2);
 }

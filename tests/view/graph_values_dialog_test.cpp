@@ -41,7 +41,7 @@ struct GraphValues {
         return testing_support::Child<Control>(dialog, name);
     }
 
-    const view_test::TestRegional regional{",", "."};
+    view_test::TestRegional regional{",", "."};
     view::GraphValuesDialog dialog;
     QLabel* titleLabel = Find<QLabel>("titleLabel");
     QLabel* minimumLabel = Find<QLabel>("minimumLabel");

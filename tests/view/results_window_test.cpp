@@ -198,7 +198,7 @@ TEST_F(ViewForm, PrintOncePrintsWithoutTheDialogThenClosesAndOnlyOnce) {
 }
 
 TEST_F(ViewForm, SaveAsksForTheFileAndPrintForTheOptionsThenTheOwnerDoesIt) {
-    platform::SaveDialog::Script saveScript;
+    auto& saveScript = regional.Dialogs.Save;
     ShowAt(640, 400);
     saveScript.Cancel();
     controls.saveButton->click();
@@ -252,9 +252,8 @@ TEST_F(ViewForm, TheCurrentRowIsCopiedAndOpenedAndDividersMoveByKeys) {
     // dir1 has 1 file of 200 bytes, in K as the window shows it (rows are in name order).
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("/data/dir1/\t1\t1\t0.2K\t0.2K"));
 
-    testing_support::RecordingDesktop desktop;
     form.OpenCurrentRowInFileManager();
-    const std::vector<QUrl>& opened = desktop.Opened;
+    const std::vector<QUrl>& opened = regional.Desktop().Opened;
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(QStringLiteral("/data/dir1/")));
 

@@ -84,8 +84,8 @@ TEST(RowPathWindow, EveryPathHandedOutIsTheCurrentRowsOwn) {
         testing_support::RecordingOwner owner;
         form.PrepareResults({}, owner);
         form.show();
-        testing_support::RecordingDesktop desktop;
-        const std::vector<QUrl>& opened = desktop.Opened;
+        std::vector<QUrl>& opened = regional.Desktop().Opened;
+        opened.clear();
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&form)->child(0);
         ASSERT_TRUE(table && table->tableInterface());
         ASSERT_EQ(form.Rows().Count(), static_cast<std::int32_t>(c.paths.size()));
@@ -120,12 +120,12 @@ TEST(RowPathWindow, APathThatIsNotUtf8OpensUnderItsOwnBytes) {
     testing_support::RecordingProgress progress;
     ASSERT_EQ(tally::RunTotalling(result, top, {}, tally::SortKey::Name, progress, 0),
               tally::Outcome::Done);
-    const testing_support::TestServices services;
+    testing_support::TestServices services;
     view::ResultsWindow form{result, services.Get()};
     testing_support::RecordingOwner owner;
     form.PrepareResults({}, owner);
     form.show();
-    testing_support::RecordingDesktop desktop;
+    const testing_support::RecordingDesktop& desktop = services.Desktop;
     Press(form, Qt::Key_Home);
     Press(form, Qt::Key_Down);
     Trigger(form, QStringLiteral("&Open in File Manager"));

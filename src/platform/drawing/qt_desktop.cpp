@@ -32,7 +32,7 @@ bool QtDesktop::Open(const QUrl& url) {
 
 bool QtDesktop::ViewManual(const QUrl& url) {
     if (!viewer_) return false;
-    viewer_(url);
+    viewer_(*this, url);
     return true;
 }
 

@@ -15,8 +15,10 @@ void ShowQtCursor(CursorKind kind);
 
 class QtDesktop : public Desktop {
 public:
-    // viewer: shows the manual at a url in the program's help window; empty: there is none.
-    explicit QtDesktop(std::function<void(const QUrl&)> viewer = {}) : viewer_(std::move(viewer)) {}
+    // viewer: shows the manual at a url in the program's help window, which asks this
+    // desktop in turn; empty: there is none.
+    using Viewer = std::function<void(Desktop& desktop, const QUrl& url)>;
+    explicit QtDesktop(Viewer viewer = {}) : viewer_(std::move(viewer)) {}
 
     bool Open(const QUrl& url) override;
     bool ViewManual(const QUrl& url) override;
@@ -25,7 +27,7 @@ protected:
     void ShowCursor(CursorKind kind) override { ShowQtCursor(kind); }
 
 private:
-    std::function<void(const QUrl&)> viewer_;
+    Viewer viewer_;
 };
 
 }  // namespace platform

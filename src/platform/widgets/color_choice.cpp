@@ -6,12 +6,12 @@
 
 namespace platform {
 
-void ChooseFieldColor(ColorEdit& field, QWidget* parent) {
+void ChooseFieldColor(Dialogs& dialogs, ColorEdit& field, QWidget* parent) {
     ColorDialog dialog;
     dialog.Color = field.Color();
     dialog.ShowHelpButton = true;
     dialog.HelpContext = help::kColorDialog;
-    if (dialog.Execute(parent)) field.SetColor(dialog.Color);
+    if (dialogs.Answer(dialog, parent)) field.SetColor(dialog.Color);
 }
 
 }  // namespace platform

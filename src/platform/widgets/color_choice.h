@@ -6,10 +6,11 @@ class QWidget;
 namespace platform {
 
 class ColorEdit;
+class Dialogs;
 
-// Opens the colour dialog (with its Help button) at the field's colour; a confirmed colour
-// becomes the field's, a Cancel leaves it. parent: the window of the field, which the dialog
-// belongs to.
-void ChooseFieldColor(ColorEdit& field, QWidget* parent);
+// Opens the colour dialog (with its Help button) through dialogs at the field's colour; a
+// confirmed colour becomes the field's, a Cancel leaves it. parent: the window of the
+// field, which the dialog belongs to.
+void ChooseFieldColor(Dialogs& dialogs, ColorEdit& field, QWidget* parent);
 
 }  // namespace platform

@@ -6,10 +6,10 @@
 
 namespace platform {
 
-DialogAnswer<QColor> ColorDialog::Show(QWidget* parent) const {
+DialogAnswer<QColor> ColorDialog::Show(QWidget* parent, Desktop& desktop) const {
     QColorDialog dialog(Color, parent);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (ShowHelpButton) AddHelpButton(dialog, HelpContext);
+    if (ShowHelpButton) AddHelpButton(dialog, desktop, HelpContext);
     if (dialog.exec() != QDialog::Accepted) return {};
     return {true, dialog.selectedColor()};
 }

@@ -3,17 +3,17 @@
 
 #include <QColor>
 
-#include "platform/widgets/scripted_dialog.h"
+#include "platform/widgets/shown_dialogs.h"
 
 namespace platform {
 
-class ColorDialog : public ScriptedDialog<ColorDialog, QColor> {
+class ColorDialog {
 public:
-    QColor Color = Qt::black;  // preset before, the chosen colour after a confirmed Execute
+    QColor Color = Qt::black;  // preset before, the chosen colour after a confirmed answer
     bool ShowHelpButton = false;
     int HelpContext = 0;
 
-    DialogAnswer<QColor> Show(QWidget* parent) const;
+    DialogAnswer<QColor> Show(QWidget* parent, Desktop& desktop) const;
     void Accept(const QColor& color) { Color = color; }
 };
 

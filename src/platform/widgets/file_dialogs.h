@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/widgets/scripted_dialog.h"
+#include "platform/widgets/shown_dialogs.h"
 
 namespace platform {
 
@@ -22,7 +22,7 @@ struct FileDialogProperties {
     QString Filter;
     QString DefaultExt;  // appended (with a dot) to a name typed without an extension
     QString InitialDir;
-    QString FileName;  // preset before, the chosen file after a confirmed Execute
+    QString FileName;  // preset before, the chosen file after a confirmed answer
     int Options = 0;   // FileDialogOption flags
     int HelpContext = 0;
 };
@@ -30,15 +30,15 @@ struct FileDialogProperties {
 // "Directory Files (*.QMF)|*.QMF" as Qt's name filters: {"Directory Files (*.QMF)"}.
 QStringList QtNameFilters(const QString& filter);
 
-class OpenDialog : public FileDialogProperties, public ScriptedDialog<OpenDialog, QString> {
+class OpenDialog : public FileDialogProperties {
 public:
-    DialogAnswer<QString> Show(QWidget* parent) const;
+    DialogAnswer<QString> Show(QWidget* parent, Desktop& desktop) const;
     void Accept(const QString& fileName) { FileName = fileName; }
 };
 
-class SaveDialog : public FileDialogProperties, public ScriptedDialog<SaveDialog, QString> {
+class SaveDialog : public FileDialogProperties {
 public:
-    DialogAnswer<QString> Show(QWidget* parent) const;
+    DialogAnswer<QString> Show(QWidget* parent, Desktop& desktop) const;
     void Accept(const QString& fileName) { FileName = fileName; }
 };
 

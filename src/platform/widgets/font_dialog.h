@@ -4,12 +4,12 @@
 
 #include <QFont>
 
-#include "platform/widgets/scripted_dialog.h"
+#include "platform/widgets/shown_dialogs.h"
 #include "platform/widgets/system_font.h"
 
 namespace platform {
 
-class FontDialog : public ScriptedDialog<FontDialog, QFont> {
+class FontDialog {
 public:
     QFont Font = SystemFont(QStringLiteral("MS Sans Serif"), 11);  // preset before, chosen after
     int MinFontSize = 0;                                           // points; 0: no limit
@@ -17,7 +17,7 @@ public:
     bool ShowHelpButton = false;
     int HelpContext = 0;
 
-    DialogAnswer<QFont> Show(QWidget* parent) const;
+    DialogAnswer<QFont> Show(QWidget* parent, Desktop& desktop) const;
     // Stores the font pixel-sized, its size brought within the limits.
     void Accept(const QFont& font);
 };

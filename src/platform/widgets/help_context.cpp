@@ -33,25 +33,25 @@ int HelpContextOf(const QWidget* widget) {
     return 0;
 }
 
-void InstallHelpKey(QWidget* window) {
+void InstallHelpKey(QWidget* window, Desktop& desktop) {
     auto* f1 = new QShortcut(QKeySequence::HelpContents, window);
     f1->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(f1, &QShortcut::activated, window, [window] {
+    QObject::connect(f1, &QShortcut::activated, window, [window, &desktop] {
         QWidget* focus = QApplication::focusWidget();
         const int context = HelpContextOf(focus && window->isAncestorOf(focus) ? focus : window);
-        if (context != 0) ShowHelp(context);
+        if (context != 0) ShowHelp(desktop, context);
     });
 }
 
-void AddHelpButton(QDialog& dialog, int context) {
+void AddHelpButton(QDialog& dialog, Desktop& desktop, int context) {
     if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
         QPushButton* help = box->addButton(QDialogButtonBox::Help);
         help->setAutoDefault(false);
         QObject::connect(box, &QDialogButtonBox::helpRequested, &dialog,
-                         [context] { ShowHelp(context); });
+                         [&desktop, context] { ShowHelp(desktop, context); });
     }
     SetHelpContext(&dialog, context);
-    InstallHelpKey(&dialog);
+    InstallHelpKey(&dialog, desktop);
 }
 
 }  // namespace platform

@@ -24,7 +24,8 @@
 
 namespace platform {
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window), desktop_(desktop) {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Quillmere Help"));
     setAttribute(Qt::WA_QuitOnClose, false);  // an open help window keeps no program running
@@ -90,7 +91,7 @@ void HelpWindow::ConnectBar() {
     connect(backButton_, &QToolButton::clicked, this, &HelpWindow::Back);
     connect(forwardButton_, &QToolButton::clicked, this, &HelpWindow::Forward);
     connect(contentsButton_, &QToolButton::clicked, this,
-            [this] { browser_->setSource(ManualContentsUrl()); });
+            [this] { browser_->setSource(ManualContentsUrl(desktop_)); });
     connect(findEdit_, &QLineEdit::returnPressed, this, [this] { Find(false); });
     connect(findEdit_, &QLineEdit::textChanged, findStatus_, &QLabel::clear);
     connect(findNextButton_, &QToolButton::clicked, this, [this] { Find(false); });
@@ -237,7 +238,7 @@ void HelpWindow::Find(bool backward) {
 }
 
 void HelpWindow::OpenInBrowser() {
-    if (!OpenManualInBrowser(browser_->source()))
+    if (!OpenManualInBrowser(desktop_, browser_->source()))
         MessageDlg(QStringLiteral("The web browser could not be started."), MsgKind::Information,
                    MsgButtons::Ok);
 }

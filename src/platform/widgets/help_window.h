@@ -16,10 +16,13 @@ class QToolButton;
 
 namespace platform {
 
+class Desktop;
+
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpWindow(QWidget* parent = nullptr);
+    // desktop: where the manual is and the desktop's browser; it outlives the window.
+    explicit HelpWindow(Desktop& desktop, QWidget* parent = nullptr);
 
     // Opens url (the manual at a section) and brings the window to the front.
     void ShowAt(const QUrl& url);
@@ -47,6 +50,7 @@ private:
     void Find(bool backward);
     void OpenInBrowser();
 
+    Desktop& desktop_;
     QTextBrowser* browser_;
     QToolButton* backButton_;
     QToolButton* forwardButton_;

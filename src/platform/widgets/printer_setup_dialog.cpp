@@ -42,7 +42,8 @@ void MakeSetupDialog(QPrintDialog& dialog) {
             ok->setText(QStringLiteral("OK"));
 }
 
-DialogAnswer<QPageLayout::Orientation> PrinterSetupDialog::Show(QWidget* parent) const {
+DialogAnswer<QPageLayout::Orientation> PrinterSetupDialog::Show(QWidget* parent,
+                                                                Desktop& desktop) const {
     if (!Printer) return {};
     // Qt's dialog proposes a file named after the job: the title would make a path of it.
     const QString jobName = Printer->docName();
@@ -51,7 +52,7 @@ DialogAnswer<QPageLayout::Orientation> PrinterSetupDialog::Show(QWidget* parent)
     MakeSetupDialog(dialog);
     // Qt's dialog on this system sets some of its parts again as it is shown.
     QTimer::singleShot(0, &dialog, [&dialog] { MakeSetupDialog(dialog); });
-    if (HelpContext != 0) AddHelpButton(dialog, HelpContext);
+    if (HelpContext != 0) AddHelpButton(dialog, desktop, HelpContext);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     Printer->setDocName(jobName);
     if (!confirmed) return {};

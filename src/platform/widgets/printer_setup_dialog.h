@@ -4,21 +4,21 @@
 #include <QPageLayout>
 #include <QString>
 
-#include "platform/widgets/scripted_dialog.h"
+#include "platform/widgets/shown_dialogs.h"
 
 class QPrintDialog;
 class QPrinter;
 
 namespace platform {
 
-class PrinterSetupDialog : public ScriptedDialog<PrinterSetupDialog, QPageLayout::Orientation> {
+class PrinterSetupDialog {
 public:
-    QPrinter* Printer = nullptr;  // not owned; set before Execute
+    QPrinter* Printer = nullptr;  // not owned; set before it is answered
     int HelpContext = 0;
     // The report's title: printing to a file proposes a file named after it.
     QString FileTitle;
 
-    DialogAnswer<QPageLayout::Orientation> Show(QWidget* parent) const;
+    DialogAnswer<QPageLayout::Orientation> Show(QWidget* parent, Desktop& desktop) const;
     void Accept(QPageLayout::Orientation orientation);
 };
 

@@ -6,9 +6,16 @@
 
 namespace platform {
 
+class Desktop;
+
 class QtMessageResponder : public MessageResponder {
 public:
+    // desktop: where Help opens the help; it outlives the responder.
+    explicit QtMessageResponder(Desktop& desktop) : desktop_(desktop) {}
     MsgAnswer Answer(const MessageBoxCall& call) override;
+
+private:
+    Desktop& desktop_;
 };
 
 }  // namespace platform

@@ -53,10 +53,12 @@ platform::ColorEdit* MakeColorEdit(QWidget* parent, const QColor& color, const Q
 
 namespace print {
 
-PrintOptionsDialog::PrintOptionsDialog(QWidget* owner, PrintOptionsHost host)
+PrintOptionsDialog::PrintOptionsDialog(QWidget* owner, PrintOptionsHost host,
+                                       const platform::Services& services)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      host_(std::move(host)) {
+      host_(std::move(host)),
+      services_(services) {
     BuildControls();
     NameControls();
     ConnectHandlers();
@@ -66,7 +68,7 @@ void PrintOptionsDialog::BuildControls() {
     setWindowTitle(QStringLiteral("Printer Options"));
     setFont(platform::SystemFont(QStringLiteral("System"), 13));
     platform::SetHelpContext(this, platform::help::kPrintOptions);
-    platform::InstallHelpKey(this);
+    platform::InstallHelpKey(this, services_.Desktop);
     printerSetupDialog_.HelpContext = platform::help::kPrintOptions;
 
     titleLabel_ = new QLabel(QStringLiteral("Title"), this);
@@ -263,14 +265,14 @@ void PrintOptionsDialog::SetupButtonClick() {
     const QPageLayout::Orientation before = printer.Orientation();
     printerSetupDialog_.Printer = printer.Device();
     printerSetupDialog_.FileTitle = titleEdit_->text();
-    printerSetupDialog_.Execute(this);
+    services_.Dialogs.Answer(printerSetupDialog_, this);
     if (printer.Orientation() != before) restoreOrientation_ = printer.Orientation();
     ShowOrientation(printer.Orientation());
 }
 
 void PrintOptionsDialog::ChangeFontButtonClick() {
     fontDialog_.Font = chosen_.Font;
-    if (!fontDialog_.Execute(this)) return;
+    if (!services_.Dialogs.Answer(fontDialog_, this)) return;
     chosen_.Font = fontDialog_.Font;
     chosen_.FontOwn = true;
     fontLabel_->setFont(chosen_.Font);
@@ -289,7 +291,7 @@ void PrintOptionsDialog::PageEditKeyPress(QChar& key) {
 }
 
 void PrintOptionsDialog::ColorEditDblClick(platform::ColorEdit& sender) {
-    platform::ChooseFieldColor(sender, this);
+    platform::ChooseFieldColor(services_.Dialogs, sender, this);
 }
 
 bool PrintOptionsDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/printing/printer.h"
+#include "platform/services.h"
 #include "platform/widgets/font_dialog.h"
 #include "platform/widgets/printer_setup_dialog.h"
 #include "print/print_settings.h"
@@ -39,7 +40,8 @@ struct PrintOptionsHost {
 class PrintOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    PrintOptionsDialog(QWidget* owner, PrintOptionsHost host);
+    // services: the dialogs it opens and the desktop of its help; they outlive the dialog.
+    PrintOptionsDialog(QWidget* owner, PrintOptionsHost host, const platform::Services& services);
 
     // Presets the dialog from settings (the title from the result) and shows it modally.
     // When Print was pressed and its checks passed: the settings chosen, and the printer
@@ -67,6 +69,7 @@ private:
     void ShowOrientation(QPageLayout::Orientation orientation);
 
     PrintOptionsHost host_;
+    const platform::Services services_;
     PrintSettings chosen_;  // the settings shown, with the font chosen here
     platform::FontDialog fontDialog_ = platform::ListFontDialog();
     QPageLayout::Orientation restoreOrientation_ = QPageLayout::Portrait;

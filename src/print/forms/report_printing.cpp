@@ -1,7 +1,8 @@
 #include "print/forms/report_printing.h"
 
 #include "platform/printing/printer.h"
-#include "platform/widgets/scripted_dialog.h"
+#include "platform/services.h"
+#include "platform/widgets/shown_dialogs.h"
 #include "print/forms/print_options_dialog.h"
 #include "print/forms/print_progress_dialog.h"
 #include "print/printed_report.h"
@@ -16,7 +17,8 @@ void ReportPrinting::PrintReport(bool askOptions) {
     settings.Title = PresetTitle(layout.Result().Header().ResultPath);
     if (askOptions) {
         PrintOptionsDialog options(
-            &window_, {window_.Shown().DirFont, layout.Result().Header().ResultPath, printer});
+            &window_, {window_.Shown().DirFont, layout.Result().Header().ResultPath, printer},
+            program_);
         const std::optional<PrintSettings> chosen = options.ShowPrintOptions(settings);
         if (!chosen) return;
         settings = *chosen;
@@ -34,9 +36,9 @@ void ReportPrinting::PrintReport(bool askOptions) {
     report.Treemap = settings.Treemap;
     if (platform::CanShowDialogs()) {
         PrintProgressDialog progress(&window_, services_.Now);
-        PrintListing(layout, printer, report, &progress);
+        PrintListing(program_, layout, printer, report, &progress);
     } else {
-        PrintListing(layout, printer, report);  // a batch run: nobody to show it to
+        PrintListing(program_, layout, printer, report);  // a batch run: nobody to show it to
     }
 }
 

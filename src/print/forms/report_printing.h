@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/clock.h"
+#include "platform/services.h"
 #include "print/print_settings.h"
 
 namespace platform {
@@ -32,8 +33,14 @@ struct PrintServices {
 
 class ReportPrinting {
 public:
-    ReportPrinting(view::ResultsWindow& window, PrintMainWindow mainWindow, PrintServices services)
-        : window_(window), main_(std::move(mainWindow)), services_(std::move(services)) {}
+    // program: what the print asks of the process (the desktop's hourglass, the dialogs of
+    // its options); it outlives the printing.
+    ReportPrinting(view::ResultsWindow& window, PrintMainWindow mainWindow, PrintServices services,
+                   const platform::Services& program)
+        : window_(window),
+          main_(std::move(mainWindow)),
+          services_(std::move(services)),
+          program_(program) {}
 
     // Prints the result the window shows. With askOptions the options dialog comes first,
     // and a Cancel there prints nothing and changes nothing; without it the report has the
@@ -44,6 +51,7 @@ private:
     view::ResultsWindow& window_;
     PrintMainWindow main_;
     PrintServices services_;
+    const platform::Services program_;
 };
 
 }  // namespace print

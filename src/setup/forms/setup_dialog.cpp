@@ -31,7 +31,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 }  // namespace
 
-SetupDialog::SetupDialog(QWidget* owner, bool iconCreated, DdeClientConv& conversation)
+SetupDialog::SetupDialog(QWidget* owner, bool iconCreated, DdeClientConv& conversation,
+                         platform::Desktop& desktop)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       iconCreated_(iconCreated),
@@ -39,7 +40,7 @@ SetupDialog::SetupDialog(QWidget* owner, bool iconCreated, DdeClientConv& conver
     setWindowTitle(QStringLiteral("Setup Options"));
     setFont(platform::SystemFont(QStringLiteral("System"), 13));
     platform::SetHelpContext(this, platform::help::kSetup);
-    platform::InstallHelpKey(this);
+    platform::InstallHelpKey(this, desktop);
 
     int top = kMargin;
     iconsButton_ = MakeButton(this, "iconsButton", QStringLiteral("Create &Menu Entry"),

@@ -6,6 +6,10 @@
 
 class QPushButton;
 
+namespace platform {
+class Desktop;
+}  // namespace platform
+
 namespace setup {
 
 class DdeClientConv;
@@ -19,8 +23,10 @@ class SetupDialog : public QDialog {
     Q_OBJECT
 public:
     // iconCreated: whether the icon has been created in this run already;
-    // conversation: the main window's link to the program manager.
-    SetupDialog(QWidget* owner, bool iconCreated, DdeClientConv& conversation);
+    // conversation: the main window's link to the program manager; desktop: where F1 opens
+    // the help (it outlives the dialog).
+    SetupDialog(QWidget* owner, bool iconCreated, DdeClientConv& conversation,
+                platform::Desktop& desktop);
 
     // Shows the dialog modally, the icon button disabled once the icon exists.
     SetupOutcome ShowSetup();

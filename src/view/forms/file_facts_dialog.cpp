@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/desktop.h"
 #include "platform/help.h"
 #include "platform/message_box.h"
 #include "platform/name_text.h"
@@ -47,8 +48,9 @@ QPushButton* Button(QWidget* parent, const char* text, const char* name) {
 
 }  // namespace
 
-FileFactsDialog::FileFactsDialog(QWidget* owner, const FactsTable& table, FactsList list)
-    : QDialog(owner), table_(table) {
+FileFactsDialog::FileFactsDialog(QWidget* owner, const FactsTable& table, FactsList list,
+                                 platform::Desktop& desktop)
+    : QDialog(owner), table_(table), desktop_(desktop) {
     setObjectName(list == FactsList::LargestFiles ? QStringLiteral("largestFilesDialog")
                                                   : QStringLiteral("ownersDialog"));
     setWindowTitle(TitleOf(list));
@@ -126,7 +128,7 @@ void FileFactsDialog::OpenCurrentInFileManager() {
     const QString path = CurrentPath();
     if (path.isEmpty()) return;
     const QUrl folder = platform::LocalFileUrl(platform::NameBytes(QFileInfo(path).absolutePath()));
-    if (!platform::OpenWithDesktop(folder))
+    if (!desktop_.Open(folder))
         platform::MessageDlg(QStringLiteral("The file manager could not be started."),
                              platform::MsgKind::Information, platform::MsgButtons::Ok);
 }

@@ -12,12 +12,18 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
+namespace platform {
+class Desktop;
+}  // namespace platform
+
 namespace view {
 
 class FileFactsDialog : public QDialog {
     Q_OBJECT
 public:
-    FileFactsDialog(QWidget* owner, const FactsTable& table, FactsList list);
+    // desktop: the opener of the file manager; it outlives the dialog.
+    FileFactsDialog(QWidget* owner, const FactsTable& table, FactsList list,
+                    platform::Desktop& desktop);
 
     // The file of the current row to the clipboard; its folder in the file manager.
     void CopyCurrentPath();
@@ -29,6 +35,7 @@ private:
     QString CurrentPath() const;
 
     const FactsTable table_;
+    platform::Desktop& desktop_;
     QLabel* noteLabel_;
     QTableWidget* factsTable_;
     QPushButton* copyPathButton_;

@@ -61,7 +61,7 @@ GraphValuesDialog::GraphValuesDialog(QWidget* owner, const platform::Services& s
     setFont(platform::SystemFont(QStringLiteral("System"), 13));
     setFixedSize(kClientWidth, kClientHeight);
     platform::SetHelpContext(this, platform::help::kGraphValues);
-    platform::InstallHelpKey(this);
+    platform::InstallHelpKey(this, services_.Desktop);
 
     titleLabel_ = new QLabel(QStringLiteral("Graph Values"), this);
     titleLabel_->setFont(platform::SystemFont(QStringLiteral("Arial"), 19, true));

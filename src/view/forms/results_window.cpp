@@ -65,7 +65,7 @@ void ResultsWindow::BuildControls() {
     resize(561, 273);
     setMouseTracking(true);
     platform::SetHelpContext(this, platform::help::kResultsWindow);
-    platform::InstallHelpKey(this);
+    platform::InstallHelpKey(this, services_.Desktop);
 
     scrollBar_ = new QScrollBar(Qt::Vertical, this);
     scrollBar_->setGeometry(544, 0, kScrollBarWidth, 225);
@@ -166,7 +166,7 @@ void ResultsWindow::PrepareResults(const ShownResult& shown, ResultsWindowOwner&
     } else {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
-    platform::SetScreenCursor(platform::CursorKind::Default);
+    services_.Desktop.SetCursor(platform::CursorKind::Default);
 }
 
 QString ResultsWindow::FormatDateLine() const {
@@ -329,7 +329,7 @@ void ResultsWindow::ScrollBar1Scroll(int position) {
 
 void ResultsWindow::FormClose() {
     CancelColumnDrag();
-    platform::SetScreenCursor(platform::CursorKind::Default);
+    services_.Desktop.SetCursor(platform::CursorKind::Default);
     if (owner_) owner_->ShowOwner();
 }
 
@@ -340,7 +340,7 @@ void ResultsWindow::CloseButtonClick() {
 void ResultsWindow::SaveButtonClick() {
     saveDialog_.InitialDir = results_file::InitialDialogFolder();
     saveDialog_.FileName.clear();
-    if (!saveDialog_.Execute(this)) return;
+    if (!services_.Dialogs.Answer(saveDialog_, this)) return;
     if (owner_) owner_->SaveResult(saveDialog_.FileName);
 }
 
@@ -349,8 +349,8 @@ void ResultsWindow::PrintButtonClick() {
 }
 
 void ResultsWindow::Panel1MouseMove() {
-    if (platform::ScreenCursor() != platform::CursorKind::Default)
-        platform::SetScreenCursor(platform::CursorKind::Default);
+    if (services_.Desktop.Cursor() != platform::CursorKind::Default)
+        services_.Desktop.SetCursor(platform::CursorKind::Default);
 }
 
 void ResultsWindow::resizeEvent(QResizeEvent* event) {

@@ -164,7 +164,8 @@ void ResultsWindow::ShowRowMenu(QPoint at) {
 void ResultsWindow::OpenFactsList(FactsList list) {
     if (!owner_) return;
     CancelColumnDrag();
-    FileFactsDialog dialog(this, MakeFactsTable(layout_.Result(), list, layout_.Units()), list);
+    FileFactsDialog dialog(this, MakeFactsTable(layout_.Result(), list, layout_.Units()), list,
+                           services_.Desktop);
     dialog.exec();
 }
 
@@ -179,7 +180,7 @@ void ResultsWindow::OpenCurrentRowInFileManager() {
     if (rows_.Count() == 0) return;
     const std::string path = rows_.Path(currentRow_);
     const QUrl url = platform::LocalFileUrl(path);
-    if (!platform::OpenWithDesktop(url))
+    if (!services_.Desktop.Open(url))
         platform::MessageDlg(QStringLiteral("The file manager could not be started."),
                              platform::MsgKind::Information, platform::MsgButtons::Ok);
 }

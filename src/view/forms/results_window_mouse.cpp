@@ -1,4 +1,4 @@
-#include "platform/screen_cursor.h"
+#include "platform/desktop.h"
 #include "view/column_drag.h"
 #include "view/forms/graph_values_dialog.h"
 #include "view/forms/results_window.h"
@@ -9,8 +9,8 @@ namespace view {
 
 namespace {
 
-void ShowCursor(platform::CursorKind kind) {
-    if (platform::ScreenCursor() != kind) platform::SetScreenCursor(kind);
+void ShowCursor(platform::Desktop& desktop, platform::CursorKind kind) {
+    if (desktop.Cursor() != kind) desktop.SetCursor(kind);
 }
 
 }  // namespace
@@ -31,8 +31,9 @@ void ResultsWindow::FormMouseMove(Qt::KeyboardModifiers, int x, int) {
         dragLastX_ = x;
         return;
     }
-    ShowCursor(OnColumnDivider(layout_.Geometry().Col, x) ? platform::CursorKind::SizeHorizontal
-                                                          : platform::CursorKind::Default);
+    ShowCursor(services_.Desktop, OnColumnDivider(layout_.Geometry().Col, x)
+                                      ? platform::CursorKind::SizeHorizontal
+                                      : platform::CursorKind::Default);
 }
 
 void ResultsWindow::FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
@@ -83,7 +84,7 @@ void ResultsWindow::OpenGraphValues() {
 
 void ResultsWindow::leaveEvent(QEvent* event) {
     // The sizing cursor belongs to the dividers; it does not follow the pointer out.
-    if (!dragging_) ShowCursor(platform::CursorKind::Default);
+    if (!dragging_) ShowCursor(services_.Desktop, platform::CursorKind::Default);
     QDialog::leaveEvent(event);
 }
 
