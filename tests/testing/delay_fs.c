@@ -73,6 +73,7 @@ static int OpenDir(const char* path, struct fuse_file_info* fi) {
 }
 
 // The whole listing at once (no offsets): the library keeps it for the parts that follow.
+// Each name comes with its type, as NFS, sshfs and most file systems give it.
 static int ReadDir(const char* path, void* buf, fuse_fill_dir_t fill, off_t offset,
                    struct fuse_file_info* fi, enum fuse_readdir_flags flags) {
     (void)offset;
@@ -81,8 +82,10 @@ static int ReadDir(const char* path, void* buf, fuse_fill_dir_t fill, off_t offs
     DIR* dir = (DIR*)(uintptr_t)fi->fh;
     rewinddir(dir);
     errno = 0;
-    for (struct dirent* e; (e = readdir(dir)) != NULL; errno = 0)
-        if (fill(buf, e->d_name, NULL, 0, 0)) return 0;
+    for (struct dirent* e; (e = readdir(dir)) != NULL; errno = 0) {
+        const struct stat typed = {.st_ino = e->d_ino, .st_mode = DTTOIF(e->d_type)};
+        if (fill(buf, e->d_name, &typed, 0, 0)) return 0;
+    }
     return -errno;
 }
 
