@@ -71,14 +71,17 @@ private:
     mutable bool cancel_ = false;
 };
 
-// Walks one batch of shares; the results message for rank 0.
+// Walks one batch of shares, each from the pace the last ended at; the results message for
+// rank 0.
 std::string WalkBatch(const WalkBegin& begin, const tally::ExcludeRules& excludes,
-                      const std::vector<ShareOrder>& orders, int scanThreads, RankZeroPoll& poll) {
+                      const std::vector<ShareOrder>& orders, int scanThreads, RankZeroPoll& poll,
+                      tally::WalkPace& pace) {
     ShareStatus status = ShareStatus::Walked;
     ResultsWriter out(ShareStatus::Walked);
     std::vector<std::int32_t> returned;
     tally::DirectoryResult table;
     tally::ShareEnd end;
+    end.Pace = pace;
     const std::function<bool()> split = [&poll] { return poll.Split(); };
     poll.NextBatch();
     for (std::size_t k = 0; k < orders.size(); ++k) {
@@ -100,6 +103,7 @@ std::string WalkBatch(const WalkBegin& begin, const tally::ExcludeRules& exclude
             status =
                 outcome == tally::Outcome::Cancelled ? ShareStatus::Cancelled : ShareStatus::Failed;
     }
+    pace = end.Pace;
     if (status != ShareStatus::Walked) return ResultsWriter(status).Bytes();
     for (const std::int32_t id : returned) out.AddReturned(id);
     return out.Bytes();
@@ -110,6 +114,7 @@ void ServeWalk(MPI_Comm comm, const WalkBegin& begin, int scanThreads) {
     tally::ExcludeRules excludes;
     for (const std::string& pattern : begin.Excludes) excludes.Add(pattern);
     RankZeroPoll poll(comm);
+    tally::WalkPace pace;
     Send(comm, 0, kResults, ResultsWriter(ShareStatus::Walked).Bytes());  // ready for work
     std::string bytes;
     std::vector<ShareOrder> orders;
@@ -120,7 +125,7 @@ void ServeWalk(MPI_Comm comm, const WalkBegin& begin, int scanThreads) {
                 if (!DecodeShares(bytes, orders)) Abandon(comm, "A list of shares came damaged.");
                 Send(comm, 0, kResults,
                      WalkBatch(begin, excludes, orders,
-                               begin.Threads >= 0 ? begin.Threads : scanThreads, poll));
+                               begin.Threads >= 0 ? begin.Threads : scanThreads, poll, pace));
                 break;
             case kEnd:
                 return;

@@ -198,8 +198,10 @@ bool SpreadScanner::WalkOwnShare(const std::string& start, tally::Counting count
     // Captions name the share's directories by their whole paths.
     table.SetResultPath(start + '/' + store_->Below(id) + (store_->Below(id).empty() ? "" : "/"));
     tally::ShareEnd end;
+    end.Pace = pace_;
     const tally::Outcome outcome = tally::ScanShare(table, {start, store_->Below(id)}, counting,
                                                     local, walkThreads_, excludes, split, end);
+    pace_ = end.Pace;
     walkingOwn_ = false;
     // The caption must not name a record of the table that goes now.
     progress.SetCaption("Totalling " + table.Header().ResultPath);
@@ -226,6 +228,7 @@ tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::str
     if (start.size() > 1) start.pop_back();
     // The run's own threads (--threads) on every rank, else each rank's.
     walkThreads_ = scanThreads >= 0 ? scanThreads : scanThreads_;
+    pace_ = {};
     WalkBegin begin{start, counting, excludes ? excludes->Patterns() : std::vector<std::string>(),
                     scanThreads >= 0 ? scanThreads : -1};
     const std::string beginBytes = EncodeBegin(begin);

@@ -51,6 +51,7 @@ private:
     int size_ = 1;
     int scanThreads_;
     int walkThreads_ = 0;          // the present walk's
+    tally::WalkPace pace_;         // where this rank's last share of the walk ended
     ShareStore* store_ = nullptr;  // the present walk's
     std::deque<std::int32_t> queue_;
     std::vector<char> idle_;          // by rank: waiting for shares

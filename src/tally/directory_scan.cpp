@@ -45,9 +45,11 @@ std::int64_t DirectoryDiskBytes(const platform::DirSearch& search, bool opened,
 
 // Entries a reading asks about in turn before it shares the rest with others (a small
 // directory is not worth sharing), how many make a block, and how many shared blocks no
-// one has claimed the reader lets wait before it describes one itself.
+// one has claimed the reader lets wait before it describes one itself. On a slow file system
+// each entry waits for an answer: every directory is shared, in blocks of a few.
 constexpr std::size_t kReadAlone = 1024;
 constexpr std::size_t kBlockEntries = 256;
+constexpr std::size_t kSlowBlockEntries = 4;
 constexpr std::size_t kMostUnclaimed = 4;
 // Entries read between two stop polls (a poll costs more than most entries).
 constexpr std::uint32_t kPollEvery = 16;
@@ -81,8 +83,9 @@ public:
 
     // Reads up to limit entries, asking about each in turn; true when there may be more.
     bool InTurn(std::size_t limit, const std::function<bool()>& stopPoll);
-    // Reads the rest, sharing out the asking in blocks.
-    void Shared(FileStatSharing& sharing, const std::function<bool()>& stopPoll);
+    // Reads the rest, sharing out the asking in blocks of blockEntries.
+    void Shared(FileStatSharing& sharing, const std::function<bool()>& stopPoll,
+                std::size_t blockEntries);
     // The own size of the entries counted.
     SizeValue OwnSize() const { return own_.Value(); }
 
@@ -116,7 +119,8 @@ bool Reading::InTurn(std::size_t limit, const std::function<bool()>& stopPoll) {
 
 // Subdirectories are listed and handed over as they are found; files are asked about by
 // whoever claims their block, and every entry is counted when its block comes back.
-void Reading::Shared(FileStatSharing& sharing, const std::function<bool()>& stopPoll) {
+void Reading::Shared(FileStatSharing& sharing, const std::function<bool()>& stopPoll,
+                     std::size_t blockEntries) {
     StatBlocks blocks(search_.Descriptor(), sharing.UnclaimedBlocks());
     const Entered entered(sharing, blocks);
     platform::DirEntry entry;
@@ -132,7 +136,7 @@ void Reading::Shared(FileStatSharing& sharing, const std::function<bool()>& stop
         StatBlock& block = blocks.Filling();
         block.Add(entry, entry.IsDirectory);
         ++inBlocks_;
-        if (block.Size() < kBlockEntries) continue;
+        if (block.Size() < blockEntries) continue;
         blocks.Share();
         sharing.Shared();
         while (const std::unique_ptr<StatBlock> done = blocks.TakeOldest(false)) Count(*done);
@@ -214,9 +218,12 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Cou
             scan.OwnSize = SizeValue::FromCount(DirectoryDiskBytes(search, opened, place));
         if (opened) {
             Reading reading(search, place, counting, scan, handover);
-            const std::size_t alone =
-                sharing ? kReadAlone : std::numeric_limits<std::size_t>::max();
-            if (reading.InTurn(alone, stopPoll) && sharing) reading.Shared(*sharing, stopPoll);
+            const bool slow = sharing && sharing->Slow();
+            const std::size_t alone = slow      ? 0
+                                      : sharing ? kReadAlone
+                                                : std::numeric_limits<std::size_t>::max();
+            if (reading.InTurn(alone, stopPoll) && sharing)
+                reading.Shared(*sharing, stopPoll, slow ? kSlowBlockEntries : kBlockEntries);
             scan.OwnSize = reading.OwnSize();
         }
     } catch (const SizeOverflow&) {

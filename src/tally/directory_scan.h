@@ -108,6 +108,9 @@ public:
     virtual void Shared() = 0;
     // No one claims from blocks after this returns.
     virtual void Leave(StatBlocks& blocks) = 0;
+    // The threads that read wait for the file system (they grew by waiting): the files of
+    // every directory are then shared, in small blocks, each block a request in flight.
+    virtual bool Slow() const = 0;
 };
 
 // Reads the directory at place with search into scan (which starts empty), counting as
@@ -115,8 +118,8 @@ public:
 // has a descriptor left, unless handover keeps it. stopPoll is called before the first entry and
 // every 16th after it; when it returns true the reading ends, Stopped. Each subdirectory is told to
 // handover (when given) as it is found. Files that place.Excludes leaves out are not counted;
-// subdirectories are all listed. With sharing, the files of a large directory are asked
-// about by other threads too; the scan is the same.
+// subdirectories are all listed. With sharing, the files of a large directory (of any, when
+// the file system is slow) are asked about by other threads too; the scan is the same.
 void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Counting counting,
                    DescriptorBudget& budget, DirectoryScan& scan,
                    const std::function<bool()>& stopPoll, SubdirectoryHandover* handover = nullptr,

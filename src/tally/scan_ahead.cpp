@@ -177,6 +177,7 @@ public:
         ahead_.shared_.push_back({&blocks, ahead_.ThisTable()});
     }
     void Shared() override { ahead_.WantWorker(); }
+    bool Slow() const override { return ahead_.slow_.load(std::memory_order_relaxed); }
     void Leave(StatBlocks& blocks) override {
         const std::lock_guard lock(ahead_.sharedMutex_);
         std::erase_if(ahead_.shared_,
@@ -239,6 +240,12 @@ ScanAhead::~ScanAhead() {
     }
     if (startCopy_ >= 0) platform::CloseDescriptor(startCopy_);
     CloseLetGo(workers_);
+}
+
+void ScanAhead::Resume(int threads, bool slow) {
+    if (!byWaiting_) return;
+    limit_ = std::max(limit_.load(), std::min(workers_, static_cast<std::size_t>(threads)));
+    if (slow) slow_ = true;
 }
 
 void ScanAhead::Start(std::string_view path, std::string_view below) {
@@ -400,6 +407,7 @@ void ScanAhead::StartAnother() {
 
 // Half as many again (at least one more), up to the bound, and one started when work waits.
 void ScanAhead::MoreWorkers() {
+    slow_.store(true, std::memory_order_relaxed);
     std::size_t limit = limit_.load();
     while (limit < workers_ &&
            !limit_.compare_exchange_weak(limit, std::min(workers_, limit + 1 + limit / 2))) {

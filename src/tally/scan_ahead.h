@@ -60,6 +60,12 @@ public:
     ScanAhead(const ScanAhead&) = delete;
     ScanAhead& operator=(const ScanAhead&) = delete;
 
+    // Sized by waiting: begins with at least threads workers allowed, and (slow) sharing the
+    // files of every directory, as an earlier walk on the same file system ended.
+    void Resume(int threads, bool slow);
+    // The workers allowed now, and whether the threads have waited for the file system.
+    int Threads() const { return static_cast<int>(limit_.load()); }
+    bool Slow() const { return slow_.load(); }
     // Begins the walk at the start directory (record 0), whose path below the walk's start
     // is below ("" for the start itself; a share of a walk spread over processes).
     void Start(std::string_view path, std::string_view below = {});
@@ -119,6 +125,7 @@ private:
     const std::size_t workers_;       // the most workers started
     const bool byWaiting_;            // workers_ is a bound, limit_ grows while threads wait
     std::atomic<std::size_t> limit_;  // the most workers started now
+    std::atomic<bool> slow_{false};   // the limit grew: the threads wait for the file system
     std::string startPath_;
     DirectoryScan totals_;  // the scan of a job read that kept only its totals
     ParentDescriptors& parents_;

@@ -183,8 +183,11 @@ Outcome TreeWalk::Walk(const std::string& path, const std::string& below, int sc
     ParentDescriptors parents(r_);
     ScanAhead ahead(scanThreads, counting_, parents, excludes_, mostInHand_,
                     facts_ ? &facts_->Request() : nullptr);
+    if (share_) ahead.Resume(share_->Pace.Threads, share_->Pace.Slow);
     ahead.Start(start_, below);
-    return Read(ahead, parents) ? Outcome::Done : outcome_;
+    const bool read = Read(ahead, parents);
+    if (share_) share_->Pace = {ahead.Threads(), ahead.Slow()};
+    return read ? Outcome::Done : outcome_;
 }
 
 Outcome TreeWalk::ScanShare(const WalkShare& share, int scanThreads,

@@ -109,6 +109,13 @@ struct WalkShare {
     std::string Below;
 };
 
+// What a share's walk learnt of the file system, for the next share the same process walks:
+// the threads it was sized to by waiting, and whether they waited (nothing learnt: 0, false).
+struct WalkPace {
+    int Threads = 0;
+    bool Slow = false;
+};
+
 // What the walk of a share gives besides its records.
 struct ShareEnd {
     // The first record not read (r.LastIndex() + 1 when every one was).
@@ -117,6 +124,9 @@ struct ShareEnd {
     // order. Not in the records' own sizes: the whole walk counts each file once, in its
     // own order.
     std::vector<std::pair<std::int32_t, LinkedFile>> Links;
+    // Given: the pace the process's last share ended at, which this one begins at (sized by
+    // waiting); then the pace this one ended at.
+    WalkPace Pace;
 };
 
 // Empties r and walks the share into it breadth-first as ScanTree walks (record 0 is the

@@ -196,7 +196,7 @@ TEST(ShareMessagesTest, DamagedResultsAreRefused) {
     table.EditRecord(0).OwnFiles = 1;
     table.EditRecord(0).Marks = 0;
     cluster_walk::ResultsWriter out(cluster_walk::ShareStatus::Walked);
-    out.AddWalked(0, table, {1, {}});
+    out.AddWalked(0, table, {1, {}, {}});
     cluster_walk::ShareStatus status{};
     std::vector<cluster_walk::ReadShare> read;
     const std::string& bytes = out.Bytes();

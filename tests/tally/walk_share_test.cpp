@@ -70,6 +70,31 @@ TEST_F(WalkShareTest, AShareWalkedWholeIsTheWalkOfItsDirectory) {
     EXPECT_EQ(share_.Record(1).Name.View(), "SYSTEM.OLD") << "the on-disk name, not the shown one";
 }
 
+// A share begun where a walk on a slow file system ended (its threads grown, the files of
+// every directory shared out in small blocks) reads the same records, and ends at that pace.
+TEST_F(WalkShareTest, AShareBegunAtASlowPaceReadsTheSame) {
+    WalkWhole("", {});
+    for (const tally::WalkPace begun : {tally::WalkPace{}, tally::WalkPace{6, true}}) {
+        tally::ShareEnd end;
+        end.Pace = begun;
+        ASSERT_EQ(tally::ScanShare(
+                      share_, {Root(), ""}, tally::Counting{SizeValue::Narrow(4096)}, progress_,
+                      tally::ScanThreadsByWaitingFrom(1), &excludes_, [] { return false; }, end),
+                  Outcome::Done);
+        EXPECT_EQ(end.Pace.Slow, begun.Slow);
+        EXPECT_GE(end.Pace.Threads, std::max(begun.Threads, 1));
+        ASSERT_EQ(share_.LastIndex(), whole_.LastIndex()) << begun.Slow;
+        for (std::int32_t i = 0; i <= share_.LastIndex(); ++i) {
+            EXPECT_EQ(share_.Record(i).OwnFiles, whole_.Record(i).OwnFiles) << i;
+            EXPECT_EQ(share_.Record(i).OwnSize, whole_.Record(i).OwnSize) << i;
+            EXPECT_EQ(share_.Record(i).Parent, whole_.Record(i).Parent) << i;
+            if (i > 0) {
+                EXPECT_EQ(share_.Record(i).Name.View(), whole_.Record(i).Name.View()) << i;
+            }
+        }
+    }
+}
+
 // A split ends the share at a directory: the records after it are found and not read.
 TEST_F(WalkShareTest, ASplitLeavesTheRestFoundButNotRead) {
     const std::int32_t unreadFrom = Walk("", 2);
