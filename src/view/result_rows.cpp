@@ -47,9 +47,10 @@ std::array<std::string, 4> RowFigures(const DisplayUnits& units, const tally::TD
             FormatSize(units, r.OwnSize, true), FormatSize(units, r.TotalSize, true)};
 }
 
-std::string RowCopyText(const ResultRows& rows, const DisplayUnits& units, std::int32_t row) {
-    std::string text = rows.Path(row);
-    for (const std::string& figure : RowFigures(units, rows.Row(row))) text += '\t' + figure;
+std::string RowCopyText(const tally::DirectoryResult& r, const DisplayUnits& units,
+                        std::int32_t index) {
+    std::string text = DirectoryPath(r, index);
+    for (const std::string& figure : RowFigures(units, r.Record(index))) text += '\t' + figure;
     return text;
 }
 

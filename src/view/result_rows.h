@@ -45,8 +45,9 @@ std::string MarkedName(std::string_view name, const tally::TDirRecord& r);
 // The four figures of a row as the list shows them: Files, Files*, Size, Size*.
 std::array<std::string, 4> RowFigures(const DisplayUnits& units, const tally::TDirRecord& r);
 
-// What Copy puts on the clipboard for a row: the path, then the four figures, separated
-// by tabs, so that a spreadsheet takes them as cells.
-std::string RowCopyText(const ResultRows& rows, const DisplayUnits& units, std::int32_t row);
+// What Copy puts on the clipboard for record index of r: the path, then the four figures,
+// separated by tabs, so that a spreadsheet takes them as cells.
+std::string RowCopyText(const tally::DirectoryResult& r, const DisplayUnits& units,
+                        std::int32_t index);
 
 }  // namespace view

@@ -35,7 +35,7 @@ TEST(ResultRows, DisplayOrderNamesPathsAndCopyText) {
     EXPECT_EQ(paths, (std::vector<std::string>{"/data/", "/data/big/", "/data/big/deep dir/",
                                                "/data/big/tiny/", "/data/small/"}));
     const view::DisplayUnits bytes = view::UnitsFromGroups(0, 0, regional.Separators());
-    EXPECT_EQ(view::RowCopyText(rows, bytes, 1), "/data/big/\t2\t4\t5,000\t8,010");
+    EXPECT_EQ(view::RowCopyText(result, bytes, rows.Index(1)), "/data/big/\t2\t4\t5,000\t8,010");
 
     // Only the rows over the filter are shown, and so only they are rows.
     testing_support::SetFilter(result, tally::SizeValue::Narrow(1000));

@@ -8,12 +8,15 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "../testing/recording_desktop.h"
 #include "../testing/recording_owner.h"
+#include "../testing/table_builder.h"
 #include "../testing/test_services.h"
 #include "result_fixture.h"
 #include "view/forms/results_window.h"
@@ -175,6 +178,44 @@ TEST_F(TreemapPaneTest, EnterZoomsInBackspaceOutAndTheMenuIsTheTilesRow) {
     Press(*pane, Qt::Key_Return);
     Press(*pane, Qt::Key_Backspace);
     EXPECT_EQ(pane->ZoomRoot(), 0);
+}
+
+void Trigger(QWidget& window, const QString& text) {
+    for (QAction* action : window.actions())
+        if (action->text() == text) action->trigger();
+}
+
+// A directory the list leaves out (below the listing threshold) made current in the map:
+// the map's row menu, Copy, Copy Path and Open in File Manager name that directory, not the
+// listed parent whose row the list shows current.
+TEST_F(TreemapPaneTest, WhatTheMapHandsOutIsItsCurrentTilesEvenWhenTheListLeavesItOut) {
+    testing_support::SetFilter(result, tally::SizeValue::Narrow(5000));
+    tally::ResetTotals(result);
+    tally::RollUp(result);
+    view::ShownResult shown;
+    shown.Units = view::UnitsFromGroups(0, 0, {".", ","});
+    form.PrepareResults(shown, owner);
+    const std::int32_t cache = RecordNamed(result, "cache");
+    Press(*pane, Qt::Key_Down);   // usr
+    Press(*pane, Qt::Key_Right);  // var
+    Press(*pane, Qt::Key_Down);   // log
+    Press(*pane, Qt::Key_Right);  // cache, 4,000 bytes: not listed
+    ASSERT_EQ(pane->Current(), cache);
+    EXPECT_EQ(ListRecord(), RecordNamed(result, "var"));
+    const std::string path = "/data/var/cache/";
+    EXPECT_EQ(RowMenuTitle(*pane).toStdString(), path);
+    Trigger(form, QStringLiteral("Copy &Path"));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), path);
+    Trigger(form, QStringLiteral("&Copy"));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), path + "\t4\t4\t4,000\t4,000");
+    testing_support::RecordingDesktop desktop;
+    Trigger(form, QStringLiteral("&Open in File Manager"));
+    ASSERT_EQ(desktop.Opened.size(), 1U);
+    EXPECT_EQ(desktop.Opened[0].toLocalFile().toStdString(), path);
+    // A row made current in the list is what they act on again.
+    form.SetCurrentRow(1);
+    Trigger(form, QStringLiteral("Copy &Path"));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), form.Rows().Path(1));
 }
 
 TEST_F(TreemapPaneTest, TheCurrentTileIsWhatAssistiveTechnologyReads) {

@@ -62,10 +62,10 @@ public:
     QRect ListArea() const;
     // Where a row is drawn in the window; empty when it is out of view.
     QRect RowRect(std::int32_t row) const;
-    // The current row's path and figures to the clipboard; its directory in the file manager.
+    // The current directory's path and figures to the clipboard; it in the file manager.
     void CopyCurrentRow(bool pathOnly);
     void OpenCurrentRowInFileManager();
-    // The menu of the current row at a point of the window.
+    // The menu of the current directory at a point of the window.
     void ShowRowMenu(QPoint at);
     // The treemap beside the list, shown or hidden (Ctrl+T, and the row menu's "Show
     // Treemap"); the choice and the pane's share of the width are kept in the settings
@@ -155,6 +155,11 @@ private:
     void ShowTreemapResult();
     void TreemapFollowsRow();
     void TreemapChose(std::int32_t record);
+    // The row of record, or of its nearest listed ancestor when the list leaves it out.
+    std::int32_t ListedRowOf(std::int32_t record) const;
+    // The record the row's commands act on: the current row's, or the map's current one
+    // when the map chose a directory the list leaves out (the row is then its ancestor's).
+    std::int32_t CurrentDirectory() const;
     void BuildControls();
     void NameControls();
     void SetMinimumWidth();

@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/name_text.h"
 #include "view/column_drag.h"
+#include "view/directory_path.h"
 #include "view/forms/file_facts_dialog.h"
 #include "view/forms/results_list_accessible.h"
 #include "view/forms/results_window.h"
@@ -147,7 +148,7 @@ void ResultsWindow::ShowRowMenu(QPoint at) {
     menu.setObjectName(QStringLiteral("rowMenu"));
     // The menu says which directory its commands act on.
     if (rows_.Count() > 0) {
-        menu.setTitle(FromUtf8(rows_.Path(currentRow_)));
+        menu.setTitle(FromUtf8(DirectoryPath(layout_.Result(), CurrentDirectory())));
         menu.setAccessibleName(menu.title());
     }
     menu.addAction(copyAction_);
@@ -171,14 +172,15 @@ void ResultsWindow::OpenFactsList(FactsList list) {
 
 void ResultsWindow::CopyCurrentRow(bool pathOnly) {
     if (rows_.Count() == 0) return;
-    const std::string text =
-        pathOnly ? rows_.Path(currentRow_) : RowCopyText(rows_, layout_.Units(), currentRow_);
+    const std::int32_t record = CurrentDirectory();
+    const std::string text = pathOnly ? DirectoryPath(layout_.Result(), record)
+                                      : RowCopyText(layout_.Result(), layout_.Units(), record);
     QApplication::clipboard()->setText(FromUtf8(text));
 }
 
 void ResultsWindow::OpenCurrentRowInFileManager() {
     if (rows_.Count() == 0) return;
-    const std::string path = rows_.Path(currentRow_);
+    const std::string path = DirectoryPath(layout_.Result(), CurrentDirectory());
     const QUrl url = platform::LocalFileUrl(path);
     if (!services_.Desktop.Open(url))
         platform::MessageDlg(QStringLiteral("The file manager could not be started."),

@@ -83,19 +83,30 @@ void ResultsWindow::TreemapFollowsRow() {
     treemapPane_->SetCurrent(rows_.Index(currentRow_));
 }
 
-// The row of the directory chosen, or of its nearest listed ancestor when the list leaves
-// it out (it is below the listing threshold).
-void ResultsWindow::TreemapChose(std::int32_t record) {
+std::int32_t ResultsWindow::ListedRowOf(std::int32_t record) const {
     const tally::DirectoryResult& r = layout_.Result();
     for (std::int32_t i = record; i >= 0; i = r.Record(i).Parent) {
-        for (std::int32_t row = 0; row < rows_.Count(); ++row) {
-            if (rows_.Index(row) != i) continue;
-            treemapChoosing_ = true;
-            SetCurrentRow(row);
-            treemapChoosing_ = false;
-            return;
-        }
+        for (std::int32_t row = 0; row < rows_.Count(); ++row)
+            if (rows_.Index(row) == i) return row;
     }
+    return -1;
+}
+
+// The row of the directory chosen (below the listing threshold: its nearest listed
+// ancestor's), while the map keeps the directory itself current.
+void ResultsWindow::TreemapChose(std::int32_t record) {
+    const std::int32_t row = ListedRowOf(record);
+    if (row < 0) return;
+    treemapChoosing_ = true;
+    SetCurrentRow(row);
+    treemapChoosing_ = false;
+}
+
+std::int32_t ResultsWindow::CurrentDirectory() const {
+    const std::int32_t listed = rows_.Index(currentRow_);
+    if (!TreemapShown()) return listed;
+    const std::int32_t mapped = treemapPane_->Current();
+    return mapped != listed && ListedRowOf(mapped) == currentRow_ ? mapped : listed;
 }
 
 }  // namespace view
