@@ -242,3 +242,41 @@ TEST(DirSearchInMemory, EveryEntryOfDirectoriesOfOneOrSeveralReads) {
         EXPECT_EQ(ReadAll(search), made) << entries << " entries";
     }
 }
+
+// A read that leaves less room than the longest entry takes may not be the last; one that
+// leaves more is, where the file system fills each read. Names of 255 bytes take 280 bytes
+// a record: 935 of them (and "." and "..") leave 296 bytes of a read free, 936 leave 16.
+TEST(DirSearchShortReads, EveryEntryWhereAReadEndsFullOrNearlyFull) {
+    std::vector<QString> places;  // a tmpfs and an ext4 folder, where there are
+    struct statfs fs {};
+    for (const char* folder : {"/dev/shm", "/var/tmp"}) {
+        if (::statfs(folder, &fs) == 0 &&
+            (fs.f_type == TMPFS_MAGIC || fs.f_type == EXT4_SUPER_MAGIC))
+            places.push_back(QString::fromLatin1(folder));
+    }
+    if (places.empty()) GTEST_SKIP() << "no tmpfs or ext4 folder";
+    for (const QString& place : places) {
+        QTemporaryDir tmp(place + QStringLiteral("/qm-short-reads-XXXXXX"));
+        ASSERT_TRUE(tmp.isValid());
+        const std::string dir = tmp.path().toStdString();
+        platform::DirSearch search;
+        ASSERT_TRUE(search.OpenStart(dir));
+        EXPECT_TRUE(search.Traits().ShortReadEnds) << dir;
+        const platform::FileSystemTraits traits = search.Traits();
+        const Descriptor parent(search.Release());
+        for (const int count : {1, 934, 935, 936, 937, 1871, 1872, 1873}) {
+            SCOPED_TRACE(dir + ": " + std::to_string(count) + " entries");
+            const std::string folder = std::to_string(count);
+            testing_support::MakeDir(dir + "/" + folder);
+            std::map<std::string, Seen> expected;
+            for (int i = 0; i < count; ++i) {
+                std::string name = std::to_string(i);
+                name.resize(NAME_MAX, 'n');
+                MakeFile(dir + "/" + folder + "/" + name, 0);
+                expected[name] = {false, 0};
+            }
+            ASSERT_TRUE(search.OpenBelow(parent.Fd, folder, traits));
+            EXPECT_EQ(ReadAll(search), expected);
+        }
+    }
+}
