@@ -16,6 +16,11 @@ void UnreadableDirectories::Add(std::string_view path) {
 
 UnreadableDirectories UnreadableIn(const tally::DirectoryResult& r) {
     UnreadableDirectories found;
+    // Most walks read every directory: their paths are made only when one was not.
+    bool any = false;
+    for (std::int32_t i = 0; i <= r.LastIndex() && !any; ++i)
+        any = (r.Record(i).Marks & tally::kMarkReadError) != 0;
+    if (!any) return found;
     ForEachRecordPath(r, [&found](const tally::TDirRecord& rec, std::string_view path) {
         if (rec.Marks & tally::kMarkReadError) found.Add(path);
         return true;
