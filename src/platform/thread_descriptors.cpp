@@ -5,6 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -37,6 +38,27 @@ void CloseDescriptor(int fd) {
 
 bool StatDescriptor(int fd, struct stat& st) {
     return ::fstatat(fd, "", &st, AT_EMPTY_PATH) == 0;
+}
+
+void BatchedCloses::Add(int fd) {
+    fds_[count_++] = fd;
+    if (count_ == kMost) CloseAll();
+}
+
+void BatchedCloses::CloseAll() {
+    std::sort(fds_, fds_ + count_);
+    for (std::size_t first = 0; first < count_;) {
+        std::size_t last = first;
+        while (last + 1 < count_ && fds_[last + 1] == fds_[last] + 1) ++last;
+        if (first == last) {
+            CloseDescriptor(fds_[first]);
+        } else {
+            ::syscall(SYS_close_range, static_cast<unsigned>(fds_[first]),
+                      static_cast<unsigned>(fds_[last]), 0U);
+        }
+        first = last + 1;
+    }
+    count_ = 0;
 }
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
+
 namespace platform {
 
 // Whether a thread's descriptors can be reached from another thread (/proc is there).
@@ -24,5 +26,28 @@ pid_t ThisThread();
 void CloseDescriptor(int fd);
 // fstat of fd, for the same reason by another entry of the system; false when it fails.
 [[nodiscard]] bool StatDescriptor(int fd, struct stat& st);
+
+// Descriptors of one thread's table that it no longer needs, closed a few at a time: the
+// kernel gives an open the lowest free number, so directories read one after another in a
+// table of their own are mostly numbered in a row, and each such run is closed by one call.
+class BatchedCloses {
+public:
+    static constexpr std::size_t kMost = 16;  // held at most; the caller budgets for them
+
+    BatchedCloses() = default;
+    ~BatchedCloses() { CloseAll(); }
+    BatchedCloses(const BatchedCloses&) = delete;
+    BatchedCloses& operator=(const BatchedCloses&) = delete;
+
+    // fd is closed with the others, at once when it makes kMost.
+    void Add(int fd);
+    // Closes every descriptor held.
+    void CloseAll();
+    bool Empty() const { return count_ == 0; }
+
+private:
+    int fds_[kMost];
+    std::size_t count_ = 0;
+};
 
 }  // namespace platform

@@ -13,16 +13,16 @@ public:
     // Half of the open-file limit (the soft one) less a reserve; at least a few.
     DescriptorBudget();
 
-    // Takes one descriptor from the budget; false, taking nothing, when it is spent.
-    [[nodiscard]] bool Take() {
-        if (left_.fetch_sub(1, std::memory_order_relaxed) > 0) return true;
-        left_.fetch_add(1, std::memory_order_relaxed);
+    // Takes n descriptors (one) from the budget; false, taking nothing, when fewer are left.
+    [[nodiscard]] bool Take(int n = 1) {
+        if (left_.fetch_sub(n, std::memory_order_relaxed) >= n) return true;
+        left_.fetch_add(n, std::memory_order_relaxed);
         return false;
     }
     // Takes one whether or not the budget is spent (a directory opened again that must stay
     // open until its subdirectories are opened).
     void Force() { left_.fetch_sub(1, std::memory_order_relaxed); }
-    void Give() { left_.fetch_add(1, std::memory_order_relaxed); }
+    void Give(int n = 1) { left_.fetch_add(n, std::memory_order_relaxed); }
 
 private:
     std::atomic<int> left_;

@@ -235,8 +235,10 @@ void ReadDirectory(platform::DirSearch& search, const DirectoryPlace& place, Cou
         static_cast<void>(search.Release());
     } else if (scan.End == ScanEnd::Complete && scan.Subdirectories() > 0 && budget.Take()) {
         scan.Descriptor = search.Release();
-    } else {
+    } else if (!place.Closes) {
         search.Close();
+    } else if (const int fd = search.Release(); fd >= 0) {
+        place.Closes->Add(fd);
     }
 }
 

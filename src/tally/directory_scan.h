@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dir_search.h"
+#include "platform/thread_descriptors.h"
 #include "tally/counting.h"
 #include "tally/descriptor_budget.h"
 #include "tally/directory_facts.h"
@@ -44,6 +45,9 @@ struct DirectoryPlace {
     const FactsRequest* Facts = nullptr;
     // What is known of the start directory's file system, which the walk does not leave.
     platform::FileSystemTraits Traits;
+    // Where its descriptor goes once read, when it is not kept: closed with others later
+    // (budgeted by the caller); nullptr: closed at once.
+    platform::BatchedCloses* Closes = nullptr;
 };
 
 struct DirectoryScan {

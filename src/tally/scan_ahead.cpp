@@ -484,7 +484,7 @@ ScanAhead::Job* ScanAhead::Steal(Pool& from, Pool& to) {
 }
 
 void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Reopened& reopened, Pool& pool,
-                        const std::function<bool()>& stopPoll) {
+                        const std::function<bool()>& stopPoll, platform::BatchedCloses* closes) {
     DirectoryPlace place;
     place.Start = job.Start;
     place.Parent = ParentFd(job, reopened);
@@ -496,6 +496,7 @@ void ScanAhead::ReadJob(Job& job, platform::DirSearch& search, Reopened& reopene
     place.Facts = facts_;
     // Read with this thread's parents (the walk's) or below a parent handed over.
     place.Traits = job.Parent ? job.Parent->Traits : walkTraits_;
+    place.Closes = closes;
     try {
         job.Read = std::make_unique<Reading>();
     } catch (const std::bad_alloc&) {
@@ -536,6 +537,11 @@ void ScanAhead::Work(std::size_t worker, std::size_t creatorTable) {
     }
     platform::DirSearch search;
     Reopened reopened;
+    // Directories read are closed in runs where this thread has a table of its own and the
+    // budget has room for those waiting to be closed.
+    platform::BatchedCloses closes;
+    const bool batched =
+        threadTable == worker && budget_.Take(static_cast<int>(platform::BatchedCloses::kMost));
     WaitMeter meter;
     const std::function<bool()> stopPoll = [this, &meter] {
         if (byWaiting_ && meter.Waited()) MoreWorkers();
@@ -543,12 +549,15 @@ void ScanAhead::Work(std::size_t worker, std::size_t creatorTable) {
     };
     for (;;) {
         if (inHand_.load(std::memory_order_relaxed) > mostInHand_) {
+            closes.CloseAll();
             std::unique_lock lock(sleepMutex_);
             throttled_ = true;
             caughtUp_.wait(lock, [this] { return stopping_ || inHand_.load() <= mostInHand_ / 2; });
         }
         if (stopping_) {
             LetGoOf(reopened);
+            closes.CloseAll();
+            if (batched) budget_.Give(static_cast<int>(platform::BatchedCloses::kMost));
             return;
         }
         CloseLetGo(ThisTable());
@@ -560,10 +569,11 @@ void ScanAhead::Work(std::size_t worker, std::size_t creatorTable) {
             // More left than this worker takes: another is wanted (so workers start one
             // after another while a wide directory is shared out).
             if (pending_.load(std::memory_order_relaxed) > 0) StartAnother();
-            ReadJob(*job, search, reopened, pools_[worker], stopPoll);
+            ReadJob(*job, search, reopened, pools_[worker], stopPoll, batched ? &closes : nullptr);
             Release(job);
             continue;
         }
+        closes.CloseAll();
         std::unique_lock lock(sleepMutex_);
         sleeping_.fetch_add(1);
         jobsQueued_.wait(lock, [this] {

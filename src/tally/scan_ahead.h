@@ -101,8 +101,9 @@ private:
     std::string_view NameOf(const Job& job) const;
     std::string_view BelowOf(const Job& job) const;
     void KeepTotalsOnly(Job& job);
+    // closes: where a descriptor not kept goes (nullptr: closed at once).
     void ReadJob(Job& job, platform::DirSearch& search, Reopened& reopened, Pool& pool,
-                 const std::function<bool()>& stopPoll);
+                 const std::function<bool()>& stopPoll, platform::BatchedCloses* closes = nullptr);
     void Work(std::size_t worker, std::size_t creatorTable);
     std::size_t ThisTable() const;
     int ParentFd(const Job& job, Reopened& reopened);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -84,4 +85,35 @@ TEST(ThreadDescriptors, AThreadOfItsOwnTableHoldsNothingOtherThreadsOpened) {
     char byte = 0;
     EXPECT_EQ(::read(pipeFds[0], &byte, 1), 0);
     ::close(pipeFds[0]);
+}
+
+TEST(BatchedCloses, ClosesWhatWasAddedAndNothingBetween) {
+    // Runs of numbers in and out of order, with descriptors between them kept open.
+    struct Case {
+        const char* Name;
+        std::vector<int> Added;  // places among the descriptors opened, the rest kept
+        int Opened;
+    };
+    const Case cases[] = {
+        {"one", {0}, 1},
+        {"a run backwards", {3, 2, 1, 0}, 4},
+        {"runs around kept ones", {0, 1, 3, 4, 6}, 8},
+        {"as many as it holds", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 17},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> fds;
+        for (int k = 0; k < c.Opened; ++k) fds.push_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        std::vector<bool> added(fds.size(), false);
+        {
+            platform::BatchedCloses closes;
+            for (const int k : c.Added) {
+                closes.Add(fds[k]);
+                added[k] = true;
+            }
+        }
+        for (std::size_t k = 0; k < fds.size(); ++k) {
+            EXPECT_EQ(::fcntl(fds[k], F_GETFD) >= 0, !added[k]) << c.Name << ", descriptor " << k;
+            if (!added[k]) ::close(fds[k]);
+        }
+    }
 }
