@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "../testing/recording_desktop.h"
 #include "../testing/recording_owner.h"
 #include "../testing/table_builder.h"
 #include "../testing/test_services.h"
@@ -208,10 +207,10 @@ TEST_F(TreemapPaneTest, WhatTheMapHandsOutIsItsCurrentTilesEvenWhenTheListLeaves
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), path);
     Trigger(form, QStringLiteral("&Copy"));
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), path + "\t4\t4\t4,000\t4,000");
-    testing_support::RecordingDesktop desktop;
+    const std::vector<QUrl>& opened = services.Desktop.Opened;
     Trigger(form, QStringLiteral("&Open in File Manager"));
-    ASSERT_EQ(desktop.Opened.size(), 1U);
-    EXPECT_EQ(desktop.Opened[0].toLocalFile().toStdString(), path);
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0].toLocalFile().toStdString(), path);
     // A row made current in the list is what they act on again.
     form.SetCurrentRow(1);
     Trigger(form, QStringLiteral("Copy &Path"));
