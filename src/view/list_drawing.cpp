@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/shown_bytes.h"
 #include "tally/row_walk.h"
 #include "view/list_layout.h"
 #include "view/result_rows.h"
@@ -91,7 +92,9 @@ void ListLayout::DrawRow(platform::Canvas& canvas, RowPass& pass,
     canvas.ExtTextOut(
         x0, textTop, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
         {x0, textTop, geometry_.Col[1], rowBottom},
-        MarkedName(firstRow ? std::string_view(result_.Header().ResultPath) : r.Name.View(), r));
+        MarkedName(platform::EscapedText(firstRow ? std::string_view(result_.Header().ResultPath)
+                                                  : r.Name.View()),
+                   r));
     DrawFigures(canvas, r, rowTop, rowBottom, freeSpace);
     if (freeSpace) return;
     if (geometry_.GraphVisible) DrawBar(canvas, r, rowTop, rowBottom);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/shown_bytes.h"
 #include "tally/roll_up.h"
 #include "view/result_rows.h"
 
@@ -75,7 +76,7 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
     };
     SetFontWeight(canvas, true);
     col[1] = TextWidth(canvas, "Free Space");
-    widen(1, result_.Header().ResultPath);
+    widen(1, platform::EscapedText(result_.Header().ResultPath));
     SetFontWeight(canvas, false);
     widen(1, "Name");
     col[2] = TextWidth(canvas, "Files");
@@ -97,8 +98,8 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
         if (!all && r.Listed == 0) continue;
         const std::string_view mark = MarkSuffix(r);
         const int marked = mark.empty() ? 0 : TextWidth(canvas, mark);
-        col[1] =
-            std::max(col[1], TextWidth(canvas, r.Name.View()) + marked + (r.Level - 1) * 2 * gap);
+        col[1] = std::max(col[1], TextWidth(canvas, platform::EscapedText(r.Name.View())) + marked +
+                                      (r.Level - 1) * 2 * gap);
         range.Add(r);
     }
     // The widest figure of a column is its largest or its most negative one, when digits

@@ -117,6 +117,38 @@ TEST_F(ListDrawing, UnknownFreeSpaceIsSaidToBeUnknown) {
     EXPECT_EQ(TextsAt(48), (std::vector<std::string>{"Free Space", "unknown"}));
 }
 
+// A name is drawn as the treemap and the text listing show it: a control character, a
+// byte that is not UTF-8, a mark that turns the text round and a backslash as an escape,
+// so that "rtl\u202eevil" is not read as "rtllive" and "new\nline" not as "newline". The
+// start path of the first row too; the column is wide enough for what is drawn.
+TEST_F(ListDrawing, NamesAreDrawnSoThatNoneReadsAsAnother) {
+    const struct {
+        const char* name;
+        const char* drawn;
+    } cases[] = {
+        {"rtl\u202e"
+         "evil",
+         "rtl\\u202eevil"},
+        {"new\nline", "new\\x0aline"},
+        {"tab\tname", "tab\\x09name"},
+        {"caf\xe9", "caf\\xe9"},
+        {"back\\slash", "back\\x5cslash"},
+        {"caf\xc3\xa9 plain", "caf\xc3\xa9 plain"},
+    };
+    std::vector<Dir> children;
+    for (const auto& c : cases) children.push_back(Dir{c.name, 1, 10, {}});
+    view_test::BuildResult(result, Dir{"", 0, 0, children}, "/data/new\nstart/");
+    Draw(799, 599);
+    EXPECT_EQ(TextsAt(16).front(), "/data/new\\x0astart/");
+    int widest = 0;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].drawn);
+        EXPECT_EQ(TextsAt(16 + 16 * static_cast<int>(k + 1)).front(), cases[k].drawn);
+        widest = std::max(widest, canvas.TextWidth(cases[k].drawn));
+    }
+    EXPECT_GE(layout.Geometry().Col[1], widest + 2 * layout.Geometry().AvgCharWidth);
+}
+
 // In a comparison a directory only the later result holds is drawn "(new)", one only the
 // earlier holds "(gone)", and the name column is wide enough for the mark.
 TEST_F(ListDrawing, NewAndGoneDirectoriesOfAComparisonAreMarked) {
