@@ -1,14 +1,17 @@
 // Times the paths of a large result in one process and gives the peak memory of each:
-//   compare_bench [COUNT] [KEEP_DIR] [FANOUT]
+//   compare_bench [COUNT] [KEEP_DIR] [FANOUT] [make]
 // A breadth-first table of COUNT directories (default 1,000,000), FANOUT subdirectories to
 // a directory (default 100; COUNT: one directory holding all others) is sorted, saved, opened,
 // compared with itself and with a later result (every 50th directory renamed, every size
 // changed), as "Compare 2 Saved Files" does. KEEP_DIR, when given, keeps the saved file
-// there (earlier.QMF), so that a whole run of the program can open and show it.
+// there (earlier.QMF), so that a whole run of the program can open and show it. With "make",
+// it only writes both results there (earlier.QMF and later.QMF, each with its 1,000 largest
+// files) and times nothing.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -70,6 +73,21 @@ void BuildResult(tally::DirectoryResult& r, std::int32_t count, std::int32_t fan
     tally::RollUp(r);
 }
 
+// The largest files of a result made by BuildResult: one of each of the first directories.
+tally::FileFacts LargestFiles(const tally::DirectoryResult& r, bool later) {
+    tally::FileFacts facts;
+    facts.Asked.LargestFiles = 1000;
+    for (std::int32_t i = 1; i <= std::min(r.LastIndex(), 1000); ++i) {
+        const auto bytes = static_cast<std::int64_t>(r.Record(i).OwnSize.Widen()) + (later ? 7 : 0);
+        facts.Largest.push_back({bytes, std::string(r.Record(i).Name.View()) + "/big.dat"});
+    }
+    std::sort(facts.Largest.begin(), facts.Largest.end(),
+              [](const tally::LargeFile& a, const tally::LargeFile& b) {
+                  return tally::LargerFile(a, b);
+              });
+    return facts;
+}
+
 // The bytes the table's name store holds for the names: a length byte and the bytes.
 double NameBytes(const tally::DirectoryResult& r) {
     double bytes = 0;
@@ -105,15 +123,25 @@ int main(int argc, char** argv) {
     const QString later = dir.filePath(QStringLiteral("later.QMF"));
     const long baseKb = StatusKb("VmRSS");  // the process before any table
 
+    const bool makeOnly = argc > 4 && std::string(argv[4]) == "make";
+
     const platform::RegionalSettings regional = platform::SystemRegional();
     platform::NoDesktop desktop;
     platform::NoDialogs dialogs;
     const platform::Services services{regional, desktop, dialogs};
     tally::DirectoryResult r;
     BuildResult(r, count, fanout, true);
+    if (makeOnly) r.SetFacts(LargestFiles(r, true));
     const bool savedLater =
         results_file::WriteResultsFile(services, r, later) == tally::Outcome::Done;
     BuildResult(r, count, fanout, false);
+    if (makeOnly) {
+        r.SetFacts(LargestFiles(r, false));
+        return savedLater &&
+                       results_file::WriteResultsFile(services, r, earlier) == tally::Outcome::Done
+                   ? 0
+                   : 1;
+    }
     const double names = NameBytes(r);
     std::printf(
         "%d directories, %d to a directory; names %.1f B/record; the process before the table %.1f "

@@ -1,6 +1,8 @@
 #include "tally/sort_dirs.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -49,6 +51,71 @@ SortItem ItemOf(const TDirRecord& rec, SortKey key, std::int32_t offset) {
     const std::uint64_t name = NamePrefix(rec.Name.View());
     return {static_cast<std::uint32_t>(k >> 32), static_cast<std::uint32_t>(k),
             static_cast<std::uint32_t>(name >> 32), static_cast<std::uint32_t>(name), offset};
+}
+
+// Ranges of at least this many records are first put in order by the item's key and name
+// prefix a byte at a time, from the most significant down, which costs the same for each
+// record however wide the directory; smaller groups are sorted by comparison.
+constexpr std::size_t kByteSortFrom = 256;
+
+constexpr int kDigits = 16;
+
+// The 16 bytes that order items as the comparison does, most significant first: the key,
+// larger first, then the name prefix.
+std::uint64_t OrderHigh(const SortItem& item) {
+    return ~((std::uint64_t{item.KeyHigh} << 32) | item.KeyLow);
+}
+std::uint64_t OrderLow(const SortItem& item) {
+    return (std::uint64_t{item.NameHigh} << 32) | item.NameLow;
+}
+
+// Byte `digit` (0: the most significant) of those 16.
+unsigned DigitOf(const SortItem& item, int digit) {
+    const std::uint64_t half = digit < 8 ? OrderHigh(item) : OrderLow(item);
+    return static_cast<unsigned>((half >> (56 - 8 * (digit % 8))) & 0xFF);
+}
+
+// The first byte in which some of the n items differ; kDigits when they agree in all 16.
+int FirstDifference(const SortItem* items, std::size_t n) {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        high |= OrderHigh(items[i]) ^ OrderHigh(items[0]);
+        low |= OrderLow(items[i]) ^ OrderLow(items[0]);
+    }
+    if (high != 0) return std::countl_zero(high) / 8;
+    return low != 0 ? 8 + std::countl_zero(low) / 8 : kDigits;
+}
+
+// Sorts n items as before does. A large group is put into one bucket per value of the first
+// byte in which its items differ, in place, and each bucket sorted the same way; items equal
+// in all 16 bytes, and small groups, are sorted by before.
+template <typename Before>
+void SortByBytes(SortItem* items, std::size_t n, const Before& before) {
+    const int digit = n < kByteSortFrom ? kDigits : FirstDifference(items, n);
+    if (digit == kDigits) {
+        std::sort(items, items + n, before);
+        return;
+    }
+    std::array<std::size_t, 256> count{};
+    for (std::size_t i = 0; i < n; ++i) ++count[DigitOf(items[i], digit)];
+    std::array<std::size_t, 256> next{};
+    std::array<std::size_t, 256> end{};
+    for (std::size_t b = 0, at = 0; b < 256; ++b) {
+        next[b] = at;
+        at += count[b];
+        end[b] = at;
+    }
+    for (unsigned b = 0; b < 256; ++b) {
+        while (next[b] < end[b]) {
+            SortItem item = items[next[b]];
+            for (unsigned d = DigitOf(item, digit); d != b; d = DigitOf(item, digit))
+                std::swap(item, items[next[d]++]);
+            items[next[b]++] = item;
+        }
+    }
+    for (std::size_t b = 0, at = 0; b < 256; at += count[b], ++b)
+        if (count[b] > 1) SortByBytes(items + at, count[b], before);
 }
 
 // Puts the record from items[j].Offset at position j of the range, following each cycle
@@ -131,7 +198,7 @@ void SortRange(DirectoryResult& r, std::int32_t first, std::int32_t last, SortKe
                                        r.Record(first + b.Offset).Name.View());
         return names != 0 ? names < 0 : a.Offset < b.Offset;
     };
-    std::sort(items.begin(), items.end(), before);
+    SortByBytes(items.data(), items.size(), before);
     // Whole records move, each with its own child range, so every subtree stays attached;
     // the children of a record that moved are linked to its new place.
     if (!Reorders(items)) return;

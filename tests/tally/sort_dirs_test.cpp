@@ -160,7 +160,12 @@ TEST(SortDirs, SingleChildRangeUntouchedAndSwapExchangesEverything) {
     EXPECT_EQ(r.Record(1).Name.View(), "y");
 }
 
-TEST(SortDirs, SameOrderAsExchangingNeighbours) {
+// A narrow directory, and wide ones whose records are first put in order a byte of key and
+// name prefix at a time.
+class SortDirsWide : public testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Widths, SortDirsWide, testing::Values(600, 3000));
+
+TEST_P(SortDirsWide, SameOrderAsExchangingNeighbours) {
     std::mt19937 random(7);
     // Short names, and long ones alike in their first eight bytes.
     const char* names[] = {"a",
@@ -182,7 +187,7 @@ TEST(SortDirs, SameOrderAsExchangingNeighbours) {
                            "\xC3\xA9t\xC3\xA9"};
     const long double sizes[] = {-34359738368.0L, -2, -1, 0, 1, 2, 8589934592.0L, 34359738369.0L};
     std::vector<Dir> children;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < GetParam(); ++i) {
         children.push_back({0, names[random() % std::size(names)], static_cast<int>(random() % 4),
                             sizes[random() % std::size(sizes)]});
     }
