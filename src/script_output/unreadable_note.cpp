@@ -14,16 +14,16 @@ void UnreadableDirectories::Add(std::string_view path) {
     if (First.size() < kShown) First.emplace_back(path);
 }
 
+// Counted first: only when some directory could not be read are paths made, up to the
+// last one shown.
 UnreadableDirectories UnreadableIn(const tally::DirectoryResult& r) {
     UnreadableDirectories found;
-    // Most walks read every directory: their paths are made only when one was not.
-    bool any = false;
-    for (std::int32_t i = 0; i <= r.LastIndex() && !any; ++i)
-        any = (r.Record(i).Marks & tally::kMarkReadError) != 0;
-    if (!any) return found;
+    for (std::int32_t i = 0; i <= r.LastIndex(); ++i)
+        if (r.Record(i).Marks & tally::kMarkReadError) ++found.Count;
+    if (found.Count == 0) return found;
     ForEachRecordPath(r, [&found](const tally::TDirRecord& rec, std::string_view path) {
-        if (rec.Marks & tally::kMarkReadError) found.Add(path);
-        return true;
+        if (rec.Marks & tally::kMarkReadError) found.First.emplace_back(path);
+        return found.First.size() < kShown;
     });
     return found;
 }
