@@ -207,6 +207,7 @@ ScanAhead::ScanAhead(int workers, Counting counting, ParentDescriptors& parents,
       pools_(workers_ + 1),
       closes_(workers_ + 1),
       tableThreads_(workers_ + 1, platform::ThisThread()),
+      searches_(workers_),
       sharing_(std::make_unique<Sharing>(*this)),
       walkReopened_(std::make_unique<Reopened>()) {
     threads_.reserve(workers_);
@@ -535,7 +536,10 @@ void ScanAhead::Work(std::size_t worker, std::size_t creatorTable) {
         tableThreads_[worker] = platform::ThisThread();
         threadTable = worker;
     }
-    platform::DirSearch search;
+    // Its read buffer outlives it, freed once every worker has ended: a worker that unmapped
+    // it as it ended would stop every other thread of the walk to flush their address space.
+    searches_[worker] = std::make_unique<platform::DirSearch>();
+    platform::DirSearch& search = *searches_[worker];
     Reopened reopened;
     // Directories read are closed in runs where this thread has a table of its own and the
     // budget has room for those waiting to be closed.
@@ -556,6 +560,7 @@ void ScanAhead::Work(std::size_t worker, std::size_t creatorTable) {
         }
         if (stopping_) {
             LetGoOf(reopened);
+            search.Close();  // in this thread's table, which ends with it
             closes.CloseAll();
             if (batched) budget_.Give(static_cast<int>(platform::BatchedCloses::kMost));
             return;

@@ -140,6 +140,7 @@ private:
     // the thread whose table it is.
     std::vector<Closes> closes_;
     std::vector<pid_t> tableThreads_;
+    std::vector<std::unique_ptr<platform::DirSearch>> searches_;  // by worker, once started
     bool joined_ = false;                  // the workers have ended
     std::atomic<std::size_t> pending_{0};  // entries in the pools
     std::atomic<int> sleeping_{0};         // workers waiting for entries
