@@ -285,6 +285,8 @@ const DirectoryScan* ScanAhead::WaitOldest(const std::function<bool()>& poll) {
         if (stop) break;
     }
     awaited_ = nullptr;
+    // The time this thread waited for a worker is no waiting for the file system.
+    if (byWaiting_) walkMeter_.Restart();
     return job.State.load() == kDone ? ScanOf(job) : nullptr;
 }
 
@@ -557,6 +559,7 @@ void ScanAhead::Work(std::size_t worker, std::size_t creatorTable) {
             std::unique_lock lock(sleepMutex_);
             throttled_ = true;
             caughtUp_.wait(lock, [this] { return stopping_ || inHand_.load() <= mostInHand_ / 2; });
+            if (byWaiting_) meter.Restart();
         }
         if (stopping_) {
             LetGoOf(reopened);
@@ -585,6 +588,8 @@ void ScanAhead::Work(std::size_t worker, std::size_t creatorTable) {
             return stopping_ || pending_.load() > 0 || unclaimedBlocks_.load() > 0;
         });
         sleeping_.fetch_sub(1);
+        // Asleep for want of work, not for the file system.
+        if (byWaiting_) meter.Restart();
     }
 }
 

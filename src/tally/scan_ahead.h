@@ -141,13 +141,13 @@ private:
     std::vector<Closes> closes_;
     std::vector<pid_t> tableThreads_;
     std::vector<std::unique_ptr<platform::DirSearch>> searches_;  // by worker, once started
-    bool joined_ = false;                  // the workers have ended
-    std::atomic<std::size_t> pending_{0};  // entries in the pools
-    std::atomic<int> sleeping_{0};         // workers waiting for entries
-    std::atomic<bool> stopping_{false};    // polled by the workers before each entry
-    std::atomic<Job*> awaited_{nullptr};   // the job the walk's thread waits for
-    std::atomic<long> inHand_{0};          // jobs found ahead of the table (see Job)
-    std::atomic<bool> throttled_{false};   // workers wait for the walk to catch up
+    bool joined_ = false;                                         // the workers have ended
+    std::atomic<std::size_t> pending_{0};                         // entries in the pools
+    std::atomic<int> sleeping_{0};                                // workers waiting for entries
+    std::atomic<bool> stopping_{false};   // polled by the workers before each entry
+    std::atomic<Job*> awaited_{nullptr};  // the job the walk's thread waits for
+    std::atomic<long> inHand_{0};         // jobs found ahead of the table (see Job)
+    std::atomic<bool> throttled_{false};  // workers wait for the walk to catch up
     int startCopy_ = -1;  // the start directory, for opening again what could not be kept
     std::mutex sleepMutex_;
     std::condition_variable jobsQueued_;

@@ -23,10 +23,16 @@ ThreadUse ThisThreadUse() {
 
 }  // namespace
 
-WaitMeter::WaitMeter() : begun_(std::chrono::steady_clock::now()) {
+WaitMeter::WaitMeter() {
+    Restart();
+}
+
+void WaitMeter::Restart() {
+    begun_ = std::chrono::steady_clock::now();
     const ThreadUse use = ThisThreadUse();
     cpuMicroseconds_ = use.CpuMicroseconds;
     sleeps_ = use.Sleeps;
+    looks_ = 0;
 }
 
 bool WaitMeter::Waited() {

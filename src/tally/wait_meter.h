@@ -16,6 +16,9 @@ public:
     // does) at least once a look: waiting for the file system, not for a processor
     // of a busy machine.
     bool Waited();
+    // Begins a new span: the thread waited for work of the walk's own, which is no waiting for
+    // the file system.
+    void Restart();
 
 private:
     std::chrono::steady_clock::time_point begun_;
