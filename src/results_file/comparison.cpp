@@ -1,8 +1,12 @@
 #include "results_file/comparison.h"
 
+#include <limits>
+#include <new>
+#include <tuple>
 #include <vector>
 
 #include "platform/message_box.h"
+#include "results_file/child_placement.h"
 #include "tally/roll_up.h"
 #include "tally/row_walk.h"
 #include "tally/sort_dirs.h"
@@ -107,53 +111,100 @@ tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& t
     return tally::Outcome::Done;
 }
 
-tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps,
-                                      const std::vector<tally::SizeValue>& laterOwn) {
-    QIODevice* merged = temps.Reopen(CompareTemps::Merged);
-    if (!merged) return OpenFailed();
-    r.FreeDirRecords();
-    r.ResetShape();
-    RowReader in(*merged);
-    std::vector<std::int32_t> lastAtLevel(2, -1);  // the latest record of each level
+namespace {
+
+// Reads the rows of the merged file in order, visit(index, row, parent row) for each (-1 for
+// the root) until it returns false; false when the file is cut short or malformed, or its
+// rows leave the order.
+template <typename Visit>
+bool ReadMergedRows(QIODevice& file, const Visit& visit) {
+    RowReader in(file);
+    std::vector<std::int32_t> lastAtLevel(2, -1);  // the latest row of each level
     std::int16_t previous = 0;
-    tally::LaterSizes later;
     for (std::int32_t i = 0; !in.LastRowRead(); ++i) {
         in.Next();
         const CompareRow& row = in.Pending;
-        if (in.Failed() || !FitsOrder(i, row.Level, previous)) {
-            r.FreeDirRecords();
-            return OpenFailed();
-        }
-        tally::TDirRecord* rec = r.GetDirRecord(i);
-        if (!rec) {
-            const bool full = r.Full();
-            r.FreeDirRecords();
-            return Fail(full ? "The directory table is full: more than 2,147,483,647 directories. "
-                               "The comparison has been stopped."
-                             : "There is not enough memory for the directory table. The "
-                               "comparison has been stopped.");
-        }
-        if (static_cast<std::size_t>(row.Level) >= lastAtLevel.size()) {
+        if (in.Failed() || !FitsOrder(i, row.Level, previous)) return false;
+        if (static_cast<std::size_t>(row.Level) >= lastAtLevel.size())
             lastAtLevel.resize(row.Level + 1);
-        }
-        r.NoteLevel(row.Level);
-        rec->Parent = row.Level > 1 ? lastAtLevel[row.Level - 1] : -1;
+        const std::int32_t parent = row.Level > 1 ? lastAtLevel[row.Level - 1] : -1;
         lastAtLevel[row.Level] = i;
-        rec->Level = row.Level;
-        rec->OwnFiles = row.OwnFiles;
-        rec->OwnSize = row.OwnSize;
-        rec->FirstChild = kNoChildFirst;
-        rec->LastChild = 0;
-        rec->TotalFiles = 0;
-        rec->TotalSize = {};
-        rec->Listed = 0;
-        rec->Marks = row.Marks;
-        r.SetName(*rec, row.Name);
-        if (static_cast<std::size_t>(i) < laterOwn.size())
-            later.Note(*rec, laterOwn[static_cast<std::size_t>(i)]);
         previous = row.Level;
+        if (!visit(i, row, parent)) break;
     }
-    PlaceChildRanges(r);
+    return true;
+}
+
+tally::Outcome TableFull() {
+    return Fail(
+        "The directory table is full: more than 2,147,483,647 directories. The comparison has "
+        "been stopped.");
+}
+tally::Outcome NoMemory() {
+    return Fail(
+        "There is not enough memory for the directory table. The comparison has been stopped.");
+}
+
+// The table of `rows` records, uninitialised; false after the message when it cannot be had.
+bool MakeRecords(tally::DirectoryResult& r, std::int32_t rows) {
+    for (std::int32_t i = 0; i < rows; ++i) {
+        if (r.GetDirRecord(i)) continue;
+        const bool full = r.Full();
+        r.FreeDirRecords();
+        std::ignore = full ? TableFull() : NoMemory();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps,
+                                      const std::vector<tally::SizeValue>& laterOwn) {
+    r.FreeDirRecords();
+    r.ResetShape();
+    // First the children of each directory are counted, then every record is written at
+    // its place.
+    ChildPlacement placement;
+    std::int32_t rows = 0;
+    const auto count = [&](std::int32_t, const CompareRow&, std::int32_t parent) {
+        if (rows == std::numeric_limits<std::int32_t>::max()) return false;
+        placement.Count(parent);
+        ++rows;
+        return true;
+    };
+    QIODevice* merged = temps.Reopen(CompareTemps::Merged);
+    try {
+        if (!merged || !ReadMergedRows(*merged, count)) return OpenFailed();
+    } catch (const std::bad_alloc&) {
+        return NoMemory();
+    }
+    if (rows == std::numeric_limits<std::int32_t>::max()) return TableFull();
+    placement.Finish();
+    if (!MakeRecords(r, rows)) return tally::Outcome::Failed;
+    merged = temps.Reopen(CompareTemps::Merged);
+    tally::LaterSizes later;
+    const auto place = [&](std::int32_t i, const CompareRow& row, std::int32_t parent) {
+        tally::TDirRecord& rec = r.EditRecord(placement.Place(i, parent));
+        rec = {};
+        rec.Parent = -1;  // set from the child ranges below
+        rec.Level = row.Level;
+        rec.OwnFiles = row.OwnFiles;
+        rec.OwnSize = row.OwnSize;
+        rec.Marks = row.Marks;
+        const ChildPlacement::Range children = placement.ChildrenOf(i);
+        rec.FirstChild = children.First <= children.Last ? children.First : kNoChildFirst;
+        rec.LastChild = children.First <= children.Last ? children.Last : 0;
+        r.NoteLevel(row.Level);
+        r.SetName(rec, row.Name);
+        if (static_cast<std::size_t>(i) < laterOwn.size())
+            later.Note(rec, laterOwn[static_cast<std::size_t>(i)]);
+        return true;
+    };
+    if (!merged || !ReadMergedRows(*merged, place)) {
+        r.FreeDirRecords();
+        return OpenFailed();
+    }
     tally::ResetTotals(r);
     tally::RollUp(r);
     later.Seal();
@@ -163,44 +214,6 @@ tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& t
 
 void DeleteCompareTemps(CompareTemps& temps) {
     temps.Delete();
-}
-
-void PlaceChildRanges(tally::DirectoryResult& r) {
-    // The records themselves hold the working figures, so that a table of tens of millions
-    // of records needs no second table of indices: TotalFiles counts a parent's children,
-    // then is the next free position of its range; Parent becomes the record's final index.
-    const std::int32_t last = r.LastIndex();
-    for (std::int32_t k = 0; k <= last; ++k) r.EditRecord(k).TotalFiles = 0;
-    for (std::int32_t m = 1; m <= last; ++m) ++r.EditRecord(r.Record(m).Parent).TotalFiles;
-    std::int32_t counter = 0;
-    for (std::int32_t k = 0; k <= last; ++k) {
-        tally::TDirRecord& parent = r.EditRecord(k);
-        const std::int32_t children = parent.TotalFiles;
-        parent.TotalFiles = counter + 1;
-        if (children > 0) {
-            parent.FirstChild = counter + 1;
-            parent.LastChild = counter + children;
-        }
-        counter += children;
-    }
-    for (std::int32_t m = 1; m <= last; ++m) {
-        tally::TDirRecord& rec = r.EditRecord(m);
-        rec.Parent = r.EditRecord(rec.Parent).TotalFiles++;
-    }
-    r.EditRecord(0).Parent = 0;
-    // Each exchange puts one record at its final place.
-    for (std::int32_t i = 1; i <= last; ++i) {
-        while (r.Record(i).Parent != i) {
-            const std::int32_t t = r.Record(i).Parent;
-            if (r.Record(t).Parent == t) {
-                platform::MessageDlg(
-                    QStringLiteral("Internal Error - duplicate sort order ") + QString::number(t),
-                    platform::MsgKind::Error, platform::MsgButtons::Ok);
-                return;
-            }
-            tally::SwapDirRecords(r.EditRecord(i), r.EditRecord(t));
-        }
-    }
 }
 
 bool IsSavedComparison(const tally::DirectoryResult& r) {

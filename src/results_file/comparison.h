@@ -43,11 +43,4 @@ void DeleteCompareTemps(CompareTemps& temps);
 // which no walk gives one.
 bool IsSavedComparison(const tally::DirectoryResult& r);
 
-// With every record's Parent set to an earlier record (record 0 the root), moves each
-// record's children together, in their present order, one parent after the other in
-// index order, and sets the child ranges to match. Leaves of the moved table keep the
-// FirstChild and LastChild they had; Parent and TotalFiles are left to be set again
-// (ResetTotals). Linear in the number of records, with no memory beside the table.
-void PlaceChildRanges(tally::DirectoryResult& r);
-
 }  // namespace results_file
