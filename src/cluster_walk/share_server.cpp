@@ -7,6 +7,7 @@
 #include "cluster_walk/mpi_link.h"
 #include "cluster_walk/share_giving.h"
 #include "cluster_walk/share_messages.h"
+#include "cluster_walk/side_by_side.h"
 #include "tally/exclude_rules.h"
 #include "tally/tree_walk.h"
 
@@ -71,9 +72,9 @@ private:
     mutable bool cancel_ = false;
 };
 
-// Walks one batch of shares, each from the pace the last ended at; the results message for
-// rank 0.
-std::string WalkBatch(const WalkBegin& begin, const tally::ExcludeRules& excludes,
+// Walks one batch of shares, each from the pace the last ended at, the rest side by side once
+// the file system is found slow; the results message for rank 0.
+std::string WalkBatch(MPI_Comm comm, const WalkBegin& begin, const tally::ExcludeRules& excludes,
                       const std::vector<ShareOrder>& orders, int scanThreads, RankZeroPoll& poll,
                       tally::WalkPace& pace) {
     ShareStatus status = ShareStatus::Walked;
@@ -89,6 +90,10 @@ std::string WalkBatch(const WalkBegin& begin, const tally::ExcludeRules& exclude
         if (status != ShareStatus::Walked || poll.Split()) {
             if (!poll.Giving().UnbegunGiven()) returned.push_back(order.Id);
             continue;
+        }
+        if (end.Pace.Slow && orders.size() - k >= 2) {
+            status = WalkSideBySide(comm, begin, excludes, orders, k, scanThreads, end.Pace, out);
+            break;
         }
         std::vector<std::int32_t> unbegun;
         for (std::size_t later = k + 1; later < orders.size(); ++later)
@@ -124,7 +129,7 @@ void ServeWalk(MPI_Comm comm, const WalkBegin& begin, int scanThreads) {
             case kShares:
                 if (!DecodeShares(bytes, orders)) Abandon(comm, "A list of shares came damaged.");
                 Send(comm, 0, kResults,
-                     WalkBatch(begin, excludes, orders,
+                     WalkBatch(comm, begin, excludes, orders,
                                begin.Threads >= 0 ? begin.Threads : scanThreads, poll, pace));
                 break;
             case kEnd:

@@ -2,7 +2,8 @@
 # quillmere-mpi over three hosts (network namespaces joined by a bridge, Open MPI over TCP)
 # walks a tree on a slow network file system that every host sees, and writes the results
 # file one process writes of it, byte for byte after the header's time and free space, with
-# 1, 3 and 6 ranks. Skipped (77) where the hosts or the mount cannot be made.
+# 1, 3 and 6 ranks (whose shares, once the mount is found slow, are walked side by side).
+# Skipped (77) where the hosts or the mount cannot be made.
 #   across_hosts_test.sh QUILLMERE QUILLMERE-MPI DELAY-FS
 set -uo pipefail
 quillmere=$1

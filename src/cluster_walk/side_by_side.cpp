@@ -1,0 +1,168 @@
+#include "cluster_walk/side_by_side.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "cluster_walk/mpi_link.h"
+
+namespace cluster_walk {
+
+namespace {
+
+// What a share's walk polls: the flags this rank's MPI thread sets.
+class Flags : public tally::WalkProgress {
+public:
+    explicit Flags(const std::atomic<bool>& cancel) : cancel_(cancel) {}
+    void SetCaption(std::string_view) override {}
+    void SetCaption(const tally::DirectoryCaption&) override {}
+    void RepaintNow() override {}
+    bool CancelRequested() const override { return cancel_.load(std::memory_order_relaxed); }
+
+private:
+    const std::atomic<bool>& cancel_;
+};
+
+class Batch {
+public:
+    Batch(const WalkBegin& begin, const tally::ExcludeRules& excludes,
+          const std::vector<ShareOrder>& orders, std::size_t first, int scanThreads,
+          const tally::WalkPace& pace, ResultsWriter& out)
+        : begin_(begin),
+          excludes_(excludes),
+          orders_(orders),
+          next_(first),
+          scanThreads_(scanThreads),
+          pace_(pace),
+          out_(out) {}
+
+    // A thread's work: the next share not begun, until none is left or the batch stops.
+    void Walk() {
+        Flags flags(cancel_);
+        const std::function<bool()> split = [this] { return split_.load(); };
+        for (;;) {
+            tally::ShareEnd end;
+            const ShareOrder* order = nullptr;
+            {
+                const std::lock_guard lock(mutex_);
+                if (next_ >= orders_.size() || status_ != ShareStatus::Walked) break;
+                order = &orders_[next_++];
+                end.Pace = pace_;
+            }
+            tally::DirectoryResult table;
+            const tally::Outcome outcome =
+                tally::ScanShare(table, {begin_.Start, order->Below}, begin_.Counting, flags,
+                                 scanThreads_, &excludes_, split, end);
+            const std::lock_guard lock(mutex_);
+            pace_ = end.Pace;
+            if (outcome == tally::Outcome::Done)
+                out_.AddWalked(order->Id, table, end);
+            else if (status_ == ShareStatus::Walked)
+                status_ = outcome == tally::Outcome::Cancelled ? ShareStatus::Cancelled
+                                                               : ShareStatus::Failed;
+        }
+    }
+
+    // Starts up to `threads` threads; false when none could be started.
+    bool Start(std::size_t threads) {
+        for (std::size_t k = 0; k < threads; ++k) {
+            {
+                const std::lock_guard lock(mutex_);
+                ++running_;
+            }
+            try {
+                threads_.emplace_back([this] {
+                    Walk();
+                    const std::lock_guard lock(mutex_);
+                    --running_;
+                });
+            } catch (const std::system_error&) {
+                const std::lock_guard lock(mutex_);
+                --running_;
+                break;
+            }
+        }
+        return !threads_.empty();
+    }
+
+    // Answers rank 0 until every thread has ended, then waits for them.
+    void Serve(MPI_Comm comm) {
+        std::int32_t toldLoad = -1;
+        auto lastLoad = std::chrono::steady_clock::now() - std::chrono::milliseconds(10);
+        for (;;) {
+            std::int32_t load = 0;
+            {
+                const std::lock_guard lock(mutex_);
+                if (running_ == 0) break;
+                load = static_cast<std::int32_t>(orders_.size() - next_) + running_;
+            }
+            Answer(comm);
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastLoad >= std::chrono::milliseconds(10) && load != toldLoad) {
+                lastLoad = now;
+                Send(comm, 0, kLoad, EncodeLoad(toldLoad = load));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (std::thread& t : threads_) t.join();
+    }
+
+    ShareStatus Status() const { return status_; }
+    const tally::WalkPace& Pace() const { return pace_; }
+
+private:
+    // A split or cancel from rank 0, when one waits.
+    void Answer(MPI_Comm comm) {
+        std::string bytes;
+        int sender = 0;
+        if (Waiting(comm, 0, kCancel)) {
+            Receive(comm, 0, bytes, sender);
+            cancel_ = true;
+        }
+        if (!Waiting(comm, 0, kSplit)) return;
+        Receive(comm, 0, bytes, sender);
+        GivenWork given;
+        {
+            const std::lock_guard lock(mutex_);
+            for (; next_ < orders_.size(); ++next_) given.Unbegun.push_back(orders_[next_].Id);
+        }
+        if (given.Unbegun.empty())
+            split_ = true;
+        else
+            Send(comm, 0, kGiven, EncodeGiven(given));
+    }
+
+    const WalkBegin& begin_;
+    const tally::ExcludeRules& excludes_;
+    const std::vector<ShareOrder>& orders_;
+    std::mutex mutex_;  // guards what follows, up to the flags
+    std::size_t next_;  // the first share not begun
+    int running_ = 0;   // threads not yet ended
+    const int scanThreads_;
+    tally::WalkPace pace_;
+    ResultsWriter& out_;
+    ShareStatus status_ = ShareStatus::Walked;
+    std::atomic<bool> split_{false};   // every share ends where it is
+    std::atomic<bool> cancel_{false};  // every share is dropped
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+ShareStatus WalkSideBySide(MPI_Comm comm, const WalkBegin& begin,
+                           const tally::ExcludeRules& excludes,
+                           const std::vector<ShareOrder>& orders, std::size_t first,
+                           int scanThreads, tally::WalkPace& pace, ResultsWriter& out) {
+    Batch batch(begin, excludes, orders, first, scanThreads, pace, out);
+    if (batch.Start(std::min(kSharesAtOnce, orders.size() - first)))
+        batch.Serve(comm);
+    else
+        batch.Walk();  // no thread could be started: one after another here
+    pace = batch.Pace();
+    return batch.Status();
+}
+
+}  // namespace cluster_walk
