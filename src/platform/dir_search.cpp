@@ -57,13 +57,11 @@ std::string FileSystemTypeOf(int fd) {
 
 // What is known of the file system of the open directory fd: tmpfs and ramfs read a
 // directory from memory, filling the buffer as far as entries go, and give directories no
-// blocks; ext2, ext3 and ext4 (one driver) read the directory's blocks until the buffer is
-// full or the last entry is given.
+// blocks.
 FileSystemTraits TraitsOf(int fd) {
     const std::string type = FileSystemTypeOf(fd);
     const bool inMemory = type == "tmpfs" || type == "ramfs";
-    const bool ext = type == "ext4" || type == "ext3" || type == "ext2";
-    return {.ShortReadEnds = inMemory || ext, .DirectoriesTakeNoBlocks = inMemory};
+    return {.ShortReadEnds = inMemory, .DirectoriesTakeNoBlocks = inMemory};
 }
 
 bool IsDotOrDotDot(const char* name) {

@@ -33,8 +33,7 @@ struct DirEntry {
 // leaves; all false where not known.
 struct FileSystemTraits {
     // A read of a directory returns entries until the buffer is full or none is left, so a
-    // read that leaves room for another entry was the last (tmpfs, ramfs and ext2/3/4 fill
-    // it so).
+    // read that leaves room for another entry was the last (tmpfs and ramfs fill it so).
     bool ShortReadEnds = false;
     // A directory takes no blocks of its own (tmpfs and ramfs keep directories in memory).
     bool DirectoriesTakeNoBlocks = false;

@@ -244,8 +244,9 @@ TEST(DirSearchInMemory, EveryEntryOfDirectoriesOfOneOrSeveralReads) {
 }
 
 // A read that leaves less room than the longest entry takes may not be the last; one that
-// leaves more is, where the file system fills each read. Names of 255 bytes take 280 bytes
-// a record: 935 of them (and "." and "..") leave 296 bytes of a read free, 936 leave 16.
+// leaves more is, where the file system fills each read from memory (tmpfs), and is read
+// again where it may have failed part-way (ext4). Names of 255 bytes take 280 bytes a
+// record: 935 of them (and "." and "..") leave 296 bytes of a read free, 936 leave 16.
 TEST(DirSearchShortReads, EveryEntryWhereAReadEndsFullOrNearlyFull) {
     std::vector<QString> places;  // a tmpfs and an ext4 folder, where there are
     struct statfs fs {};
@@ -261,7 +262,7 @@ TEST(DirSearchShortReads, EveryEntryWhereAReadEndsFullOrNearlyFull) {
         const std::string dir = tmp.path().toStdString();
         platform::DirSearch search;
         ASSERT_TRUE(search.OpenStart(dir));
-        EXPECT_TRUE(search.Traits().ShortReadEnds) << dir;
+        EXPECT_EQ(search.Traits().ShortReadEnds, place == QLatin1String("/dev/shm")) << dir;
         const platform::FileSystemTraits traits = search.Traits();
         const Descriptor parent(search.Release());
         for (const int count : {1, 934, 935, 936, 937, 1871, 1872, 1873}) {
