@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -188,6 +189,27 @@ TEST_F(MainWindowTest, F1ContextsOfTheWindowPagesAndValueFields) {
     for (const auto& c : cases)
         EXPECT_EQ(platform::HelpContextOf(c.widget), c.context)
             << c.widget->metaObject()->className();
+}
+
+// F1 and the Help button open the manual on the desktop the window was given, at the
+// window's section; nothing is shown elsewhere and no box comes.
+TEST_F(MainWindowTest, HelpOpensOnTheDesktopTheWindowWasGiven) {
+    services.Desktop.SetHelpFile(QStringLiteral("/nonexistent/QUILLMER.HLP"));
+    std::vector<QUrl> viewed;
+    services.Desktop.Viewer = [&viewed](platform::Desktop&, const QUrl& url) {
+        viewed.push_back(url);
+    };
+    QShortcut* f1 = nullptr;
+    for (QShortcut* s : form.findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+        if (s->key() == QKeySequence(QKeySequence::HelpContents)) f1 = s;
+    ASSERT_TRUE(f1);
+    emit f1->activated();
+    Button("helpButton")->click();
+    ASSERT_EQ(viewed.size(), 2u);
+    for (const QUrl& url : viewed)
+        EXPECT_EQ(url.fragment(), QString::number(platform::help::kMainWindow));
+    EXPECT_TRUE(services.Desktop.Opened.empty());
+    EXPECT_TRUE(messages.Calls.empty());
 }
 
 TEST_F(MainWindowTest, OnlyTheFirstPaintRunsTheCommandLineAndItsSwitchesEndWithIt) {
