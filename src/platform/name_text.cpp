@@ -61,7 +61,14 @@ QString DecodedName(const QByteArray& bytes) {
 }
 
 QUrl LocalFileUrl(std::string_view bytes) {
-    const QByteArray path(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    // A relative path (an export may start at one) names the directory it does from here,
+    // as a walk of it reads it; as it is, its first name would be taken for the URL's host.
+    std::string whole(bytes);
+    if (!whole.starts_with('/')) {
+        whole = NameBytes(AbsolutePath(NameText(bytes)));
+        if (bytes.ends_with('/') && !whole.ends_with('/')) whole += '/';
+    }
+    const QByteArray path = QByteArray::fromStdString(whole);
     return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
 }
 

@@ -22,7 +22,7 @@ QByteArray EncodedName(const QString& text);
 QString DecodedName(const QByteArray& bytes);
 // The file: URL of a path given as bytes, each byte not allowed in a URL as %XX, so that
 // what opens it reaches exactly that path (QUrl::fromLocalFile of a text cannot carry a
-// byte that is not UTF-8).
+// byte that is not UTF-8); a relative path is taken from the working directory.
 QUrl LocalFileUrl(std::string_view bytes);
 // path made absolute against the working directory and cleaned as QDir::cleanPath cleans;
 // the working directory is read as bytes, so that none of its bytes is lost either.

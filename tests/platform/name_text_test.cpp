@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QUrl>
+
 #include "platform/shown_bytes.h"
 
 namespace {
@@ -33,6 +36,31 @@ TEST(NameText, EveryByteComesBackAsItWas) {
     const char* argv[] = {"quillmere", "--exclude=bad\xff", "-X"};
     EXPECT_EQ(platform::ArgumentTexts(3, argv),
               (QStringList{platform::NameText("--exclude=bad\xff"), "-X"}));
+}
+
+// What Open in File Manager is sent: a URL of the path's own bytes and no host, a relative
+// path (an export may start at one) taken from the working directory, as a walk of it is.
+TEST(NameText, AFileUrlNamesThePathFromTheRoot) {
+    const std::string here = platform::NameBytes(QDir::currentPath());
+    const struct {
+        std::string path;
+        std::string named;
+    } cases[] = {
+        {"/srv/a b/#1?%41/", "/srv/a b/#1?%41/"},
+        {"/srv/caf\xe9/", "/srv/caf\xe9/"},
+        {"rel/dir/", here + "/rel/dir/"},
+        {"./sub/", here + "/sub/"},
+        {"~/x", here + "/~/x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QUrl url = platform::LocalFileUrl(c.path);
+        EXPECT_EQ(url.scheme(), QStringLiteral("file"));
+        EXPECT_TRUE(url.host().isEmpty()) << url.host().toStdString();
+        EXPECT_EQ(
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString(),
+            c.named);
+    }
 }
 
 }  // namespace
