@@ -16,6 +16,8 @@ const char* NameFault(std::string_view name) {
 const char* StartPathFault(std::string_view path) {
     if (path.empty()) return "it is empty";
     if (path.find('\0') != std::string_view::npos) return "it holds a NUL";
+    if (path.size() + (path.ends_with('/') ? 0 : 1) > kMaxStartPathLength)
+        return "it is longer than 65535 bytes";
     return "";
 }
 

@@ -14,7 +14,11 @@ namespace results_file {
 // Why name cannot be the name of an entry of a directory: "" when it can, else the fault
 // in words ("it holds a \"/\"").
 const char* NameFault(std::string_view name);
-// Why path cannot be the path of a start directory (empty, or holding a NUL); "" when it can.
+// The longest start path a table holds, "/" at its end included: what the 16-bit length
+// of a results file's record holds.
+inline constexpr std::size_t kMaxStartPathLength = 65535;
+// Why path cannot be the path of a start directory (empty, holding a NUL, or longer than
+// kMaxStartPathLength once it ends in "/"); "" when it can.
 const char* StartPathFault(std::string_view path);
 
 // A directory of a table that holds two subdirectories of one name, which no directory on

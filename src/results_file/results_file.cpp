@@ -26,8 +26,9 @@ namespace {
 
 constexpr std::string_view kMagic = "QMF16002";
 constexpr std::size_t kMaxNameLength = 255;
-// Record 0 carries the start path, which may be as long as a path on this system.
-constexpr std::size_t kMaxPathLength = 4096;
+// Record 0 carries the start path, as long as its 16-bit length holds: a path may be
+// longer than the 4096 bytes a system call takes (an export may start at one).
+constexpr std::size_t kMaxPathLength = kMaxStartPathLength;
 // The day after 31 December 9999.
 constexpr double kEndOfDays = 3652060;
 

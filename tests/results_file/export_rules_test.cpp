@@ -241,6 +241,12 @@ TEST_F(ExportRules, DamagedAndUnsupportedExportsSayWhatIsWrong) {
          refused + R"(the start directory "" has a path that no directory can have: it is )"
                    "empty.",
          -1},
+        {"a start path longer than a results file holds",
+         QByteArray::fromStdString(with("\"/srv\"", "\"/" + std::string(65534, 'p') + "\"")),
+         MsgKind::Error,
+         refused + "the start directory \"/" + QString(299, 'p') +
+             "...\" has a path that no directory can have: it is longer than 65535 bytes.",
+         -1},
         {"a name that is no string", QByteArray::fromStdString(with("\"sub\"", "7")),
          MsgKind::Error, "File may be corrupt, 3 directories read.", 3, 4},
         {"gzip without its last bytes", gzipped.left(gzipped.size() - 8), MsgKind::Error,

@@ -228,19 +228,24 @@ TEST_F(ResultsFile, WalkedTreeReadsBackAsWalked) {
     EXPECT_TRUE(messages_.Calls.empty());
 }
 
+// A start path past the 4096 bytes of a system call (an export may start at one) is kept
+// whole too, up to the most its 16-bit length holds: cut, it would name other directories.
 TEST_F(ResultsFile, KeepsLongNamesWhole) {
     const std::string longName(255, 'n');
-    const std::string longPath = "/" + std::string(300, 'p') + "/";
-    BuildResult(r_, {{1, ""}, {2, longName}, {2, "Mixed Case.Name"}}, longPath);
-    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("long.QMF")),
-              Outcome::Done);
-    DirectoryResult back;
-    ASSERT_EQ(ReadResultsFile(testing_support::TestServices().Get(), back, Path("long.QMF")),
-              Outcome::Done);
-    ASSERT_EQ(back.LastIndex(), 2);
-    EXPECT_EQ(back.Header().ResultPath, longPath);
-    EXPECT_EQ(back.Record(1).Name.View(), longName);
-    EXPECT_EQ(back.Record(2).Name.View(), "Mixed Case.Name");
+    for (const std::size_t length : {302, 4096, 4097, 5025, 65535}) {
+        SCOPED_TRACE(length);
+        const std::string longPath = "/" + std::string(length - 2, 'p') + "/";
+        BuildResult(r_, {{1, ""}, {2, longName}, {2, "Mixed Case.Name"}}, longPath);
+        ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("long.QMF")),
+                  Outcome::Done);
+        DirectoryResult back;
+        ASSERT_EQ(ReadResultsFile(testing_support::TestServices().Get(), back, Path("long.QMF")),
+                  Outcome::Done);
+        ASSERT_EQ(back.LastIndex(), 2);
+        EXPECT_TRUE(back.Header().ResultPath == longPath) << back.Header().ResultPath.size();
+        EXPECT_EQ(back.Record(1).Name.View(), longName);
+        EXPECT_EQ(back.Record(2).Name.View(), "Mixed Case.Name");
+    }
 }
 
 TEST_F(ResultsFile, EmptyTableWritesAnEmptyFile) {
