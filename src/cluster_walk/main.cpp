@@ -26,14 +26,9 @@ namespace {
 // The threads that read ahead of each share's walk: QUILLMERE_MPI_THREADS, else sized by
 // waiting from this host's usable processors shared among the ranks on it (none when a
 // rank gets fewer than two, as when mpirun binds each to a core).
-int ScanThreadsPerRank(MPI_Comm comm) {
+int ScanThreadsPerRank(const cluster_walk::Link& link) {
     if (const char* given = std::getenv("QUILLMERE_MPI_THREADS")) return std::atoi(given);
-    MPI_Comm host;
-    MPI_Comm_split_type(comm, MPI_COMM_TYPE_SHARED, 0, MPI_INFO_NULL, &host);
-    int ranksHere = 1;
-    MPI_Comm_size(host, &ranksHere);
-    MPI_Comm_free(&host);
-    const int share = platform::UsableProcessors() / ranksHere;
+    const int share = platform::UsableProcessors() / link.RanksOnHost();
     return tally::ScanThreadsByWaitingFrom(share >= 2 ? share : 0);
 }
 
@@ -70,30 +65,41 @@ int main(int argc, char** argv) {
         (void)platform::AskPathKind(QDir::currentPath());
     }
     int provided = MPI_THREAD_SINGLE;
-    MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
-    cluster_walk::ReturnErrors(MPI_COMM_WORLD);
+    MPI_Init_thread(&argc, &argv, MPI_THREAD_SERIALIZED, &provided);
     int rank = 0;
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-    if (provided < MPI_THREAD_FUNNELED) {
-        // The walk's threads live beside the calls of MPI, which the main thread makes.
+    if (provided < MPI_THREAD_SERIALIZED) {
+        // The walk's threads live beside the calls of MPI, which the main thread and the
+        // link's beat make, one at a time.
         if (rank == 0)
             std::fputs(
-                "quillmere-mpi: this MPI library gives no thread support "
-                "(MPI_THREAD_FUNNELED); nothing is walked.\n",
+                "quillmere-mpi: this MPI library gives too little thread support "
+                "(MPI_THREAD_SERIALIZED); nothing is walked.\n",
                 stderr);
         MPI_Finalize();
         return 3;
     }
-    const int threads = ScanThreadsPerRank(MPI_COMM_WORLD);
     int status = 0;
-    if (rank == 0) {
-        cluster_walk::SpreadScanner scanner(MPI_COMM_WORLD, threads);
-        status = command_run::RunWithoutWindow(argc, argv, &scanner);
-        scanner.EndWorkers();
-        TellHeld(scanner);
-    } else {
-        const QCoreApplication application(argc, argv);
-        status = cluster_walk::ServeShares(MPI_COMM_WORLD, threads);
+    bool lost = false;
+    {
+        cluster_walk::Link link(MPI_COMM_WORLD, cluster_walk::SilenceLimitFromEnvironment());
+        const int threads = ScanThreadsPerRank(link);
+        if (rank == 0) {
+            cluster_walk::SpreadScanner scanner(link, threads);
+            status = command_run::RunWithoutWindow(argc, argv, &scanner);
+            scanner.EndWorkers();
+            TellHeld(scanner);
+            lost = scanner.LostARank();
+        } else {
+            const QCoreApplication application(argc, argv);
+            status = cluster_walk::ServeShares(link, threads);
+        }
+    }
+    if (lost) {
+        // MPI's end waits for every process, and a lost one may be alive but cut off; the
+        // others were told to end.
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
     MPI_Finalize();
     return status;

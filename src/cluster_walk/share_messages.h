@@ -25,6 +25,8 @@ enum Tag : int {
     kQuit,       // rank 0 to all: the program ends
     kGiven,      // one to rank 0: asked to split in the middle of a share, what it gives now
     kLoad,       // one to rank 0: the unread work it knows of (an int32: directories)
+    kAlive,      // rank 0 to all, all to rank 0: still here (empty); Link takes them
+    kLost,       // never sent: Link's word for a process silent past the limit
 };
 
 struct WalkBegin {

@@ -15,12 +15,19 @@ namespace cluster_walk {
 
 namespace {
 
+// The next message from rank 0; its loss ends the run.
+Message FromRankZero(Link& link) {
+    Message message = link.Receive(0);
+    if (message.Tag == kLost) link.AbandonLost(0);
+    return message;
+}
+
 // A share's walk polls rank 0 between entries, at most every millisecond: a split ends the
 // share where it is and gives at once what it can (ShareGiving), a cancel drops it. Every
 // 10 ms at most, rank 0 is told the unread work known when it has changed.
 class RankZeroPoll : public tally::WalkProgress {
 public:
-    explicit RankZeroPoll(MPI_Comm comm) : comm_(comm) {}
+    explicit RankZeroPoll(Link& link) : link_(link) {}
     void SetCaption(std::string_view) override {}
     void SetCaption(const tally::DirectoryCaption& caption) override { giving_.At(caption); }
     void RepaintNow() override {}
@@ -45,25 +52,24 @@ private:
         const auto now = std::chrono::steady_clock::now();
         if (now - last_ < std::chrono::milliseconds(1)) return;
         last_ = now;
-        for (const int tag : {kSplit, kCancel}) {
-            if (!Waiting(comm_, 0, tag)) continue;
-            std::string bytes;
-            int sender = 0;
-            Receive(comm_, 0, bytes, sender);
+        for (const int tag : {kLost, kSplit, kCancel}) {
+            Message message;
+            if (!link_.Take(0, tag, message)) continue;
+            if (tag == kLost) link_.AbandonLost(0);
             (tag == kSplit ? split_ : cancel_) = true;
             GivenWork given;
             if (tag == kSplit && giving_.Give(given)) {
-                Send(comm_, 0, kGiven, EncodeGiven(given));
+                link_.Send(0, kGiven, EncodeGiven(given));
                 toldLoad_ = 0;  // rank 0 counts nothing left here
             }
         }
         if (now - lastLoad_ < std::chrono::milliseconds(10)) return;
         lastLoad_ = now;
         const std::int32_t load = giving_.Unread();
-        if (load != toldLoad_) Send(comm_, 0, kLoad, EncodeLoad(toldLoad_ = load));
+        if (load != toldLoad_) link_.Send(0, kLoad, EncodeLoad(toldLoad_ = load));
     }
 
-    MPI_Comm comm_;
+    Link& link_;
     mutable ShareGiving giving_;
     mutable std::chrono::steady_clock::time_point last_{};
     mutable std::chrono::steady_clock::time_point lastLoad_{};
@@ -74,7 +80,7 @@ private:
 
 // Walks one batch of shares, each from the pace the last ended at, the rest side by side once
 // the file system is found slow; the results message for rank 0.
-std::string WalkBatch(MPI_Comm comm, const WalkBegin& begin, const tally::ExcludeRules& excludes,
+std::string WalkBatch(Link& link, const WalkBegin& begin, const tally::ExcludeRules& excludes,
                       const std::vector<ShareOrder>& orders, int scanThreads, RankZeroPoll& poll,
                       tally::WalkPace& pace) {
     ShareStatus status = ShareStatus::Walked;
@@ -92,7 +98,7 @@ std::string WalkBatch(MPI_Comm comm, const WalkBegin& begin, const tally::Exclud
             continue;
         }
         if (end.Pace.Slow && orders.size() - k >= 2) {
-            status = WalkSideBySide(comm, begin, excludes, orders, k, scanThreads, end.Pace, out);
+            status = WalkSideBySide(link, begin, excludes, orders, k, scanThreads, end.Pace, out);
             break;
         }
         std::vector<std::int32_t> unbegun;
@@ -115,22 +121,22 @@ std::string WalkBatch(MPI_Comm comm, const WalkBegin& begin, const tally::Exclud
 }
 
 // One walk, from its beginning to rank 0's end of it.
-void ServeWalk(MPI_Comm comm, const WalkBegin& begin, int scanThreads) {
+void ServeWalk(Link& link, const WalkBegin& begin, int scanThreads) {
     tally::ExcludeRules excludes;
     for (const std::string& pattern : begin.Excludes) excludes.Add(pattern);
-    RankZeroPoll poll(comm);
+    RankZeroPoll poll(link);
     tally::WalkPace pace;
-    Send(comm, 0, kResults, ResultsWriter(ShareStatus::Walked).Bytes());  // ready for work
-    std::string bytes;
+    link.Send(0, kResults, ResultsWriter(ShareStatus::Walked).Bytes());  // ready for work
     std::vector<ShareOrder> orders;
     for (;;) {
-        int sender = 0;
-        switch (Receive(comm, 0, bytes, sender)) {
+        const Message message = FromRankZero(link);
+        switch (message.Tag) {
             case kShares:
-                if (!DecodeShares(bytes, orders)) Abandon(comm, "A list of shares came damaged.");
-                Send(comm, 0, kResults,
-                     WalkBatch(comm, begin, excludes, orders,
-                               begin.Threads >= 0 ? begin.Threads : scanThreads, poll, pace));
+                if (!DecodeShares(message.Bytes, orders))
+                    link.Abandon("A list of shares came damaged.");
+                link.Send(0, kResults,
+                          WalkBatch(link, begin, excludes, orders,
+                                    begin.Threads >= 0 ? begin.Threads : scanThreads, poll, pace));
                 break;
             case kEnd:
                 return;
@@ -142,16 +148,15 @@ void ServeWalk(MPI_Comm comm, const WalkBegin& begin, int scanThreads) {
 
 }  // namespace
 
-int ServeShares(MPI_Comm comm, int scanThreads) {
-    std::string bytes;
+int ServeShares(Link& link, int scanThreads) {
     for (;;) {
-        int sender = 0;
-        const int tag = Receive(comm, 0, bytes, sender);
-        if (tag == kQuit) return 0;
-        if (tag != kBegin) continue;
+        const Message message = FromRankZero(link);
+        if (message.Tag == kQuit) return 0;
+        if (message.Tag != kBegin) continue;
         WalkBegin begin;
-        if (!DecodeBegin(bytes, begin)) Abandon(comm, "The beginning of a walk came damaged.");
-        ServeWalk(comm, begin, scanThreads);
+        if (!DecodeBegin(message.Bytes, begin))
+            link.Abandon("The beginning of a walk came damaged.");
+        ServeWalk(link, begin, scanThreads);
     }
 }
 

@@ -89,7 +89,7 @@ public:
     }
 
     // Answers rank 0 until every thread has ended, then waits for them.
-    void Serve(MPI_Comm comm) {
+    void Serve(Link& link) {
         std::int32_t toldLoad = -1;
         auto lastLoad = std::chrono::steady_clock::now() - std::chrono::milliseconds(10);
         for (;;) {
@@ -99,11 +99,11 @@ public:
                 if (running_ == 0) break;
                 load = static_cast<std::int32_t>(orders_.size() - next_) + running_;
             }
-            Answer(comm);
+            Answer(link);
             const auto now = std::chrono::steady_clock::now();
             if (now - lastLoad >= std::chrono::milliseconds(10) && load != toldLoad) {
                 lastLoad = now;
-                Send(comm, 0, kLoad, EncodeLoad(toldLoad = load));
+                link.Send(0, kLoad, EncodeLoad(toldLoad = load));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -115,15 +115,11 @@ public:
 
 private:
     // A split or cancel from rank 0, when one waits.
-    void Answer(MPI_Comm comm) {
-        std::string bytes;
-        int sender = 0;
-        if (Waiting(comm, 0, kCancel)) {
-            Receive(comm, 0, bytes, sender);
-            cancel_ = true;
-        }
-        if (!Waiting(comm, 0, kSplit)) return;
-        Receive(comm, 0, bytes, sender);
+    void Answer(Link& link) {
+        Message message;
+        if (link.Take(0, kLost, message)) link.AbandonLost(0);
+        if (link.Take(0, kCancel, message)) cancel_ = true;
+        if (!link.Take(0, kSplit, message)) return;
         GivenWork given;
         {
             const std::lock_guard lock(mutex_);
@@ -132,7 +128,7 @@ private:
         if (given.Unbegun.empty())
             split_ = true;
         else
-            Send(comm, 0, kGiven, EncodeGiven(given));
+            link.Send(0, kGiven, EncodeGiven(given));
     }
 
     const WalkBegin& begin_;
@@ -152,13 +148,12 @@ private:
 
 }  // namespace
 
-ShareStatus WalkSideBySide(MPI_Comm comm, const WalkBegin& begin,
-                           const tally::ExcludeRules& excludes,
+ShareStatus WalkSideBySide(Link& link, const WalkBegin& begin, const tally::ExcludeRules& excludes,
                            const std::vector<ShareOrder>& orders, std::size_t first,
                            int scanThreads, tally::WalkPace& pace, ResultsWriter& out) {
     Batch batch(begin, excludes, orders, first, scanThreads, pace, out);
     if (batch.Start(std::min(kSharesAtOnce, orders.size() - first)))
-        batch.Serve(comm);
+        batch.Serve(link);
     else
         batch.Walk();  // no thread could be started: one after another here
     pace = batch.Pace();

@@ -3,8 +3,6 @@
 // answers far more than it works, so a rank handed many small shares (directories of a few
 // files each) walks several at once rather than waiting for each in turn.
 
-#include <mpi.h>
-
 #include <cstddef>
 #include <vector>
 
@@ -14,6 +12,8 @@
 
 namespace cluster_walk {
 
+class Link;
+
 // The most shares of a batch walked at once.
 inline constexpr std::size_t kSharesAtOnce = 8;
 
@@ -22,8 +22,8 @@ inline constexpr std::size_t kSharesAtOnce = 8;
 // shares not begun, or, once all are begun, ends each where it is (its unread directories go
 // back with its records); a cancel drops them all. What was walked is added to out; pace
 // becomes the pace of the last share to end. Walked unless a share was cancelled or failed.
-ShareStatus WalkSideBySide(MPI_Comm comm, const WalkBegin& begin,
-                           const tally::ExcludeRules& excludes,
+// Rank 0 silent past the link's limit ends the run.
+ShareStatus WalkSideBySide(Link& link, const WalkBegin& begin, const tally::ExcludeRules& excludes,
                            const std::vector<ShareOrder>& orders, std::size_t first,
                            int scanThreads, tally::WalkPace& pace, ResultsWriter& out);
 

@@ -5,7 +5,6 @@
 #include <new>
 #include <thread>
 
-#include "cluster_walk/mpi_link.h"
 #include "cluster_walk/share_messages.h"
 #include "platform/message_box.h"
 #include "platform/message_pump.h"
@@ -62,34 +61,65 @@ private:
     mutable std::chrono::steady_clock::time_point last_{};
 };
 
-SpreadScanner::SpreadScanner(MPI_Comm comm, int scanThreads)
-    : comm_(comm), scanThreads_(scanThreads) {
-    MPI_Comm_size(comm_, &size_);
-}
+SpreadScanner::SpreadScanner(Link& link, int scanThreads)
+    : link_(link),
+      size_(link.Size()),
+      scanThreads_(scanThreads),
+      lost_(static_cast<std::size_t>(link.Size()), 0) {}
 
 void SpreadScanner::EndWorkers() {
-    for (int rank = 1; rank < size_; ++rank) Send(comm_, rank, kQuit, {});
+    for (int rank = 1; rank < size_; ++rank) {
+        link_.Send(rank, kQuit, {});
+        link_.Release(rank);
+    }
 }
 
-void SpreadScanner::Serve(bool wait) {
-    std::string bytes;
-    while (wait || Waiting(comm_, MPI_ANY_SOURCE, MPI_ANY_TAG)) {
-        int sender = 0;
-        const int tag = Receive(comm_, MPI_ANY_SOURCE, bytes, sender);
-        GivenWork given;
-        std::int32_t load = 0;
-        if (tag == kResults) {
-            TakeResults(sender, bytes);
-        } else if (tag == kGiven) {
-            if (DecodeGiven(bytes, given))
-                TakeGiven(sender, given);
-            else
-                failed_ = true;
-        } else if (tag == kLoad && DecodeLoad(bytes, load)) {
-            load_[static_cast<std::size_t>(sender)] = load;
-        }
-        wait = false;
+bool SpreadScanner::Serve(bool wait) {
+    bool took = wait;
+    if (wait) Handle(link_.Receive(MPI_ANY_SOURCE));
+    for (Message message; link_.Take(MPI_ANY_SOURCE, MPI_ANY_TAG, message); took = true)
+        Handle(message);
+    return took;
+}
+
+void SpreadScanner::Handle(const Message& message) {
+    GivenWork given;
+    std::int32_t load = 0;
+    if (message.Tag == kResults) {
+        TakeResults(message.Sender, message.Bytes);
+    } else if (message.Tag == kGiven) {
+        if (DecodeGiven(message.Bytes, given))
+            TakeGiven(message.Sender, given);
+        else
+            failed_ = true;
+    } else if (message.Tag == kLoad && DecodeLoad(message.Bytes, load)) {
+        load_[static_cast<std::size_t>(message.Sender)] = load;
+    } else if (message.Tag == kLost) {
+        TakeLost(message.Sender);
     }
+}
+
+// What the rank walked is gone with it: the walk stops.
+void SpreadScanner::TakeLost(int rank) {
+    lost_[static_cast<std::size_t>(rank)] = 1;
+    load_[static_cast<std::size_t>(rank)] = 0;
+    if (splitFrom_ == rank) splitFrom_ = -1;
+    if (firstLost_ < 0) firstLost_ = rank;
+    failed_ = true;
+}
+
+QString SpreadScanner::FailureText() const {
+    if (firstLost_ < 0) return QString::fromLatin1(kRankFailed);
+    std::string named = link_.Named(firstLost_);
+    named[0] = 'R';
+    return QString::fromStdString(named + " has said nothing for " + SecondsText(link_.Silence()) +
+                                  ": it has died, or its host or the network to it is lost. "
+                                  "The walk has been stopped, and no results file is written.");
+}
+
+bool SpreadScanner::AtWork(int rank) const {
+    const auto r = static_cast<std::size_t>(rank);
+    return !idle_[r] && !lost_[r];
 }
 
 void SpreadScanner::TakeGiven(int sender, const GivenWork& given) {
@@ -145,7 +175,8 @@ void SpreadScanner::HandOut() {
     if (stopping_ || failed_) return;
     bool someoneIdle = false;
     for (int rank = 1; rank < size_; ++rank) {
-        if (!idle_[static_cast<std::size_t>(rank)]) continue;
+        if (!idle_[static_cast<std::size_t>(rank)] || lost_[static_cast<std::size_t>(rank)])
+            continue;
         if (queue_.empty()) {
             someoneIdle = true;
             continue;
@@ -158,7 +189,7 @@ void SpreadScanner::HandOut() {
             queue_.pop_front();
         }
         timeline_.Handed(rank, orders);
-        Send(comm_, rank, kShares, EncodeShares(orders));
+        link_.Send(rank, kShares, EncodeShares(orders));
         idle_[static_cast<std::size_t>(rank)] = 0;
         load_[static_cast<std::size_t>(rank)] = static_cast<std::int32_t>(n);
     }
@@ -166,7 +197,7 @@ void SpreadScanner::HandOut() {
     const int victim = SplitVictim();
     if (victim < 0) return;
     timeline_.Split(victim, load_[static_cast<std::size_t>(victim)]);
-    if (victim > 0) Send(comm_, victim, kSplit, {});
+    if (victim > 0) link_.Send(victim, kSplit, {});
     splitFrom_ = victim;
 }
 
@@ -175,7 +206,7 @@ int SpreadScanner::SplitVictim() const {
     int busiest = -1;
     std::int32_t most = 1;
     for (int rank = 0; rank < size_; ++rank) {
-        const bool atWork = rank == 0 ? walkingOwn_ : !idle_[static_cast<std::size_t>(rank)];
+        const bool atWork = rank == 0 ? walkingOwn_ : AtWork(rank);
         if (atWork && load_[static_cast<std::size_t>(rank)] > most) {
             busiest = rank;
             most = load_[static_cast<std::size_t>(rank)];
@@ -212,12 +243,17 @@ bool SpreadScanner::WalkOwnShare(const std::string& start, tally::Counting count
     return !failed_;
 }
 
-// Every rank at work drops its share; they are all idle afterwards.
+// Every rank at work drops its share; they are all idle (or lost) afterwards.
 void SpreadScanner::StopWorkers() {
     stopping_ = true;
     for (int rank = 1; rank < size_; ++rank)
-        if (!idle_[static_cast<std::size_t>(rank)]) Send(comm_, rank, kCancel, {});
-    while (std::find(idle_.begin() + 1, idle_.end(), 0) != idle_.end()) Serve(true);
+        if (AtWork(rank)) link_.Send(rank, kCancel, {});
+    const auto working = [this] {
+        for (int rank = 1; rank < size_; ++rank)
+            if (AtWork(rank)) return true;
+        return false;
+    };
+    while (working()) Serve(true);
 }
 
 tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::string& path,
@@ -232,7 +268,7 @@ tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::str
     WalkBegin begin{start, counting, excludes ? excludes->Patterns() : std::vector<std::string>(),
                     scanThreads >= 0 ? scanThreads : -1};
     const std::string beginBytes = EncodeBegin(begin);
-    for (int rank = 1; rank < size_; ++rank) Send(comm_, rank, kBegin, beginBytes);
+    for (int rank = 1; rank < size_; ++rank) link_.Send(rank, kBegin, beginBytes);
 
     ShareStore store;
     store_ = &store;
@@ -240,17 +276,17 @@ tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::str
     idle_.assign(static_cast<std::size_t>(size_), 0);
     load_.assign(static_cast<std::size_t>(size_), 0);
     timeline_.Begin();
-    splitFrom_ = -1;
+    splitFrom_ = firstLost_ = -1;
     failed_ = stopping_ = false;
     bool stopped = false;
     platform::MessagePump pump;  // events let through while rank 0 waits
     while (!failed_ && !(queue_.empty() && store.AllStored())) {
-        Serve(false);
+        const bool took = Serve(false);
         HandOut();
         if (!queue_.empty()) {
             stopped = !WalkOwnShare(start, counting, progress, excludes);
             if (stopped) break;
-        } else if (!Waiting(comm_, MPI_ANY_SOURCE, MPI_ANY_TAG)) {
+        } else if (!took) {
             pump.Process();
             if (progress.CancelRequested()) {
                 stopped = true;
@@ -261,13 +297,12 @@ tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::str
     }
     const bool whole = !stopped && !failed_;
     StopWorkers();
-    for (int rank = 1; rank < size_; ++rank) Send(comm_, rank, kEnd, {});
+    for (int rank = 1; rank < size_; ++rank) link_.Send(rank, kEnd, {});
     store_ = nullptr;
     heldRecords_ = store.Records();
     if (!whole) {
         if (failed_)
-            platform::MessageDlg(QString::fromLatin1(kRankFailed), platform::MsgKind::Error,
-                                 platform::MsgButtons::Ok);
+            platform::MessageDlg(FailureText(), platform::MsgKind::Error, platform::MsgButtons::Ok);
         return failed_ ? tally::Outcome::Failed
                        : (progress.CancelRequested() ? tally::Outcome::Cancelled
                                                      : tally::Outcome::Failed);

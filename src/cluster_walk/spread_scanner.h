@@ -2,12 +2,13 @@
 // Rank 0's walk: the tree is walked by every rank of the run, rank 0 among them, and comes
 // together here as the table one walk of it makes.
 
-#include <mpi.h>
-
+#include <QString>
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "cluster_walk/mpi_link.h"
 #include "cluster_walk/share_giving.h"
 #include "cluster_walk/share_store.h"
 #include "cluster_walk/walk_timeline.h"
@@ -19,24 +20,30 @@ namespace cluster_walk {
 // more; when rank 0 has none to give, it asks the rank with the most unread work known (as
 // the ranks tell it) to end its share where it is; that rank gives at once what it found
 // and did not read, also in the middle of a directory, and those directories become new
-// shares.
+// shares. A rank silent past the link's limit stops the walk with a message naming it.
 class SpreadScanner : public tally::TreeScanner {
 public:
     // scanThreads: the threads that read ahead of each of this rank's shares.
-    SpreadScanner(MPI_Comm comm, int scanThreads);
+    SpreadScanner(Link& link, int scanThreads);
     tally::Outcome ScanTree(tally::DirectoryResult& r, const std::string& path,
                             tally::Counting counting, tally::WalkProgress& progress,
                             int scanThreads, const tally::ExcludeRules* excludes) override;
     // The program ends: every other rank is told so.
     void EndWorkers();
+    // Whether a rank was lost during a walk (it has died, or its host is gone).
+    bool LostARank() const { return std::find(lost_.begin(), lost_.end(), 1) != lost_.end(); }
 
     // The records rank 0 held at the end of the last walk, besides the table.
     std::int32_t HeldRecords() const { return heldRecords_; }
 
 private:
     class LocalProgress;
-    // Takes every message waiting (or, with wait, at least one).
-    void Serve(bool wait);
+    // Takes every message waiting (or, with wait, at least one); whether it took any.
+    bool Serve(bool wait);
+    void Handle(const Message& message);
+    void TakeLost(int rank);
+    // What the error box of a failed walk says.
+    QString FailureText() const;
     void TakeResults(int sender, const std::string& bytes);
     void TakeGiven(int sender, const GivenWork& given);
     // The rank to ask to split: the one at work with the most unread work known (at least
@@ -46,8 +53,10 @@ private:
     bool WalkOwnShare(const std::string& start, tally::Counting counting,
                       tally::WalkProgress& progress, const tally::ExcludeRules* excludes);
     void StopWorkers();
+    // A rank walking a batch: neither idle nor lost.
+    bool AtWork(int rank) const;
 
-    MPI_Comm comm_;
+    Link& link_;
     int size_ = 1;
     int scanThreads_;
     int walkThreads_ = 0;          // the present walk's
@@ -56,6 +65,8 @@ private:
     std::deque<std::int32_t> queue_;
     std::vector<char> idle_;          // by rank: waiting for shares
     std::vector<std::int32_t> load_;  // by rank: the unread work it last told of
+    std::vector<char> lost_;          // by rank: silent past the limit, for good
+    int firstLost_ = -1;              // the present walk's first rank lost
     // The rank asked to end its share where it is, until what it gives or its results come
     // (-1: none); one at a time, since each split gives every directory it found and did
     // not read.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -187,95 +188,124 @@ TEST_F(MpiRunTest, AMillionFileDirectoryIsTheLastItsShareReads) {
     std::fputs(qUtf8Printable(timeline), stdout);
 }
 
-// The rank of a process of the run, from its environment; -1 when it is none.
-int RankOf(pid_t pid) {
+// A process's environment, one entry a line.
+QList<QByteArray> EnvironmentOf(pid_t pid) {
     QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-    if (!environ.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& entry : environ.readAll().split('\0'))
-        if (entry.startsWith("OMPI_COMM_WORLD_RANK=")) return entry.mid(21).toInt();
-    return -1;
+    if (!environ.open(QIODevice::ReadOnly)) return {};
+    return environ.readAll().split('\0');
 }
 
-// A quillmere-mpi process of rank `rank` below mpirun; 0 when there is none yet.
-pid_t FindRank(qint64 mpirun, int rank) {
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+pid_t ParentOf(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields[1].toInt() : 0;
+}
+
+// The processes whose environment holds entry.
+QList<pid_t> ProcessesWith(const QByteArray& entry) {
+    QList<pid_t> found;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
-        const pid_t pid = entry.toInt(&number);
-        if (!number) continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 2 && fields[1].toLongLong() == mpirun &&
-            text.contains("(quillmere-mpi)") && RankOf(pid) == rank)
-            return pid;
+        const pid_t pid = name.toInt(&number);
+        if (number && EnvironmentOf(pid).contains(entry)) found << pid;
     }
+    return found;
+}
+
+// The process of rank `rank` among those holding entry: the one that mpirun's child (the
+// shell that keeps its status) started, not a worker it forked; 0 when there is none yet.
+pid_t FindRank(const QByteArray& entry, qint64 mpirun, int rank) {
+    const QByteArray rankEntry = "OMPI_COMM_WORLD_RANK=" + QByteArray::number(rank);
+    for (const pid_t pid : ProcessesWith(entry))
+        if (ParentOf(ParentOf(pid)) == mpirun && EnvironmentOf(pid).contains(rankEntry)) return pid;
     return 0;
 }
 
-// True when process pid holds a directory below path open: it is walking there.
+// True when process pid holds a directory below path open: it is walking a share there.
 bool Reads(pid_t pid, const QString& path) {
     const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
-    for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System)) {
+    for (const QString& fd :
+         QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         const QString target = QFile::symLinkTarget(fds + QLatin1Char('/') + fd);
         if (target.startsWith(path + QLatin1Char('/'))) return true;
     }
     return false;
 }
 
-// A rank that dies ends the run with a message and a failure status, and no results file
-// is written.
-TEST_F(MpiRunTest, ARankThatDiesLeavesNoResultsFile) {
-    // A tree that keeps the walk busy for a moment.
+// A rank that dies in the middle of its share ends the run with the program's own message
+// naming it and its host and the error status, and no results file is written; no process
+// of the run is left. mpirun is told to keep the job running when a process dies, as it
+// does not by default (it would end every rank itself before they see the loss), and each
+// rank's status is kept by the shell that starts it (mpirun's own is 0 then).
+TEST_F(MpiRunTest, ARankThatDiesEndsTheRunWithItsOwnMessage) {
+    // Large directories, so that the rank killed is in the middle of one.
     const std::string wide = tmp_.filePath(QStringLiteral("wide")).toStdString();
     testing_support::MakeDir(wide);
-    for (int d = 0; d < 400; ++d) {
+    const testing_support::SmallTmpfs memory(wide, 64L << 20);
+    for (int d = 0; d < 16; ++d) {
         const std::string dir = wide + "/d" + std::to_string(d);
         testing_support::MakeDir(dir);
-        for (int f = 0; f < 50; ++f) testing_support::MakeFile(dir + "/f" + std::to_string(f), f);
+        for (int f = 0; f < 5000; ++f) {
+            const std::string name = dir + "/f" + std::to_string(f);
+            const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0) << name;
+            ::close(fd);
+        }
     }
     const QString out = File("killed.qmf");
+    const QString statusDir = File("status");
+    ASSERT_TRUE(QDir().mkpath(statusDir));
+    const QByteArray marker = "QUILLMERE_TEST_RUN=" + QFile::encodeName(tmp_.path());
     QProcess process;
     QProcessEnvironment environment = Batch();
     environment.insert(QStringLiteral("QUILLMERE_MPI_THREADS"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("QUILLMERE_MPI_SILENCE"), QStringLiteral("2"));
+    environment.insert(QStringLiteral("QUILLMERE_TEST_RUN"), tmp_.path());
+    environment.insert(QStringLiteral("STATUS_DIR"), statusDir);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("mpirun"), MpiRun(3) << kBuild + QStringLiteral("/quillmere-mpi")
-                                                      << QStringLiteral("-V") + out
-                                                      << QStringLiteral("-X")
-                                                      << QString::fromStdString(wide));
+    process.start(
+        QStringLiteral("mpirun"),
+        MpiRun(3) << QStringLiteral("--mca") << QStringLiteral("orte_enable_recovery")
+                  << QStringLiteral("1") << QStringLiteral("/bin/sh") << QStringLiteral("-c")
+                  << QStringLiteral(R"("$0" "$@"; echo $? >"$STATUS_DIR/$OMPI_COMM_WORLD_RANK")")
+                  << kBuild + QStringLiteral("/quillmere-mpi") << QStringLiteral("-V") + out
+                  << QStringLiteral("-X") << QString::fromStdString(wide));
     ASSERT_TRUE(process.waitForStarted());
-    // Rank 0 is held still once it reads the tree, so that the walk cannot be over before
-    // rank 1 dies. Every rank is past MPI's start-up by then: a rank killed during it can
-    // leave mpirun itself locked in its own finalize (PMIx's server), which is none of the
-    // program's doing.
+    // Rank 1 is held still while it reads a directory of the tree, and killed only when it
+    // is seen to hold one open once held: the walk cannot end without its share. It is past
+    // MPI's start-up by then: a rank killed during it can leave mpirun itself locked in its
+    // own finalize (PMIx's server), which is none of the program's doing.
     const QString top = QString::fromStdString(wide);
-    pid_t first = 0;
     pid_t victim = 0;
     bool held = false;
     QElapsedTimer clock;
     clock.start();
-    while (!(held && victim) && clock.elapsed() < 30000 && process.state() == QProcess::Running) {
-        if (!first) first = FindRank(process.processId(), 0);
-        if (!victim) victim = FindRank(process.processId(), 1);
-        if (first && !held && Reads(first, top)) held = ::kill(first, SIGSTOP) == 0;
+    while (!held && clock.elapsed() < 60000 && process.state() == QProcess::Running) {
+        if (!victim) victim = FindRank(marker, process.processId(), 1);
+        if (!victim || !Reads(victim, top) || ::kill(victim, SIGSTOP) != 0) continue;
+        held = Reads(victim, top);
+        if (!held) ::kill(victim, SIGCONT);
     }
-    ASSERT_TRUE(held) << "rank 0 never read the tree";
-    ASSERT_NE(victim, 0) << "rank 1 never came";
+    ASSERT_TRUE(held) << "rank 1 was never seen in the middle of a share";
     ASSERT_EQ(::kill(victim, SIGKILL), 0);
-    ::kill(first, SIGCONT);
-    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_TRUE(process.waitForFinished(120000));
     const QString err =
         QString::fromLocal8Bit(process.readAllStandardError() + process.readAllStandardOutput());
-    EXPECT_NE(process.exitCode(), 0) << err.toStdString();
-    // mpirun names the rank that died, or at least says the job was aborted (its notice of
-    // the rank does not always come); a rank that sees the loss says so itself.
-    EXPECT_TRUE(err.contains(QStringLiteral("rank 1")) ||
-                err.contains(QStringLiteral("the job has been aborted")) ||
-                err.contains(QStringLiteral("lost contact")))
-        << err.toStdString();
+    QFile status(statusDir + QStringLiteral("/0"));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly)) << err.toStdString();
+    EXPECT_EQ(status.readAll().trimmed(), "1") << err.toStdString();
+    const QString told = QStringLiteral(
+                             "Error: Rank 1 (on host %1) has said nothing for 2 seconds: it has "
+                             "died, or its host or the network to it is lost. The walk has been "
+                             "stopped, and no results file is written.")
+                             .arg(QSysInfo::machineHostName());
+    EXPECT_TRUE(err.contains(told)) << err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
     // Nor a temporary file of the writer beside it.
     EXPECT_EQ(QDir(tmp_.path()).entryList({QStringLiteral("killed*")}).size(), 0);
+    EXPECT_TRUE(ProcessesWith(marker).isEmpty());
 }
 
 }  // namespace
