@@ -92,12 +92,14 @@ int main(int argc, char** argv) {
             lost = scanner.LostARank();
         } else {
             const QCoreApplication application(argc, argv);
-            status = cluster_walk::ServeShares(link, threads);
+            const cluster_walk::ServedEnd end = cluster_walk::ServeShares(link, threads);
+            status = end.Status;
+            lost = end.RankLost;
         }
     }
     if (lost) {
-        // MPI's end waits for every process, and a lost one may be alive but cut off; the
-        // others were told to end.
+        // MPI's end waits for every process, and a lost one may be alive but cut off (or
+        // gone in a way the launcher's count of processes misses): no process waits there.
         std::fflush(nullptr);
         std::_Exit(status);
     }

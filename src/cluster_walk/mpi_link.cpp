@@ -31,7 +31,8 @@ std::chrono::milliseconds SilenceLimitFromEnvironment() {
     if (const char* given = std::getenv("QUILLMERE_MPI_SILENCE")) {
         const double seconds = std::strtod(given, nullptr);
         if (seconds > 0 && seconds < 1e6)
-            return std::chrono::milliseconds(std::max(1L, std::lround(seconds * 1000)));
+            return std::max(kShortestSilence,
+                            std::chrono::milliseconds(std::lround(seconds * 1000)));
     }
     return kSilenceLimit;
 }
@@ -52,6 +53,7 @@ Link::Link(MPI_Comm comm, std::chrono::milliseconds silence) : comm_(comm), sile
     partner_.assign(static_cast<std::size_t>(size_), rank_ == 0 ? 1 : 0);
     partner_[0] = rank_ != 0;
     heard_.assign(static_cast<std::size_t>(size_), Clock::now());
+    lost_.assign(static_cast<std::size_t>(size_), 0);
     beater_ = std::thread([this] {
         std::unique_lock<std::mutex> lock(mpi_);
         while (!beat_.wait_for(lock, silence_ / 5, [this] { return ending_; })) Beat();
@@ -65,13 +67,19 @@ Link::~Link() {
     }
     beat_.notify_all();
     beater_.join();
+    // The sends to processes still there end; one to a process lost may never end.
+    const auto toTheLiving = [this] {
+        return std::any_of(pending_.begin(), pending_.end(), [this](const Pending& pending) {
+            return !lost_[static_cast<std::size_t>(pending.To)];
+        });
+    };
     const auto until = Clock::now() + silence_;
-    while (!pending_.empty() && Clock::now() < until) {
+    while (toTheLiving() && Clock::now() < until) {
         Progress();
         Nap();
     }
-    // A send to a process that is gone never ends; MPI may still read its bytes, which are
-    // kept to the end of the process on purpose.
+    // MPI may still read the bytes of a send that has not ended: they are kept to the end
+    // of the process, on purpose.
     for (Pending& pending : pending_) MPI_Request_free(&pending.Request);
     if (pending_.empty()) return;
     auto* kept = new std::list<Pending>;
@@ -194,6 +202,7 @@ void Link::Progress() {
 // A lost process's sends are called back where MPI still can; they end then.
 void Link::Forget(int rank) {
     partner_[static_cast<std::size_t>(rank)] = 0;
+    lost_[static_cast<std::size_t>(rank)] = 1;
     for (Pending& pending : pending_)
         if (pending.To == rank) MPI_Cancel(&pending.Request);
 }

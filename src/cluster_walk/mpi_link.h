@@ -21,8 +21,10 @@ namespace cluster_walk {
 // How long a process of the walk may be silent before the others take it for lost.
 inline constexpr std::chrono::milliseconds kSilenceLimit{10000};
 
-// QUILLMERE_MPI_SILENCE (seconds, a fraction allowed) if it is a positive number, else
-// kSilenceLimit. Rank 0's holds for every process of the run.
+inline constexpr std::chrono::milliseconds kShortestSilence{100};
+
+// QUILLMERE_MPI_SILENCE (seconds, a fraction allowed; at least kShortestSilence) if it is a
+// positive number, else kSilenceLimit. Rank 0's holds for every process of the run.
 std::chrono::milliseconds SilenceLimitFromEnvironment();
 // "10 seconds", "0.5 seconds": a span as the messages tell it.
 std::string SecondsText(std::chrono::milliseconds span);
@@ -95,6 +97,7 @@ private:
     std::mutex mpi_;
     std::vector<char> partner_;  // by rank: worked with, neither lost nor released
     std::vector<Clock::time_point> heard_;
+    std::vector<char> lost_;      // by rank: found silent past the limit
     std::list<Pending> pending_;  // a list: a send's bytes stay where MPI was told
     std::condition_variable beat_;
     bool ending_ = false;

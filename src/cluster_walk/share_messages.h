@@ -22,7 +22,7 @@ enum Tag : int {
     kSplit,      // rank 0 to one: end the share being walked where it is
     kCancel,     // rank 0 to one: the walk stops; drop what is being walked
     kEnd,        // rank 0 to all: the walk is over
-    kQuit,       // rank 0 to all: the program ends
+    kQuit,       // rank 0 to all: the program ends (one byte, 1: a rank was lost)
     kGiven,      // one to rank 0: asked to split in the middle of a share, what it gives now
     kLoad,       // one to rank 0: the unread work it knows of (an int32: directories)
     kAlive,      // rank 0 to all, all to rank 0: still here (empty); Link takes them

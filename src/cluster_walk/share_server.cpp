@@ -148,10 +148,14 @@ void ServeWalk(Link& link, const WalkBegin& begin, int scanThreads) {
 
 }  // namespace
 
-int ServeShares(Link& link, int scanThreads) {
+ServedEnd ServeShares(Link& link, int scanThreads) {
     for (;;) {
         const Message message = FromRankZero(link);
-        if (message.Tag == kQuit) return 0;
+        if (message.Tag == kQuit) {
+            // A rank lost: the run failed, here too.
+            const bool lost = message.Bytes != std::string(1, '\0');
+            return {lost ? 1 : 0, lost};
+        }
         if (message.Tag != kBegin) continue;
         WalkBegin begin;
         if (!DecodeBegin(message.Bytes, begin))

@@ -6,8 +6,15 @@ namespace cluster_walk {
 
 class Link;
 
+// How a rank's part of the program ended: its exit status, and whether a rank of the run
+// was lost (then the status is 1, and no process may wait for the others at MPI's end).
+struct ServedEnd {
+    int Status = 0;
+    bool RankLost = false;
+};
+
 // Serves walks until rank 0 ends the program; scanThreads threads read ahead of each share's
-// walk. Returns the rank's exit status. Rank 0 silent past the link's limit ends the run.
-int ServeShares(Link& link, int scanThreads);
+// walk. Rank 0 silent past the link's limit ends the run.
+[[nodiscard]] ServedEnd ServeShares(Link& link, int scanThreads);
 
 }  // namespace cluster_walk

@@ -69,7 +69,7 @@ SpreadScanner::SpreadScanner(Link& link, int scanThreads)
 
 void SpreadScanner::EndWorkers() {
     for (int rank = 1; rank < size_; ++rank) {
-        link_.Send(rank, kQuit, {});
+        link_.Send(rank, kQuit, std::string(1, LostARank() ? '\1' : '\0'));
         link_.Release(rank);
     }
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -234,9 +235,10 @@ bool Reads(pid_t pid, const QString& path) {
     return false;
 }
 
-// A rank that dies in the middle of its share ends the run with the program's own message
-// naming it and its host and the error status, and no results file is written; no process
-// of the run is left. mpirun is told to keep the job running when a process dies, as it
+// A rank that dies in the middle of its share ends the run with the program's own message,
+// naming the rank and its host, and the error status on every rank left; no results file
+// is written and no process of the run is left: rank 0 tells of a rank it lost, the ranks
+// left tell of rank 0. mpirun is told to keep the job running when a process dies, as it
 // does not by default (it would end every rank itself before they see the loss), and each
 // rank's status is kept by the shell that starts it (mpirun's own is 0 then).
 TEST_F(MpiRunTest, ARankThatDiesEndsTheRunWithItsOwnMessage) {
@@ -254,58 +256,84 @@ TEST_F(MpiRunTest, ARankThatDiesEndsTheRunWithItsOwnMessage) {
             ::close(fd);
         }
     }
-    const QString out = File("killed.qmf");
-    const QString statusDir = File("status");
-    ASSERT_TRUE(QDir().mkpath(statusDir));
-    const QByteArray marker = "QUILLMERE_TEST_RUN=" + QFile::encodeName(tmp_.path());
-    QProcess process;
-    QProcessEnvironment environment = Batch();
-    environment.insert(QStringLiteral("QUILLMERE_MPI_THREADS"), QStringLiteral("0"));
-    environment.insert(QStringLiteral("QUILLMERE_MPI_SILENCE"), QStringLiteral("2"));
-    environment.insert(QStringLiteral("QUILLMERE_TEST_RUN"), tmp_.path());
-    environment.insert(QStringLiteral("STATUS_DIR"), statusDir);
-    process.setProcessEnvironment(environment);
-    process.start(
-        QStringLiteral("mpirun"),
-        MpiRun(3) << QStringLiteral("--mca") << QStringLiteral("orte_enable_recovery")
-                  << QStringLiteral("1") << QStringLiteral("/bin/sh") << QStringLiteral("-c")
-                  << QStringLiteral(R"("$0" "$@"; echo $? >"$STATUS_DIR/$OMPI_COMM_WORLD_RANK")")
-                  << kBuild + QStringLiteral("/quillmere-mpi") << QStringLiteral("-V") + out
-                  << QStringLiteral("-X") << QString::fromStdString(wide));
-    ASSERT_TRUE(process.waitForStarted());
-    // Rank 1 is held still while it reads a directory of the tree, and killed only when it
-    // is seen to hold one open once held: the walk cannot end without its share. It is past
-    // MPI's start-up by then: a rank killed during it can leave mpirun itself locked in its
-    // own finalize (PMIx's server), which is none of the program's doing.
-    const QString top = QString::fromStdString(wide);
-    pid_t victim = 0;
-    bool held = false;
-    QElapsedTimer clock;
-    clock.start();
-    while (!held && clock.elapsed() < 60000 && process.state() == QProcess::Running) {
-        if (!victim) victim = FindRank(marker, process.processId(), 1);
-        if (!victim || !Reads(victim, top) || ::kill(victim, SIGSTOP) != 0) continue;
-        held = Reads(victim, top);
-        if (!held) ::kill(victim, SIGCONT);
+    const QString host = QRegularExpression::escape(QSysInfo::machineHostName());
+    const struct {
+        int Victim;
+        QString Told;  // a pattern
+    } deaths[] = {
+        {1, QStringLiteral(
+                "(^|\\n)Error: Rank 1 \\(on host %1\\) has said nothing for 2 seconds: it has "
+                "died, or its host or the network to it is lost\\. The walk has been "
+                "stopped, and no results file is written\\.\\n")
+                .arg(host)},
+        {0, QStringLiteral(
+                "(^|\\n)quillmere-mpi: rank [12] \\(on host %1\\) has heard nothing from rank 0 "
+                "\\(on host %1\\) for 2 seconds: it has died, or its host or the "
+                "network to it is lost\\. No results file is written\\.\\n")
+                .arg(host)},
+    };
+    for (const auto& death : deaths) {
+        SCOPED_TRACE(death.Victim);
+        const QString out = File("killed.qmf");
+        const QString statusDir = File("status") + QString::number(death.Victim);
+        ASSERT_TRUE(QDir().mkpath(statusDir));
+        const QByteArray marker = "QUILLMERE_TEST_RUN=" + QFile::encodeName(statusDir);
+        QProcess process;
+        QProcessEnvironment environment = Batch();
+        environment.insert(QStringLiteral("QUILLMERE_MPI_THREADS"), QStringLiteral("0"));
+        environment.insert(QStringLiteral("QUILLMERE_MPI_SILENCE"), QStringLiteral("2"));
+        environment.insert(QStringLiteral("QUILLMERE_TEST_RUN"), statusDir);
+        environment.insert(QStringLiteral("STATUS_DIR"), statusDir);
+        process.setProcessEnvironment(environment);
+        process.start(
+            QStringLiteral("mpirun"),
+            MpiRun(3) << QStringLiteral("--mca") << QStringLiteral("orte_enable_recovery")
+                      << QStringLiteral("1") << QStringLiteral("/bin/sh") << QStringLiteral("-c")
+                      << QStringLiteral(
+                             R"("$0" "$@"; echo $? >"$STATUS_DIR/$OMPI_COMM_WORLD_RANK")")
+                      << kBuild + QStringLiteral("/quillmere-mpi") << QStringLiteral("-V") + out
+                      << QStringLiteral("-X") << QString::fromStdString(wide));
+        ASSERT_TRUE(process.waitForStarted());
+        // The victim is held still while it reads a directory of the tree, and killed only
+        // when it is seen to hold one open once held: the walk cannot end without its share.
+        // It is past MPI's start-up by then: a rank killed during it can leave mpirun itself
+        // locked in its own finalize (PMIx's server), which is none of the program's doing.
+        const QString top = QString::fromStdString(wide);
+        pid_t victim = 0;
+        bool held = false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!held && clock.elapsed() < 60000 && process.state() == QProcess::Running) {
+            if (!victim) victim = FindRank(marker, process.processId(), death.Victim);
+            if (!victim || !Reads(victim, top) || ::kill(victim, SIGSTOP) != 0) continue;
+            held = Reads(victim, top);
+            if (!held) ::kill(victim, SIGCONT);
+        }
+        ASSERT_TRUE(held) << "the rank was never seen in the middle of a share";
+        ASSERT_EQ(::kill(victim, SIGKILL), 0);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError() +
+                                                   process.readAllStandardOutput());
+        EXPECT_TRUE(QRegularExpression(death.Told).match(err).hasMatch()) << err.toStdString();
+        // No rank ended as if the walk had been done (one that another's end of the run
+        // killed may have no status); rank 0, when it lived, ended with the error status.
+        QMap<int, QByteArray> statuses;
+        for (const QString& rank : QDir(statusDir).entryList(QDir::Files)) {
+            QFile status(statusDir + QLatin1Char('/') + rank);
+            ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+            statuses[rank.toInt()] = status.readAll().trimmed();
+        }
+        EXPECT_EQ(statuses.value(death.Victim), "137");
+        for (auto at = statuses.begin(); at != statuses.end(); ++at)
+            EXPECT_NE(at.value(), "0") << "rank " << at.key();
+        if (death.Victim != 0) {
+            EXPECT_EQ(statuses.value(0), "1") << err.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(out));
+        // Nor a temporary file of the writer beside it.
+        EXPECT_EQ(QDir(tmp_.path()).entryList({QStringLiteral("killed*")}).size(), 0);
+        EXPECT_TRUE(ProcessesWith(marker).isEmpty());
     }
-    ASSERT_TRUE(held) << "rank 1 was never seen in the middle of a share";
-    ASSERT_EQ(::kill(victim, SIGKILL), 0);
-    ASSERT_TRUE(process.waitForFinished(120000));
-    const QString err =
-        QString::fromLocal8Bit(process.readAllStandardError() + process.readAllStandardOutput());
-    QFile status(statusDir + QStringLiteral("/0"));
-    ASSERT_TRUE(status.open(QIODevice::ReadOnly)) << err.toStdString();
-    EXPECT_EQ(status.readAll().trimmed(), "1") << err.toStdString();
-    const QString told = QStringLiteral(
-                             "Error: Rank 1 (on host %1) has said nothing for 2 seconds: it has "
-                             "died, or its host or the network to it is lost. The walk has been "
-                             "stopped, and no results file is written.")
-                             .arg(QSysInfo::machineHostName());
-    EXPECT_TRUE(err.contains(told)) << err.toStdString();
-    EXPECT_FALSE(QFile::exists(out));
-    // Nor a temporary file of the writer beside it.
-    EXPECT_EQ(QDir(tmp_.path()).entryList({QStringLiteral("killed*")}).size(), 0);
-    EXPECT_TRUE(ProcessesWith(marker).isEmpty());
 }
 
 }  // namespace
