@@ -269,7 +269,7 @@ const DirectoryScan* ScanAhead::WaitOldest(const std::function<bool()>& poll) {
             return ScanOf(job);
         }
         const std::function<bool()> measured = [this, &poll] {
-            if (walkMeter_.Waited()) MoreWorkers();
+            if (walkMeter_.Waited()) MoreWorkers(walkMeter_.WaitedTwice());
             return poll();
         };
         ReadJob(job, search_, *walkReopened_, pools_.back(), measured);
@@ -408,9 +408,10 @@ void ScanAhead::StartAnother() {
         StartWorker();
 }
 
-// Half as many again (at least one more), up to the bound, and one started when work waits.
-void ScanAhead::MoreWorkers() {
-    slow_.store(true, std::memory_order_relaxed);
+// Half as many again (at least one more), up to the bound, and one started when work waits;
+// slow: the waiting went on, and the walk takes the file system for a slow one.
+void ScanAhead::MoreWorkers(bool slow) {
+    if (slow) slow_.store(true, std::memory_order_relaxed);
     std::size_t limit = limit_.load();
     while (limit < workers_ &&
            !limit_.compare_exchange_weak(limit, std::min(workers_, limit + 1 + limit / 2))) {
@@ -550,7 +551,7 @@ void ScanAhead::Work(std::size_t worker, std::size_t creatorTable) {
         threadTable == worker && budget_.Take(static_cast<int>(platform::BatchedCloses::kMost));
     WaitMeter meter;
     const std::function<bool()> stopPoll = [this, &meter] {
-        if (byWaiting_ && meter.Waited()) MoreWorkers();
+        if (byWaiting_ && meter.Waited()) MoreWorkers(meter.WaitedTwice());
         return stopping_.load(std::memory_order_relaxed);
     };
     for (;;) {

@@ -90,7 +90,7 @@ private:
     void WantWorker();
     void StartAnother();
     // The threads that read wait for the file system: more workers may start.
-    void MoreWorkers();
+    void MoreWorkers(bool slow);
     void StartWorker();
     Job* Claim(std::size_t worker);
     Job* TakeNext(Pool& pool);
@@ -126,7 +126,7 @@ private:
     const std::size_t workers_;       // the most workers started
     const bool byWaiting_;            // workers_ is a bound, limit_ grows while threads wait
     std::atomic<std::size_t> limit_;  // the most workers started now
-    std::atomic<bool> slow_{false};   // the limit grew: the threads wait for the file system
+    std::atomic<bool> slow_{false};   // a thread waited for the file system twice running
     std::string startPath_;
     DirectoryScan totals_;  // the scan of a job read that kept only its totals
     ParentDescriptors& parents_;

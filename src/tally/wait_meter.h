@@ -12,10 +12,15 @@ class WaitMeter {
 public:
     WaitMeter();
     // True at the end of a span of at least 2 ms in which the thread was on a processor
-    // less than half the time and went to sleep by itself (as a request to the file system
-    // does) at least once a look: waiting for the file system, not for a processor
-    // of a busy machine.
+    // less than half the time it did not wait for one, and went to sleep by itself (as a
+    // request to the file system does) at least once a look: waiting for the file system,
+    // not for a processor of a busy machine or behind more threads than processors.
     bool Waited();
+    // The last two spans, one after the other, were both of waiting: the file system is slow.
+    // One alone is no proof: on a local disk a thread can be held a few ms once (by another
+    // thread's lookup of the same name, by the lock of the address space while a thread
+    // starts).
+    bool WaitedTwice() const { return waitedTwice_; }
     // Begins a new span: the thread waited for work of the walk's own, which is no waiting for
     // the file system.
     void Restart();
@@ -24,7 +29,10 @@ private:
     std::chrono::steady_clock::time_point begun_;
     long cpuMicroseconds_ = 0;
     long sleeps_ = 0;
+    long queuedMicroseconds_ = 0;
     long looks_ = 0;
+    bool lastWaited_ = false;
+    bool waitedTwice_ = false;
 };
 
 }  // namespace tally
