@@ -4,6 +4,7 @@
 
 #include "app/exclude_dialog.h"
 #include "app/main_window.h"
+#include "platform/widgets/plain_tool_tip.h"
 
 namespace app {
 
@@ -16,7 +17,7 @@ void MainWindow::ShowExcludes() {
     const QStringList shown = run_.Settings().ExcludePatterns();
     excludeLabel_->setText(shown.isEmpty() ? QStringLiteral("Exclude: nothing")
                                            : QStringLiteral("Exclude: ") + shown.join(", "));
-    excludeLabel_->setToolTip(shown.join('\n'));
+    platform::SetPlainToolTip(*excludeLabel_, shown.join('\n'));
 }
 
 void MainWindow::ExcludeButtonClick() {

@@ -21,6 +21,7 @@
 #include "platform/message_box.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/help_context.h"
+#include "platform/widgets/plain_tool_tip.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/window_place.h"
 
@@ -226,7 +227,7 @@ void MainWindow::ShowDirectoryLabel() {
     const QString directory = directoryList_->Directory();
     directoryLabel_->setText(directoryLabel_->fontMetrics().elidedText(directory, Qt::ElideMiddle,
                                                                        directoryLabel_->width()));
-    directoryLabel_->setToolTip(directory);
+    platform::SetPlainToolTip(*directoryLabel_, directory);
     // A screen reader reads the whole path, not the part that fits.
     directoryLabel_->setAccessibleName(directory);
 }

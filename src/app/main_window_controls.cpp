@@ -79,6 +79,7 @@ void MainWindow::BuildControls() {
     SetTextColor(titleLabel_, kNavy);
 
     directoryLabel_ = MakeLabel(this, QString(), 10, 44, 196);
+    directoryLabel_->setTextFormat(Qt::PlainText);  // a path, never taken for HTML
     SetTextColor(directoryLabel_, kNavy);
     directoryList_ = new DirectoryList(this);
     directoryList_->setGeometry(10, 64, 196, 210);
@@ -290,6 +291,7 @@ void MainWindow::BuildOptions2(QWidget* page) {
     autoDetectCheck_->setToolTip(
         QStringLiteral("Attempts to detect the cluster size every time the drive is changed"));
     excludeLabel_ = MakeLabel(page, QString(), 8, 243, 212, 18);
+    excludeLabel_->setTextFormat(Qt::PlainText);
     excludeButton_ = MakeButton(page, QStringLiteral("Exc&lude..."),
                                 QStringLiteral("Names or paths that every walk leaves out"));
     excludeButton_->setGeometry(226, 239, 80, 24);

@@ -52,6 +52,7 @@ ProgressDialog::ProgressDialog(QWidget* parent)
       cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)),
       label_(totallingLabel_, cancelRequested_) {
     totallingLabel_->setObjectName(QStringLiteral("totallingLabel"));
+    totallingLabel_->setTextFormat(Qt::PlainText);  // its captions are paths
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     setWindowTitle(QStringLiteral("Totalling Files"));
     setFixedSize(572, 101);

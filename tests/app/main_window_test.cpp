@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "../testing/fixture_files.h"
@@ -37,6 +38,42 @@ protected:
         testing_support::MakeFile(path, size);
     }
 };
+
+// What a label or tooltip shows of text: Qt takes one that looks like HTML for HTML.
+QString ShownText(const QString& text, Qt::TextFormat format = Qt::AutoText) {
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument html;
+    html.setHtml(text);
+    return html.toPlainText();
+}
+
+// A directory or a pattern whose name looks like HTML is shown by its name, in the
+// directory label that says what Start walks, the exclude label, their tooltips and the
+// progress dialog's caption: "<b>x" is not shown as a bold "x", "a&amp;b" not as "a&b".
+TEST_F(MainWindowTest, LabelsShowNamesThatLookLikeHtmlAsTheyAre) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString& name : {QStringLiteral("<b>x<br>y"), QStringLiteral("&lt;i&gt; &amp; <p"),
+                                QStringLiteral("<img src=q>"), QStringLiteral("a&b")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_TRUE(form.SetDirectory(path));
+        QLabel* label = Label("directoryLabel");
+        EXPECT_EQ(ShownText(label->text(), label->textFormat()).toStdString(),
+                  label->text().toStdString());
+        EXPECT_EQ(ShownText(label->toolTip()).toStdString(), path.toStdString());
+        EXPECT_EQ(label->accessibleDescription(), path);  // read out as it is, too
+        RunCommandLine({"--exclude=" + name});
+        label = Label("excludeLabel");
+        EXPECT_EQ(ShownText(label->text(), label->textFormat()).toStdString(),
+                  "Exclude: " + name.toStdString());
+        EXPECT_EQ(ShownText(label->toolTip()).toStdString(), name.toStdString());
+    }
+    // The walk's captions, paths every one, go the same way.
+    EXPECT_EQ(ProgressLabel()->textFormat(), Qt::PlainText);
+}
 
 TEST_F(MainWindowTest, StartRefusesBadNumbersWithoutWalking) {
     const struct {
