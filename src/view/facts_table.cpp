@@ -1,5 +1,6 @@
 #include "view/facts_table.h"
 
+#include "platform/shown_bytes.h"
 #include "results_file/facts_changes.h"
 
 namespace view {
@@ -27,8 +28,8 @@ void LargestFiles(const tally::DirectoryResult& r, const DisplayUnits& units, Fa
         t.Heads = {"Earlier", "Later", "File"};
         for (const results_file::LargeFileChange& c : changes.Largest) {
             t.Paths.push_back(start + c.Path);
-            t.Rows.push_back(
-                {SideText(units, c.Earlier), SideText(units, c.Later), t.Paths.back()});
+            t.Rows.push_back({SideText(units, c.Earlier), SideText(units, c.Later),
+                              platform::EscapedText(t.Paths.back())});
         }
         return;
     }
@@ -36,7 +37,7 @@ void LargestFiles(const tally::DirectoryResult& r, const DisplayUnits& units, Fa
     t.Heads = {"Size", "File"};
     for (const tally::LargeFile& f : r.Header().Facts.Largest) {
         t.Paths.push_back(start + f.Path);
-        t.Rows.push_back({SizeText(units, f.Bytes), t.Paths.back()});
+        t.Rows.push_back({SizeText(units, f.Bytes), platform::EscapedText(t.Paths.back())});
     }
 }
 

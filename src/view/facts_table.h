@@ -15,7 +15,7 @@ enum class FactsList { LargestFiles, Owners };
 
 struct FactsTable {
     std::vector<std::string> Heads;
-    std::vector<std::vector<std::string>> Rows;  // UTF-8 in practice; paths as their bytes
+    std::vector<std::vector<std::string>> Rows;  // as shown: a path escaped as the list shows names
     std::vector<std::string> Paths;  // the full path of each row's file; empty for owners
     // False when the result does not know the list (its walk was not asked for it).
     bool Known = false;

@@ -82,6 +82,25 @@ TEST_F(FileFactsLists, AResultListsItsFilesAndOwnersAndAComparisonWhatChanged) {
     EXPECT_FALSE(Table(FactsList::LargestFiles).Known);
 }
 
+// A file's path is shown as the results list shows names, escaped, so that none reads as
+// another; Copy Path and Open in File Manager still take it as it is on disk.
+TEST_F(FileFactsLists, PathsAreShownEscapedAndHandedOutAsTheyAre) {
+    tally::FileFacts facts = r_.Header().Facts;
+    facts.Largest = {{300,
+                      "rtl\u202e"
+                      "gpj.exe"},
+                     {200, "new\nline"},
+                     {100, "caf\xe9"}};
+    r_.SetFacts(facts);
+    const view::FactsTable files = Table(FactsList::LargestFiles);
+    EXPECT_EQ(files.Rows, (Cells{{"300", "/data/rtl\\u202egpj.exe"},
+                                 {"200", "/data/new\\x0aline"},
+                                 {"100", "/data/caf\\xe9"}}));
+    EXPECT_EQ(files.Paths, (std::vector<std::string>{"/data/rtl\u202e"
+                                                     "gpj.exe",
+                                                     "/data/new\nline", "/data/caf\xe9"}));
+}
+
 TEST_F(FileFactsLists, TheDialogIsATableWhoseFileRowsCopyAndOpenTheirPaths) {
     testing_support::RecordingDesktop desktop;
     view::FileFactsDialog files(nullptr, Table(FactsList::LargestFiles), FactsList::LargestFiles,
