@@ -8,6 +8,7 @@
 
 #include "platform/fs_probe.h"
 #include "platform/name_text.h"
+#include "platform/shown_bytes.h"
 
 namespace app {
 
@@ -107,8 +108,10 @@ QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
     const bool ancestor = row < static_cast<std::size_t>(ancestors_.size());
     switch (role) {
         case Qt::DisplayRole:
-            return ancestor ? ancestors_[static_cast<qsizetype>(row)]
-                            : Subdirectory(row - ancestors_.size());
+            // Escaped as the results list shows names, so that none reads as another.
+            return QString::fromStdString(platform::EscapedText(
+                platform::NameBytes(ancestor ? ancestors_[static_cast<qsizetype>(row)]
+                                             : Subdirectory(row - ancestors_.size()))));
         case Qt::DecorationRole:
             return ancestor ? open_ : closed_;
         case kLevelRole:

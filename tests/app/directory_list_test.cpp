@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 
 #include "../testing/fixture_files.h"
 #include "../testing/hung_mount.h"
 #include "app/directory_list_model.h"
+#include "platform/name_text.h"
 
 namespace {
 
@@ -87,6 +89,41 @@ TEST_F(DirectoryListTest, ThePathDownToTheDirectoryThenItsSubdirectoriesByName) 
     EXPECT_EQ(list.currentIndex().data(DirectoryListModel::kPathRole).toString(), root_);
     const QModelIndex first = list.model()->index(0, 0);
     EXPECT_FALSE(first.data(Qt::DecorationRole).value<QIcon>().isNull());
+}
+
+// A name is shown escaped as the results list shows it, so that "rtl<U+202E>evil" is not
+// read as "rtllive"; activating its line still goes to the directory of its bytes.
+TEST_F(DirectoryListTest, NamesAreShownSoThatNoneReadsAsAnother) {
+    const std::string odd = Path("odd");
+    MakeDir(odd);
+    const struct {
+        std::string name;
+        const char* shown;
+    } cases[] = {
+        {"rtl\u202e"
+         "evil",
+         "rtl\\u202eevil"},
+        {"new\nline", "new\\x0aline"},
+        {"caf\xe9", "caf\\xe9"},
+        {"plain caf\xc3\xa9", "plain caf\xc3\xa9"},
+    };
+    for (const auto& c : cases) ASSERT_EQ(::mkdir((odd + "/" + c.name).c_str(), 0755), 0);
+    app::DirectoryList list;
+    ASSERT_EQ(list.SetDirectory(root_ + "/odd"), kDirectory);
+    list.show();
+    const std::vector<Line> lines = Lines(list);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const QString path = platform::NameText(odd + "/" + c.name);
+        const auto line =
+            std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.Path == path; });
+        ASSERT_NE(line, lines.end());
+        EXPECT_EQ(line->Text.toStdString(), c.shown);
+        emit list.activated(list.model()->index(static_cast<int>(line - lines.begin()), 0));
+        EXPECT_EQ(list.Directory(), path);
+        ASSERT_EQ(list.SetDirectory(root_ + "/odd"), kDirectory);
+    }
+    for (const auto& c : cases) ::rmdir((odd + "/" + c.name).c_str());
 }
 
 TEST_F(DirectoryListTest, SubdirectoriesAreReadOnlyOnceTheListIsShown) {
