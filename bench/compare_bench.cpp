@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
     const platform::RegionalSettings regional = platform::SystemRegional();
     platform::NoDesktop desktop;
     platform::NoDialogs dialogs;
-    const platform::Services services{regional, desktop, dialogs};
+    platform::BatchResponder boxes;  // a failure is told on standard error
+    const platform::Services services{regional, desktop, dialogs, boxes};
     tally::DirectoryResult r;
     BuildResult(r, count, fanout, true);
     if (makeOnly) r.SetFacts(LargestFiles(r, true));

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/message_box.h"
 #include "platform/regional.h"
 #include "tally/parse_size.h"
 #include "tally/tree_walk.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: walk_bench DIR [CLUSTER] [SORT] [THREADS] [facts]\n");
         return 2;
     }
+    platform::BatchResponder boxes;  // a failure is told on standard error
     tally::DirectoryResult result;
     tally::Counting counting;
     counting.SpaceOnDisk = argc > 2 && std::string(argv[2]) == "disk";
@@ -55,8 +57,8 @@ int main(int argc, char** argv) {
     SilentLabel label;
     const auto start = std::chrono::steady_clock::now();
     const tally::Outcome walked =
-        tally::RunTotalling(result, argv[1], counting, tally::SortKeyOfItem(sort), label, threads,
-                            nullptr, nullptr, asked);
+        tally::RunTotalling(boxes, result, argv[1], counting, tally::SortKeyOfItem(sort), label,
+                            threads, nullptr, nullptr, asked);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (walked != tally::Outcome::Done) return 1;
     const tally::TDirRecord& root = result.Record(0);

@@ -11,7 +11,6 @@
 #include "platform/regional.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz_support::Quietly();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     QStringList arguments;
     for (std::size_t from = 0; from <= bytes.size();) {

@@ -11,7 +11,6 @@
 #include "platform/regional.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz_support::Quietly();
     const QString file = fuzz_support::InputFile(data, size, ".exclude");
     const command_run::CommandOptions options = command_run::ReadRunCommandLine(
         {QStringLiteral("--exclude-from=") + file, "-X", "/"}, platform::SystemRegional());

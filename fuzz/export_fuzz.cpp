@@ -51,7 +51,6 @@ void CheckListing(const tally::DirectoryResult& r, script_output::ListingFormat 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz_support::Quietly();
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const tally::Counting counting :
          {tally::Counting{tally::SizeValue::Narrow(4096)}, tally::Counting{{}, true}}) {

@@ -8,26 +8,9 @@
 #include <set>
 #include <string>
 
-#include "platform/message_box.h"
 #include "script_output/row_paths.h"
 
 namespace fuzz_support {
-
-namespace {
-class SilentResponder : public platform::MessageResponder {
-public:
-    platform::MsgAnswer Answer(const platform::MessageBoxCall& call) override {
-        return call.Buttons == platform::MsgButtons::YesNo ? platform::MsgAnswer::No
-                                                           : platform::MsgAnswer::Ok;
-    }
-};
-}  // namespace
-
-void Quietly() {
-    // For the whole of the fuzzing process, which has no main() of its own.
-    static SilentResponder silent;
-    static const platform::ResponderInForce inForce(silent);
-}
 
 QString InputFile(const std::uint8_t* data, std::size_t size, const char* suffix) {
     const QString name = QDir::tempPath() + QStringLiteral("/quillmere-fuzz-") +

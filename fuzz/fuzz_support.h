@@ -1,6 +1,5 @@
 #pragma once
-// What every fuzz target shares: message boxes answered without a word (a reader's refusal
-// is an outcome, not a finding), the bytes of an input written to a file for readers that
+// What every fuzz target shares: the bytes of an input written to a file for readers that
 // open files by name, and what every table read must be.
 
 #include <QString>
@@ -11,8 +10,6 @@
 
 namespace fuzz_support {
 
-// Installs the silent responder once.
-void Quietly();
 // Writes the input to a file of this process (in $TMPDIR or /tmp) and returns its name; the
 // same file each time.
 QString InputFile(const std::uint8_t* data, std::size_t size, const char* suffix);

@@ -10,13 +10,14 @@
 #include "tally/row_walk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz_support::Quietly();
     const QString file = fuzz_support::InputFile(data, size, ".QMF");
     const platform::RegionalSettings regional = platform::SystemRegional();
     platform::NoDesktop desktop;
     platform::NoDialogs dialogs;
+    // A refusal is an outcome, not a finding: its box is kept, not shown.
+    platform::HeldMessages refusals;
     tally::DirectoryResult r;
-    if (results_file::ReadResultsFile({regional, desktop, dialogs}, r, file) ==
+    if (results_file::ReadResultsFile({regional, desktop, dialogs, refusals}, r, file) ==
         tally::Outcome::Done) {
         // Every row the window would list can be reached.
         tally::ForEachListedRow(r, [](const tally::TDirRecord&) {});

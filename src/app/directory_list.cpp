@@ -39,8 +39,9 @@ private:
 
 }  // namespace
 
-DirectoryList::DirectoryList(QWidget* parent)
+DirectoryList::DirectoryList(platform::MessageResponder& boxes, QWidget* parent)
     : QListView(parent),
+      boxes_(boxes),
       model_(new DirectoryListModel(style()->standardIcon(QStyle::SP_DirOpenIcon),
                                     style()->standardIcon(QStyle::SP_DirClosedIcon), this)) {
     setModel(model_);
@@ -79,6 +80,7 @@ void DirectoryList::Activate(const QString& path) {
     }
     if (!answered) {
         platform::MessageDlg(
+            boxes_,
             QStringLiteral("Cannot Access Drive ") + platform::DriveOf(path) + QLatin1Char('.'),
             platform::MsgKind::Error, platform::MsgButtons::Ok);
     }

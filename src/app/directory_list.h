@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "platform/fs_probe.h"
+#include "platform/message_box.h"
 
 namespace app {
 
@@ -22,7 +23,8 @@ class DirectoryListModel;
 class DirectoryList : public QListView {
     Q_OBJECT
 public:
-    explicit DirectoryList(QWidget* parent = nullptr);
+    // boxes: where the list tells a directory it cannot show; it outlives the list.
+    explicit DirectoryList(platform::MessageResponder& boxes, QWidget* parent = nullptr);
 
     // The current directory: absolute and clean ("/" or "/home/me", no trailing "/").
     QString Directory() const { return directory_; }
@@ -53,6 +55,7 @@ private:
     void Watch();
     void Unwatch();
 
+    platform::MessageResponder& boxes_;
     DirectoryListModel* model_;
     QString directory_;
     QFileSystemWatcher watcher_;

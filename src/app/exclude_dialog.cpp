@@ -10,10 +10,12 @@
 
 namespace app {
 
-ExcludeDialog::ExcludeDialog(platform::Desktop& desktop, QWidget* parent) : QDialog(parent) {
+ExcludeDialog::ExcludeDialog(platform::Desktop& desktop, platform::MessageResponder& helpBoxes,
+                             QWidget* parent)
+    : QDialog(parent) {
     setWindowTitle(QStringLiteral("Exclude"));
     platform::SetHelpContext(this, platform::help::kOptions2);
-    platform::InstallHelpKey(this, desktop);
+    platform::InstallHelpKey(this, desktop, helpBoxes);
     auto* label = new QLabel(
         QStringLiteral("&Leave out of every walk, one pattern a line:\n"
                        "* ? [...] as in the shell; a pattern with \"/\" is a path below the "

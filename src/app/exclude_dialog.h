@@ -9,6 +9,7 @@ class QPlainTextEdit;
 
 namespace platform {
 class Desktop;
+class MessageResponder;
 }  // namespace platform
 
 namespace app {
@@ -16,8 +17,10 @@ namespace app {
 class ExcludeDialog : public QDialog {
     Q_OBJECT
 public:
-    // desktop: where F1 opens the help; it outlives the dialog.
-    explicit ExcludeDialog(platform::Desktop& desktop, QWidget* parent = nullptr);
+    // desktop: where F1 opens the help, helpBoxes: where it tells what it could not do; both
+    // outlive the dialog.
+    ExcludeDialog(platform::Desktop& desktop, platform::MessageResponder& helpBoxes,
+                  QWidget* parent = nullptr);
 
     // The patterns shown, one a line; empty lines are no pattern.
     void SetPatterns(const QStringList& patterns);

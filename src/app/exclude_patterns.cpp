@@ -21,7 +21,7 @@ void MainWindow::ShowExcludes() {
 }
 
 void MainWindow::ExcludeButtonClick() {
-    ExcludeDialog dialog(services_.Desktop, this);
+    ExcludeDialog dialog(services_.Desktop, services_.Messages, this);
     dialog.SetPatterns(run_.Settings().ExcludePatterns());
     if (dialog.exec() == QDialog::Accepted) SetExcludes(dialog.Patterns());
 }

@@ -33,7 +33,7 @@ MainWindow::MainWindow(ProgressDialog& progress, const platform::Services& servi
     BuildControls();
     BuildDialogs();
     ConnectHandlers();
-    platform::InstallHelpKey(this, services_.Desktop);
+    platform::InstallHelpKey(this, services_.Desktop, services_.Messages);
     FormCreate();
 }
 
@@ -183,7 +183,7 @@ void MainWindow::DriveComboBox1Click(int index) {
     const QString drive = driveBox_->itemData(index).toString();
     // A drive that is not ready, or does not answer, cannot be listed.
     if (platform::AskDirectory(platform::DriveRoot(drive)) != platform::DirectoryAnswer::Readable) {
-        command_run::ShowDriveNotAnswering(drive);
+        command_run::ShowDriveNotAnswering(services_.Messages, drive);
         SelectDriveItem(currentDrive_);
         driveChanging_ = false;
         return;

@@ -74,7 +74,7 @@ void MainWindow::ShowSettings(const command_run::RunSettings& s) {
 
 tally::Outcome MainWindow::Walk(const command_run::WalkRequest& walk) {
     directoryList_->PauseWatching();
-    const tally::Outcome outcome = progress_.Total(result_, walk);
+    const tally::Outcome outcome = progress_.Total(run_.Services().Messages, result_, walk);
     directoryList_->ResumeWatching();
     return outcome;
 }
@@ -96,7 +96,7 @@ void MainWindow::Display(const view::DisplayUnits& units, bool printOnce) {
 }
 
 void MainWindow::ShowHelp() {
-    platform::ShowHelp(services_.Desktop, platform::help::kMainWindow);
+    platform::ShowHelp(services_.Desktop, services_.Messages, platform::help::kMainWindow);
 }
 
 // The window program links Qt Gui: its runs draw the treemap as PNG too.

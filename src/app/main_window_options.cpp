@@ -81,6 +81,7 @@ void MainWindow::HelpButtonClick() {
 
 void MainWindow::AboutButtonClick() {
     platform::MessageDlg(
+        services_.Messages,
         QStringLiteral("Quillmere - by the Quillmere developers.\r\n\r\nVersion " QUILLMERE_VERSION
                        ".\r\n\r\n"),
         platform::MsgKind::Information, platform::MsgButtons::Ok);

@@ -48,21 +48,20 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
         if (!helpWindow) helpWindow = std::make_unique<platform::HelpWindow>(on);
         helpWindow->ShowAt(url);
     });
-    platform::ShownDialogs dialogs(desktop);
     platform::QtMessageResponder desktopBoxes(desktop);
     platform::BatchResponder batchBoxes;
-    const platform::ResponderInForce inForce(
-        batch ? static_cast<platform::MessageResponder&>(batchBoxes) : desktopBoxes);
-    const platform::Services services{regional, desktop, dialogs};
     // What the run shows, until its windows close, decides a batch run's exit status.
-    platform::ShownMessages shown;
+    platform::ShownMessages shown(batch ? static_cast<platform::MessageResponder&>(batchBoxes)
+                                        : desktopBoxes);
+    platform::ShownDialogs dialogs(desktop, shown);
+    const platform::Services services{regional, desktop, dialogs, shown};
 
     ProgressDialog progressDialog;
     progressDialog.UseScanner(scanner);
     MainWindow mainWindow(progressDialog, services);
     view::ResultsWindow resultsWindow(mainWindow.Result(), services);
     resultsWindow.SetCloseAfterFirstPaint(batch);
-    platform::PrinterOnDemand printer;
+    platform::PrinterOnDemand printer(shown);
     ResultsWindowHost resultsWindowHost(
         mainWindow, mainWindow.Result(), resultsWindow,
         {[&mainWindow] { return mainWindow.PrintSettings(); },
@@ -75,7 +74,7 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     mainWindow.show();
     const int status = QApplication::exec();
 
-    if (batch && platform::WarningOrErrorAmong(shown.Take())) return 1;
+    if (batch && platform::WarningOrErrorAmong(shown.Since(0))) return 1;
     return status;
 }
 

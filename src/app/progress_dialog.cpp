@@ -75,13 +75,16 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
 }
 
-tally::Outcome ProgressDialog::Total(tally::DirectoryResult& result,
+tally::Outcome ProgressDialog::Total(platform::MessageResponder& boxes,
+                                     tally::DirectoryResult& result,
                                      const command_run::WalkRequest& request) {
+    boxes_ = &boxes;
     result_ = &result;
     request_ = request;
     outcome_ = tally::Outcome::Cancelled;
     exec();
     result_ = nullptr;
+    boxes_ = nullptr;
     return outcome_;
 }
 
@@ -113,9 +116,9 @@ void ProgressDialog::RunWork() {
     cancelButton_->setEnabled(request_.CancelEnabled);
     cancelRequested_ = false;
     working_ = true;
-    outcome_ = tally::RunTotalling(*result_, request_.StartDir, request_.Counting, request_.Sort,
-                                   label_, request_.Threads, request_.Excludes, scanner_,
-                                   tally::Joined(request_.Facts, view::kWindowFacts));
+    outcome_ = tally::RunTotalling(*boxes_, *result_, request_.StartDir, request_.Counting,
+                                   request_.Sort, label_, request_.Threads, request_.Excludes,
+                                   scanner_, tally::Joined(request_.Facts, view::kWindowFacts));
     // The roll-up and the sort let no events through: a Cancel pressed meanwhile is taken
     // now, and it wins, since the dialog closes on it as the user asked.
     platform::ProcessMessagesNow();

@@ -47,8 +47,9 @@ public:
 
     // Shows the dialog and walks request.StartDir into result from its first paint;
     // returns the walk's outcome once the dialog has closed (Cancelled when it was closed
-    // before the walk began).
-    tally::Outcome Total(tally::DirectoryResult& result, const command_run::WalkRequest& request);
+    // before the walk began). The walk's error boxes go to boxes.
+    tally::Outcome Total(platform::MessageResponder& boxes, tally::DirectoryResult& result,
+                         const command_run::WalkRequest& request);
     // Walks with scanner from now on (nullptr: the walk of this process); it outlives the
     // dialog's walks.
     void UseScanner(tally::TreeScanner* scanner) { scanner_ = scanner; }
@@ -71,6 +72,7 @@ private:
     QPushButton* cancelButton_;
     bool started_ = false;                      // the work of the present showing has been started
     tally::DirectoryResult* result_ = nullptr;  // while Total runs
+    platform::MessageResponder* boxes_ = nullptr;  // while Total runs
     command_run::WalkRequest request_;
     tally::Outcome outcome_ = tally::Outcome::Cancelled;
     bool cancelRequested_ = false;

@@ -9,7 +9,8 @@ namespace app {
 void MainWindow::SetupButtonClick() {
     setup::DdeClientConv programManager(QStringLiteral("PROGMAN"), QStringLiteral("PROGMAN"),
                                         QStringLiteral("PROGMAN.EXE"));
-    setup::SetupDialog dialog(this, iconCreated_, programManager, services_.Desktop);
+    setup::SetupDialog dialog(this, iconCreated_, programManager, services_.Desktop,
+                              services_.Messages);
     iconCreated_ = dialog.ShowSetup().IconCreated;
 }
 

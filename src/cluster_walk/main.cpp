@@ -17,6 +17,7 @@
 #include "command_run/window_launch.h"
 #include "command_run/windowless_run.h"
 #include "platform/fs_probe.h"
+#include "platform/message_box.h"
 #include "platform/name_text.h"
 #include "platform/processors.h"
 #include "platform/regional.h"
@@ -92,7 +93,9 @@ int main(int argc, char** argv) {
             lost = scanner.LostARank();
         } else {
             const QCoreApplication application(argc, argv);
-            const cluster_walk::ServedEnd end = cluster_walk::ServeShares(link, threads);
+            // A worker tells what stops its walk on standard error, as a batch run does.
+            platform::BatchResponder boxes;
+            const cluster_walk::ServedEnd end = cluster_walk::ServeShares(boxes, link, threads);
             status = end.Status;
             lost = end.RankLost;
         }

@@ -80,9 +80,9 @@ private:
 
 // Walks one batch of shares, each from the pace the last ended at, the rest side by side once
 // the file system is found slow; the results message for rank 0.
-std::string WalkBatch(Link& link, const WalkBegin& begin, const tally::ExcludeRules& excludes,
-                      const std::vector<ShareOrder>& orders, int scanThreads, RankZeroPoll& poll,
-                      tally::WalkPace& pace) {
+std::string WalkBatch(platform::MessageResponder& boxes, Link& link, const WalkBegin& begin,
+                      const tally::ExcludeRules& excludes, const std::vector<ShareOrder>& orders,
+                      int scanThreads, RankZeroPoll& poll, tally::WalkPace& pace) {
     ShareStatus status = ShareStatus::Walked;
     ResultsWriter out(ShareStatus::Walked);
     std::vector<std::int32_t> returned;
@@ -98,7 +98,8 @@ std::string WalkBatch(Link& link, const WalkBegin& begin, const tally::ExcludeRu
             continue;
         }
         if (end.Pace.Slow && orders.size() - k >= 2) {
-            status = WalkSideBySide(link, begin, excludes, orders, k, scanThreads, end.Pace, out);
+            status =
+                WalkSideBySide(boxes, link, begin, excludes, orders, k, scanThreads, end.Pace, out);
             break;
         }
         std::vector<std::int32_t> unbegun;
@@ -106,8 +107,8 @@ std::string WalkBatch(Link& link, const WalkBegin& begin, const tally::ExcludeRu
             unbegun.push_back(orders[later].Id);
         poll.Giving().Begin(order.Id, order.Below, std::move(unbegun));
         const tally::Outcome outcome =
-            tally::ScanShare(table, {begin.Start, order.Below}, begin.Counting, poll, scanThreads,
-                             &excludes, split, end);
+            tally::ScanShare(boxes, table, {begin.Start, order.Below}, begin.Counting, poll,
+                             scanThreads, &excludes, split, end);
         if (outcome == tally::Outcome::Done)
             out.AddWalked(order.Id, table, end);
         else
@@ -121,7 +122,8 @@ std::string WalkBatch(Link& link, const WalkBegin& begin, const tally::ExcludeRu
 }
 
 // One walk, from its beginning to rank 0's end of it.
-void ServeWalk(Link& link, const WalkBegin& begin, int scanThreads) {
+void ServeWalk(platform::MessageResponder& boxes, Link& link, const WalkBegin& begin,
+               int scanThreads) {
     tally::ExcludeRules excludes;
     for (const std::string& pattern : begin.Excludes) excludes.Add(pattern);
     RankZeroPoll poll(link);
@@ -135,7 +137,7 @@ void ServeWalk(Link& link, const WalkBegin& begin, int scanThreads) {
                 if (!DecodeShares(message.Bytes, orders))
                     link.Abandon("A list of shares came damaged.");
                 link.Send(0, kResults,
-                          WalkBatch(link, begin, excludes, orders,
+                          WalkBatch(boxes, link, begin, excludes, orders,
                                     begin.Threads >= 0 ? begin.Threads : scanThreads, poll, pace));
                 break;
             case kEnd:
@@ -148,7 +150,7 @@ void ServeWalk(Link& link, const WalkBegin& begin, int scanThreads) {
 
 }  // namespace
 
-ServedEnd ServeShares(Link& link, int scanThreads) {
+ServedEnd ServeShares(platform::MessageResponder& boxes, Link& link, int scanThreads) {
     for (;;) {
         const Message message = FromRankZero(link);
         if (message.Tag == kQuit) {
@@ -160,7 +162,7 @@ ServedEnd ServeShares(Link& link, int scanThreads) {
         WalkBegin begin;
         if (!DecodeBegin(message.Bytes, begin))
             link.Abandon("The beginning of a walk came damaged.");
-        ServeWalk(link, begin, scanThreads);
+        ServeWalk(boxes, link, begin, scanThreads);
     }
 }
 

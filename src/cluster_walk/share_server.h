@@ -2,6 +2,8 @@
 // Every rank but 0: walks the shares rank 0 hands out, each with the program's own threaded
 // walk, and sends back what it found, until rank 0 says the program ends.
 
+#include "platform/message_box.h"
+
 namespace cluster_walk {
 
 class Link;
@@ -15,6 +17,6 @@ struct ServedEnd {
 
 // Serves walks until rank 0 ends the program; scanThreads threads read ahead of each share's
 // walk. Rank 0 silent past the link's limit ends the run.
-[[nodiscard]] ServedEnd ServeShares(Link& link, int scanThreads);
+[[nodiscard]] ServedEnd ServeShares(platform::MessageResponder& boxes, Link& link, int scanThreads);
 
 }  // namespace cluster_walk

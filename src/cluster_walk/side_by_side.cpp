@@ -28,10 +28,11 @@ private:
 
 class Batch {
 public:
-    Batch(const WalkBegin& begin, const tally::ExcludeRules& excludes,
-          const std::vector<ShareOrder>& orders, std::size_t first, int scanThreads,
-          const tally::WalkPace& pace, ResultsWriter& out)
-        : begin_(begin),
+    Batch(platform::MessageResponder& boxes, const WalkBegin& begin,
+          const tally::ExcludeRules& excludes, const std::vector<ShareOrder>& orders,
+          std::size_t first, int scanThreads, const tally::WalkPace& pace, ResultsWriter& out)
+        : boxes_(boxes),
+          begin_(begin),
           excludes_(excludes),
           orders_(orders),
           next_(first),
@@ -54,8 +55,8 @@ public:
             }
             tally::DirectoryResult table;
             const tally::Outcome outcome =
-                tally::ScanShare(table, {begin_.Start, order->Below}, begin_.Counting, flags,
-                                 scanThreads_, &excludes_, split, end);
+                tally::ScanShare(boxes_, table, {begin_.Start, order->Below}, begin_.Counting,
+                                 flags, scanThreads_, &excludes_, split, end);
             const std::lock_guard lock(mutex_);
             pace_ = end.Pace;
             if (outcome == tally::Outcome::Done)
@@ -131,6 +132,7 @@ private:
             link.Send(0, kGiven, EncodeGiven(given));
     }
 
+    platform::MessageResponder& boxes_;  // told from the walks' threads: a batch responder
     const WalkBegin& begin_;
     const tally::ExcludeRules& excludes_;
     const std::vector<ShareOrder>& orders_;
@@ -148,10 +150,11 @@ private:
 
 }  // namespace
 
-ShareStatus WalkSideBySide(Link& link, const WalkBegin& begin, const tally::ExcludeRules& excludes,
+ShareStatus WalkSideBySide(platform::MessageResponder& boxes, Link& link, const WalkBegin& begin,
+                           const tally::ExcludeRules& excludes,
                            const std::vector<ShareOrder>& orders, std::size_t first,
                            int scanThreads, tally::WalkPace& pace, ResultsWriter& out) {
-    Batch batch(begin, excludes, orders, first, scanThreads, pace, out);
+    Batch batch(boxes, begin, excludes, orders, first, scanThreads, pace, out);
     if (batch.Start(std::min(kSharesAtOnce, orders.size() - first)))
         batch.Serve(link);
     else

@@ -22,8 +22,10 @@ inline constexpr std::size_t kSharesAtOnce = 8;
 // shares not begun, or, once all are begun, ends each where it is (its unread directories go
 // back with its records); a cancel drops them all. What was walked is added to out; pace
 // becomes the pace of the last share to end. Walked unless a share was cancelled or failed.
-// Rank 0 silent past the link's limit ends the run.
-ShareStatus WalkSideBySide(Link& link, const WalkBegin& begin, const tally::ExcludeRules& excludes,
+// Rank 0 silent past the link's limit ends the run. What stops a share's walk is told
+// through boxes, from that share's thread.
+ShareStatus WalkSideBySide(platform::MessageResponder& boxes, Link& link, const WalkBegin& begin,
+                           const tally::ExcludeRules& excludes,
                            const std::vector<ShareOrder>& orders, std::size_t first,
                            int scanThreads, tally::WalkPace& pace, ResultsWriter& out);
 

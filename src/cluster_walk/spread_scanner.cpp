@@ -216,8 +216,8 @@ int SpreadScanner::SplitVictim() const {
 }
 
 // Walks the share at the front of the queue on this rank. False when the walk is to stop.
-bool SpreadScanner::WalkOwnShare(const std::string& start, tally::Counting counting,
-                                 tally::WalkProgress& progress,
+bool SpreadScanner::WalkOwnShare(platform::MessageResponder& boxes, const std::string& start,
+                                 tally::Counting counting, tally::WalkProgress& progress,
                                  const tally::ExcludeRules* excludes) {
     const std::int32_t id = queue_.front();
     queue_.pop_front();
@@ -230,8 +230,9 @@ bool SpreadScanner::WalkOwnShare(const std::string& start, tally::Counting count
     table.SetResultPath(start + '/' + store_->Below(id) + (store_->Below(id).empty() ? "" : "/"));
     tally::ShareEnd end;
     end.Pace = pace_;
-    const tally::Outcome outcome = tally::ScanShare(table, {start, store_->Below(id)}, counting,
-                                                    local, walkThreads_, excludes, split, end);
+    const tally::Outcome outcome =
+        tally::ScanShare(boxes, table, {start, store_->Below(id)}, counting, local, walkThreads_,
+                         excludes, split, end);
     pace_ = end.Pace;
     walkingOwn_ = false;
     // The caption must not name a record of the table that goes now.
@@ -256,9 +257,10 @@ void SpreadScanner::StopWorkers() {
     while (working()) Serve(true);
 }
 
-tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::string& path,
-                                       tally::Counting counting, tally::WalkProgress& progress,
-                                       int scanThreads, const tally::ExcludeRules* excludes) {
+tally::Outcome SpreadScanner::ScanTree(platform::MessageResponder& boxes, tally::DirectoryResult& r,
+                                       const std::string& path, tally::Counting counting,
+                                       tally::WalkProgress& progress, int scanThreads,
+                                       const tally::ExcludeRules* excludes) {
     tally::BeginWalkResult(r, path);
     std::string start = r.Header().ResultPath;
     if (start.size() > 1) start.pop_back();
@@ -284,7 +286,7 @@ tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::str
         const bool took = Serve(false);
         HandOut();
         if (!queue_.empty()) {
-            stopped = !WalkOwnShare(start, counting, progress, excludes);
+            stopped = !WalkOwnShare(boxes, start, counting, progress, excludes);
             if (stopped) break;
         } else if (!took) {
             pump.Process();
@@ -302,7 +304,8 @@ tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::str
     heldRecords_ = store.Records();
     if (!whole) {
         if (failed_)
-            platform::MessageDlg(FailureText(), platform::MsgKind::Error, platform::MsgButtons::Ok);
+            platform::MessageDlg(boxes, FailureText(), platform::MsgKind::Error,
+                                 platform::MsgButtons::Ok);
         return failed_ ? tally::Outcome::Failed
                        : (progress.CancelRequested() ? tally::Outcome::Cancelled
                                                      : tally::Outcome::Failed);
@@ -310,7 +313,7 @@ tally::Outcome SpreadScanner::ScanTree(tally::DirectoryResult& r, const std::str
     progress.SetCaption("Totalling Subdirectories");
     progress.RepaintNow();
     if (!store.Build(r)) {
-        platform::MessageDlg(QString::fromLatin1(kNoMemory), platform::MsgKind::Error,
+        platform::MessageDlg(boxes, QString::fromLatin1(kNoMemory), platform::MsgKind::Error,
                              platform::MsgButtons::Ok);
         return tally::Outcome::Failed;
     }

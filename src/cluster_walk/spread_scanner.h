@@ -25,9 +25,10 @@ class SpreadScanner : public tally::TreeScanner {
 public:
     // scanThreads: the threads that read ahead of each of this rank's shares.
     SpreadScanner(Link& link, int scanThreads);
-    tally::Outcome ScanTree(tally::DirectoryResult& r, const std::string& path,
-                            tally::Counting counting, tally::WalkProgress& progress,
-                            int scanThreads, const tally::ExcludeRules* excludes) override;
+    tally::Outcome ScanTree(platform::MessageResponder& boxes, tally::DirectoryResult& r,
+                            const std::string& path, tally::Counting counting,
+                            tally::WalkProgress& progress, int scanThreads,
+                            const tally::ExcludeRules* excludes) override;
     // The program ends: every other rank is told so.
     void EndWorkers();
     // Whether a rank was lost during a walk (it has died, or its host is gone).
@@ -50,8 +51,9 @@ private:
     // two directories or shares, as it last told or as it was handed); -1 when none has.
     int SplitVictim() const;
     void HandOut();
-    bool WalkOwnShare(const std::string& start, tally::Counting counting,
-                      tally::WalkProgress& progress, const tally::ExcludeRules* excludes);
+    bool WalkOwnShare(platform::MessageResponder& boxes, const std::string& start,
+                      tally::Counting counting, tally::WalkProgress& progress,
+                      const tally::ExcludeRules* excludes);
     void StopWorkers();
     // A rank walking a batch: neither idle nor lost.
     bool AtWork(int rank) const;

@@ -18,30 +18,30 @@
 
 namespace command_run {
 
-void ShowDriveNotAnswering(const QString& drive) {
-    platform::MessageDlg(QStringLiteral("Cannot Access Drive ") + drive + QLatin1Char('.'),
+void ShowDriveNotAnswering(platform::MessageResponder& boxes, const QString& drive) {
+    platform::MessageDlg(boxes, QStringLiteral("Cannot Access Drive ") + drive + QLatin1Char('.'),
                          platform::MsgKind::Error, platform::MsgButtons::Ok);
 }
 
 RunOutcome CommandRun::Run(const CommandOptions& command, bool batch,
                            const QString& silentWorkingDirectory) {
-    platform::ShownMessages shown;
+    const std::size_t before = shown_.Count();
     batch_ = batch;
     RunCommandLine(command, silentWorkingDirectory);
-    return {shown.Take()};
+    return {shown_.Since(before)};
 }
 
 void CommandRun::RunCommandLine(const CommandOptions& command,
                                 const QString& silentWorkingDirectory) {
     if (!silentWorkingDirectory.isEmpty())
-        ShowDriveNotAnswering(platform::DriveOf(silentWorkingDirectory));
+        ShowDriveNotAnswering(services_.Messages, platform::DriveOf(silentWorkingDirectory));
     // The program refuses such a line before the run starts; nothing of it is run.
     command_ = command.UsageError.isEmpty() ? command : CommandOptions{};
     // Nor of a line that names a file on a drive that does not answer, which would hold
     // the run at its first touch.
     const QString silent = SilentNamedFile(command_);
     if (!silent.isEmpty()) {
-        ShowDriveNotAnswering(platform::DriveOf(silent));
+        ShowDriveNotAnswering(services_.Messages, platform::DriveOf(silent));
         command_ = {};
     }
     // A batch run that names no output lists its result on standard output, as du does.
@@ -91,7 +91,7 @@ void CommandRun::RunCommandPath(const QString& path, PathKind kind) {
             if (command_.ExportTo.isEmpty() || WriteCommandExport(path)) WalkCommandPath(path);
             break;
         case PathKind::Silent:
-            ShowDriveNotAnswering(platform::DriveOf(path));
+            ShowDriveNotAnswering(services_.Messages, platform::DriveOf(path));
             break;
         case PathKind::Nothing:
             ShowNoDirectory(path);
@@ -121,7 +121,8 @@ void CommandRun::ShowNoDirectory(const QString& path) {
     else
         text = QStringLiteral("Cannot read the directory ") + path + QStringLiteral(". ") +
                platform::SystemErrorText(error) + QLatin1Char('.');
-    platform::MessageDlg(text, platform::MsgKind::Error, platform::MsgButtons::Ok);
+    platform::MessageDlg(services_.Messages, text, platform::MsgKind::Error,
+                         platform::MsgButtons::Ok);
 }
 
 void CommandRun::WalkCommandPath(const QString& path) {
@@ -159,11 +160,11 @@ void CommandRun::DetectClusterSize(bool interactive) {
     // A drive that does not answer would hold the run for as long as it stays silent.
     const QString directory = host_.CurrentDirectory();
     if (platform::AskDirectory(directory) == platform::DirectoryAnswer::Silent) {
-        if (interactive) ShowDriveNotAnswering(host_.CurrentDrive());
+        if (interactive) ShowDriveNotAnswering(services_.Messages, host_.CurrentDrive());
         return;
     }
-    const tally::Detection detected =
-        tally::DetectClusterSize(directory, settings_.DetectMethodItem, interactive);
+    const tally::Detection detected = tally::DetectClusterSize(
+        directory, settings_.DetectMethodItem, interactive ? &services_.Messages : nullptr);
     // With a window a detection that shows nothing stays quiet; a batch run notes it.
     if (batch_ && !detected.Note.isEmpty())
         std::fprintf(stderr, "quillmere: %s\n", detected.Note.toLocal8Bit().constData());

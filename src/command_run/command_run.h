@@ -32,9 +32,19 @@ class CommandRun {
 public:
     // host: where the run walks and shows; result: the one result, the host's; services:
     // what it asks of the process (its numbers and sizes are read and written in the
-    // regional settings, its hourglass shown on the desktop). All outlive the run.
+    // regional settings, its hourglass shown on the desktop, its boxes told). All outlive
+    // the run.
     CommandRun(RunHost& host, tally::DirectoryResult& result, const platform::Services& services)
-        : host_(host), result_(result), services_(services) {}
+        : host_(host),
+          result_(result),
+          shown_(services.Messages),
+          services_(platform::WithMessages(services, shown_)) {}
+    CommandRun(const CommandRun&) = delete;
+    CommandRun& operator=(const CommandRun&) = delete;
+
+    // What the run's work is handed: the services given, with every box kept as it is shown
+    // (so that a run knows what it showed). The host walks with these.
+    const platform::Services& Services() const { return services_; }
 
     RunSettings& Settings() { return settings_; }
     const RunSettings& Settings() const { return settings_; }
@@ -92,6 +102,7 @@ private:
 
     RunHost& host_;
     tally::DirectoryResult& result_;
+    platform::ShownMessages shown_;
     const platform::Services services_;
     RunSettings settings_;
     CommandOptions command_;
@@ -100,6 +111,6 @@ private:
 };
 
 // The message of a drive that is not ready or does not answer.
-void ShowDriveNotAnswering(const QString& drive);
+void ShowDriveNotAnswering(platform::MessageResponder& boxes, const QString& drive);
 
 }  // namespace command_run

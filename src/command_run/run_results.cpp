@@ -92,18 +92,15 @@ void CommandRun::OpenResultsFile(const QString& name) {
 tally::Outcome CommandRun::ReadNamingFile(const QString& file, tally::Counting counting,
                                           const results_file::ReadWatch& watch) {
     if (!batch_) return results_file::ReadResultsFile(services_, result_, file, counting, watch);
-    tally::Outcome read = tally::Outcome::Failed;
-    std::vector<platform::MessageBoxCall> calls;
-    {
-        const platform::HeldMessages held;
-        read = results_file::ReadResultsFile(services_, result_, file, counting, watch);
-        calls = held.Calls();
-    }
+    platform::HeldMessages held;
+    const tally::Outcome read = results_file::ReadResultsFile(
+        platform::WithMessages(services_, held), result_, file, counting, watch);
     const QString shown = file == QLatin1String("-") ? QStringLiteral("standard input") : file;
-    for (const platform::MessageBoxCall& call : calls) {
+    for (const platform::MessageBoxCall& call : held.Calls()) {
         const QString text =
             call.Text.contains(shown, Qt::CaseInsensitive) ? call.Text : shown + ": " + call.Text;
-        std::ignore = platform::MessageDlg(text, call.Kind, call.Buttons, call.HelpContext);
+        std::ignore = platform::MessageDlg(services_.Messages, text, call.Kind, call.Buttons,
+                                           call.HelpContext);
     }
     return read;
 }
@@ -165,7 +162,8 @@ bool CommandRun::WriteCommandExport(const QString& directory) {
     // taken for "/").
     const QString start = QFileInfo(directory).absoluteFilePath();
     if (start.isEmpty()) {
-        platform::MessageDlg(QStringLiteral("Cannot read the directory ") + directory +
+        platform::MessageDlg(services_.Messages,
+                             QStringLiteral("Cannot read the directory ") + directory +
                                  QStringLiteral(" (the working directory). ") +
                                  platform::SystemErrorText(ENOENT) + '.',
                              platform::MsgKind::Error, platform::MsgButtons::Ok);

@@ -52,11 +52,17 @@ bool ShowsProgress(std::optional<bool> asked) {
     return asked.value_or(::isatty(STDERR_FILENO) == 1);
 }
 
-TerminalProgress::TerminalProgress(ProgressTerminal terminal)
-    : terminal_(std::move(terminal)), started_(terminal_.Now()) {}
+TerminalProgress::TerminalProgress(ProgressTerminal terminal, TerminalBoxes& boxes)
+    : terminal_(std::move(terminal)),
+      started_(terminal_.Now()),
+      boxes_(boxes),
+      before_(boxes.shown_) {
+    boxes_.shown_ = this;
+}
 
 TerminalProgress::~TerminalProgress() {
     Erase();
+    boxes_.shown_ = before_;
 }
 
 void TerminalProgress::SetCaption(std::string_view text) {
@@ -129,9 +135,9 @@ void TerminalProgress::Erase() {
     shownLength_ = 0;
 }
 
-platform::MsgAnswer TerminalProgress::Answer(const platform::MessageBoxCall& call) {
-    Erase();
-    return platform::AnswerAsBefore(inForce_, call);
+platform::MsgAnswer TerminalBoxes::Answer(const platform::MessageBoxCall& call) {
+    if (shown_) shown_->Erase();
+    return next_.Answer(call);
 }
 
 }  // namespace command_run

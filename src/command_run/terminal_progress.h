@@ -32,15 +32,31 @@ ProgressTerminal StandardErrorTerminal();
 // standard error is a terminal (not under cron, in a pipe or into a file).
 bool ShowsProgress(std::optional<bool> asked);
 
+class TerminalProgress;
+
+// The boxes of a run that shows its progress on a terminal: the progress line on it, if
+// any, is erased first, then next answers (tells the box on standard error).
+class TerminalBoxes : public platform::MessageResponder {
+public:
+    explicit TerminalBoxes(platform::MessageResponder& next) : next_(next) {}
+    TerminalBoxes(const TerminalBoxes&) = delete;
+    TerminalBoxes& operator=(const TerminalBoxes&) = delete;
+
+    platform::MsgAnswer Answer(const platform::MessageBoxCall& call) override;
+
+private:
+    friend class TerminalProgress;
+    platform::MessageResponder& next_;
+    TerminalProgress* shown_ = nullptr;  // the progress whose line may be on the terminal
+};
+
 // Nothing is shown for the first half second, so that a short walk leaves no trace; then
 // the line at most ten times a second, as the walk reaches a directory. A message box of
-// the run (told on standard error) first erases the line. The line is erased when the walk
-// ends (the empty caption) and at the latest when the object goes.
-class TerminalProgress : public tally::WalkProgress,
-                         public WorkProgress,
-                         private platform::MessageResponder {
+// the run (told through boxes, on standard error) first erases the line. The line is erased
+// when the walk ends (the empty caption) and at the latest when the object goes.
+class TerminalProgress : public tally::WalkProgress, public WorkProgress {
 public:
-    explicit TerminalProgress(ProgressTerminal terminal);
+    TerminalProgress(ProgressTerminal terminal, TerminalBoxes& boxes);
     ~TerminalProgress() override;
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
@@ -57,7 +73,7 @@ public:
                  std::string_view path) override;
 
 private:
-    platform::MsgAnswer Answer(const platform::MessageBoxCall& call) override;
+    friend class TerminalBoxes;
     // Whether a line is due now, and if so, that it is being drawn.
     bool Due();
     // Draws what the line says (ASCII), then as much of the end of path (its bytes) as
@@ -76,8 +92,8 @@ private:
     std::int32_t directories_ = 0;
     std::int64_t files_ = 0;
     long double bytes_ = 0;
-    // Last: the boxes come here only once the rest is made, and no more before it goes.
-    platform::ResponderInForce inForce_{*this};
+    TerminalBoxes& boxes_;
+    TerminalProgress* const before_;  // the progress the boxes erased before this one
 };
 
 }  // namespace command_run

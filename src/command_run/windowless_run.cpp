@@ -31,11 +31,12 @@ public:
 
 // The run's host without a window: the directory it points at starts as the working
 // directory (the root when that is none), walks are made at once, results are only
-// written.
+// written. A line of progress on the terminal is erased by terminal before a box.
 class WindowlessHost : public RunHost {
 public:
-    WindowlessHost(tally::TreeScanner* scanner, const platform::Services& services)
-        : scanner_(scanner), run_(*this, result_, services) {
+    WindowlessHost(tally::TreeScanner* scanner, const platform::Services& services,
+                   TerminalBoxes& terminal)
+        : scanner_(scanner), terminal_(terminal), run_(*this, result_, services) {
         const QString working = platform::AbsolutePath(QStringLiteral("."));
         const platform::PathAnswer start = platform::AskPathKind(working);
         if (start == platform::PathAnswer::Silent) silentWorkingDirectory_ = working;
@@ -51,15 +52,16 @@ public:
 
     tally::Outcome Walk(const WalkRequest& r) override {
         std::optional<TerminalProgress> shown;
-        if (ShowsProgress(run_.Command().Progress)) shown.emplace(StandardErrorTerminal());
+        if (ShowsProgress(run_.Command().Progress))
+            shown.emplace(StandardErrorTerminal(), terminal_);
         tally::WalkProgress& progress = shown ? static_cast<tally::WalkProgress&>(*shown)
                                               : static_cast<tally::WalkProgress&>(unwatched_);
-        return tally::RunTotalling(result_, r.StartDir, r.Counting, r.Sort, progress, r.Threads,
-                                   r.Excludes, scanner_, r.Facts);
+        return tally::RunTotalling(run_.Services().Messages, result_, r.StartDir, r.Counting,
+                                   r.Sort, progress, r.Threads, r.Excludes, scanner_, r.Facts);
     }
     std::unique_ptr<WorkProgress> ShowWorkProgress() override {
         if (!ShowsProgress(run_.Command().Progress)) return nullptr;
-        return std::make_unique<TerminalProgress>(StandardErrorTerminal());
+        return std::make_unique<TerminalProgress>(StandardErrorTerminal(), terminal_);
     }
     bool PointAt(const QString& path, bool found) override {
         if (path.isEmpty()) return false;
@@ -79,6 +81,7 @@ public:
 
 private:
     tally::TreeScanner* scanner_;
+    TerminalBoxes& terminal_;
     tally::DirectoryResult result_;
     CommandRun run_;
     UnwatchedProgress unwatched_;
@@ -96,11 +99,11 @@ int RunWithoutWindow(int argc, char** argv, tally::TreeScanner* scanner) {
     const CommandOptions command =
         ReadRunCommandLine(platform::ArgumentTexts(argc, argv), regional);
     if (TellRunMistake(command, true)) return 2;
-    platform::BatchResponder boxes;
-    const platform::ResponderInForce inForce(boxes);
+    platform::BatchResponder batch;
+    TerminalBoxes boxes(batch);
     platform::NoDesktop desktop;
     platform::NoDialogs dialogs;
-    WindowlessHost host(scanner, {regional, desktop, dialogs});
+    WindowlessHost host(scanner, {regional, desktop, dialogs, boxes}, boxes);
     return host.Run(command).ExitStatus();
 }
 

@@ -45,21 +45,23 @@ bool OpenManualInBrowser(Desktop& desktop, const QUrl& url) {
     return !onDisk.isEmpty() && desktop.Open(onDisk);
 }
 
-void ShowHelp(Desktop& desktop, int context) {
+void ShowHelp(Desktop& desktop, MessageResponder& boxes, int context) {
     const QString file = ExistingHelpFile(desktop);
     if (file.isEmpty()) {
         if (!ManualExists(desktop)) {
-            MessageDlg(QStringLiteral("The help file %1 was not found.").arg(desktop.HelpFile()),
+            MessageDlg(boxes,
+                       QStringLiteral("The help file %1 was not found.").arg(desktop.HelpFile()),
                        MsgKind::Information, MsgButtons::Ok);
         } else if (!ShowManual(desktop, context)) {
             MessageDlg(
+                boxes,
                 QStringLiteral("The help file %1 could not be opened.").arg(desktop.Manual()),
                 MsgKind::Information, MsgButtons::Ok);
         }
         return;
     }
     if (!desktop.Open(HelpUrl(file, context)))
-        MessageDlg(QStringLiteral("The help file %1 could not be opened.").arg(file),
+        MessageDlg(boxes, QStringLiteral("The help file %1 could not be opened.").arg(file),
                    MsgKind::Information, MsgButtons::Ok);
 }
 

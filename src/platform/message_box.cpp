@@ -7,28 +7,6 @@
 
 namespace platform {
 
-namespace {
-// The innermost responder in force; set and restored by ResponderInForce alone.
-MessageResponder* inForce = nullptr;
-
-MsgAnswer AnswerBy(MessageResponder* responder, const MessageBoxCall& call) {
-    if (responder) return responder->Answer(call);
-    return BatchResponder().Answer(call);
-}
-}  // namespace
-
-ResponderInForce::ResponderInForce(MessageResponder& responder) : before_(inForce) {
-    inForce = &responder;
-}
-
-ResponderInForce::~ResponderInForce() {
-    inForce = before_;
-}
-
-MsgAnswer AnswerAsBefore(const ResponderInForce& scope, const MessageBoxCall& call) {
-    return AnswerBy(scope.Before(), call);
-}
-
 MsgAnswer HeldMessages::Answer(const MessageBoxCall& call) {
     calls_.push_back(call);
     return call.Buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
@@ -36,7 +14,12 @@ MsgAnswer HeldMessages::Answer(const MessageBoxCall& call) {
 
 MsgAnswer ShownMessages::Answer(const MessageBoxCall& call) {
     calls_.push_back(call);
-    return AnswerAsBefore(inForce_, call);
+    return shows_.Answer(call);
+}
+
+std::vector<MessageBoxCall> ShownMessages::Since(std::size_t first) const {
+    if (first >= calls_.size()) return {};
+    return {calls_.begin() + static_cast<std::ptrdiff_t>(first), calls_.end()};
 }
 
 bool WarningOrErrorAmong(const std::vector<MessageBoxCall>& calls) {
@@ -45,8 +28,9 @@ bool WarningOrErrorAmong(const std::vector<MessageBoxCall>& calls) {
     return false;
 }
 
-MsgAnswer MessageDlg(const QString& text, MsgKind kind, MsgButtons buttons, int helpContext) {
-    return AnswerBy(inForce, {kind, buttons, text, helpContext});
+MsgAnswer MessageDlg(MessageResponder& boxes, const QString& text, MsgKind kind, MsgButtons buttons,
+                     int helpContext) {
+    return boxes.Answer({kind, buttons, text, helpContext});
 }
 
 QString KindName(MsgKind kind) {

@@ -1,6 +1,7 @@
 #pragma once
-// Modal message boxes. Every box the program shows goes through MessageDlg, so that the
-// desktop, batch runs and tests can each answer them their own way.
+// Modal message boxes. Every box the program shows goes through MessageDlg to the responder
+// handed down to the code that shows it (see Services), so that the desktop, batch runs and
+// tests can each answer them their own way.
 
 #include <QString>
 #include <vector>
@@ -24,61 +25,37 @@ public:
     virtual MsgAnswer Answer(const MessageBoxCall& call) = 0;
 };
 
-// Shows a box through the responder in force (see ResponderInForce) and returns the button
-// pressed; with none in force, as a batch run answers it (BatchResponder).
-MsgAnswer MessageDlg(const QString& text, MsgKind kind, MsgButtons buttons, int helpContext = 0);
+// Shows a box through boxes and returns the button pressed.
+MsgAnswer MessageDlg(MessageResponder& boxes, const QString& text, MsgKind kind, MsgButtons buttons,
+                     int helpContext = 0);
 
-// While it lives, responder (not owned, outliving it) answers every box; the responder
-// before it is in force again when it goes. Scopes nest: the innermost answers.
-class ResponderInForce {
-public:
-    explicit ResponderInForce(MessageResponder& responder);
-    ~ResponderInForce();
-    ResponderInForce(const ResponderInForce&) = delete;
-    ResponderInForce& operator=(const ResponderInForce&) = delete;
-
-    // The responder that was in force before this one (nullptr: none, the batch answer).
-    MessageResponder* Before() const { return before_; }
-
-private:
-    MessageResponder* const before_;
-};
-
-// Answers a box as the responder before the innermost one would (the batch answer when
-// there is none): for a responder that adds to what the one before it does.
-MsgAnswer AnswerAsBefore(const ResponderInForce& scope, const MessageBoxCall& call);
-
-// While it lives, the boxes asked for are kept instead of shown (answered OK, or No for a
-// question), so that the routine that asked can say in one box of its own what went wrong.
+// Keeps the boxes asked of it instead of showing them (answered OK, or No for a question),
+// so that the routine that handed it down can say in one box of its own what went wrong.
 class HeldMessages : public MessageResponder {
 public:
-    HeldMessages() = default;
-    HeldMessages(const HeldMessages&) = delete;
-    HeldMessages& operator=(const HeldMessages&) = delete;
-
     MsgAnswer Answer(const MessageBoxCall& call) override;
     const std::vector<MessageBoxCall>& Calls() const { return calls_; }
 
 private:
     std::vector<MessageBoxCall> calls_;
-    ResponderInForce inForce_{*this};
 };
 
-// While it lives, every box is shown as before and also kept, in order: what a run showed,
-// which decides its exit status.
+// Shows every box through shows and also keeps it, in order: what a run showed, which
+// decides its exit status.
 class ShownMessages : public MessageResponder {
 public:
-    ShownMessages() = default;
+    explicit ShownMessages(MessageResponder& shows) : shows_(shows) {}
     ShownMessages(const ShownMessages&) = delete;
     ShownMessages& operator=(const ShownMessages&) = delete;
 
     MsgAnswer Answer(const MessageBoxCall& call) override;
-    // Hands over the boxes shown so far and forgets them.
-    [[nodiscard]] std::vector<MessageBoxCall> Take() { return std::move(calls_); }
+    // The boxes shown so far, and those from the first-th on.
+    std::size_t Count() const { return calls_.size(); }
+    [[nodiscard]] std::vector<MessageBoxCall> Since(std::size_t first) const;
 
 private:
+    MessageResponder& shows_;
     std::vector<MessageBoxCall> calls_;
-    ResponderInForce inForce_{*this};
 };
 
 // Whether one of calls is a warning or an error.

@@ -17,8 +17,8 @@ namespace print {
 
 namespace {
 
-void Refuse(const QString& text) {
-    platform::MessageDlg(text, platform::MsgKind::Warning, platform::MsgButtons::Ok);
+void Refuse(platform::MessageResponder& boxes, const QString& text) {
+    platform::MessageDlg(boxes, text, platform::MsgKind::Warning, platform::MsgButtons::Ok);
 }
 
 bool InRange(const PageRange& pages, std::int32_t page) {
@@ -167,9 +167,10 @@ void PrintListing(const platform::Services& services, const view::ListLayout& la
     if (perPage <= 0) {
         // Such a report would never end.
         printer.Abort();
-        Refuse(QStringLiteral(
-            "The print font is too large for the page: no row of the listing fits on it. "
-            "Please choose a smaller print font."));
+        Refuse(services.Messages,
+               QStringLiteral(
+                   "The print font is too large for the page: no row of the listing fits on it. "
+                   "Please choose a smaller print font."));
         return;
     }
     const PagesDone done = PrintPages(paper, printer, canvas, settings, perPage, progress);
@@ -190,11 +191,12 @@ void PrintListing(const platform::Services& services, const view::ListLayout& la
         printer.Abort();
     } else if (done.Pages < settings.Pages.PageStart) {
         printer.Abort();
-        Refuse(done.Pages == 1 ? QStringLiteral("Only 1 page, nothing printed.")
+        Refuse(services.Messages,
+               done.Pages == 1 ? QStringLiteral("Only 1 page, nothing printed.")
                                : QStringLiteral("Only %1 pages, nothing printed.").arg(done.Pages));
     } else if (!done.Drawn) {
         printer.Abort();
-        Refuse(QStringLiteral("There is no page 0, nothing printed."));
+        Refuse(services.Messages, QStringLiteral("There is no page 0, nothing printed."));
     } else {
         printer.EndDoc();
     }

@@ -10,6 +10,7 @@
 
 #include "platform/message_box.h"
 #include "platform/name_text.h"
+#include "platform/services.h"
 #include "results_file/comparison.h"
 #include "results_file/making_text.h"
 #include "results_file/results_file.h"
@@ -23,8 +24,8 @@ namespace {
 
 constexpr const char* kNoMemory = "There is not enough memory for the directory table.";
 
-tally::Outcome Fail(const QString& text) {
-    platform::MessageDlg(text, platform::MsgKind::Error, platform::MsgButtons::Ok);
+tally::Outcome Fail(platform::MessageResponder& boxes, const QString& text) {
+    platform::MessageDlg(boxes, text, platform::MsgKind::Error, platform::MsgButtons::Ok);
     return tally::Outcome::Failed;
 }
 
@@ -80,14 +81,16 @@ tally::Outcome ReadPiece(const platform::Services& services, tally::DirectoryRes
     tally::Outcome read = tally::Outcome::Failed;
     std::vector<platform::MessageBoxCall> calls;
     {
-        const platform::HeldMessages held;
-        read = ReadResultsFile(services, r, file, counting, WatchOf(watcher, file));
+        platform::HeldMessages held;
+        read = ReadResultsFile(platform::WithMessages(services, held), r, file, counting,
+                               WatchOf(watcher, file));
         calls = held.Calls();
     }
     if (read == tally::Outcome::Done && calls.empty()) return read;
-    return Fail(QStringLiteral("The results file ") + file + QStringLiteral(" cannot be combined") +
-                (calls.empty() ? QStringLiteral(".") : QStringLiteral(": ") + calls[0].Text) +
-                QStringLiteral(" Nothing has been combined."));
+    return Fail(services.Messages,
+                QStringLiteral("The results file ") + file + QStringLiteral(" cannot be combined") +
+                    (calls.empty() ? QStringLiteral(".") : QStringLiteral(": ") + calls[0].Text) +
+                    QStringLiteral(" Nothing has been combined."));
 }
 
 // Why piece (of file) cannot go into top (of topFile): a comparison, or counted another way
@@ -135,7 +138,7 @@ tally::Outcome CombineResults(const platform::Services& services, tally::Directo
         if (ReadPiece(services, *pieces.back(), name, counting, watcher) != tally::Outcome::Done)
             return tally::Outcome::Failed;
         if (const QString unfit = Unfit(*pieces.back(), name, *pieces[0], top); !unfit.isEmpty())
-            return Fail(unfit + QStringLiteral(" Nothing has been combined."));
+            return Fail(services.Messages, unfit + QStringLiteral(" Nothing has been combined."));
     }
     tally::TreeGraft graft(*pieces[0]);
     std::vector<std::size_t> grafted{0};        // the pieces in, in the order they went in
@@ -144,10 +147,11 @@ tally::Outcome CombineResults(const platform::Services& services, tally::Directo
         const std::string& path = pieces[k]->Header().ResultPath;
         for (const std::size_t in : grafted) {
             if (in > 0 && pieces[in]->Header().ResultPath == path) {
-                return Fail(QStringLiteral("The results files ") + names[qsizetype(in)] +
-                            QStringLiteral(" and ") + names[qsizetype(k)] +
-                            QStringLiteral(" both hold ") + Shown(path) +
-                            QStringLiteral(". Nothing has been combined."));
+                return Fail(services.Messages, QStringLiteral("The results files ") +
+                                                   names[qsizetype(in)] + QStringLiteral(" and ") +
+                                                   names[qsizetype(k)] +
+                                                   QStringLiteral(" both hold ") + Shown(path) +
+                                                   QStringLiteral(". Nothing has been combined."));
             }
         }
         const int into = HoldingPiece(pieces, grafted, path);
@@ -158,10 +162,11 @@ tally::Outcome CombineResults(const platform::Services& services, tally::Directo
                            std::string_view(path).substr(
                                pieces[static_cast<std::size_t>(into)]->Header().ResultPath.size()));
         if (at < 0) {
-            return Fail(QStringLiteral("The results file ") + names[static_cast<qsizetype>(k)] +
-                        QStringLiteral(" holds ") + Shown(path) +
-                        QStringLiteral(", which is not a directory of ") + top +
-                        QStringLiteral(". Nothing has been combined."));
+            return Fail(services.Messages,
+                        QStringLiteral("The results file ") + names[static_cast<qsizetype>(k)] +
+                            QStringLiteral(" holds ") + Shown(path) +
+                            QStringLiteral(", which is not a directory of ") + top +
+                            QStringLiteral(". Nothing has been combined."));
         }
         number[k] = graft.AddPiece(*pieces[k]);
         graft.Graft(number[static_cast<std::size_t>(into)], at, number[k]);
@@ -179,7 +184,7 @@ tally::Outcome CombineResults(const platform::Services& services, tally::Directo
     r.ResetShape();
     if (!graft.Build(r)) {
         r.FreeDirRecords();
-        return Fail(QLatin1String(kNoMemory));
+        return Fail(services.Messages, QLatin1String(kNoMemory));
     }
     tally::RollUp(r);
     return tally::Outcome::Done;

@@ -72,11 +72,12 @@ struct BothMakings {
 
 // False, after the warning, when the two were counted in different ways; a warning when
 // they left out different entries.
-bool Comparable(const BothMakings& both) {
+bool Comparable(platform::MessageResponder& boxes, const BothMakings& both) {
     const auto& [earlier, later, laterName] = both;
     if (earlier.Counted && later.Counted &&
         !tally::SameCounting(*earlier.Counted, *later.Counted)) {
-        platform::MessageDlg(QStringLiteral("1st file was counted as ") +
+        platform::MessageDlg(boxes,
+                             QStringLiteral("1st file was counted as ") +
                                  WayText(*earlier.Counted) + QStringLiteral(", but ") + laterName +
                                  QStringLiteral(" as ") + WayText(*later.Counted) +
                                  QStringLiteral(". Results counted in different ways cannot be "
@@ -89,6 +90,7 @@ bool Comparable(const BothMakings& both) {
                                                   *later.Excludes, laterName);
     if (!difference.isEmpty()) {
         platform::MessageDlg(
+            boxes,
             difference + QStringLiteral(". What only one of them left out shows as changed."),
             platform::MsgKind::Warning, platform::MsgButtons::Ok);
     }
@@ -132,7 +134,7 @@ tally::Outcome ReadLater(const platform::Services& services, tally::DirectoryRes
             QStringLiteral("1st file is for ") + QString::fromStdString(earlierPath) +
             QStringLiteral(" but 2nd is for ") + QString::fromStdString(laterPath) +
             QStringLiteral(". Continue Anyway?");
-        if (platform::MessageDlg(question, platform::MsgKind::Confirmation,
+        if (platform::MessageDlg(services.Messages, question, platform::MsgKind::Confirmation,
                                  platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes) {
             return tally::Outcome::Cancelled;
         }
@@ -205,21 +207,22 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
         excludes = &earlierExcludes;
     }
     // A walk that could not be compared is not made at all.
-    if (!twoFiles &&
-        !Comparable({earlier, tally::WalkMaking(counting, excludes), QStringLiteral("the disk")}))
+    if (!twoFiles && !Comparable(services.Messages, {earlier, tally::WalkMaking(counting, excludes),
+                                                     QStringLiteral("the disk")}))
         return tally::Outcome::Failed;
     // A start path that is no absolute path of this system (a relative one, or one of
     // another system's drives) is not looked for anywhere else; nor is one that is gone:
     // walking whatever the list shows instead would compare two different directories.
     if (!twoFiles && (!earlierPath.starts_with('/') || !hooks.PointAt(earlierPath))) {
-        platform::MessageDlg(QStringLiteral("Cannot find the directory ") +
+        platform::MessageDlg(services.Messages,
+                             QStringLiteral("Cannot find the directory ") +
                                  QString::fromStdString(earlierPath) + QLatin1Char('.'),
                              platform::MsgKind::Error, platform::MsgButtons::Ok);
         return tally::Outcome::Failed;
     }
     services.Desktop.SetCursor(CursorKind::Hourglass);
     tally::SortDirs(r, tally::SortKey::Name);
-    if (const tally::Outcome written = WriteCompareTemp(r, temps);
+    if (const tally::Outcome written = WriteCompareTemp(services.Messages, r, temps);
         written != tally::Outcome::Done) {
         return written;
     }
@@ -230,19 +233,20 @@ tally::Outcome RunComparison(tally::DirectoryResult& r, const CompareRequest& re
                                      : WalkLater(services.Desktop, counting, excludes, hooks);
     if (later != tally::Outcome::Done) return later;
     const tally::ResultMaking laterMaking = r.Header().Making;
-    if (twoFiles && !Comparable({earlier, laterMaking, QStringLiteral("2nd file")}))
+    if (twoFiles &&
+        !Comparable(services.Messages, {earlier, laterMaking, QStringLiteral("2nd file")}))
         return tally::Outcome::Failed;
     const NameMatch match =
         earlier.ExactNames && laterMaking.ExactNames ? NameMatch::Exact : NameMatch::IgnoringCase;
     filter.CompareMode = true;
     r.SetFilter(filter);
     std::vector<tally::SizeValue> laterOwn;
-    tally::Outcome built = MergeCompareTemp(r, temps, match, laterOwn);
+    tally::Outcome built = MergeCompareTemp(services.Messages, r, temps, match, laterOwn);
     if (built == tally::Outcome::Done) {
         filter.ListThreshold = increase;
         filter.DecreaseThreshold = decrease;
         r.SetFilter(filter);
-        built = RebuildFromCompareTemp(r, temps, laterOwn);
+        built = RebuildFromCompareTemp(services.Messages, r, temps, laterOwn);
     }
     DeleteCompareTemps(temps);
     if (built != tally::Outcome::Done) {

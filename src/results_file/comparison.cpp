@@ -17,16 +17,16 @@ namespace {
 
 constexpr std::int32_t kNoChildFirst = 2147418112;  // hex 7FFF0000
 
-tally::Outcome Fail(const char* text) {
-    platform::MessageDlg(QString::fromLatin1(text), platform::MsgKind::Error,
+tally::Outcome Fail(platform::MessageResponder& boxes, const char* text) {
+    platform::MessageDlg(boxes, QString::fromLatin1(text), platform::MsgKind::Error,
                          platform::MsgButtons::Ok);
     return tally::Outcome::Failed;
 }
-tally::Outcome CreateFailed() {
-    return Fail("An error occurred while attempting to create a temporary file.");
+tally::Outcome CreateFailed(platform::MessageResponder& boxes) {
+    return Fail(boxes, "An error occurred while attempting to create a temporary file.");
 }
-tally::Outcome OpenFailed() {
-    return Fail("An error occurred while attempting to open a temporary file.");
+tally::Outcome OpenFailed(platform::MessageResponder& boxes) {
+    return Fail(boxes, "An error occurred while attempting to open a temporary file.");
 }
 
 std::int32_t Difference(std::int32_t later, std::int32_t earlier) {
@@ -54,24 +54,26 @@ bool FitsOrder(std::int32_t index, std::int16_t level, std::int16_t previous) {
 
 }  // namespace
 
-tally::Outcome WriteCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps) {
+tally::Outcome WriteCompareTemp(platform::MessageResponder& boxes, const tally::DirectoryResult& r,
+                                CompareTemps& temps) {
     QIODevice* file = temps.Create(CompareTemps::Earlier);
-    if (!file) return CreateFailed();
+    if (!file) return CreateFailed(boxes);
     RowWriter out(*file);
     tally::ForEachListedRow(r, [&](const tally::TDirRecord& rec) {
         out.Row(rec.Name.View(), rec.Level, rec.OwnFiles, rec.OwnSize);
     });
-    if (!out.Finish() || !temps.Close(CompareTemps::Earlier)) return CreateFailed();
+    if (!out.Finish() || !temps.Close(CompareTemps::Earlier)) return CreateFailed(boxes);
     return tally::Outcome::Done;
 }
 
-tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps,
-                                NameMatch match, std::vector<tally::SizeValue>& laterOwn) {
+tally::Outcome MergeCompareTemp(platform::MessageResponder& boxes, const tally::DirectoryResult& r,
+                                CompareTemps& temps, NameMatch match,
+                                std::vector<tally::SizeValue>& laterOwn) {
     laterOwn.clear();
     QIODevice* earlier = temps.Reopen(CompareTemps::Earlier);
-    if (!earlier) return OpenFailed();
+    if (!earlier) return OpenFailed(boxes);
     QIODevice* merged = temps.Create(CompareTemps::Merged);
-    if (!merged) return CreateFailed();
+    if (!merged) return CreateFailed(boxes);
     const auto compare =
         match == NameMatch::Exact ? tally::CompareNames : tally::CompareNamesIgnoringCase;
     // Matched case aside, a directory keeps the later name when that is its own.
@@ -106,8 +108,8 @@ tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& t
         WriteMissing(out, p, laterOwn);
         in.Next();
     }
-    if (in.Failed()) return OpenFailed();
-    if (!out.Finish() || !temps.Close(CompareTemps::Merged)) return CreateFailed();
+    if (in.Failed()) return OpenFailed(boxes);
+    if (!out.Finish() || !temps.Close(CompareTemps::Merged)) return CreateFailed(boxes);
     return tally::Outcome::Done;
 }
 
@@ -135,23 +137,25 @@ bool ReadMergedRows(QIODevice& file, const Visit& visit) {
     return true;
 }
 
-tally::Outcome TableFull() {
+tally::Outcome TableFull(platform::MessageResponder& boxes) {
     return Fail(
+        boxes,
         "The directory table is full: more than 2,147,483,647 directories. The comparison has "
         "been stopped.");
 }
-tally::Outcome NoMemory() {
+tally::Outcome NoMemory(platform::MessageResponder& boxes) {
     return Fail(
+        boxes,
         "There is not enough memory for the directory table. The comparison has been stopped.");
 }
 
 // The table of `rows` records, uninitialised; false after the message when it cannot be had.
-bool MakeRecords(tally::DirectoryResult& r, std::int32_t rows) {
+bool MakeRecords(platform::MessageResponder& boxes, tally::DirectoryResult& r, std::int32_t rows) {
     for (std::int32_t i = 0; i < rows; ++i) {
         if (r.GetDirRecord(i)) continue;
         const bool full = r.Full();
         r.FreeDirRecords();
-        std::ignore = full ? TableFull() : NoMemory();
+        std::ignore = full ? TableFull(boxes) : NoMemory(boxes);
         return false;
     }
     return true;
@@ -159,7 +163,8 @@ bool MakeRecords(tally::DirectoryResult& r, std::int32_t rows) {
 
 }  // namespace
 
-tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps,
+tally::Outcome RebuildFromCompareTemp(platform::MessageResponder& boxes, tally::DirectoryResult& r,
+                                      CompareTemps& temps,
                                       const std::vector<tally::SizeValue>& laterOwn) {
     r.FreeDirRecords();
     r.ResetShape();
@@ -175,13 +180,13 @@ tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& t
     };
     QIODevice* merged = temps.Reopen(CompareTemps::Merged);
     try {
-        if (!merged || !ReadMergedRows(*merged, count)) return OpenFailed();
+        if (!merged || !ReadMergedRows(*merged, count)) return OpenFailed(boxes);
     } catch (const std::bad_alloc&) {
-        return NoMemory();
+        return NoMemory(boxes);
     }
-    if (rows == std::numeric_limits<std::int32_t>::max()) return TableFull();
+    if (rows == std::numeric_limits<std::int32_t>::max()) return TableFull(boxes);
     placement.Finish();
-    if (!MakeRecords(r, rows)) return tally::Outcome::Failed;
+    if (!MakeRecords(boxes, r, rows)) return tally::Outcome::Failed;
     merged = temps.Reopen(CompareTemps::Merged);
     tally::LaterSizes later;
     const auto place = [&](std::int32_t i, const CompareRow& row, std::int32_t parent) {
@@ -203,7 +208,7 @@ tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& t
     };
     if (!merged || !ReadMergedRows(*merged, place)) {
         r.FreeDirRecords();
-        return OpenFailed();
+        return OpenFailed(boxes);
     }
     tally::ResetTotals(r);
     tally::RollUp(r);

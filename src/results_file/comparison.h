@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/message_box.h"
 #include "results_file/compare_temps.h"
 #include "tally/dir_table.h"
 #include "tally/outcome.h"
@@ -13,7 +14,8 @@ namespace results_file {
 
 // Writes every record of the table, in display order, to temporary file 1. The listing
 // filter must be off (thresholds 0, so every record is a row). Failed after the message.
-tally::Outcome WriteCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps);
+tally::Outcome WriteCompareTemp(platform::MessageResponder& boxes, const tally::DirectoryResult& r,
+                                CompareTemps& temps);
 
 // How the two results' names are matched: exactly when both hold the directories' own
 // names; case aside (tally::CompareNamesIgnoringCase) when either is of an older file,
@@ -26,14 +28,16 @@ enum class NameMatch { Exact, IgnoringCase };
 // aside keeps the later name when the later result's names are exact, else the earlier
 // one. laterOwn gets each row's own size in the later result (the earlier one for a
 // directory only the earlier result holds), in the rows' order. Failed after the message.
-tally::Outcome MergeCompareTemp(const tally::DirectoryResult& r, CompareTemps& temps,
-                                NameMatch match, std::vector<tally::SizeValue>& laterOwn);
+tally::Outcome MergeCompareTemp(platform::MessageResponder& boxes, const tally::DirectoryResult& r,
+                                CompareTemps& temps, NameMatch match,
+                                std::vector<tally::SizeValue>& laterOwn);
 
 // Empties the table and fills it from temporary file 2: breadth-first with child ranges
 // (directories without subdirectories get FirstChild 2147418112 and LastChild 0), then
 // ResetTotals and RollUp with r.Filter() as it stands; laterOwn (from MergeCompareTemp)
 // becomes the table's later sizes. Failed after the message.
-tally::Outcome RebuildFromCompareTemp(tally::DirectoryResult& r, CompareTemps& temps,
+tally::Outcome RebuildFromCompareTemp(platform::MessageResponder& boxes, tally::DirectoryResult& r,
+                                      CompareTemps& temps,
                                       const std::vector<tally::SizeValue>& laterOwn);
 
 void DeleteCompareTemps(CompareTemps& temps);

@@ -35,17 +35,18 @@ constexpr double kEndOfDays = 3652060;
 const QString kDamaged = QStringLiteral("File is corrupt and cannot be opened.");
 const QString kNotSaved = QStringLiteral("File is not a Quillmere saved file.");
 
-tally::Outcome Warn(const QString& text) {
-    platform::MessageDlg(text, platform::MsgKind::Warning, platform::MsgButtons::Ok);
+tally::Outcome Warn(platform::MessageResponder& boxes, const QString& text) {
+    platform::MessageDlg(boxes, text, platform::MsgKind::Warning, platform::MsgButtons::Ok);
     return tally::Outcome::Failed;
 }
-tally::Outcome Fail(const QString& text) {
-    platform::MessageDlg(text, platform::MsgKind::Error, platform::MsgButtons::Ok);
+tally::Outcome Fail(platform::MessageResponder& boxes, const QString& text) {
+    platform::MessageDlg(boxes, text, platform::MsgKind::Error, platform::MsgButtons::Ok);
     return tally::Outcome::Failed;
 }
 // A file cut short: what was read is still shown.
-void ShowCutShort(std::int32_t readAfterFirst) {
-    platform::MessageDlg(QStringLiteral("File may be corrupt, ") + QString::number(readAfterFirst) +
+void ShowCutShort(platform::MessageResponder& boxes, std::int32_t readAfterFirst) {
+    platform::MessageDlg(boxes,
+                         QStringLiteral("File may be corrupt, ") + QString::number(readAfterFirst) +
                              QStringLiteral(" directories read."),
                          platform::MsgKind::Error, platform::MsgButtons::Ok);
 }
@@ -235,44 +236,51 @@ tally::Outcome ReadExportFile(const platform::Services& services, tally::Directo
         case ExportEnd::Complete:
             return tally::Outcome::Done;
         case ExportEnd::CutShort:
-            ShowCutShort(r.LastIndex());
+            ShowCutShort(services.Messages, r.LastIndex());
             return tally::Outcome::Done;
         case ExportEnd::NotExport:
-            return Warn(QStringLiteral(
-                "File is neither a Quillmere saved file nor a disk usage export of ncdu or gdu."));
+            return Warn(services.Messages,
+                        QStringLiteral("File is neither a Quillmere saved file nor a disk usage "
+                                       "export of ncdu or gdu."));
         case ExportEnd::OtherVersion:
-            return Warn(QStringLiteral("This disk usage export is of format version ") +
-                        QString::number(read.Version) +
-                        QStringLiteral(". Only version 1 can be read."));
+            return Warn(services.Messages,
+                        QStringLiteral("This disk usage export is of format version ") +
+                            QString::number(read.Version) +
+                            QStringLiteral(". Only version 1 can be read."));
         case ExportEnd::Empty:
-            return Warn(QStringLiteral("The disk usage export holds no directory."));
+            return Warn(services.Messages,
+                        QStringLiteral("The disk usage export holds no directory."));
         case ExportEnd::Damaged:
-            return Warn(kDamaged);
+            return Warn(services.Messages, kDamaged);
         case ExportEnd::TableFull:
-            return Fail(
-                QStringLiteral("The directory table is full: more than 2,147,483,647 "
-                               "directories. The export cannot be read."));
+            return Fail(services.Messages,
+                        QStringLiteral("The directory table is full: more than 2,147,483,647 "
+                                       "directories. The export cannot be read."));
         case ExportEnd::NoMemory:
-            return Fail(QStringLiteral(
-                "There is not enough memory for the directory table. The export cannot be read."));
+            return Fail(services.Messages,
+                        QStringLiteral("There is not enough memory for the directory table. The "
+                                       "export cannot be read."));
         case ExportEnd::Overflow:
-            return Fail(QStringLiteral("Floating point overflow. The export cannot be read."));
+            return Fail(services.Messages,
+                        QStringLiteral("Floating point overflow. The export cannot be read."));
         case ExportEnd::BadEntry:
-            return Fail(QStringLiteral("The disk usage export ") + shownName +
-                        QStringLiteral(" cannot be read: ") + QString::fromStdString(read.Problem) +
-                        '.');
+            return Fail(services.Messages, QStringLiteral("The disk usage export ") + shownName +
+                                               QStringLiteral(" cannot be read: ") +
+                                               QString::fromStdString(read.Problem) + '.');
     }
-    return Warn(kDamaged);
+    return Warn(services.Messages, kDamaged);
 }
 
 // An export piped in: read as it comes, never held whole.
 tally::Outcome ReadStandardInput(const platform::Services& services, tally::DirectoryResult& r,
                                  QFile& file, tally::Counting counting, const ReadWatch& watch) {
     if (!file.open(stdin, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return Fail(QStringLiteral("An error occurred while attempting to open standard input."));
+        return Fail(services.Messages,
+                    QStringLiteral("An error occurred while attempting to open standard input."));
     r.ResetShape();
     if (!StartsLikeExport(file.peek(kExportHeadBytes)))
-        return Warn(QStringLiteral("Standard input is not a disk usage export of ncdu or gdu."));
+        return Warn(services.Messages,
+                    QStringLiteral("Standard input is not a disk usage export of ncdu or gdu."));
     return ReadExportFile(services, r, file, QStringLiteral("on standard input"), counting, watch);
 }
 
@@ -283,7 +291,7 @@ tally::Outcome WriteResultsFile(const platform::Services& services, const tally:
     const QString failure =
         QStringLiteral("An error occurred while attempting to create ") + fileName + '.';
     const platform::SaveTarget target = platform::SaveTargetOf(fileName);
-    if (!target.Path) return Fail(failure + ' ' + target.Refusal + '.');
+    if (!target.Path) return Fail(services.Messages, failure + ' ' + target.Refusal + '.');
     platform::SaveFile file;
     bool written = false;
     {
@@ -297,7 +305,8 @@ tally::Outcome WriteResultsFile(const platform::Services& services, const tally:
             written = file.Commit();
         }
     }
-    return written ? tally::Outcome::Done : Fail(failure + ' ' + file.ErrorText() + '.');
+    return written ? tally::Outcome::Done
+                   : Fail(services.Messages, failure + ' ' + file.ErrorText() + '.');
 }
 
 tally::Outcome ReadResultsFile(const platform::Services& services, tally::DirectoryResult& r,
@@ -312,10 +321,11 @@ tally::Outcome ReadResultsFile(const platform::Services& services, tally::Direct
         case platform::OpenedFile::Opened:
             break;
         case platform::OpenedFile::NotRegular:
-            return Warn(kNotSaved);
+            return Warn(services.Messages, kNotSaved);
         case platform::OpenedFile::Failed:
-            return Fail(QStringLiteral("An error occurred while attempting to open ") + fileName +
-                        '.');
+            return Fail(
+                services.Messages,
+                QStringLiteral("An error occurred while attempting to open ") + fileName + '.');
     }
     r.ResetShape();
     r.SetMaking({});
@@ -325,7 +335,8 @@ tally::Outcome ReadResultsFile(const platform::Services& services, tally::Direct
     ByteReader in(input);
     std::string magic;
     in.Bytes(magic, kMagic.size());
-    if (const QString refusal = RefusalOf(magic); !refusal.isEmpty()) return Warn(refusal);
+    if (const QString refusal = RefusalOf(magic); !refusal.isEmpty())
+        return Warn(services.Messages, refusal);
 
     BodyRead body = BodyRead::Damaged;
     std::int32_t readAfterFirst = -1;  // records after the first read in full
@@ -348,8 +359,8 @@ tally::Outcome ReadResultsFile(const platform::Services& services, tally::Direct
             r.ResetShape();
         }
     }
-    if (!usable) return Warn(kDamaged);
-    if (body == BodyRead::CutShort) ShowCutShort(readAfterFirst);
+    if (!usable) return Warn(services.Messages, kDamaged);
+    if (body == BodyRead::CutShort) ShowCutShort(services.Messages, readAfterFirst);
     return tally::Outcome::Done;
 }
 

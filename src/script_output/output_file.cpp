@@ -13,10 +13,11 @@ namespace script_output {
 
 namespace {
 // reason: why, as the system words it ("" when it gives none).
-tally::Outcome Fail(const QString& fileName, const QString& reason = {}) {
+tally::Outcome Fail(platform::MessageResponder& boxes, const QString& fileName,
+                    const QString& reason = {}) {
     QString text = QStringLiteral("An error occurred while attempting to create ") + fileName + '.';
     if (!reason.isEmpty()) text += ' ' + reason + '.';
-    platform::MessageDlg(text, platform::MsgKind::Error, platform::MsgButtons::Ok);
+    platform::MessageDlg(boxes, text, platform::MsgKind::Error, platform::MsgButtons::Ok);
     return tally::Outcome::Failed;
 }
 
@@ -37,14 +38,17 @@ tally::Outcome WriteOutputFile(const platform::Services& services, const QString
                                const std::function<bool(QIODevice&)>& write) {
     const platform::Hourglass busy(services.Desktop);
     if (IsStandardOutput(fileName))
-        return WriteStandardOutput(write) ? tally::Outcome::Done : Fail(fileName);
+        return WriteStandardOutput(write) ? tally::Outcome::Done
+                                          : Fail(services.Messages, fileName);
     const platform::SaveTarget target = platform::SaveTargetOf(fileName);
-    if (!target.Path) return Fail(fileName, target.Refusal);
+    if (!target.Path) return Fail(services.Messages, fileName, target.Refusal);
     platform::SaveFile file;
-    if (!file.Open(*target.Path, std::nullopt)) return Fail(fileName, file.ErrorText());
+    if (!file.Open(*target.Path, std::nullopt))
+        return Fail(services.Messages, fileName, file.ErrorText());
     // A write that failed has its reason in the device; the save is given up.
-    if (!write(file.Device())) return Fail(fileName, file.Device().errorString());
-    if (!file.Commit()) return Fail(fileName, file.ErrorText());
+    if (!write(file.Device()))
+        return Fail(services.Messages, fileName, file.Device().errorString());
+    if (!file.Commit()) return Fail(services.Messages, fileName, file.ErrorText());
     return tally::Outcome::Done;
 }
 

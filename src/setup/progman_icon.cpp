@@ -14,23 +14,24 @@ QStringList ProgmanIconCommands(const QString& program) {
         QStringLiteral("[AddItem(") + ProgmanArgument(program) + QStringLiteral(",Quillmere)]")};
 }
 
-void CreateProgmanIcon(DdeClientConv& conversation, bool& iconCreated) {
+void CreateProgmanIcon(platform::MessageResponder& boxes, DdeClientConv& conversation,
+                       bool& iconCreated) {
     const QString error = QStringLiteral("An error occurred attempting to create a menu entry.");
     const QStringList commands = ProgmanIconCommands(platform::ProgramFile());
     conversation.ServiceApplication = QStringLiteral("PROGMAN.EXE");
     conversation.SetLink(QStringLiteral("PROGMAN"), QStringLiteral("PROGMAN"));
     if (!conversation.OpenLink()) {
-        platform::MessageDlg(error, platform::MsgKind::Error, platform::MsgButtons::Ok);
+        platform::MessageDlg(boxes, error, platform::MsgKind::Error, platform::MsgButtons::Ok);
         return;
     }
     if (!conversation.ExecuteMacroLines(commands)) {
-        platform::MessageDlg(error, platform::MsgKind::Error, platform::MsgButtons::Ok);
+        platform::MessageDlg(boxes, error, platform::MsgKind::Error, platform::MsgButtons::Ok);
         conversation.CloseLink();
         return;
     }
     conversation.CloseLink();
     iconCreated = true;
-    platform::MessageDlg(QStringLiteral("Menu entry has been created successfully."),
+    platform::MessageDlg(boxes, QStringLiteral("Menu entry has been created successfully."),
                          platform::MsgKind::Information, platform::MsgButtons::Ok);
 }
 

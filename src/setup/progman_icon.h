@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/message_box.h"
+
 namespace setup {
 
 class DdeClientConv;
@@ -14,6 +16,7 @@ QStringList ProgmanIconCommands(const QString& program);
 
 // Sends the commands for the running program over conversation and says how it went in a
 // message box; iconCreated is set on success only.
-void CreateProgmanIcon(DdeClientConv& conversation, bool& iconCreated);
+void CreateProgmanIcon(platform::MessageResponder& boxes, DdeClientConv& conversation,
+                       bool& iconCreated);
 
 }  // namespace setup

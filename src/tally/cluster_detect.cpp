@@ -118,7 +118,8 @@ Detection UnitInstead(platform::DetectFileSystem& fs, const QString& directory, 
 
 }  // namespace
 
-Detection DetectClusterSize(const QString& directory, int methodIndex, bool interactive,
+Detection DetectClusterSize(const QString& directory, int methodIndex,
+                            platform::MessageResponder* interactive,
                             platform::DetectFileSystem& fs) {
     if (methodIndex == kDetectFromOS) {
         const std::int64_t unit = fs.ClusterBytes(directory);
@@ -132,12 +133,14 @@ Detection DetectClusterSize(const QString& directory, int methodIndex, bool inte
         if (!interactive) return UnitInstead(fs, directory, m.Kind);
         if (m.Kind == Reading::CannotCreate) {
             platform::MessageDlg(
+                *interactive,
                 QStringLiteral("Cannot create file on drive, cannot calculate cluster size."),
                 platform::MsgKind::Warning, platform::MsgButtons::Ok);
             return {QStringLiteral("0"), {}};
         }
         if (m.Kind == Reading::Changed) {
             const auto answer = platform::MessageDlg(
+                *interactive,
                 QStringLiteral(
                     "Cannot accurately obtain cluster size on drive. (possibly drive in use by "
                     "another program). Do you want to try again?"),
@@ -145,13 +148,14 @@ Detection DetectClusterSize(const QString& directory, int methodIndex, bool inte
             if (answer == platform::MsgAnswer::Yes) continue;
             return {};
         }
-        platform::MessageDlg(QStringLiteral("Unable to detect cluster size."),
+        platform::MessageDlg(*interactive, QStringLiteral("Unable to detect cluster size."),
                              platform::MsgKind::Warning, platform::MsgButtons::Ok);
         return {};
     }
 }
 
-Detection DetectClusterSize(const QString& directory, int methodIndex, bool interactive) {
+Detection DetectClusterSize(const QString& directory, int methodIndex,
+                            platform::MessageResponder* interactive) {
     platform::PosixDetectFileSystem fs;
     return DetectClusterSize(directory, methodIndex, interactive, fs);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/detect_file_system.h"
+#include "platform/message_box.h"
 
 namespace tally {
 
@@ -25,15 +26,17 @@ struct Detection {
 
 // Detects the cluster size of the file system that holds directory. A measurement that
 // something else upset (the free space changed meanwhile, or did not fall) is made again,
-// up to five times. Only an interactive call shows messages, and only it then asks whether
-// to measure again; a call that shows nothing takes the file system's own allocation unit
-// when no measurement held or the test file could not be made, and says why in Note.
-// "Get From OS" on a file system that cannot be asked falls back to the test file. The
-// test file "FREESPAC.TMP" goes into the root of the file system, else into directory; an
-// existing file of that name is never touched.
-Detection DetectClusterSize(const QString& directory, int methodIndex, bool interactive,
+// up to five times. Only an interactive call (given the responder of its boxes; nullptr:
+// none) shows messages, and only it then asks whether to measure again; a call that shows nothing
+// takes the file system's own allocation unit when no measurement held or the test file could not
+// be made, and says why in Note. "Get From OS" on a file system that cannot be asked falls back to
+// the test file. The test file "FREESPAC.TMP" goes into the root of the file system, else into
+// directory; an existing file of that name is never touched.
+Detection DetectClusterSize(const QString& directory, int methodIndex,
+                            platform::MessageResponder* interactive,
                             platform::DetectFileSystem& fs);
 // The same on the real file system.
-Detection DetectClusterSize(const QString& directory, int methodIndex, bool interactive);
+Detection DetectClusterSize(const QString& directory, int methodIndex,
+                            platform::MessageResponder* interactive);
 
 }  // namespace tally

@@ -128,7 +128,7 @@ bool ParseSizeField(const platform::Services& services, const QString& text, Siz
     value = SizeValue();
     const QString name =
         field == SizeField::Filter ? QStringLiteral("Filter") : QStringLiteral("Cluster");
-    platform::MessageDlg(QStringLiteral("Invalid %1 Value - %2").arg(name, text),
+    platform::MessageDlg(services.Messages, QStringLiteral("Invalid %1 Value - %2").arg(name, text),
                          platform::MsgKind::Warning, platform::MsgButtons::Ok);
     return false;
 }

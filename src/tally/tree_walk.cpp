@@ -65,19 +65,20 @@ SizeValue FreeSpaceOf(const std::string& path) {
     return bytes < 0 ? kSizeMinusOne : SizeValue::Narrow(static_cast<Extended>(bytes));
 }
 
-Outcome StopWithError(const char* text) {
-    platform::MessageDlg(QString::fromLatin1(text), platform::MsgKind::Error,
+Outcome StopWithError(platform::MessageResponder& boxes, const char* text) {
+    platform::MessageDlg(boxes, QString::fromLatin1(text), platform::MsgKind::Error,
                          platform::MsgButtons::Ok);
     return Outcome::Failed;
 }
 
 // Done when the start directory can be read. An unreadable directory below it counts as
 // empty, but one at the start would make a result of nothing: an error instead.
-Outcome StartReadable(const std::string& startDir) {
+Outcome StartReadable(platform::MessageResponder& boxes, const std::string& startDir) {
     const QString path = platform::NameText(startDir);
     const int error = platform::DirectoryOpenError(path);
     if (error == 0) return Outcome::Done;
-    platform::MessageDlg(QStringLiteral("Cannot read the directory ") + path +
+    platform::MessageDlg(boxes,
+                         QStringLiteral("Cannot read the directory ") + path +
                              QStringLiteral(". ") + platform::SystemErrorText(error) + '.',
                          platform::MsgKind::Error, platform::MsgButtons::Ok);
     return Outcome::Failed;
@@ -123,9 +124,11 @@ constexpr int kMostScanThreads = 64;
 // here, in table order, either way. Each is opened below its parent's descriptor.
 class TreeWalk {
 public:
-    TreeWalk(DirectoryResult& r, Counting counting, WalkProgress& progress,
-             const ExcludeRules* excludes, long mostInHand = kMostInHand, FactsAsked asked = {})
-        : r_(r),
+    TreeWalk(platform::MessageResponder& boxes, DirectoryResult& r, Counting counting,
+             WalkProgress& progress, const ExcludeRules* excludes, long mostInHand = kMostInHand,
+             FactsAsked asked = {})
+        : boxes_(boxes),
+          r_(r),
           counting_(counting),
           progress_(progress),
           excludes_(excludes),
@@ -149,6 +152,7 @@ private:
     void TakeFacts(std::int32_t index, TDirRecord& rec, const DirectoryScan& scan);
     bool Fail(const char* text);
 
+    platform::MessageResponder& boxes_;  // where the walk's errors are told
     DirectoryResult& r_;
     const Counting counting_;
     CountedLinks links_;  // counting space on disk: the files of several links counted
@@ -178,7 +182,7 @@ Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
 // Reads the tree at path (below: its path below the walk's start) into the table.
 Outcome TreeWalk::Walk(const std::string& path, const std::string& below, int scanThreads) {
     start_ = path;
-    if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(kNoMemory);
+    if (!AddDirRecord(r_, -1, 1, {})) return StopWithError(boxes_, kNoMemory);
     unreadFrom_ = 1;
     ParentDescriptors parents(r_);
     ScanAhead ahead(scanThreads, counting_, parents, excludes_, mostInHand_,
@@ -230,7 +234,7 @@ bool TreeWalk::Poll() {
 
 // Shows the error box; the walk stops (false for the Read functions to return).
 bool TreeWalk::Fail(const char* text) {
-    outcome_ = StopWithError(text);
+    outcome_ = StopWithError(boxes_, text);
     return false;
 }
 
@@ -333,15 +337,16 @@ void BeginWalkResult(DirectoryResult& r, const std::string& path) {
     r.SetResultPath(std::move(start));
 }
 
-Outcome ScanShare(DirectoryResult& r, const WalkShare& share, Counting counting,
-                  WalkProgress& progress, int scanThreads, const ExcludeRules* excludes,
-                  const std::function<bool()>& split, ShareEnd& end) {
+Outcome ScanShare(platform::MessageResponder& boxes, DirectoryResult& r, const WalkShare& share,
+                  Counting counting, WalkProgress& progress, int scanThreads,
+                  const ExcludeRules* excludes, const std::function<bool()>& split, ShareEnd& end) {
     r.FreeDirRecords();
     end.Links.clear();
     try {
-        return TreeWalk(r, counting, progress, excludes).ScanShare(share, scanThreads, split, end);
+        return TreeWalk(boxes, r, counting, progress, excludes)
+            .ScanShare(share, scanThreads, split, end);
     } catch (const SizeOverflow&) {
-        return StopWithError(kOverflow);
+        return StopWithError(boxes, kOverflow);
     }
 }
 
@@ -377,25 +382,27 @@ int DefaultScanThreads() {
     return processors > 1 ? std::min(processors + kExtraScanThreads, kMostScanThreads) : 0;
 }
 
-Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
-                 WalkProgress& progress, int scanThreads, const ExcludeRules* excludes,
-                 long mostInHand, FactsAsked asked) {
+Outcome ScanTree(platform::MessageResponder& boxes, DirectoryResult& r, const std::string& path,
+                 Counting counting, WalkProgress& progress, int scanThreads,
+                 const ExcludeRules* excludes, long mostInHand, FactsAsked asked) {
     r.SetMaking(WalkMaking(counting, excludes));
-    return TreeWalk(r, counting, progress, excludes, mostInHand, asked).ScanTree(path, scanThreads);
+    return TreeWalk(boxes, r, counting, progress, excludes, mostInHand, asked)
+        .ScanTree(path, scanThreads);
 }
 
-Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting counting,
-                     std::optional<SortKey> sort, WalkProgress& progress, int scanThreads,
-                     const ExcludeRules* excludes, TreeScanner* scanner, FactsAsked asked) {
+Outcome RunTotalling(platform::MessageResponder& boxes, DirectoryResult& r,
+                     const std::string& startDir, Counting counting, std::optional<SortKey> sort,
+                     WalkProgress& progress, int scanThreads, const ExcludeRules* excludes,
+                     TreeScanner* scanner, FactsAsked asked) {
     r.FreeDirRecords();
     Outcome outcome = Outcome::Done;
     try {
-        outcome = StartReadable(startDir);
+        outcome = StartReadable(boxes, startDir);
         if (outcome == Outcome::Done) {
-            outcome =
-                scanner ? scanner->ScanTree(r, startDir, counting, progress, scanThreads, excludes)
-                        : ScanTree(r, startDir, counting, progress, scanThreads, excludes,
-                                   kMostInHand, asked);
+            outcome = scanner ? scanner->ScanTree(boxes, r, startDir, counting, progress,
+                                                  scanThreads, excludes)
+                              : ScanTree(boxes, r, startDir, counting, progress, scanThreads,
+                                         excludes, kMostInHand, asked);
         }
         if (outcome == Outcome::Done) {
             r.SetMaking(WalkMaking(counting, excludes));
@@ -405,7 +412,7 @@ Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting c
         }
     } catch (const SizeOverflow&) {
         // Totals beyond a size value (a huge cluster size).
-        outcome = StopWithError(kOverflow);
+        outcome = StopWithError(boxes, kOverflow);
     }
     progress.SetCaption(std::string_view());
     progress.RepaintNow();

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/message_box.h"
 #include "tally/counting.h"
 #include "tally/dir_table.h"
 #include "tally/exclude_rules.h"
@@ -67,9 +68,9 @@ inline constexpr long kMostInHand = 1 << 18;
 class TreeScanner {
 public:
     virtual ~TreeScanner() = default;
-    virtual Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
-                             WalkProgress& progress, int scanThreads,
-                             const ExcludeRules* excludes) = 0;
+    virtual Outcome ScanTree(platform::MessageResponder& boxes, DirectoryResult& r,
+                             const std::string& path, Counting counting, WalkProgress& progress,
+                             int scanThreads, const ExcludeRules* excludes) = 0;
 };
 
 // Empties the table, walks startDir counting as counting says (see Counting), rolls up
@@ -82,19 +83,21 @@ public:
 // is not entered or not counted (nullptr: nothing); a directory below the start that
 // could not be read gets kMarkReadError. scanner walks instead of ScanTree when given (it
 // finds out none of asked). What asked names is found out about the files into the
-// header's Facts (ScanTree); the walk is the same with it as without.
-Outcome RunTotalling(DirectoryResult& r, const std::string& startDir, Counting counting,
-                     std::optional<SortKey> sort, WalkProgress& progress,
-                     int scanThreads = DefaultScanThreads(), const ExcludeRules* excludes = nullptr,
-                     TreeScanner* scanner = nullptr, FactsAsked asked = {});
+// header's Facts (ScanTree); the walk is the same with it as without. Its error boxes go to
+// boxes.
+Outcome RunTotalling(platform::MessageResponder& boxes, DirectoryResult& r,
+                     const std::string& startDir, Counting counting, std::optional<SortKey> sort,
+                     WalkProgress& progress, int scanThreads = DefaultScanThreads(),
+                     const ExcludeRules* excludes = nullptr, TreeScanner* scanner = nullptr,
+                     FactsAsked asked = {});
 
 // The breadth-first walk of path into the table (already emptied) and the roll-up; sets
 // ResultPath (path with a "/" at its end), ResultTime, FreeSpace, MaxLevel, NameWidth,
 // GraphMax, GraphMin and the making (names as on disk). Stops early, without the roll-up, when
 // cancelled or failed. The threads hold at most about mostInHand directories ahead of the table.
 // Facts are those asked (none: empty), with each record's NewestFile when the ages are asked.
-Outcome ScanTree(DirectoryResult& r, const std::string& path, Counting counting,
-                 WalkProgress& progress, int scanThreads = DefaultScanThreads(),
+Outcome ScanTree(platform::MessageResponder& boxes, DirectoryResult& r, const std::string& path,
+                 Counting counting, WalkProgress& progress, int scanThreads = DefaultScanThreads(),
                  const ExcludeRules* excludes = nullptr, long mostInHand = kMostInHand,
                  FactsAsked asked = {});
 
@@ -138,9 +141,9 @@ struct ShareEnd {
 // it found but not read. Whenever progress is polled, the last caption set names the
 // directory after which a split asked then ends the walk. Cancelled and Failed as ScanTree (r then
 // holds no usable share).
-Outcome ScanShare(DirectoryResult& r, const WalkShare& share, Counting counting,
-                  WalkProgress& progress, int scanThreads, const ExcludeRules* excludes,
-                  const std::function<bool()>& split, ShareEnd& end);
+Outcome ScanShare(platform::MessageResponder& boxes, DirectoryResult& r, const WalkShare& share,
+                  Counting counting, WalkProgress& progress, int scanThreads,
+                  const ExcludeRules* excludes, const std::function<bool()>& split, ShareEnd& end);
 
 // Appends a record with parent, level and name; nullptr when the table cannot take it.
 TDirRecord* AddDirRecord(DirectoryResult& r, std::int32_t parent, std::int16_t level,

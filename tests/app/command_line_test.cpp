@@ -595,7 +595,7 @@ TEST_F(CommandLineTest, AutoDetectSwitchDetectsAtOnce) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(form.SetDirectory(dir.path()));
-    const auto expected = tally::DetectClusterSize(dir.path(), tally::kDetectFromOS, false).Field;
+    const auto expected = tally::DetectClusterSize(dir.path(), tally::kDetectFromOS, nullptr).Field;
     ASSERT_TRUE(expected.has_value());
     Run({"-e", "-u", nowhere});
     EXPECT_TRUE(Check("autoDetectCheck")->isChecked());

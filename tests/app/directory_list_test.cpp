@@ -16,6 +16,7 @@
 
 #include "../testing/fixture_files.h"
 #include "../testing/hung_mount.h"
+#include "../testing/scripted_messages.h"
 #include "app/directory_list_model.h"
 #include "platform/name_text.h"
 
@@ -76,12 +77,13 @@ protected:
 
     QTemporaryDir tmp_;
     QString root_;
+    testing_support::ScriptedMessages messages_;
 };
 
 }  // namespace
 
 TEST_F(DirectoryListTest, ThePathDownToTheDirectoryThenItsSubdirectoriesByName) {
-    app::DirectoryList list;
+    app::DirectoryList list(messages_);
     ASSERT_EQ(list.SetDirectory(root_ + "/beta/.."), kDirectory);
     EXPECT_EQ(list.Directory(), root_);
     list.show();
@@ -108,7 +110,7 @@ TEST_F(DirectoryListTest, NamesAreShownSoThatNoneReadsAsAnother) {
         {"plain caf\xc3\xa9", "plain caf\xc3\xa9"},
     };
     for (const auto& c : cases) ASSERT_EQ(::mkdir((odd + "/" + c.name).c_str(), 0755), 0);
-    app::DirectoryList list;
+    app::DirectoryList list(messages_);
     ASSERT_EQ(list.SetDirectory(root_ + "/odd"), kDirectory);
     list.show();
     const std::vector<Line> lines = Lines(list);
@@ -127,7 +129,7 @@ TEST_F(DirectoryListTest, NamesAreShownSoThatNoneReadsAsAnother) {
 }
 
 TEST_F(DirectoryListTest, SubdirectoriesAreReadOnlyOnceTheListIsShown) {
-    app::DirectoryList list;
+    app::DirectoryList list(messages_);
     ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     const auto ancestors = Expected().size() - 7;
     EXPECT_EQ(static_cast<std::size_t>(list.model()->rowCount()), ancestors);
@@ -142,7 +144,7 @@ TEST_F(DirectoryListTest, SubdirectoriesAreReadOnlyOnceTheListIsShown) {
 }
 
 TEST_F(DirectoryListTest, ActivatingALineMakesItTheDirectory) {
-    app::DirectoryList list;
+    app::DirectoryList list(messages_);
     ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     list.show();
     int changes = 0;
@@ -157,7 +159,7 @@ TEST_F(DirectoryListTest, ActivatingALineMakesItTheDirectory) {
 }
 
 TEST_F(DirectoryListTest, ChangesMadeFromOutsideShowOnActivationAndWhenWatched) {
-    app::DirectoryList list;
+    app::DirectoryList list(messages_);
     ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     list.show();
     const std::size_t before = Lines(list).size();
@@ -197,7 +199,7 @@ int WatchesOn(const QString& path) {
 }  // namespace
 
 TEST_F(DirectoryListTest, TheDirectoryIsWatchedOnlyWhileShownAndNotWhileWalked) {
-    app::DirectoryList list;
+    app::DirectoryList list(messages_);
     ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     EXPECT_EQ(WatchesOn(root_), 0) << "watched while hidden";
     list.show();
@@ -222,7 +224,8 @@ TEST_F(DirectoryListTest, TheDirectoryIsWatchedOnlyWhileShownAndNotWhileWalked) 
 // beside it is the one control that looks focused.
 TEST(DirectoryListFocus, FrameOnlyWithTheFocus) {
     QWidget window;
-    auto* list = new app::DirectoryList(&window);
+    testing_support::ScriptedMessages messages;
+    auto* list = new app::DirectoryList(messages, &window);
     auto* button = new QPushButton(QStringLiteral("Start"), &window);
     button->move(0, 200);
     window.show();
@@ -252,7 +255,7 @@ TEST_F(DirectoryListTest, ALinkIntoADeadMountLeavesTheRestOfTheListUsable) {
     ASSERT_EQ(::symlink(".dead/sub", Path("to-dead").c_str()), 0);
     mount.Die();
 
-    app::DirectoryList list;
+    app::DirectoryList list(messages_);
     ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     list.show();
     std::vector<Line> expected = Expected();

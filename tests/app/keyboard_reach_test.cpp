@@ -10,6 +10,7 @@
 
 #include "../testing/mnemonics.h"
 #include "../testing/recording_desktop.h"
+#include "../testing/scripted_messages.h"
 #include "../testing/tab_cycle.h"
 #include "app/exclude_dialog.h"
 #include "main_window_fixture.h"
@@ -85,7 +86,8 @@ TEST_F(KeyboardReach, AColourFieldReachedByTabOpensWithSpace) {
 
 TEST(ExcludeDialog, TabLeavesThePatternBoxAndTypesNothing) {
     testing_support::RecordingDesktop desktop;
-    app::ExcludeDialog dialog(desktop);
+    testing_support::ScriptedMessages messages;
+    app::ExcludeDialog dialog(desktop, messages);
     dialog.SetPatterns({"cache", "*.tmp"});
     auto* box = dialog.findChild<QPlainTextEdit*>("patternsEdit");
     ASSERT_TRUE(box);

@@ -59,8 +59,8 @@ public:
         return testing_support::Child<QLabel>(progress, "totallingLabel");
     }
 
-    testing_support::ScriptedMessages messages;
     testing_support::TestServices services;
+    testing_support::ScriptedMessages& messages = services.Messages;
     testing_support::ScriptedDialogs dialogs;
     app::ProgressDialog progress;
     app::MainWindow form{progress, services.Get(dialogs)};

@@ -396,11 +396,12 @@ TEST(ProgressCaption, LongPathsLoseTheirMiddleAndKeepTheLabelWidth) {
 // Walks as the walk of this process does, and notes how many scan threads each was asked for.
 class ThreadsAsked : public tally::TreeScanner {
 public:
-    tally::Outcome ScanTree(tally::DirectoryResult& r, const std::string& path,
-                            tally::Counting counting, tally::WalkProgress& progress,
-                            int scanThreads, const tally::ExcludeRules* excludes) override {
+    tally::Outcome ScanTree(platform::MessageResponder& boxes, tally::DirectoryResult& r,
+                            const std::string& path, tally::Counting counting,
+                            tally::WalkProgress& progress, int scanThreads,
+                            const tally::ExcludeRules* excludes) override {
         asked.push_back(scanThreads);
-        return tally::ScanTree(r, path, counting, progress, 0, excludes);
+        return tally::ScanTree(boxes, r, path, counting, progress, 0, excludes);
     }
     std::vector<int> asked;
 };

@@ -72,7 +72,7 @@ TEST_F(ManualTest, EveryHelpContextOpensItsOwnSection) {
     ASSERT_TRUE(browser);
     std::map<int, int> contextAt;  // scroll position -> context shown there
     for (const int context : contexts) {
-        platform::ShowHelp(desktop, context);
+        platform::ShowHelp(desktop, messages, context);
         const QString anchor = QString::number(context);
         EXPECT_EQ(window.Source().fragment(), anchor);
         EXPECT_TRUE(Anchors(*browser->document()).contains(anchor)) << context;
@@ -85,8 +85,8 @@ TEST_F(ManualTest, EveryHelpContextOpensItsOwnSection) {
 }
 
 TEST_F(ManualTest, GoesBackAndForwardAndFindsTextInThePage) {
-    platform::ShowHelp(desktop, help::kMainWindow);
-    platform::ShowHelp(desktop, help::kPrintOptions);
+    platform::ShowHelp(desktop, messages, help::kMainWindow);
+    platform::ShowHelp(desktop, messages, help::kPrintOptions);
     auto* back = testing_support::Child<QToolButton>(window, "backButton");
     auto* forward = testing_support::Child<QToolButton>(window, "forwardButton");
     auto* contents = testing_support::Child<QToolButton>(window, "contentsButton");
@@ -123,7 +123,7 @@ void Press(QWidget& widget, int key) {
 // section again (not to the contents row that held the link); Find goes on from the place
 // the reader has scrolled to.
 TEST_F(ManualTest, ForwardReturnsToTheLinkedSectionAndFindStartsWhereTheReaderIs) {
-    platform::ShowHelp(desktop, 0);
+    platform::ShowHelp(desktop, messages, 0);
     auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
     auto* back = testing_support::Child<QToolButton>(window, "backButton");
     auto* forward = testing_support::Child<QToolButton>(window, "forwardButton");
@@ -167,7 +167,7 @@ TEST_F(ManualTest, ForwardReturnsToTheLinkedSectionAndFindStartsWhereTheReaderIs
 // proportions kept); where there is room it keeps its own size. Every picture has a sharp
 // NAME@2x.png beside it for dense screens.
 TEST_F(ManualTest, PicturesNeverRunPastThePage) {
-    platform::ShowHelp(desktop, help::kResultsWindow);
+    platform::ShowHelp(desktop, messages, help::kResultsWindow);
     auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
     ASSERT_TRUE(browser);
     auto widths = [&] {
@@ -201,7 +201,7 @@ TEST_F(ManualTest, PicturesNeverRunPastThePage) {
 // that has room for the pictures.
 TEST_F(ManualTest, PicturesAtTheirSizeFromTheFirstPageAndNoPageWiderThanTheWindow) {
     window.resize(720, 700);  // the window on a screen 1600 pixels wide at twice the scale
-    platform::ShowHelp(desktop, help::kMainWindow);
+    platform::ShowHelp(desktop, messages, help::kMainWindow);
     QApplication::processEvents();
     auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
     ASSERT_TRUE(browser);
@@ -219,7 +219,7 @@ TEST_F(ManualTest, PicturesAtTheirSizeFromTheFirstPageAndNoPageWiderThanTheWindo
         }
     EXPECT_GT(pictures, 0);
     for (const int section : {help::kMainWindow, help::kResultsWindow, 0}) {
-        platform::ShowHelp(desktop, section);
+        platform::ShowHelp(desktop, messages, section);
         QApplication::processEvents();
         // The page is laid out a part at a time while the program waits, and the scroll bars
         // follow its size once that is done.
@@ -230,7 +230,7 @@ TEST_F(ManualTest, PicturesAtTheirSizeFromTheFirstPageAndNoPageWiderThanTheWindo
 }
 
 TEST_F(ManualTest, EveryLinkAndPictureResolves) {
-    platform::ShowHelp(desktop, 0);
+    platform::ShowHelp(desktop, messages, 0);
     auto* browser = testing_support::Child<QTextBrowser>(window, "helpBrowser");
     ASSERT_TRUE(browser);
     const QSet<QString> anchors = Anchors(*browser->document());

@@ -52,7 +52,7 @@ protected:
     QTemporaryDir dir;
     EventCounter events;
     view::ResultsWindow results{form.Result(), services.Get()};
-    platform::PrinterOnDemand printer;
+    platform::PrinterOnDemand printer{services.Messages};
     app::ResultsWindowHost host{
         form,
         form.Result(),

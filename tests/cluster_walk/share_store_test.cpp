@@ -8,6 +8,7 @@
 
 #include "../testing/hostile_tree.h"
 #include "../testing/recording_progress.h"
+#include "../testing/scripted_messages.h"
 #include "../testing/test_services.h"
 #include "cluster_walk/share_giving.h"
 #include "cluster_walk/share_messages.h"
@@ -48,7 +49,9 @@ TEST_P(ShareStoreTest, SharesLaidOutGiveTheWholeWalk) {
     excludes.Add("deep/d/D/d/D");
     excludes.Add("c1?");
     DirectoryResult whole;
-    ASSERT_EQ(tally::RunTotalling(whole, Root(), counting, std::nullopt, progress_, 0, &excludes),
+    testing_support::ScriptedMessages messages;
+    ASSERT_EQ(tally::RunTotalling(messages, whole, Root(), counting, std::nullopt, progress_, 0,
+                                  &excludes),
               Outcome::Done);
 
     cluster_walk::ShareStore store;
@@ -61,8 +64,8 @@ TEST_P(ShareStoreTest, SharesLaidOutGiveTheWholeWalk) {
         queue.pop_front();
         int taken = 0;
         const std::function<bool()> split = [&taken] { return ++taken >= 3; };
-        ASSERT_EQ(tally::ScanShare(table, {Root(), store.Below(id)}, counting, progress_, 2,
-                                   &excludes, split, end),
+        ASSERT_EQ(tally::ScanShare(messages, table, {Root(), store.Below(id)}, counting, progress_,
+                                   2, &excludes, split, end),
                   Outcome::Done);
         cluster_walk::ResultsWriter out(cluster_walk::ShareStatus::Walked);
         out.AddWalked(id, table, end);
@@ -116,8 +119,10 @@ private:
 TEST_P(ShareStoreTest, SharesGivenInTheMiddleOfADirectoryGiveTheWholeWalk) {
     const tally::Counting counting{tally::SizeValue::Narrow(4096), GetParam()};
     DirectoryResult whole;
-    ASSERT_EQ(tally::RunTotalling(whole, Root(), counting, std::nullopt, progress_, 0, nullptr),
-              Outcome::Done);
+    testing_support::ScriptedMessages messages;
+    ASSERT_EQ(
+        tally::RunTotalling(messages, whole, Root(), counting, std::nullopt, progress_, 0, nullptr),
+        Outcome::Done);
     cluster_walk::ShareStore store;
     std::deque<std::int32_t> queue{0};
     std::vector<std::string> later;  // results of shares that gave, stored last
@@ -141,8 +146,8 @@ TEST_P(ShareStoreTest, SharesGivenInTheMiddleOfADirectoryGiveTheWholeWalk) {
         giving.Begin(id, store.Below(id), {});
         SplitWhileReading poll(giving);
         const std::function<bool()> split = [&poll] { return poll.Split(); };
-        ASSERT_EQ(tally::ScanShare(table, {Root(), store.Below(id)}, counting, poll, 0, nullptr,
-                                   split, end),
+        ASSERT_EQ(tally::ScanShare(messages, table, {Root(), store.Below(id)}, counting, poll, 0,
+                                   nullptr, split, end),
                   Outcome::Done);
         cluster_walk::ResultsWriter out(cluster_walk::ShareStatus::Walked);
         out.AddWalked(id, table, end);

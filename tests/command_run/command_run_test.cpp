@@ -26,12 +26,16 @@
 
 namespace {
 
+// A host whose boxes go to boxes, as the window-less run's do: a line of progress shown is
+// erased first.
 class RecordingHost : public command_run::RunHost {
 public:
+    explicit RecordingHost(platform::MessageResponder& boxes) : terminalBoxes_(boxes) {}
+
     tally::Outcome Walk(const command_run::WalkRequest& r) override {
         Walks.push_back(r);
-        return tally::RunTotalling(Result, r.StartDir, r.Counting, r.Sort, progress_, 0,
-                                   r.Excludes);
+        return tally::RunTotalling(Run.Services().Messages, Result, r.StartDir, r.Counting, r.Sort,
+                                   progress_, 0, r.Excludes);
     }
     bool PointAt(const QString& directory, bool) override {
         Pointed << directory;
@@ -50,12 +54,16 @@ public:
     void EndRun() override { ++Ended; }
     std::unique_ptr<command_run::WorkProgress> ShowWorkProgress() override {
         if (!Terminal) return nullptr;
-        return std::make_unique<command_run::TerminalProgress>(*Terminal);
+        return std::make_unique<command_run::TerminalProgress>(*Terminal, terminalBoxes_);
     }
 
+private:
+    command_run::TerminalBoxes terminalBoxes_;
+    testing_support::TestServices services_;
+
+public:
     tally::DirectoryResult Result;
-    testing_support::TestServices Services;
-    command_run::CommandRun Run{*this, Result, Services.Get()};
+    command_run::CommandRun Run{*this, Result, services_.With(terminalBoxes_)};
     QString Directory = QDir::rootPath();
     QStringList Pointed;
     std::vector<command_run::WalkRequest> Walks;
@@ -137,7 +145,7 @@ TEST_F(CommandRunTest, ThePathIsWalkedWrittenOrShownAndTheRunEndsAsAsked) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         QFile::remove(out);
         messages.Calls.clear();
-        RecordingHost host;
+        RecordingHost host(messages);
         const command_run::RunOutcome outcome = host.Run.Run(
             command_run::ReadRunCommandLine(With(c.arguments), platform::SystemRegional()), c.batch,
             QString());
@@ -158,10 +166,11 @@ TEST_F(CommandRunTest, ThePathIsWalkedWrittenOrShownAndTheRunEndsAsAsked) {
 }
 
 TEST_F(CommandRunTest, TheExitStatusIsMadeOfTheBoxesOfTheRunAlone) {
-    // A warning before the run is none of its own.
-    EXPECT_EQ(platform::MessageDlg("Before", platform::MsgKind::Warning, platform::MsgButtons::Ok),
+    // A warning before the run, through the services the run hands down, is none of its own.
+    RecordingHost host(messages);
+    EXPECT_EQ(platform::MessageDlg(host.Run.Services().Messages, "Before",
+                                   platform::MsgKind::Warning, platform::MsgButtons::Ok),
               platform::MsgAnswer::Ok);
-    RecordingHost host;
     const command_run::RunOutcome walked = host.Run.Run(
         command_run::ReadRunCommandLine(With({"-VOUT", "TREE"}), platform::SystemRegional()), true,
         QString());
@@ -182,7 +191,7 @@ TEST_F(CommandRunTest, TheExitStatusIsMadeOfTheBoxesOfTheRunAlone) {
 }
 
 TEST_F(CommandRunTest, TheWalkTakesTheSwitchesAndTheShowingLiftsNoCancel) {
-    RecordingHost host;
+    RecordingHost host(messages);
     ASSERT_EQ(host.Run
                   .Run(command_run::ReadRunCommandLine({"-S", "-Z", "--exclude=sub", tree},
                                                        platform::SystemRegional()),
@@ -200,7 +209,7 @@ TEST_F(CommandRunTest, TheWalkTakesTheSwitchesAndTheShowingLiftsNoCancel) {
 }
 
 TEST_F(CommandRunTest, NothingToRunPointsAtTheDriveRootAndTheHelpIsOpenedForEachAsk) {
-    RecordingHost host;
+    RecordingHost host(messages);
     host.Directory = tree;
     EXPECT_EQ(host.Run
                   .Run(command_run::ReadRunCommandLine({"-?", "-?"}, platform::SystemRegional()),
@@ -213,7 +222,7 @@ TEST_F(CommandRunTest, NothingToRunPointsAtTheDriveRootAndTheHelpIsOpenedForEach
 }
 
 TEST_F(CommandRunTest, ASilentWorkingDirectoryIsToldFirst) {
-    RecordingHost host;
+    RecordingHost host(messages);
     const command_run::RunOutcome outcome = host.Run.Run(
         command_run::ReadRunCommandLine(With({"-VOUT", "TREE"}), platform::SystemRegional()), true,
         tree);
@@ -225,7 +234,7 @@ TEST_F(CommandRunTest, ASilentWorkingDirectoryIsToldFirst) {
 }
 
 TEST_F(CommandRunTest, AResultsFileIsOpenedAndWrittenAgainWithoutAWalk) {
-    RecordingHost walked;
+    RecordingHost walked(messages);
     ASSERT_EQ(walked.Run
                   .Run(command_run::ReadRunCommandLine(With({"-VOUT", "TREE"}),
                                                        platform::SystemRegional()),
@@ -233,7 +242,7 @@ TEST_F(CommandRunTest, AResultsFileIsOpenedAndWrittenAgainWithoutAWalk) {
                   .ExitStatus(),
               0);
     const QString copy = dir.filePath("copy.qmf");
-    RecordingHost opened;
+    RecordingHost opened(messages);
     ASSERT_EQ(
         opened.Run
             .Run(command_run::ReadRunCommandLine({out, "-V" + copy}, platform::SystemRegional()),
@@ -253,7 +262,7 @@ TEST_F(CommandRunTest, TheReadsOfComparisonsAndCombinesShowTheirProgress) {
     using namespace std::chrono_literals;
     const QString sub = dir.filePath("sub.qmf");
     for (const QStringList& walk : {With({"-VOUT", "TREE"}), {"-V" + sub, tree + "/sub"}}) {
-        RecordingHost walked;
+        RecordingHost walked(messages);
         ASSERT_EQ(walked.Run
                       .Run(command_run::ReadRunCommandLine(walk, platform::SystemRegional()), true,
                            QString())
@@ -273,7 +282,7 @@ TEST_F(CommandRunTest, TheReadsOfComparisonsAndCombinesShowTheirProgress) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());
-        RecordingHost host;
+        RecordingHost host(messages);
         // Each look at the clock finds it 0.6 s later, so that every read's watch draws.
         std::chrono::steady_clock::time_point now{};
         std::vector<std::pair<std::string, std::size_t>> written;  // and the walks before it

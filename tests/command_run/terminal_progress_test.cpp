@@ -44,6 +44,10 @@ protected:
         return {[this](std::string_view text) { written_.emplace_back(text); },
                 [this] { return now_; }, [this] { return columns_; }};
     }
+    // The run's boxes, told on standard error once the line is erased.
+    platform::BatchResponder batch_;
+    command_run::TerminalBoxes boxes_{batch_};
+
     void Reach(TerminalProgress& progress, std::int32_t index, Clock::duration after) {
         now_ += after;
         progress.SetCaption(tally::DirectoryCaption{&r_, index});
@@ -56,7 +60,7 @@ protected:
 };
 
 TEST_F(TerminalProgressTest, ShowsNothingInTheFirstHalfSecondThenAtMostTenLinesASecond) {
-    TerminalProgress progress(Terminal());
+    TerminalProgress progress(Terminal(), boxes_);
     Reach(progress, 0, 0ms);
     Reach(progress, 1, 499ms);
     EXPECT_TRUE(written_.empty());
@@ -77,7 +81,7 @@ TEST_F(TerminalProgressTest, ShowsNothingInTheFirstHalfSecondThenAtMostTenLinesA
 TEST_F(TerminalProgressTest, ThePathIsCutToTheWidthAndAShorterLineCoversTheLonger) {
     columns_ = 40;
     {
-        TerminalProgress progress(Terminal());
+        TerminalProgress progress(Terminal(), boxes_);
         Reach(progress, 3, 600ms);
         ASSERT_EQ(written_.size(), 1u);
         // 39 columns: the counts, then the path's end after "...".
@@ -99,7 +103,7 @@ TEST_F(TerminalProgressTest, ThePathIsCutToTheWidthAndAShorterLineCoversTheLonge
 }
 
 TEST_F(TerminalProgressTest, AReadShowsTheBytesReadAndItsFileAnExportWalkItsCounts) {
-    TerminalProgress progress(Terminal());
+    TerminalProgress progress(Terminal(), boxes_);
     progress.Reading("/srv/home.json.gz", 4096);
     EXPECT_TRUE(written_.empty());
     now_ += 500ms;
@@ -122,11 +126,11 @@ TEST_F(TerminalProgressTest, AReadShowsTheBytesReadAndItsFileAnExportWalkItsCoun
 }
 
 TEST_F(TerminalProgressTest, AMessageErasesTheLineFirst) {
-    TerminalProgress progress(Terminal());
+    TerminalProgress progress(Terminal(), boxes_);
     Reach(progress, 1, 600ms);
     ASSERT_EQ(written_.size(), 1u);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(platform::MessageDlg("Walk ended", platform::MsgKind::Information,
+    EXPECT_EQ(platform::MessageDlg(boxes_, "Walk ended", platform::MsgKind::Information,
                                    platform::MsgButtons::Ok),
               platform::MsgAnswer::Ok);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Information: Walk ended\n");

@@ -9,6 +9,7 @@
 
 #include "../testing/recording_desktop.h"
 #include "../testing/scripted_dialogs.h"
+#include "../testing/scripted_messages.h"
 #include "platform/widgets/color_dialog.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/font_dialog.h"
@@ -62,7 +63,8 @@ TEST(ScriptedDialogs, AnswersInOrderAndRecordsTheProperties) {
 
 TEST(ShownDialogs, OffscreenEveryDialogIsCancelledUnseen) {
     testing_support::RecordingDesktop desktop;
-    platform::ShownDialogs shown(desktop);
+    testing_support::ScriptedMessages messages;
+    platform::ShownDialogs shown(desktop, messages);
     platform::OpenDialog open;
     open.FileName = QStringLiteral("/tmp/kept.QMF");
     platform::ColorDialog color;

@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(HelpTest, NoHelpFileAndNoManualGiveAnInformationBox) {
-    platform::ShowHelp(desktop, 10001);
+    platform::ShowHelp(desktop, messages, 10001);
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(viewed.empty());
     ASSERT_EQ(messages.Calls.size(), 1u);
@@ -65,8 +65,8 @@ TEST_F(HelpTest, NoHelpFileAndNoManualGiveAnInformationBox) {
 TEST_F(HelpTest, HtmlHelpOpensAtTheContext) {
     Touch(dir.filePath(QStringLiteral("QUILLMER.htm")));
     Touch(dir.filePath(QStringLiteral("QUILLMER.html")));
-    platform::ShowHelp(desktop, 10003);
-    platform::ShowHelp(desktop, 0);
+    platform::ShowHelp(desktop, messages, 10003);
+    platform::ShowHelp(desktop, messages, 0);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].fragment(), QStringLiteral("10003"));
     EXPECT_EQ(opened[0].toLocalFile(), dir.filePath(QStringLiteral("QUILLMER.html")));
@@ -77,7 +77,7 @@ TEST_F(HelpTest, HtmlHelpOpensAtTheContext) {
 TEST_F(HelpTest, TheHelpFileItselfComesFirst) {
     Touch(dir.filePath(QStringLiteral("QUILLMER.html")));
     Touch(dir.filePath(QStringLiteral("QUILLMER.HLP")));
-    platform::ShowHelp(desktop, 10005);
+    platform::ShowHelp(desktop, messages, 10005);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toLocalFile(), dir.filePath(QStringLiteral("QUILLMER.HLP")));
 }
@@ -85,7 +85,7 @@ TEST_F(HelpTest, TheHelpFileItselfComesFirst) {
 TEST_F(HelpTest, ManualOpensAtTheContextInTheHelpWindowOrThePreferredBrowser) {
     const QString manual = dir.filePath(QStringLiteral("manual.html"));
     Touch(manual);
-    platform::ShowHelp(desktop, 10006);
+    platform::ShowHelp(desktop, messages, 10006);
     ASSERT_EQ(viewed.size(), 1u);
     EXPECT_EQ(viewed[0].toLocalFile(), manual);
     EXPECT_EQ(viewed[0].fragment(), QStringLiteral("10006"));
@@ -93,13 +93,13 @@ TEST_F(HelpTest, ManualOpensAtTheContextInTheHelpWindowOrThePreferredBrowser) {
 
     platform::SetManualInBrowser(true);
     EXPECT_TRUE(platform::ManualInBrowser());
-    platform::ShowHelp(desktop, 10011);
+    platform::ShowHelp(desktop, messages, 10011);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toLocalFile(), manual);
     EXPECT_EQ(opened[0].fragment(), QStringLiteral("10011"));
     // No browser: the help window after all.
     browserWorks = false;
-    platform::ShowHelp(desktop, 10012);
+    platform::ShowHelp(desktop, messages, 10012);
     ASSERT_EQ(viewed.size(), 2u);
     EXPECT_EQ(viewed[1].fragment(), QStringLiteral("10012"));
     EXPECT_TRUE(messages.Calls.empty());
@@ -108,7 +108,7 @@ TEST_F(HelpTest, ManualOpensAtTheContextInTheHelpWindowOrThePreferredBrowser) {
 TEST_F(HelpTest, AHelpFileBesideTheProgramWinsOverTheManual) {
     Touch(dir.filePath(QStringLiteral("manual.html")));
     Touch(dir.filePath(QStringLiteral("QUILLMER.html")));
-    platform::ShowHelp(desktop, 10002);
+    platform::ShowHelp(desktop, messages, 10002);
     EXPECT_TRUE(viewed.empty());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toLocalFile(), dir.filePath(QStringLiteral("QUILLMER.html")));

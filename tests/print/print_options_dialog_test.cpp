@@ -39,6 +39,7 @@ protected:
     }
     testing_support::ScriptedDialogs dialogs;
     testing_support::TestServices services;
+    testing_support::ScriptedMessages& messages = services.Messages;
     platform::Services Services() { return services.Get(dialogs); }
 
     print::PrintOptionsHost Host(platform::Printer& p) { return {directoryFont, resultPath, p}; }
@@ -54,7 +55,6 @@ protected:
         return chosen.has_value();
     }
 
-    testing_support::ScriptedMessages messages;
     print_testing::RecordingPrinter printer;
     print::PrintSettings settings;  // as the main window keeps them
     std::optional<print::PrintSettings> chosen;
@@ -190,7 +190,7 @@ TEST_F(PrintOptionsDialogTest, CancelPutsBackTheOrientationUnlessTheSetupChanged
         }));
         EXPECT_EQ(printer.Orient, QPageLayout::Portrait);
     }
-    platform::QtPrinter qtPrinter;
+    platform::QtPrinter qtPrinter(messages);
     qtPrinter.SetOrientation(QPageLayout::Portrait);
     dialogs.PrinterSetup.Confirm(QPageLayout::Landscape);
     print::PrintOptionsDialog form(nullptr, Host(qtPrinter), Services());

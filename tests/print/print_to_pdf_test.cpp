@@ -42,7 +42,7 @@ protected:
     PrintToPdf() {
         pdf = dir.filePath(QStringLiteral("report.pdf"));
         qputenv("QUILLMERE_PRINT_TO", pdf.toLocal8Bit());
-        printer = std::make_unique<platform::QtPrinter>();
+        printer = std::make_unique<platform::QtPrinter>(messages);
         qunsetenv("QUILLMERE_PRINT_TO");
         inUse = printer.get();
         settings.Font = ListFont();
@@ -67,8 +67,8 @@ protected:
     QString pdf;
     std::unique_ptr<platform::QtPrinter> printer;
     platform::Printer* inUse = nullptr;  // the printer the program hands to a print
-    testing_support::ScriptedMessages messages;
     testing_support::TestServices services;
+    testing_support::ScriptedMessages& messages = services.Messages;
     tally::DirectoryResult result;
     view::ResultsWindow form{result, services.Get()};
     const view::ShownResult shown{
@@ -172,7 +172,7 @@ TEST_F(PrintToPdf, LongListingGetsNumberedPagesAndTheRangeChosenInTheDialog) {
 TEST_F(PrintToPdf, NoPrinterAndAnUnwritableFileGiveTheErrorAndNothingBreaks) {
     print_testing::BuildFlat(result, 3);
     Show();
-    platform::QtPrinter nowhere;  // no QUILLMERE_PRINT_TO
+    platform::QtPrinter nowhere(messages);  // no QUILLMERE_PRINT_TO
     if (nowhere.Device()->outputFormat() != QPrinter::PdfFormat)
         GTEST_SKIP() << "this machine has a printer";
     inUse = &nowhere;

@@ -49,7 +49,8 @@ protected:
     void Print(int rowsPerPage, print::PageRange pages = {}) {
         printer.Canvas.Clip = {0, 0, 700, BottomFor(rowsPerPage)};
         settings.Pages = pages;
-        print::PrintListing(testing_support::TestServices().Get(), layout, printer, settings);
+        print::PrintListing(testing_support::TestServices().With(messages), layout, printer,
+                            settings);
     }
 
     static const RecordedText* Find(const RecordedPage& page, const std::string& text) {
@@ -226,8 +227,8 @@ TEST_F(PrintedReportTest, ProgressCountsThePagesPrintedAndCancelAbandonsTheDocum
         settings.Pages = c.Range;
         Progress progress;
         progress.StopAt = c.StopAt;
-        print::PrintListing(testing_support::TestServices().Get(), layout, printer, settings,
-                            &progress);
+        print::PrintListing(testing_support::TestServices().With(messages), layout, printer,
+                            settings, &progress);
         SCOPED_TRACE(c.Range.PageStart * 100 + c.StopAt);
         EXPECT_EQ(progress.Told, c.Told);
         EXPECT_EQ(printer.Pages.size(), c.Pages);
@@ -255,7 +256,7 @@ TEST_F(PrintedReportTest, PrintsWithACopyAndLeavesTheWindowLayoutAlone) {
     watching.Layout = &layout;
     watching.Canvas.Clip = {0, 0, 700, BottomFor(50)};
     settings.Font.PixelHeight = 40;
-    print::PrintListing(testing_support::TestServices().Get(), layout, watching, settings);
+    print::PrintListing(testing_support::TestServices().With(messages), layout, watching, settings);
     EXPECT_TRUE(watching.WindowKept);
     // Nothing was drawn on the window's canvas: the print draws on the printer's alone.
     EXPECT_TRUE(window.Texts.empty());
@@ -267,7 +268,7 @@ TEST_F(PrintedReportTest, PrintsWithACopyAndLeavesTheWindowLayoutAlone) {
     EXPECT_EQ(layout.Geometry().RightEdge, 639);
 
     watching.Refuse = true;
-    print::PrintListing(testing_support::TestServices().Get(), layout, watching, settings);
+    print::PrintListing(testing_support::TestServices().With(messages), layout, watching, settings);
     EXPECT_EQ(layout.Geometry().Col, col);
     EXPECT_TRUE(window.Texts.empty());
 }
@@ -286,7 +287,7 @@ TEST_F(PrintedReportTest, ColumnsTooWideForThePaperAreShiftedLeft) {
     print_testing::BuildResult(
         result, {{-1, "", 1, 1e12L}, {0, "a", 2, 1e12L}, {1, "b", 3, 1e12L}, {2, "c", 4, 1e12L}});
     printer.Canvas.Clip = {0, 0, 2000, BottomFor(10)};
-    print::PrintListing(testing_support::TestServices().Get(), layout, printer, settings);
+    print::PrintListing(testing_support::TestServices().With(messages), layout, printer, settings);
     const std::vector<int> wide = ColumnRules(printer.Pages.at(0));
     ASSERT_EQ(wide.size(), 5u);
     ASSERT_EQ(wide[0], 70);
@@ -303,7 +304,8 @@ TEST_F(PrintedReportTest, ColumnsTooWideForThePaperAreShiftedLeft) {
     for (const Case& c : cases) {
         printer = RecordingPrinter();
         printer.Canvas.Clip = {0, 0, c.Width, BottomFor(10)};
-        print::PrintListing(testing_support::TestServices().Get(), layout, printer, settings);
+        print::PrintListing(testing_support::TestServices().With(messages), layout, printer,
+                            settings);
         const std::vector<int> xs = ColumnRules(printer.Pages.at(0));
         ASSERT_EQ(xs.size(), 5u);
         EXPECT_EQ(xs[0], c.Col1);

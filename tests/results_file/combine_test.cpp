@@ -47,13 +47,14 @@ protected:
         for (const std::string& p : patterns) excludes.Add(p);
         DirectoryResult r;
         testing_support::RecordingProgress progress;
-        EXPECT_EQ(tally::RunTotalling(r, Root() + (rel.empty() ? "" : "/" + rel), counting,
+        EXPECT_EQ(tally::RunTotalling(boxes_, r, Root() + (rel.empty() ? "" : "/" + rel), counting,
                                       tally::SortKey::Size, progress, tally::DefaultScanThreads(),
                                       &excludes),
                   Outcome::Done);
         const QString file = tmp_.filePath(QString::fromLatin1(name) + ".qmf");
-        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r, file),
-                  Outcome::Done);
+        EXPECT_EQ(
+            results_file::WriteResultsFile(testing_support::TestServices().With(boxes_), r, file),
+            Outcome::Done);
         return file;
     }
     std::string Root() const { return tmp_.path().toStdString() + "/tree"; }
@@ -72,7 +73,8 @@ TEST_F(CombineTest, SubtreesPutTogetherGiveTheWholeWalk) {
     const QStringList subs = {Save("WINDOWS", {}, "windows"), Save("deep/d", {"D"}, "deep-d"),
                               Save("deep/d/D", {}, "deep-d-D"), Save("crowded", {}, "crowded")};
     DirectoryResult expected;
-    ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), expected, whole),
+    ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().With(boxes_), expected,
+                                            whole),
               Outcome::Done);
     tally::SortDirs(expected, tally::SortKey::Size);
 
@@ -80,8 +82,8 @@ TEST_F(CombineTest, SubtreesPutTogetherGiveTheWholeWalk) {
     for (const QStringList& given : {subs, QStringList{subs[2], subs[3], subs[1], subs[0]}}) {
         SCOPED_TRACE(given.join(' ').toStdString());
         DirectoryResult combined;
-        ASSERT_EQ(results_file::CombineResults(testing_support::TestServices().Get(), combined, top,
-                                               given),
+        ASSERT_EQ(results_file::CombineResults(testing_support::TestServices().With(boxes_),
+                                               combined, top, given),
                   Outcome::Done);
         tally::SortDirs(combined, tally::SortKey::Size);
         EXPECT_EQ(Rows(combined), Rows(expected));
@@ -103,17 +105,18 @@ TEST_F(CombineTest, SubtreesThatCannotGoInAreRefusedByName) {
     const QString compared = tmp_.filePath("compared.qmf");
     {
         DirectoryResult r;
-        ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), r, windows),
-                  Outcome::Done);
+        ASSERT_EQ(
+            results_file::ReadResultsFile(testing_support::TestServices().With(boxes_), r, windows),
+            Outcome::Done);
         results_file::CompareRequest request;
         request.FromCommandLine = true;
         request.File1 = request.File2 = windows;
-        ASSERT_EQ(
-            results_file::RunComparison(r, request, {}, testing_support::TestServices().Get()),
-            Outcome::Done);
-        ASSERT_EQ(
-            results_file::WriteResultsFile(testing_support::TestServices().Get(), r, compared),
-            Outcome::Done);
+        ASSERT_EQ(results_file::RunComparison(r, request, {},
+                                              testing_support::TestServices().With(boxes_)),
+                  Outcome::Done);
+        ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().With(boxes_), r,
+                                                 compared),
+                  Outcome::Done);
     }
     const QString cut = tmp_.filePath("cut.qmf");
     {
@@ -149,8 +152,8 @@ TEST_F(CombineTest, SubtreesThatCannotGoInAreRefusedByName) {
         SCOPED_TRACE(c.Subs.join(' ').toStdString());
         boxes_.Calls.clear();
         DirectoryResult combined;
-        EXPECT_EQ(results_file::CombineResults(testing_support::TestServices().Get(), combined, top,
-                                               c.Subs),
+        EXPECT_EQ(results_file::CombineResults(testing_support::TestServices().With(boxes_),
+                                               combined, top, c.Subs),
                   Outcome::Failed);
         EXPECT_TRUE(combined.Empty());
         ASSERT_EQ(boxes_.Calls.size(), 1U);
@@ -162,7 +165,7 @@ TEST_F(CombineTest, SubtreesThatCannotGoInAreRefusedByName) {
 // WINDOWS): the subtree walked at WINDOWS goes in there all the same.
 TEST_F(CombineTest, AnOlderTopFileIsSearchedByTheNamesItWrote) {
     DirectoryResult older;
-    ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), older,
+    ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().With(boxes_), older,
                                             Save("", {"WINDOWS"}, "top")),
               Outcome::Done);
     std::int32_t windows = -1;
@@ -172,12 +175,12 @@ TEST_F(CombineTest, AnOlderTopFileIsSearchedByTheNamesItWrote) {
     older.SetName(older.EditRecord(windows), "Windows");
     older.SetMaking({});
     const QString olderFile = tmp_.filePath("older.qmf");
-    ASSERT_EQ(
-        results_file::WriteResultsFile(testing_support::TestServices().Get(), older, olderFile),
-        Outcome::Done);
+    ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().With(boxes_), older,
+                                             olderFile),
+              Outcome::Done);
 
     DirectoryResult combined;
-    ASSERT_EQ(results_file::CombineResults(testing_support::TestServices().Get(), combined,
+    ASSERT_EQ(results_file::CombineResults(testing_support::TestServices().With(boxes_), combined,
                                            olderFile, {Save("WINDOWS", {}, "windows")}),
               Outcome::Done);
     std::int32_t files = 0;  // below Windows: those of the subtree walked at WINDOWS
@@ -194,8 +197,8 @@ TEST_F(CombineTest, SubtreeOutsideTheTopIsRefused) {
     const QString top = Save("WINDOWS", {}, "top");
     const QString outside = Save("crowded", {}, "outside");
     DirectoryResult combined;
-    EXPECT_EQ(results_file::CombineResults(testing_support::TestServices().Get(), combined, top,
-                                           {outside}),
+    EXPECT_EQ(results_file::CombineResults(testing_support::TestServices().With(boxes_), combined,
+                                           top, {outside}),
               Outcome::Failed);
     EXPECT_TRUE(combined.Empty());
     ASSERT_EQ(boxes_.Calls.size(), 1U);

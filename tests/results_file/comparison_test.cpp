@@ -56,7 +56,8 @@ protected:
         tally::DirectoryResult t;
         results_testing::BuildResult(t, tree, path, time, freeSpace);
         const QString file = dir_.filePath(name);
-        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), t, file),
+        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().With(messages_), t,
+                                                 file),
                   Outcome::Done);
         return file;
     }
@@ -81,8 +82,8 @@ protected:
     TempFolder folder_{temp_.path()};
     tally::DirectoryResult r_;
     results_file::CompareHooks hooks_;
-    testing_support::ScriptedMessages messages_;
     testing_support::TestServices services_;
+    testing_support::ScriptedMessages& messages_ = services_.Messages;
     testing_support::RecordingDesktop& desktop_ = services_.Desktop;
 };
 
@@ -196,10 +197,10 @@ TEST_F(Comparison, KeepsEachDirectorysLaterSize) {
                                                     {"E", 20480},
                                                     {"F", 512},
                                                     {"N", 700}}));
-    ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r_,
+    ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().With(messages_), r_,
                                              dir_.filePath("diff.QMF")),
               Outcome::Done);
-    ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), r_,
+    ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().With(messages_), r_,
                                             dir_.filePath("diff.QMF")),
               Outcome::Done);
     EXPECT_TRUE(r_.Later().Empty());
@@ -230,7 +231,7 @@ TEST(FreeSpaceChange, UnknownOnEitherSideStaysUnknown) {
 
 TEST_F(Comparison, SavedComparisonMarksLeavesAndOpensAgain) {
     Compare(kTree, {{1, ""}, {2, "A", 1, 4096}, {3, "N", 1, 1}, {2, "C"}});
-    ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r_,
+    ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().With(messages_), r_,
                                              dir_.filePath("diff.QMF")),
               Outcome::Done);
     const results_testing::RawFile saved =
@@ -242,7 +243,7 @@ TEST_F(Comparison, SavedComparisonMarksLeavesAndOpensAgain) {
     EXPECT_EQ(ranges, (std::vector<std::pair<std::int32_t, std::int32_t>>{
                           {1, 3}, {4, 6}, leaf, leaf, leaf, {7, 7}, leaf, leaf}));
     tally::DirectoryResult opened;
-    ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), opened,
+    ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().With(messages_), opened,
                                             dir_.filePath("diff.QMF")),
               Outcome::Done);
     EXPECT_EQ(opened.LastIndex(), 7);
@@ -357,11 +358,13 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     QDir(root).mkpath("gone/deeper");
     MakeFile(root + "/gone/g", 50);
     testing_support::RecordingProgress label;
-    ASSERT_EQ(tally::RunTotalling(r_, root.toStdString(), {}, tally::SortKey::Name, label),
-              Outcome::Done);
+    ASSERT_EQ(
+        tally::RunTotalling(messages_, r_, root.toStdString(), {}, tally::SortKey::Name, label),
+        Outcome::Done);
     const QString saved = dir_.filePath("walk.QMF");
-    ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r_, saved),
-              Outcome::Done);
+    ASSERT_EQ(
+        results_file::WriteResultsFile(testing_support::TestServices().With(messages_), r_, saved),
+        Outcome::Done);
 
     MakeFile(root + "/f", 150);
     QDir(root + "/gone").removeRecursively();
@@ -380,7 +383,7 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
             EXPECT_EQ(QFile::permissions(temp_.filePath(name)),
                       QFile::ReadOwner | QFile::WriteOwner);
         }
-        return tally::RunTotalling(r_, pointedAt, counting, tally::SortKey::Name, label,
+        return tally::RunTotalling(messages_, r_, pointedAt, counting, tally::SortKey::Name, label,
                                    tally::DefaultScanThreads(), excludes);
     };
     CompareRequest request;
@@ -461,7 +464,7 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
 
     // A directory that now holds nothing: everything it held decreased.
     hooks_.WalkPresentState = [&](tally::Counting counting, const tally::ExcludeRules* excludes) {
-        return tally::RunTotalling(r_, pointedAt, counting, tally::SortKey::Name, label,
+        return tally::RunTotalling(messages_, r_, pointedAt, counting, tally::SortKey::Name, label,
                                    tally::DefaultScanThreads(), excludes);
     };
     for (const QString& name : QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {

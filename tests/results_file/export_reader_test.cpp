@@ -78,16 +78,16 @@ protected:
     void Walk(DirectoryResult& r, tally::Counting counting) {
         const testing_support::WithoutPermissionOverride asUser;
         testing_support::RecordingProgress progress;
-        ASSERT_EQ(tally::RunTotalling(r, tree_.Root(), counting, std::nullopt, progress),
+        ASSERT_EQ(tally::RunTotalling(messages_, r, tree_.Root(), counting, std::nullopt, progress),
                   Outcome::Done);
     }
     void Walk(DirectoryResult& r, long double cluster) {
         Walk(r, tally::Counting{SizeValue::Narrow(cluster)});
     }
     void Read(DirectoryResult& r, const QString& file, tally::Counting counting) {
-        ASSERT_EQ(
-            results_file::ReadResultsFile(testing_support::TestServices().Get(), r, file, counting),
-            Outcome::Done)
+        ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().With(messages_), r,
+                                                file, counting),
+                  Outcome::Done)
             << file.toStdString();
     }
 
@@ -145,8 +145,8 @@ TEST_F(ExportReader, TwoExportsComparedGiveTheComparisonOfTwoWalks) {
     const auto save = [this](const char* name, long double cluster) {
         DirectoryResult walked;
         Walk(walked, cluster);
-        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), walked,
-                                                 File(name)),
+        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().With(messages_),
+                                                 walked, File(name)),
                   Outcome::Done);
     };
     testing_support::MakeExport(ExportTool::Ncdu, tree_.Root(), File("old.json"));
@@ -158,7 +158,7 @@ TEST_F(ExportReader, TwoExportsComparedGiveTheComparisonOfTwoWalks) {
     save("new-0.qmf", 0);
     save("new-4096.qmf", 4096);
 
-    const auto compare = [](const QString& earlier, const QString& later, const char* cluster) {
+    const auto compare = [this](const QString& earlier, const QString& later, const char* cluster) {
         results_file::CompareRequest request;
         request.FromCommandLine = true;
         request.File1 = earlier;
@@ -166,9 +166,9 @@ TEST_F(ExportReader, TwoExportsComparedGiveTheComparisonOfTwoWalks) {
         request.IncludeUnchanged = true;
         request.ClusterText = QLatin1String(cluster);
         DirectoryResult r;
-        EXPECT_EQ(
-            results_file::RunComparison(r, request, {}, testing_support::TestServices().Get()),
-            Outcome::Done);
+        EXPECT_EQ(results_file::RunComparison(r, request, {},
+                                              testing_support::TestServices().With(messages_)),
+                  Outcome::Done);
         EXPECT_TRUE(r.Filter().CompareMode);
         return RecordLines(r);
     };

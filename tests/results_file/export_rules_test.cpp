@@ -76,8 +76,8 @@ protected:
         return results_testing::ReadBytes(file + ".gz");
     }
     Outcome Read(const QString& file, long double cluster = 0) {
-        return results_file::ReadResultsFile(testing_support::TestServices().Get(), r_, file,
-                                             {tally::SizeValue::Narrow(cluster)});
+        return results_file::ReadResultsFile(testing_support::TestServices().With(messages_), r_,
+                                             file, {tally::SizeValue::Narrow(cluster)});
     }
     static std::vector<std::string> Expected(const std::vector<TableDir>& dirs,
                                              const std::string& path) {

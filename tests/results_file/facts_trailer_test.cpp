@@ -57,7 +57,7 @@ protected:
 }  // namespace
 
 TEST_F(FactsTrailer, EntriesAreLaidOutAfterTheMakingAndReadBackWithTheNewestFiles) {
-    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("f.QMF")),
+    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().With(messages_), r_, Path("f.QMF")),
               Outcome::Done);
     const results_testing::RawFile raw =
         results_testing::Decode(results_testing::ReadBytes(Path("f.QMF")));
@@ -105,17 +105,19 @@ TEST_F(FactsTrailer, EntriesAreLaidOutAfterTheMakingAndReadBackWithTheNewestFile
                   .toHex());
 
     tally::DirectoryResult back;
-    ASSERT_EQ(ReadResultsFile(testing_support::TestServices().Get(), back, Path("f.QMF")),
+    ASSERT_EQ(ReadResultsFile(testing_support::TestServices().With(messages_), back, Path("f.QMF")),
               Outcome::Done);
     EXPECT_EQ(back.Header().Facts, SomeFacts());
     for (std::int32_t i = 0; i <= back.LastIndex(); ++i)
         EXPECT_EQ(back.Record(i).NewestFile, r_.Record(i).NewestFile) << i;
     // A file without them knows none, whatever the table held before.
     r_.SetFacts({});
-    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("plain.QMF")),
-              Outcome::Done);
-    ASSERT_EQ(ReadResultsFile(testing_support::TestServices().Get(), back, Path("plain.QMF")),
-              Outcome::Done);
+    ASSERT_EQ(
+        WriteResultsFile(testing_support::TestServices().With(messages_), r_, Path("plain.QMF")),
+        Outcome::Done);
+    ASSERT_EQ(
+        ReadResultsFile(testing_support::TestServices().With(messages_), back, Path("plain.QMF")),
+        Outcome::Done);
     EXPECT_EQ(back.Header().Facts, tally::FileFacts{});
     EXPECT_EQ(back.Record(0).NewestFile, 0u);
     EXPECT_TRUE(messages_.Calls.empty());
@@ -163,8 +165,9 @@ TEST_F(FactsTrailer, DamagedEntriesRefuseTheFile) {
         raw.Trailer = magic + c.entries + done;
         results_testing::WriteBytes(Path("in.QMF"), results_testing::Encode(raw));
         messages_.Calls.clear();
-        EXPECT_EQ(ReadResultsFile(testing_support::TestServices().Get(), r_, Path("in.QMF")),
-                  c.read ? Outcome::Done : Outcome::Failed);
+        EXPECT_EQ(
+            ReadResultsFile(testing_support::TestServices().With(messages_), r_, Path("in.QMF")),
+            c.read ? Outcome::Done : Outcome::Failed);
         EXPECT_EQ(r_.Empty(), !c.read);
     }
 }

@@ -88,8 +88,8 @@ TEST(FullDiskSave, FailsWithTheReasonAndKeepsTheOldFileUnlessTheWholeResultFits)
         Outcome outcome = Outcome::Cancelled;
         {
             const testing_support::WithoutPermissionOverride asUser;
-            outcome =
-                results_file::WriteResultsFile(testing_support::TestServices().Get(), r, target);
+            outcome = results_file::WriteResultsFile(testing_support::TestServices().With(messages),
+                                                     r, target);
         }
         if (c.Reason) {
             EXPECT_EQ(outcome, Outcome::Failed);

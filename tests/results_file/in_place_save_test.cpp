@@ -118,7 +118,7 @@ TEST(InPlaceSave, IsRefusedWithTheReasonWhenNoCopyCanBeKept) {
     Outcome outcome = Outcome::Cancelled;
     {
         const testing_support::WithoutPermissionOverride asUser;
-        outcome = results_file::WriteResultsFile(testing_support::TestServices().Get(), r,
+        outcome = results_file::WriteResultsFile(testing_support::TestServices().With(messages), r,
                                                  locked.Target());
     }
     EXPECT_EQ(outcome, Outcome::Failed);

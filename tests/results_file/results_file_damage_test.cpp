@@ -55,8 +55,9 @@ TEST(ResultsFileDamage, EveryDamagedCopyIsRefusedOrRepaired) {
     const QString good = dir.filePath("good.QMF");
     const QString bad = dir.filePath("bad.QMF");
     const QString again = dir.filePath("again.QMF");
-    ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r, good),
-              tally::Outcome::Done);
+    ASSERT_EQ(
+        results_file::WriteResultsFile(testing_support::TestServices().With(messages), r, good),
+        tally::Outcome::Done);
     const QByteArray valid = results_testing::ReadBytes(good);
     int accepted = 0;
 
@@ -73,7 +74,7 @@ TEST(ResultsFileDamage, EveryDamagedCopyIsRefusedOrRepaired) {
         results_testing::WriteBytes(bad, bytes);
         messages.Calls.clear();
         const tally::Outcome read =
-            results_file::ReadResultsFile(testing_support::TestServices().Get(), r, bad);
+            results_file::ReadResultsFile(testing_support::TestServices().With(messages), r, bad);
         for (const QString& text : messages.Texts()) ASSERT_TRUE(Known(text)) << text.toStdString();
         // Nothing read is a failure, and only that.
         ASSERT_EQ(read, r.Empty() ? tally::Outcome::Failed : tally::Outcome::Done);
@@ -89,13 +90,16 @@ TEST(ResultsFileDamage, EveryDamagedCopyIsRefusedOrRepaired) {
 
         // What was accepted is saved as a file that reads back whole and saves the same.
         messages.Calls.clear();
-        ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r, again),
+        ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().With(messages), r,
+                                                 again),
                   tally::Outcome::Done);
         const QByteArray saved = results_testing::ReadBytes(again);
-        ASSERT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), r, again),
-                  tally::Outcome::Done);
+        ASSERT_EQ(
+            results_file::ReadResultsFile(testing_support::TestServices().With(messages), r, again),
+            tally::Outcome::Done);
         ASSERT_TRUE(messages.Calls.empty());
-        ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r, again),
+        ASSERT_EQ(results_file::WriteResultsFile(testing_support::TestServices().With(messages), r,
+                                                 again),
                   tally::Outcome::Done);
         ASSERT_EQ(results_testing::ReadBytes(again), saved);
 
@@ -104,7 +108,7 @@ TEST(ResultsFileDamage, EveryDamagedCopyIsRefusedOrRepaired) {
         request.File1 = good;
         request.File2 = again;
         ASSERT_EQ(results_file::RunComparison(compared, request, {},
-                                              testing_support::TestServices().Get()),
+                                              testing_support::TestServices().With(messages)),
                   tally::Outcome::Done);
         ASSERT_TRUE(messages.Calls.empty());
     }

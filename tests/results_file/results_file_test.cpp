@@ -47,7 +47,8 @@ protected:
     void ReadRaw(const QByteArray& bytes) {
         BuildResult(r_, kTree);
         results_testing::WriteBytes(Path("in.QMF"), bytes);
-        outcome_ = ReadResultsFile(testing_support::TestServices().Get(), r_, Path("in.QMF"));
+        outcome_ =
+            ReadResultsFile(testing_support::TestServices().With(messages_), r_, Path("in.QMF"));
     }
     RawFile ValidRaw() {
         DirectoryResult t;
@@ -78,8 +79,9 @@ TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
             .Name = {}};
     r_.SetMaking(
         {tally::Counting{tally::SizeValue::Narrow(4096)}, std::vector<std::string>{"logs"}, true});
-    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("one.QMF")),
-              Outcome::Done);
+    ASSERT_EQ(
+        WriteResultsFile(testing_support::TestServices().With(messages_), r_, Path("one.QMF")),
+        Outcome::Done);
     const QByteArray expected = QByteArray::fromHex(
         "514d463136303032"  // QMF16002
         "00000080a0852641"  // 738000.25
@@ -108,10 +110,12 @@ TEST_F(ResultsFile, TheTrailerSaysHowTheResultWasMadeAndIsReadStrictly) {
     const tally::ResultMaking made{tally::Counting{{}, true}, std::vector<std::string>{"a", "b/c"},
                                    true};
     r_.SetMaking(made);
-    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("made.QMF")),
-              Outcome::Done);
-    ASSERT_EQ(ReadResultsFile(testing_support::TestServices().Get(), r_, Path("made.QMF")),
-              Outcome::Done);
+    ASSERT_EQ(
+        WriteResultsFile(testing_support::TestServices().With(messages_), r_, Path("made.QMF")),
+        Outcome::Done);
+    ASSERT_EQ(
+        ReadResultsFile(testing_support::TestServices().With(messages_), r_, Path("made.QMF")),
+        Outcome::Done);
     EXPECT_EQ(r_.Header().Making.Counted->SpaceOnDisk, true);
     EXPECT_EQ(r_.Header().Making.Excludes, made.Excludes);
     EXPECT_TRUE(r_.Header().Making.ExactNames);
@@ -177,13 +181,13 @@ TEST_F(ResultsFile, WritesEveryRecordAndReadsItBack) {
     tally::SortDirs(r_,
                     tally::SortKey::Size);  // child ranges no longer in the order of their parents
     const QByteArray expected = results_testing::Encode(results_testing::RawOf(r_));
-    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("t.QMF")),
+    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().With(messages_), r_, Path("t.QMF")),
               Outcome::Done);
     ASSERT_EQ(results_testing::ReadBytes(Path("t.QMF")), expected);
     const std::vector<std::string> rows = results_testing::ListedRows(r_);
 
     DirectoryResult back;
-    ASSERT_EQ(ReadResultsFile(testing_support::TestServices().Get(), back, Path("t.QMF")),
+    ASSERT_EQ(ReadResultsFile(testing_support::TestServices().With(messages_), back, Path("t.QMF")),
               Outcome::Done);
     EXPECT_TRUE(messages_.Calls.empty());
     EXPECT_EQ(back.Header().ResultPath, "/data/");
@@ -192,8 +196,9 @@ TEST_F(ResultsFile, WritesEveryRecordAndReadsItBack) {
     EXPECT_EQ(back.Header().MaxLevel, 4);
     EXPECT_EQ(results_testing::ListedRows(back), rows);
     EXPECT_EQ(back.Record(0).TotalSize, Size(8192 + 4096 + 20480 + 512 + 1e6L - 4096));
-    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), back, Path("again.QMF")),
-              Outcome::Done);
+    ASSERT_EQ(
+        WriteResultsFile(testing_support::TestServices().With(messages_), back, Path("again.QMF")),
+        Outcome::Done);
     EXPECT_EQ(results_testing::ReadBytes(Path("again.QMF")), expected);
 }
 
@@ -207,23 +212,26 @@ TEST_F(ResultsFile, WalkedTreeReadsBackAsWalked) {
     }
     results_testing::WriteBytes(QFile::decodeName(root + "/Caps/f"), QByteArray(5000, 'x'));
     testing_support::RecordingProgress label;
-    ASSERT_EQ(tally::RunTotalling(r_, root.toStdString(), {SizeValue::Narrow(4096)},
+    ASSERT_EQ(tally::RunTotalling(messages_, r_, root.toStdString(), {SizeValue::Narrow(4096)},
                                   tally::SortKey::Size, label),
               Outcome::Done);
     ASSERT_EQ(r_.LastIndex(), 7);
     const std::vector<std::string> walked = results_testing::ListedRows(r_);
-    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("walk.QMF")),
-              Outcome::Done);
+    ASSERT_EQ(
+        WriteResultsFile(testing_support::TestServices().With(messages_), r_, Path("walk.QMF")),
+        Outcome::Done);
     const QByteArray saved = results_testing::ReadBytes(Path("walk.QMF"));
     EXPECT_EQ(saved, results_testing::Encode(results_testing::RawOf(r_)));
 
     DirectoryResult back;
-    ASSERT_EQ(ReadResultsFile(testing_support::TestServices().Get(), back, Path("walk.QMF")),
-              Outcome::Done);
+    ASSERT_EQ(
+        ReadResultsFile(testing_support::TestServices().With(messages_), back, Path("walk.QMF")),
+        Outcome::Done);
     EXPECT_EQ(results_testing::ListedRows(back), walked);
     EXPECT_EQ(back.Header().ResultPath, root.toStdString() + "/");
-    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), back, Path("again.QMF")),
-              Outcome::Done);
+    ASSERT_EQ(
+        WriteResultsFile(testing_support::TestServices().With(messages_), back, Path("again.QMF")),
+        Outcome::Done);
     EXPECT_EQ(results_testing::ReadBytes(Path("again.QMF")), saved);
     EXPECT_TRUE(messages_.Calls.empty());
 }
@@ -236,10 +244,12 @@ TEST_F(ResultsFile, KeepsLongNamesWhole) {
         SCOPED_TRACE(length);
         const std::string longPath = "/" + std::string(length - 2, 'p') + "/";
         BuildResult(r_, {{1, ""}, {2, longName}, {2, "Mixed Case.Name"}}, longPath);
-        ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("long.QMF")),
-                  Outcome::Done);
+        ASSERT_EQ(
+            WriteResultsFile(testing_support::TestServices().With(messages_), r_, Path("long.QMF")),
+            Outcome::Done);
         DirectoryResult back;
-        ASSERT_EQ(ReadResultsFile(testing_support::TestServices().Get(), back, Path("long.QMF")),
+        ASSERT_EQ(ReadResultsFile(testing_support::TestServices().With(messages_), back,
+                                  Path("long.QMF")),
                   Outcome::Done);
         ASSERT_EQ(back.LastIndex(), 2);
         EXPECT_TRUE(back.Header().ResultPath == longPath) << back.Header().ResultPath.size();
@@ -249,8 +259,9 @@ TEST_F(ResultsFile, KeepsLongNamesWhole) {
 }
 
 TEST_F(ResultsFile, EmptyTableWritesAnEmptyFile) {
-    EXPECT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, Path("empty.QMF")),
-              Outcome::Done);
+    EXPECT_EQ(
+        WriteResultsFile(testing_support::TestServices().With(messages_), r_, Path("empty.QMF")),
+        Outcome::Done);
     EXPECT_TRUE(QFileInfo::exists(Path("empty.QMF")));
     EXPECT_EQ(results_testing::ReadBytes(Path("empty.QMF")).size(), 0);
 }
@@ -296,8 +307,9 @@ TEST_F(ResultsFile, RefusesForeignMagicsInOrder) {
 
 TEST_F(ResultsFile, MissingFileEmptiesTheTable) {
     BuildResult(r_, kTree);
-    EXPECT_EQ(ReadResultsFile(testing_support::TestServices().Get(), r_, Path("none.QMF")),
-              Outcome::Failed);
+    EXPECT_EQ(
+        ReadResultsFile(testing_support::TestServices().With(messages_), r_, Path("none.QMF")),
+        Outcome::Failed);
     EXPECT_EQ(messages_.Texts(),
               std::vector<QString>{"An error occurred while attempting to open " +
                                    Path("none.QMF") + "."});
@@ -462,7 +474,8 @@ private:
 TEST_F(ResultsFile, FailedSaveKeepsTheOldFile) {
     BuildResult(r_, kTree);
     const QString target = Path("keep.QMF");
-    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, target), Outcome::Done);
+    ASSERT_EQ(WriteResultsFile(testing_support::TestServices().With(messages_), r_, target),
+              Outcome::Done);
     const QByteArray old = results_testing::ReadBytes(target);
 
     std::vector<Dir> big = {{1, ""}};
@@ -471,7 +484,7 @@ TEST_F(ResultsFile, FailedSaveKeepsTheOldFile) {
     BuildResult(r_, big);
     {
         FileSizeLimit limit(4096);
-        EXPECT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, target),
+        EXPECT_EQ(WriteResultsFile(testing_support::TestServices().With(messages_), r_, target),
                   Outcome::Failed);
     }
     EXPECT_EQ(messages_.Texts(),
@@ -486,7 +499,8 @@ TEST_F(ResultsFile, UncreatableFileShowsTheCreateError) {
     results_testing::WriteBytes(Path("plain"), "x");
     const QString target = Path("plain/sub.QMF");  // a file used as a directory
     BuildResult(r_, kTree);
-    EXPECT_EQ(WriteResultsFile(testing_support::TestServices().Get(), r_, target), Outcome::Failed);
+    EXPECT_EQ(WriteResultsFile(testing_support::TestServices().With(messages_), r_, target),
+              Outcome::Failed);
     EXPECT_EQ(messages_.Texts(),
               std::vector<QString>{"An error occurred while attempting to create " + target +
                                    ". Not a directory."});

@@ -189,7 +189,8 @@ TEST_F(SaveTargets, WritesRegularFilesOnlyAndFollowsOnlyLinksThatMayBeFollowed) 
         if (c.NeedsRoot && !IsRoot()) continue;
         messages_.Calls.clear();
         const QString target = c.Make();
-        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r_, target),
+        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().With(messages_),
+                                                 r_, target),
                   c.Expected);
         if (c.Expected == Outcome::Failed) {
             EXPECT_EQ(messages_.Texts(),
@@ -211,7 +212,8 @@ TEST_F(SaveTargets, AWritableFileInAFolderThatIsNotIsSavedInPlace) {
     ASSERT_EQ(::chmod(Bytes(Path("locked")).c_str(), 0555), 0);
     {
         const testing_support::WithoutPermissionOverride asUser;
-        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().Get(), r_, target),
+        EXPECT_EQ(results_file::WriteResultsFile(testing_support::TestServices().With(messages_),
+                                                 r_, target),
                   Outcome::Done);
     }
     ::chmod(Bytes(Path("locked")).c_str(), 0755);
@@ -226,7 +228,8 @@ TEST_F(SaveTargets, ReadingWhatIsNoFileReturnsAtOnceWithTheRefusal) {
     for (const QString& name : {Path("pipe.qmf"), Path("folder.qmf")}) {
         SCOPED_TRACE(name.toStdString());
         messages_.Calls.clear();
-        EXPECT_EQ(results_file::ReadResultsFile(testing_support::TestServices().Get(), r_, name),
+        EXPECT_EQ(results_file::ReadResultsFile(testing_support::TestServices().With(messages_), r_,
+                                                name),
                   Outcome::Failed);
         EXPECT_EQ(messages_.Texts(), std::vector<QString>{"File is not a Quillmere saved file."});
         EXPECT_EQ(messages_.Calls[0].Kind, platform::MsgKind::Warning);

@@ -57,9 +57,10 @@ protected:
                        long double cluster, const script_output::ExportWatch& watch = {}) {
         const testing_support::WithoutPermissionOverride asUser;
         testing_support::RecordingProgress progress;
-        ASSERT_EQ(tally::RunTotalling(walked_, root, {SizeValue::Narrow(cluster)}, std::nullopt,
-                                      progress, tally::DefaultScanThreads(), &excludes),
-                  tally::Outcome::Done);
+        ASSERT_EQ(
+            tally::RunTotalling(messages_, walked_, root, {SizeValue::Narrow(cluster)},
+                                std::nullopt, progress, tally::DefaultScanThreads(), &excludes),
+            tally::Outcome::Done);
         QBuffer buffer(&export_);
         ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
         walk_ = script_output::WriteExport(root, excludes, buffer, watch);
@@ -227,8 +228,8 @@ TEST_F(ExportWriter, OwnersAndTimesGoInNcdusFieldsAndComeBackAsTheWalkFindsThem)
     }
     const tally::Counting counting{SizeValue::Narrow(4096)};
     testing_support::RecordingProgress progress;
-    ASSERT_EQ(tally::RunTotalling(walked_, root, counting, tally::SortKey::Name, progress, 0,
-                                  nullptr, nullptr, {0, true, true}),
+    ASSERT_EQ(tally::RunTotalling(messages_, walked_, root, counting, tally::SortKey::Name,
+                                  progress, 0, nullptr, nullptr, {0, true, true}),
               tally::Outcome::Done);
 
     QBuffer buffer(&export_);

@@ -51,7 +51,8 @@ setup::SetupOutcome ShowAndClose(setup::SetupDialog& form, const std::function<v
 
 TEST(SetupDialog, CaptionButtonsAndHelp) {
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
+    testing_support::ScriptedMessages messages;
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop, messages);
     EXPECT_EQ(form.windowTitle(), "Setup Options");
     EXPECT_EQ(platform::HelpContextOf(&form), 10023);
     EXPECT_EQ(form.font().pixelSize(), 13);
@@ -84,7 +85,7 @@ TEST(SetupDialog, YesCreatesTheLauncherOfThisProgram) {
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::Yes});
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop, messages);
     const setup::SetupOutcome outcome =
         ShowAndClose(form, [&] { Button(form, "iconsButton")->click(); });
 
@@ -116,7 +117,7 @@ TEST(SetupDialog, YesCreatesTheLauncherOfThisProgram) {
     EXPECT_EQ(d.conv.ServiceApplication, "PROGMAN.EXE");
 
     // Every later opening of the dialog in this run shows the button disabled.
-    setup::SetupDialog again(nullptr, outcome.IconCreated, d.conv, d.desktop);
+    setup::SetupDialog again(nullptr, outcome.IconCreated, d.conv, d.desktop, messages);
     EXPECT_TRUE(ShowAndClose(again, [&] {
                     EXPECT_FALSE(Button(again, "iconsButton")->isEnabled());
                 }).IconCreated);
@@ -127,7 +128,7 @@ TEST(SetupDialog, NoSendsNothing) {
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::No});
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop, messages);
     EXPECT_FALSE(ShowAndClose(form, [&] { Button(form, "iconsButton")->click(); }).IconCreated);
     EXPECT_EQ(messages.Texts(), std::vector<QString>{kConfirm});
     EXPECT_TRUE(Button(form, "iconsButton")->isEnabled());
@@ -143,7 +144,7 @@ TEST(SetupDialog, UnwritableMenuFoldersGiveTheErrorAndAnotherChanceNextTime) {
     Dialog d;
     setup::SetupOutcome outcome;
     {
-        setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
+        setup::SetupDialog form(nullptr, false, d.conv, d.desktop, messages);
         outcome = ShowAndClose(form, [&] { Button(form, "iconsButton")->click(); });
         ASSERT_EQ(messages.Calls.size(), 2u);
         EXPECT_EQ(messages.Calls[1].Text, "An error occurred attempting to create a menu entry.");
@@ -154,7 +155,7 @@ TEST(SetupDialog, UnwritableMenuFoldersGiveTheErrorAndAnotherChanceNextTime) {
             Button(form, "iconsButton")->isEnabled());  // for as long as this dialog is open
         EXPECT_FALSE(d.conv.Linked());
     }
-    setup::SetupDialog again(nullptr, outcome.IconCreated, d.conv, d.desktop);
+    setup::SetupDialog again(nullptr, outcome.IconCreated, d.conv, d.desktop, messages);
     ShowAndClose(again, [&] { EXPECT_TRUE(Button(again, "iconsButton")->isEnabled()); });
 }
 
@@ -164,7 +165,7 @@ TEST(SetupDialog, RejectedTransactionGivesTheErrorAndClosesTheLink) {
     testing_support::ScriptedMessages messages;
     messages.Script({MsgAnswer::Yes});
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop, messages);
     EXPECT_FALSE(ShowAndClose(form, [&] { Button(form, "iconsButton")->click(); }).IconCreated);
     EXPECT_EQ(
         messages.Texts(),
@@ -175,9 +176,9 @@ TEST(SetupDialog, RejectedTransactionGivesTheErrorAndClosesTheLink) {
 TEST(SetupDialog, ExplorerLinkOnlyExplains) {
     testing_support::ScriptedMessages messages;
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop, messages);
     EXPECT_FALSE(ShowAndClose(form, [&] { Button(form, "autoLinkButton")->click(); }).IconCreated);
-    setup::ShowAutoLinkMessage(10);
+    setup::ShowAutoLinkMessage(messages, 10);
     ASSERT_EQ(messages.Calls.size(), 2u);
     EXPECT_EQ(messages.Calls[0].Text,
               "Quillmere cannot link itself to the file manager automatically. You can set this "
@@ -192,7 +193,8 @@ TEST(SetupDialog, ExplorerLinkOnlyExplains) {
 
 TEST(SetupDialog, CloseEndsWithCancel) {
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
+    testing_support::ScriptedMessages messages;
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop, messages);
     ShowAndClose(form, [&] { EXPECT_TRUE(Button(form, "iconsButton")->isEnabled()); });
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_FALSE(form.isVisible());
@@ -200,7 +202,8 @@ TEST(SetupDialog, CloseEndsWithCancel) {
 
 TEST(SetupDialog, NoAcceleratorIsUsedTwiceAndEveryFieldIsNamed) {
     Dialog d;
-    setup::SetupDialog form(nullptr, false, d.conv, d.desktop);
+    testing_support::ScriptedMessages messages;
+    setup::SetupDialog form(nullptr, false, d.conv, d.desktop, messages);
     EXPECT_EQ(testing_support::MnemonicClashes(form).join(" | ").toStdString(), "");
     EXPECT_EQ(testing_support::UnnamedFields(form).toStdString(), "");
 }

@@ -137,7 +137,9 @@ TEST(ClusterDetect, OneMeasurementByTheThreeReadings) {
         testing_support::ScriptedMessages messages;
         FakeFileSystem fs;
         fs.Free = c.free;
-        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, c.interactive, fs).Field,
+        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile,
+                                           c.interactive ? &messages : nullptr, fs)
+                      .Field,
                   c.field);
         EXPECT_EQ(messages.Texts(), c.messages);
         for (const auto& call : messages.Calls) {
@@ -184,15 +186,14 @@ TEST(ClusterDetect, AFreeSpaceThatChangesBetweenTheReadingsIsMeasuredAgain) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testing_support::ScriptedMessages messages;
         FakeFileSystem fs;
         fs.Free = c.free;
         fs.Cluster = c.unit;
+        // Given no responder, the detection can show nothing.
         const tally::Detection detected =
-            tally::DetectClusterSize(kDir, tally::kDetectByTestFile, false, fs);
+            tally::DetectClusterSize(kDir, tally::kDetectByTestFile, nullptr, fs);
         EXPECT_EQ(detected.Field, c.field);
         EXPECT_EQ(detected.Note, c.note);
-        EXPECT_TRUE(messages.Calls.empty());
         EXPECT_TRUE(fs.Free.empty());
         EXPECT_EQ(Count(fs.Log, "create "), c.measurements);
         EXPECT_EQ(Count(fs.Log, "remove "), c.measurements);
@@ -203,7 +204,8 @@ TEST(ClusterDetect, TestFileIsOnTheDiskBeforeTheSecondReadingAndGoneBeforeTheThi
     testing_support::ScriptedMessages messages;
     FakeFileSystem fs;
     fs.Free = {100000, 100000 - 2048, 100000};
-    EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, true, fs).Field, "2048");
+    EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, &messages, fs).Field,
+              "2048");
     const std::vector<QString> expected = {
         "free", "create " + kRootFile, "write",        "flush", "close",
         "free", "remove " + kRootFile, "sync " + kDir, "free"};
@@ -242,7 +244,7 @@ TEST(ClusterDetect, QuestionWhenSomethingElseChangedTheFreeSpace) {
         messages.Script(c.answers);
         FakeFileSystem fs;
         fs.Free = c.free;
-        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, true, fs).Field,
+        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, &messages, fs).Field,
                   c.field);
         ASSERT_EQ(static_cast<int>(messages.Calls.size()), c.questions);
         for (const auto& call : messages.Calls) {
@@ -289,7 +291,9 @@ TEST(ClusterDetect, TestFileThatCannotBeMade) {
         fs.Refusing = c.refusing;
         fs.WriteFails = c.writeFails;
         fs.Cluster = c.unit;
-        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, c.interactive, fs).Field,
+        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile,
+                                           c.interactive ? &messages : nullptr, fs)
+                      .Field,
                   c.field);
         const std::vector<QString> expected =
             c.interactive ? std::vector<QString>{kCannotCreate} : std::vector<QString>{};
@@ -305,7 +309,8 @@ TEST(ClusterDetect, ExistingTestFileInTheRootIsLeftAloneAndTheDirectoryUsed) {
     FakeFileSystem fs;
     fs.Free = {kBig, kBig - 4096, kBig};
     fs.Existing = {kRootFile};
-    EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, true, fs).Field, "4096");
+    EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectByTestFile, &messages, fs).Field,
+              "4096");
     EXPECT_EQ(Count(fs.Log, "create " + kDirFile), 1);
     EXPECT_EQ(Count(fs.Log, "remove " + kDirFile), 1);
     EXPECT_EQ(Count(fs.Log, "remove " + kRootFile), 0);
@@ -316,14 +321,15 @@ TEST(ClusterDetect, GetFromOsAndItsFallBack) {
     {
         FakeFileSystem fs;
         fs.Cluster = 2048;
-        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectFromOS, true, fs).Field, "2048");
+        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectFromOS, &messages, fs).Field,
+                  "2048");
         EXPECT_EQ(fs.Log, std::vector<QString>{"cluster"});
     }
     {
         FakeFileSystem fs;  // the file system cannot be asked: the test file measures
         fs.Cluster = -1;
         fs.Free = {kBig, kBig - 8192, kBig};
-        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectFromOS, false, fs).Field, "8192");
+        EXPECT_EQ(tally::DetectClusterSize(kDir, tally::kDetectFromOS, nullptr, fs).Field, "8192");
         EXPECT_EQ(Count(fs.Log, "create " + kRootFile), 1);
     }
     EXPECT_TRUE(messages.Calls.empty());
@@ -338,7 +344,7 @@ TEST(ClusterDetect, RealFileSystemGivesItsAllocationUnit) {
     const QString unit = QString::number(st.f_frsize);
     testing_support::ScriptedMessages messages;
 
-    EXPECT_EQ(tally::DetectClusterSize(dir.path(), tally::kDetectFromOS, true).Field, unit);
+    EXPECT_EQ(tally::DetectClusterSize(dir.path(), tally::kDetectFromOS, &messages).Field, unit);
 
     const QString root = platform::PosixDetectFileSystem().RootOf(dir.path());
     ASSERT_FALSE(root.isEmpty());
@@ -346,7 +352,7 @@ TEST(ClusterDetect, RealFileSystemGivesItsAllocationUnit) {
     // Other programs may write to this disk meanwhile; then the silent answer is the unit
     // too, with a note, and never "0".
     const tally::Detection measured =
-        tally::DetectClusterSize(dir.path(), tally::kDetectByTestFile, false);
+        tally::DetectClusterSize(dir.path(), tally::kDetectByTestFile, nullptr);
     ASSERT_TRUE(measured.Field.has_value());
     EXPECT_NE(*measured.Field, "0");
     if (!measured.Note.isEmpty()) {

@@ -63,8 +63,8 @@ protected:
     }
     void Walk(tally::Counting counting, FactsAsked asked, int threads,
               std::optional<tally::SortKey> sort = std::nullopt) {
-        ASSERT_EQ(tally::RunTotalling(r_, Path(), counting, sort, progress_, threads, nullptr,
-                                      nullptr, asked),
+        ASSERT_EQ(tally::RunTotalling(messages_, r_, Path(), counting, sort, progress_, threads,
+                                      nullptr, nullptr, asked),
                   tally::Outcome::Done);
     }
     const tally::FileFacts& Facts() const { return r_.Header().Facts; }
@@ -232,7 +232,7 @@ TEST_F(FileFactsTest, ThreadedAndSingleWalksFindTheSame) {
         EXPECT_TRUE(sameFacts(Facts())) << threads << " threads";
     }
     r_.FreeDirRecords();
-    ASSERT_EQ(tally::ScanTree(r_, Path(), {}, progress_, 4, nullptr, 3, asked),
+    ASSERT_EQ(tally::ScanTree(messages_, r_, Path(), {}, progress_, 4, nullptr, 3, asked),
               tally::Outcome::Done);
     EXPECT_TRUE(sameFacts(Facts()));
 }

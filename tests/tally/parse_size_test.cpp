@@ -125,7 +125,7 @@ TEST(ParseSizeField, RefusesWhatAResultsFileCannotHoldAndNegativeClusters) {
         testing_support::ScriptedMessages messages;
         SizeValue v = tally::kSizeTen;
         const QString text = QString::fromLatin1(c.text);
-        EXPECT_EQ(tally::ParseSizeField(services.Get(), text, c.field, v), c.ok) << c.text;
+        EXPECT_EQ(tally::ParseSizeField(services.With(messages), text, c.field, v), c.ok) << c.text;
         if (c.ok) {
             EXPECT_TRUE(messages.Calls.empty()) << c.text;
             continue;

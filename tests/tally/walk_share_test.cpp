@@ -8,6 +8,7 @@
 #include "../testing/hostile_tree.h"
 #include "../testing/permission_override.h"
 #include "../testing/recording_progress.h"
+#include "../testing/scripted_messages.h"
 #include "tally/tree_walk.h"
 
 using tally::DirectoryResult;
@@ -27,17 +28,20 @@ protected:
         int taken = 0;
         tally::ShareEnd end;
         const std::function<bool()> split = [&] { return most > 0 && ++taken >= most; };
-        EXPECT_EQ(
-            tally::ScanShare(share_, {Root(), below}, tally::Counting{SizeValue::Narrow(4096)},
-                             progress_, threads, &excludes_, split, end),
-            Outcome::Done);
+        testing_support::ScriptedMessages messages;
+        EXPECT_EQ(tally::ScanShare(messages, share_, {Root(), below},
+                                   tally::Counting{SizeValue::Narrow(4096)}, progress_, threads,
+                                   &excludes_, split, end),
+                  Outcome::Done);
         return end.UnreadFrom;
     }
     // The whole walk of the directory below, as one walk of it makes it.
     void WalkWhole(const std::string& below, const tally::ExcludeRules& excludes) {
-        ASSERT_EQ(tally::RunTotalling(whole_, Root() + "/" + below, {SizeValue::Narrow(4096)},
-                                      std::nullopt, progress_, 0, &excludes),
-                  Outcome::Done);
+        testing_support::ScriptedMessages messages;
+        ASSERT_EQ(
+            tally::RunTotalling(messages, whole_, Root() + "/" + below, {SizeValue::Narrow(4096)},
+                                std::nullopt, progress_, 0, &excludes),
+            Outcome::Done);
     }
 
     QTemporaryDir tmp_;
@@ -77,10 +81,12 @@ TEST_F(WalkShareTest, AShareBegunAtASlowPaceReadsTheSame) {
     for (const tally::WalkPace begun : {tally::WalkPace{}, tally::WalkPace{6, true}}) {
         tally::ShareEnd end;
         end.Pace = begun;
-        ASSERT_EQ(tally::ScanShare(
-                      share_, {Root(), ""}, tally::Counting{SizeValue::Narrow(4096)}, progress_,
-                      tally::ScanThreadsByWaitingFrom(1), &excludes_, [] { return false; }, end),
-                  Outcome::Done);
+        testing_support::ScriptedMessages messages;
+        ASSERT_EQ(
+            tally::ScanShare(
+                messages, share_, {Root(), ""}, tally::Counting{SizeValue::Narrow(4096)}, progress_,
+                tally::ScanThreadsByWaitingFrom(1), &excludes_, [] { return false; }, end),
+            Outcome::Done);
         EXPECT_EQ(end.Pace.Slow, begun.Slow);
         EXPECT_GE(end.Pace.Threads, std::max(begun.Threads, 1));
         ASSERT_EQ(share_.LastIndex(), whole_.LastIndex()) << begun.Slow;

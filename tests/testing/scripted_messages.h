@@ -10,7 +10,7 @@ namespace testing_support {
 
 class ScriptedMessages : public platform::MessageResponder {
 public:
-    // Answers every box while it lives; the responder before it answers again after.
+    // Answers every box handed to it (see testing_support::TestServices).
     ScriptedMessages() = default;
     ScriptedMessages(const ScriptedMessages&) = delete;
     ScriptedMessages& operator=(const ScriptedMessages&) = delete;
@@ -42,7 +42,6 @@ public:
 
 private:
     std::deque<platform::MsgAnswer> answers_;
-    platform::ResponderInForce inForce_{*this};
 };
 
 }  // namespace testing_support

@@ -1,10 +1,12 @@
 #pragma once
 // The services a test hands to what it tests, owned by the test: the desktop's regional
 // settings, as a program reads them at its start, unless the test sets others; a desktop
-// that records the cursors shown and what is opened; and dialogs that are all cancelled,
-// unless the test hands its own (ScriptedDialogs) to Get.
+// that records the cursors shown and what is opened; dialogs that are all cancelled,
+// unless the test hands its own (ScriptedDialogs) to Get; and message boxes answered from a
+// script and recorded (Messages).
 
 #include "../testing/recording_desktop.h"
+#include "../testing/scripted_messages.h"
 #include "platform/dialogs.h"
 #include "platform/regional.h"
 #include "platform/services.h"
@@ -15,10 +17,17 @@ struct TestServices {
     platform::RegionalSettings Regional = platform::SystemRegional();
     RecordingDesktop Desktop;
     platform::NoDialogs Dialogs;
+    ScriptedMessages Messages;
 
-    platform::Services Get() { return {Regional, Desktop, Dialogs}; }
+    platform::Services Get() { return {Regional, Desktop, Dialogs, Messages}; }
     // With dialogs (outliving what is given the services) answering the dialogs.
-    platform::Services Get(platform::Dialogs& dialogs) { return {Regional, Desktop, dialogs}; }
+    platform::Services Get(platform::Dialogs& dialogs) {
+        return {Regional, Desktop, dialogs, Messages};
+    }
+    // With messages (outliving what is given the services) answering the boxes.
+    platform::Services With(platform::MessageResponder& messages) {
+        return {Regional, Desktop, Dialogs, messages};
+    }
 };
 
 // Settings with these separators and day-first dates.

@@ -17,6 +17,7 @@
 #include "../testing/find_child.h"
 #include "../testing/recording_desktop.h"
 #include "../testing/recording_owner.h"
+#include "../testing/scripted_messages.h"
 #include "../testing/table_builder.h"
 #include "platform/help.h"
 #include "test_regional.h"
@@ -103,8 +104,9 @@ TEST_F(FileFactsLists, PathsAreShownEscapedAndHandedOutAsTheyAre) {
 
 TEST_F(FileFactsLists, TheDialogIsATableWhoseFileRowsCopyAndOpenTheirPaths) {
     testing_support::RecordingDesktop desktop;
+    testing_support::ScriptedMessages messages;
     view::FileFactsDialog files(nullptr, Table(FactsList::LargestFiles), FactsList::LargestFiles,
-                                desktop);
+                                desktop, messages);
     auto* table = testing_support::Child<QTableWidget>(files, "factsTable");
     ASSERT_TRUE(table);
     EXPECT_EQ(files.windowTitle(), "Largest Files");
@@ -121,7 +123,8 @@ TEST_F(FileFactsLists, TheDialogIsATableWhoseFileRowsCopyAndOpenTheirPaths) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toLocalFile(), "/data");  // the folder that holds it
 
-    view::FileFactsDialog owners(nullptr, Table(FactsList::Owners), FactsList::Owners, desktop);
+    view::FileFactsDialog owners(nullptr, Table(FactsList::Owners), FactsList::Owners, desktop,
+                                 messages);
     EXPECT_TRUE(testing_support::Child<QPushButton>(owners, "copyPathButton")->isHidden());
     EXPECT_EQ(testing_support::Child<QTableWidget>(owners, "factsTable")->rowCount(), 2);
 }

@@ -216,8 +216,8 @@ TEST(GraphValuesDialog, RejectedTextsWarnAndKeepTheDialogOpen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        testing_support::ScriptedMessages messages;
         GraphValues form;
+        const testing_support::ScriptedMessages& messages = form.regional.Messages();
         form.dialog.show();
         form.minimumEdit->setText(c.minText);
         form.maximumEdit->setText(c.maxText);
@@ -234,7 +234,6 @@ TEST(GraphValuesDialog, RejectedTextsWarnAndKeepTheDialogOpen) {
 }
 
 TEST(GraphValuesDialog, EnterAcceptsTheEnteredRangeEscapeKeepsTheOld) {
-    testing_support::ScriptedMessages messages;
     SizeValue min = Size(kM), max = Size(2 * kM);
     {
         GraphValues form;
@@ -246,6 +245,7 @@ TEST(GraphValuesDialog, EnterAcceptsTheEnteredRangeEscapeKeepsTheOld) {
             form.minimumEdit->setFocus();
             Press(form.minimumEdit, Qt::Key_Return);
         }));
+        EXPECT_TRUE(form.regional.Messages().Calls.empty());
     }
     EXPECT_EQ(min, SizeValue());
     EXPECT_EQ(max, Size(512 * kK));
@@ -256,10 +256,10 @@ TEST(GraphValuesDialog, EnterAcceptsTheEnteredRangeEscapeKeepsTheOld) {
             form.maximumEdit->setFocus();
             Press(form.maximumEdit, Qt::Key_Escape);
         }));
+        EXPECT_TRUE(form.regional.Messages().Calls.empty());
     }
     EXPECT_EQ(min, SizeValue());
     EXPECT_EQ(max, Size(512 * kK));
-    EXPECT_TRUE(messages.Calls.empty());
 }
 
 TEST(GraphValuesDialog, EqualEndsAreWidenedAndShownSoNextTime) {

@@ -20,6 +20,7 @@
 #include "../testing/recording_desktop.h"
 #include "../testing/recording_owner.h"
 #include "../testing/recording_progress.h"
+#include "../testing/scripted_messages.h"
 #include "../testing/test_services.h"
 #include "platform/help.h"
 #include "tally/tree_walk.h"
@@ -79,7 +80,9 @@ TEST(RowPathWindow, EveryPathHandedOutIsTheCurrentRowsOwn) {
         SCOPED_TRACE(static_cast<char>(c.sort));
         tally::DirectoryResult result;
         testing_support::RecordingProgress progress;
-        ASSERT_EQ(tally::RunTotalling(result, top, {}, c.sort, progress, 0), tally::Outcome::Done);
+        testing_support::ScriptedMessages messages;
+        ASSERT_EQ(tally::RunTotalling(messages, result, top, {}, c.sort, progress, 0),
+                  tally::Outcome::Done);
         view::ResultsWindow form{result, regional.Services()};
         testing_support::RecordingOwner owner;
         form.PrepareResults({}, owner);
@@ -118,7 +121,8 @@ TEST(RowPathWindow, APathThatIsNotUtf8OpensUnderItsOwnBytes) {
     ASSERT_EQ(::mkdir(odd.c_str(), 0755), 0);
     tally::DirectoryResult result;
     testing_support::RecordingProgress progress;
-    ASSERT_EQ(tally::RunTotalling(result, top, {}, tally::SortKey::Name, progress, 0),
+    testing_support::ScriptedMessages messages;
+    ASSERT_EQ(tally::RunTotalling(messages, result, top, {}, tally::SortKey::Name, progress, 0),
               tally::Outcome::Done);
     testing_support::TestServices services;
     view::ResultsWindow form{result, services.Get()};

@@ -1,6 +1,7 @@
 #pragma once
 // Regional settings with the number separators a test gives, and what is made of them; the
-// services of a test with those settings, its scripted dialogs and recording desktop.
+// services of a test with those settings, its scripted dialogs, recording desktop and
+// scripted boxes.
 
 #include "../testing/scripted_dialogs.h"
 #include "../testing/test_services.h"
@@ -18,6 +19,7 @@ public:
     view::NumberSeparators Separators() const { return view::SeparatorsOf(services_.Regional); }
     platform::Services Services() { return services_.Get(Dialogs); }
     testing_support::RecordingDesktop& Desktop() { return services_.Desktop; }
+    testing_support::ScriptedMessages& Messages() { return services_.Messages; }
 
     testing_support::ScriptedDialogs Dialogs;
 

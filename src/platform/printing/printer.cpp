@@ -107,11 +107,12 @@ bool CanWrite(const QString& file) {
 }  // namespace
 
 Printer& PrinterOnDemand::Get() {
-    if (!printer_) printer_ = std::make_unique<QtPrinter>();
+    if (!printer_) printer_ = std::make_unique<QtPrinter>(boxes_);
     return *printer_;
 }
 
-QtPrinter::QtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+QtPrinter::QtPrinter(MessageResponder& boxes)
+    : boxes_(boxes), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     canvas_ = std::make_unique<PageCanvas>(*this);
     const QString file = qEnvironmentVariable("QUILLMERE_PRINT_TO");
     if (!file.isEmpty()) {
@@ -156,13 +157,13 @@ QString QtPrinter::DestinationError() const {
 
 bool QtPrinter::BeginDoc() {
     if (printing_) {
-        MessageDlg(QStringLiteral("Printing is already in progress."), MsgKind::Error,
+        MessageDlg(boxes_, QStringLiteral("Printing is already in progress."), MsgKind::Error,
                    MsgButtons::Ok);
         return false;
     }
     const QString error = DestinationError();
     if (!error.isEmpty()) {
-        MessageDlg(error, MsgKind::Error, MsgButtons::Ok);
+        MessageDlg(boxes_, error, MsgKind::Error, MsgButtons::Ok);
         return false;
     }
     printing_ = true;
@@ -176,7 +177,8 @@ bool QtPrinter::Open() {
         failed_ = true;
         page.reset();
         const QString error = DestinationError();
-        MessageDlg(error.isEmpty() ? QStringLiteral("The printer %1 could not start the document.")
+        MessageDlg(boxes_,
+                   error.isEmpty() ? QStringLiteral("The printer %1 could not start the document.")
                                          .arg(printer_->printerName())
                                    : error,
                    MsgKind::Error, MsgButtons::Ok);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/drawing/canvas.h"
+#include "platform/message_box.h"
 
 class QPrinter;
 
@@ -47,8 +48,9 @@ public:
 
 class QtPrinter : public Printer {
 public:
-    // HighResolution; the destination as the environment says (see above).
-    QtPrinter();
+    // HighResolution; the destination as the environment says (see above). Its errors are
+    // told through boxes, which outlives it.
+    explicit QtPrinter(MessageResponder& boxes);
     ~QtPrinter() override;
     QtPrinter(const QtPrinter&) = delete;
     QtPrinter& operator=(const QtPrinter&) = delete;
@@ -76,6 +78,7 @@ private:
     bool Open();
     void Close();
 
+    MessageResponder& boxes_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<PageCanvas> canvas_;
     bool printing_ = false;
@@ -87,9 +90,12 @@ private:
 // the application object, so that it goes before Qt's plugins do.
 class PrinterOnDemand {
 public:
+    // boxes: where the printer tells its errors; it outlives this.
+    explicit PrinterOnDemand(MessageResponder& boxes) : boxes_(boxes) {}
     Printer& Get();
 
 private:
+    MessageResponder& boxes_;
     std::unique_ptr<QtPrinter> printer_;
 };
 

@@ -6,10 +6,11 @@
 
 namespace platform {
 
-DialogAnswer<QColor> ColorDialog::Show(QWidget* parent, Desktop& desktop) const {
+DialogAnswer<QColor> ColorDialog::Show(QWidget* parent, Desktop& desktop,
+                                       MessageResponder& boxes) const {
     QColorDialog dialog(Color, parent);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (ShowHelpButton) AddHelpButton(dialog, desktop, HelpContext);
+    if (ShowHelpButton) AddHelpButton(dialog, desktop, boxes, HelpContext);
     if (dialog.exec() != QDialog::Accepted) return {};
     return {true, dialog.selectedColor()};
 }

@@ -13,7 +13,7 @@ public:
     bool ShowHelpButton = false;
     int HelpContext = 0;
 
-    DialogAnswer<QColor> Show(QWidget* parent, Desktop& desktop) const;
+    DialogAnswer<QColor> Show(QWidget* parent, Desktop& desktop, MessageResponder& boxes) const;
     void Accept(const QColor& color) { Color = color; }
 };
 

@@ -44,7 +44,7 @@ void WidenDetailColumns(QFileDialog& dialog) {
 }
 
 DialogAnswer<QString> ShowFileDialog(const FileDialogProperties& p, QFileDialog::AcceptMode mode,
-                                     QWidget* parent, Desktop& desktop) {
+                                     QWidget* parent, Desktop& desktop, MessageResponder& boxes) {
     QFileDialog dialog(parent, p.Title, p.InitialDir);
     // Qt's own dialog, so that the help button and F1 can be added.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -57,7 +57,7 @@ DialogAnswer<QString> ShowFileDialog(const FileDialogProperties& p, QFileDialog:
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(p.DefaultExt);
     if (!p.FileName.isEmpty()) dialog.selectFile(p.FileName);
-    if (p.Options & kShowHelp) AddHelpButton(dialog, desktop, p.HelpContext);
+    if (p.Options & kShowHelp) AddHelpButton(dialog, desktop, boxes, p.HelpContext);
     // Room for the name, size, type and date columns of the detail view.
     dialog.resize(dialog.size().expandedTo(kRoomyDialog));
     WidenDetailColumns(dialog);
@@ -66,12 +66,14 @@ DialogAnswer<QString> ShowFileDialog(const FileDialogProperties& p, QFileDialog:
 }
 }  // namespace
 
-DialogAnswer<QString> OpenDialog::Show(QWidget* parent, Desktop& desktop) const {
-    return ShowFileDialog(*this, QFileDialog::AcceptOpen, parent, desktop);
+DialogAnswer<QString> OpenDialog::Show(QWidget* parent, Desktop& desktop,
+                                       MessageResponder& boxes) const {
+    return ShowFileDialog(*this, QFileDialog::AcceptOpen, parent, desktop, boxes);
 }
 
-DialogAnswer<QString> SaveDialog::Show(QWidget* parent, Desktop& desktop) const {
-    return ShowFileDialog(*this, QFileDialog::AcceptSave, parent, desktop);
+DialogAnswer<QString> SaveDialog::Show(QWidget* parent, Desktop& desktop,
+                                       MessageResponder& boxes) const {
+    return ShowFileDialog(*this, QFileDialog::AcceptSave, parent, desktop, boxes);
 }
 
 }  // namespace platform

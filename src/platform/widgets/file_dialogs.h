@@ -32,13 +32,13 @@ QStringList QtNameFilters(const QString& filter);
 
 class OpenDialog : public FileDialogProperties {
 public:
-    DialogAnswer<QString> Show(QWidget* parent, Desktop& desktop) const;
+    DialogAnswer<QString> Show(QWidget* parent, Desktop& desktop, MessageResponder& boxes) const;
     void Accept(const QString& fileName) { FileName = fileName; }
 };
 
 class SaveDialog : public FileDialogProperties {
 public:
-    DialogAnswer<QString> Show(QWidget* parent, Desktop& desktop) const;
+    DialogAnswer<QString> Show(QWidget* parent, Desktop& desktop, MessageResponder& boxes) const;
     void Accept(const QString& fileName) { FileName = fileName; }
 };
 

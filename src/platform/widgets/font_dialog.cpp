@@ -20,12 +20,13 @@ double PointsOf(const QFont& font) {
 }
 }  // namespace
 
-DialogAnswer<QFont> FontDialog::Show(QWidget* parent, Desktop& desktop) const {
+DialogAnswer<QFont> FontDialog::Show(QWidget* parent, Desktop& desktop,
+                                     MessageResponder& boxes) const {
     QFont shown = Font;
     shown.setPointSizeF(PointsOf(Font));
     QFontDialog dialog(shown, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
-    if (ShowHelpButton) AddHelpButton(dialog, desktop, HelpContext);
+    if (ShowHelpButton) AddHelpButton(dialog, desktop, boxes, HelpContext);
     if (dialog.exec() != QDialog::Accepted) return {};
     return {true, dialog.selectedFont()};
 }

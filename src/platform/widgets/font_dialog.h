@@ -17,7 +17,7 @@ public:
     bool ShowHelpButton = false;
     int HelpContext = 0;
 
-    DialogAnswer<QFont> Show(QWidget* parent, Desktop& desktop) const;
+    DialogAnswer<QFont> Show(QWidget* parent, Desktop& desktop, MessageResponder& boxes) const;
     // Stores the font pixel-sized, its size brought within the limits.
     void Accept(const QFont& font);
 };

@@ -33,25 +33,25 @@ int HelpContextOf(const QWidget* widget) {
     return 0;
 }
 
-void InstallHelpKey(QWidget* window, Desktop& desktop) {
+void InstallHelpKey(QWidget* window, Desktop& desktop, MessageResponder& boxes) {
     auto* f1 = new QShortcut(QKeySequence::HelpContents, window);
     f1->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(f1, &QShortcut::activated, window, [window, &desktop] {
+    QObject::connect(f1, &QShortcut::activated, window, [window, &desktop, &boxes] {
         QWidget* focus = QApplication::focusWidget();
         const int context = HelpContextOf(focus && window->isAncestorOf(focus) ? focus : window);
-        if (context != 0) ShowHelp(desktop, context);
+        if (context != 0) ShowHelp(desktop, boxes, context);
     });
 }
 
-void AddHelpButton(QDialog& dialog, Desktop& desktop, int context) {
+void AddHelpButton(QDialog& dialog, Desktop& desktop, MessageResponder& boxes, int context) {
     if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
         QPushButton* help = box->addButton(QDialogButtonBox::Help);
         help->setAutoDefault(false);
         QObject::connect(box, &QDialogButtonBox::helpRequested, &dialog,
-                         [&desktop, context] { ShowHelp(desktop, context); });
+                         [&desktop, &boxes, context] { ShowHelp(desktop, boxes, context); });
     }
     SetHelpContext(&dialog, context);
-    InstallHelpKey(&dialog, desktop);
+    InstallHelpKey(&dialog, desktop, boxes);
 }
 
 }  // namespace platform

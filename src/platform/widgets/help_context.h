@@ -8,15 +8,17 @@ class QWidget;
 namespace platform {
 
 class Desktop;
+class MessageResponder;
 
 void SetHelpContext(QWidget* widget, int context);
 // The context of widget or of its nearest parent with one (a tab bar counts as its
 // current page); 0 when none has one.
 int HelpContextOf(const QWidget* widget);
-// F1 anywhere in window opens HelpContextOf(the focused widget, else window) on desktop,
-// which outlives the window.
-void InstallHelpKey(QWidget* window, Desktop& desktop);
-// Adds a Help button to the dialog's button box and F1, both opening context on desktop.
-void AddHelpButton(QDialog& dialog, Desktop& desktop, int context);
+// F1 anywhere in window opens HelpContextOf(the focused widget, else window) on desktop, its
+// boxes told through boxes; both outlive the window.
+void InstallHelpKey(QWidget* window, Desktop& desktop, MessageResponder& boxes);
+// Adds a Help button to the dialog's button box and F1, both opening context on desktop (its
+// boxes through boxes).
+void AddHelpButton(QDialog& dialog, Desktop& desktop, MessageResponder& boxes, int context);
 
 }  // namespace platform

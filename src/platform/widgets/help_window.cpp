@@ -239,8 +239,8 @@ void HelpWindow::Find(bool backward) {
 
 void HelpWindow::OpenInBrowser() {
     if (!OpenManualInBrowser(desktop_, browser_->source()))
-        MessageDlg(QStringLiteral("The web browser could not be started."), MsgKind::Information,
-                   MsgButtons::Ok);
+        MessageDlg(boxes_, QStringLiteral("The web browser could not be started."),
+                   MsgKind::Information, MsgButtons::Ok);
 }
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "platform/widgets/qt_message_responder.h"
+
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
@@ -51,6 +53,9 @@ private:
     void OpenInBrowser();
 
     Desktop& desktop_;
+    // The window is only there with a display: what it cannot do is told in the desktop's
+    // own box.
+    QtMessageResponder boxes_{desktop_};
     QTextBrowser* browser_;
     QToolButton* backButton_;
     QToolButton* forwardButton_;

@@ -42,8 +42,8 @@ void MakeSetupDialog(QPrintDialog& dialog) {
             ok->setText(QStringLiteral("OK"));
 }
 
-DialogAnswer<QPageLayout::Orientation> PrinterSetupDialog::Show(QWidget* parent,
-                                                                Desktop& desktop) const {
+DialogAnswer<QPageLayout::Orientation> PrinterSetupDialog::Show(QWidget* parent, Desktop& desktop,
+                                                                MessageResponder& boxes) const {
     if (!Printer) return {};
     // Qt's dialog proposes a file named after the job: the title would make a path of it.
     const QString jobName = Printer->docName();
@@ -52,7 +52,7 @@ DialogAnswer<QPageLayout::Orientation> PrinterSetupDialog::Show(QWidget* parent,
     MakeSetupDialog(dialog);
     // Qt's dialog on this system sets some of its parts again as it is shown.
     QTimer::singleShot(0, &dialog, [&dialog] { MakeSetupDialog(dialog); });
-    if (HelpContext != 0) AddHelpButton(dialog, desktop, HelpContext);
+    if (HelpContext != 0) AddHelpButton(dialog, desktop, boxes, HelpContext);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     Printer->setDocName(jobName);
     if (!confirmed) return {};

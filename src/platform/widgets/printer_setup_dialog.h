@@ -18,7 +18,8 @@ public:
     // The report's title: printing to a file proposes a file named after it.
     QString FileTitle;
 
-    DialogAnswer<QPageLayout::Orientation> Show(QWidget* parent, Desktop& desktop) const;
+    DialogAnswer<QPageLayout::Orientation> Show(QWidget* parent, Desktop& desktop,
+                                                MessageResponder& boxes) const;
     void Accept(QPageLayout::Orientation orientation);
 };
 

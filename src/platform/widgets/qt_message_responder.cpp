@@ -49,14 +49,14 @@ MsgAnswer QtMessageResponder::Answer(const MessageBoxCall& call) {
     }
     QShortcut f1(QKeySequence::HelpContents, &box);
     QObject::connect(&f1, &QShortcut::activated, [this, &call] {
-        if (call.HelpContext != 0) ShowHelp(desktop_, call.HelpContext);
+        if (call.HelpContext != 0) ShowHelp(desktop_, *this, call.HelpContext);
     });
     // Help shows the help over the box, which stays open: the button is cut off from the
     // box's own handler, which would close it.
     if (help) {
         QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
         QObject::connect(help, &QAbstractButton::clicked,
-                         [this, &call] { ShowHelp(desktop_, call.HelpContext); });
+                         [this, &call] { ShowHelp(desktop_, *this, call.HelpContext); });
     }
     box.exec();
     if (call.Buttons == MsgButtons::YesNo)

@@ -10,6 +10,7 @@
 namespace platform {
 
 class Desktop;
+class MessageResponder;
 
 template <class Value>
 struct DialogAnswer {
@@ -26,8 +27,8 @@ inline bool CanShowDialogs() {
 // platform each is cancelled unseen.
 class ShownDialogs final : public Dialogs {
 public:
-    // desktop outlives the dialogs.
-    explicit ShownDialogs(Desktop& desktop) : desktop_(desktop) {}
+    // desktop and boxes (where the help tells what it could not do) outlive the dialogs.
+    ShownDialogs(Desktop& desktop, MessageResponder& boxes) : desktop_(desktop), boxes_(boxes) {}
 
     bool Answer(ColorDialog& dialog, QWidget* parent) override;
     bool Answer(FontDialog& dialog, QWidget* parent) override;
@@ -39,12 +40,13 @@ private:
     template <class Dialog>
     bool Show(Dialog& dialog, QWidget* parent) {
         if (!CanShowDialogs()) return false;
-        const auto answer = dialog.Show(parent, desktop_);
+        const auto answer = dialog.Show(parent, desktop_, boxes_);
         if (answer.Confirmed) dialog.Accept(answer.Result);
         return answer.Confirmed;
     }
 
     Desktop& desktop_;
+    MessageResponder& boxes_;
 };
 
 }  // namespace platform

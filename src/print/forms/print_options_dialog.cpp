@@ -68,7 +68,7 @@ void PrintOptionsDialog::BuildControls() {
     setWindowTitle(QStringLiteral("Printer Options"));
     setFont(platform::SystemFont(QStringLiteral("System"), 13));
     platform::SetHelpContext(this, platform::help::kPrintOptions);
-    platform::InstallHelpKey(this, services_.Desktop);
+    platform::InstallHelpKey(this, services_.Desktop, services_.Messages);
     printerSetupDialog_.HelpContext = platform::help::kPrintOptions;
 
     titleLabel_ = new QLabel(QStringLiteral("Title"), this);
@@ -249,7 +249,8 @@ void PrintOptionsDialog::PrintButtonClick() {
     PageRange range;
     const QString refusal = CheckPageRange(pageStartEdit_->text(), pageEndEdit_->text(), range);
     if (!refusal.isEmpty()) {
-        platform::MessageDlg(refusal, platform::MsgKind::Warning, platform::MsgButtons::Ok);
+        platform::MessageDlg(services_.Messages, refusal, platform::MsgKind::Warning,
+                             platform::MsgButtons::Ok);
         return;
     }
     accept();

@@ -32,15 +32,16 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 }  // namespace
 
 SetupDialog::SetupDialog(QWidget* owner, bool iconCreated, DdeClientConv& conversation,
-                         platform::Desktop& desktop)
+                         platform::Desktop& desktop, platform::MessageResponder& boxes)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       iconCreated_(iconCreated),
-      conversation_(conversation) {
+      conversation_(conversation),
+      boxes_(boxes) {
     setWindowTitle(QStringLiteral("Setup Options"));
     setFont(platform::SystemFont(QStringLiteral("System"), 13));
     platform::SetHelpContext(this, platform::help::kSetup);
-    platform::InstallHelpKey(this, desktop);
+    platform::InstallHelpKey(this, desktop, boxes_);
 
     int top = kMargin;
     iconsButton_ = MakeButton(this, "iconsButton", QStringLiteral("Create &Menu Entry"),
@@ -72,17 +73,18 @@ SetupOutcome SetupDialog::ShowSetup() {
 
 void SetupDialog::IconsButtonClick() {
     const auto answer =
-        platform::MessageDlg(QStringLiteral("If you have previously created or amended the "
+        platform::MessageDlg(boxes_,
+                             QStringLiteral("If you have previously created or amended the "
                                             "Quillmere menu entry, this may overwrite any "
                                             "options set. Do you want to continue?"),
                              platform::MsgKind::Confirmation, platform::MsgButtons::YesNo);
     if (answer != platform::MsgAnswer::Yes) return;
-    CreateProgmanIcon(conversation_, iconCreated_);
+    CreateProgmanIcon(boxes_, conversation_, iconCreated_);
     iconsButton_->setEnabled(false);
 }
 
 void SetupDialog::AutoLinkButtonClick() {
-    ShowAutoLinkMessage(kWindowsMinorVersion);
+    ShowAutoLinkMessage(boxes_, kWindowsMinorVersion);
 }
 
 void SetupDialog::CloseButtonClick() {

@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace platform {
 class Desktop;
+class MessageResponder;
 }  // namespace platform
 
 namespace setup {
@@ -24,9 +25,9 @@ class SetupDialog : public QDialog {
 public:
     // iconCreated: whether the icon has been created in this run already;
     // conversation: the main window's link to the program manager; desktop: where F1 opens
-    // the help (it outlives the dialog).
+    // the help; boxes: where the dialog asks and tells (both outlive the dialog).
     SetupDialog(QWidget* owner, bool iconCreated, DdeClientConv& conversation,
-                platform::Desktop& desktop);
+                platform::Desktop& desktop, platform::MessageResponder& boxes);
 
     // Shows the dialog modally, the icon button disabled once the icon exists.
     SetupOutcome ShowSetup();
@@ -41,6 +42,7 @@ private:
     QPushButton* closeButton_;
     bool iconCreated_;
     DdeClientConv& conversation_;
+    platform::MessageResponder& boxes_;
 };
 
 }  // namespace setup

@@ -49,8 +49,8 @@ QPushButton* Button(QWidget* parent, const char* text, const char* name) {
 }  // namespace
 
 FileFactsDialog::FileFactsDialog(QWidget* owner, const FactsTable& table, FactsList list,
-                                 platform::Desktop& desktop)
-    : QDialog(owner), table_(table), desktop_(desktop) {
+                                 platform::Desktop& desktop, platform::MessageResponder& boxes)
+    : QDialog(owner), table_(table), desktop_(desktop), boxes_(boxes) {
     setObjectName(list == FactsList::LargestFiles ? QStringLiteral("largestFilesDialog")
                                                   : QStringLiteral("ownersDialog"));
     setWindowTitle(TitleOf(list));
@@ -129,7 +129,7 @@ void FileFactsDialog::OpenCurrentInFileManager() {
     if (path.isEmpty()) return;
     const QUrl folder = platform::LocalFileUrl(platform::NameBytes(QFileInfo(path).absolutePath()));
     if (!desktop_.Open(folder))
-        platform::MessageDlg(QStringLiteral("The file manager could not be started."),
+        platform::MessageDlg(boxes_, QStringLiteral("The file manager could not be started."),
                              platform::MsgKind::Information, platform::MsgButtons::Ok);
 }
 

@@ -14,6 +14,7 @@ class QTableWidget;
 
 namespace platform {
 class Desktop;
+class MessageResponder;
 }  // namespace platform
 
 namespace view {
@@ -21,9 +22,10 @@ namespace view {
 class FileFactsDialog : public QDialog {
     Q_OBJECT
 public:
-    // desktop: the opener of the file manager; it outlives the dialog.
+    // desktop: the opener of the file manager; boxes: where the dialog tells what it could
+    // not do (both outlive the dialog).
     FileFactsDialog(QWidget* owner, const FactsTable& table, FactsList list,
-                    platform::Desktop& desktop);
+                    platform::Desktop& desktop, platform::MessageResponder& boxes);
 
     // The file of the current row to the clipboard; its folder in the file manager.
     void CopyCurrentPath();
@@ -36,6 +38,7 @@ private:
 
     const FactsTable table_;
     platform::Desktop& desktop_;
+    platform::MessageResponder& boxes_;
     QLabel* noteLabel_;
     QTableWidget* factsTable_;
     QPushButton* copyPathButton_;

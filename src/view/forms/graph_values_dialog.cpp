@@ -61,7 +61,7 @@ GraphValuesDialog::GraphValuesDialog(QWidget* owner, const platform::Services& s
     setFont(platform::SystemFont(QStringLiteral("System"), 13));
     setFixedSize(kClientWidth, kClientHeight);
     platform::SetHelpContext(this, platform::help::kGraphValues);
-    platform::InstallHelpKey(this, services_.Desktop);
+    platform::InstallHelpKey(this, services_.Desktop, services_.Messages);
 
     titleLabel_ = new QLabel(QStringLiteral("Graph Values"), this);
     titleLabel_->setFont(platform::SystemFont(QStringLiteral("Arial"), 19, true));
@@ -133,7 +133,8 @@ void GraphValuesDialog::OKButtonClick() {
             message = QStringLiteral("Minimum Value must not be higher than Maximum Value");
             break;
     }
-    platform::MessageDlg(message, platform::MsgKind::Warning, platform::MsgButtons::Ok);
+    platform::MessageDlg(services_.Messages, message, platform::MsgKind::Warning,
+                         platform::MsgButtons::Ok);
 }
 
 void GraphValuesDialog::CancelButtonClick() {

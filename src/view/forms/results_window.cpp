@@ -65,7 +65,7 @@ void ResultsWindow::BuildControls() {
     resize(561, 273);
     setMouseTracking(true);
     platform::SetHelpContext(this, platform::help::kResultsWindow);
-    platform::InstallHelpKey(this, services_.Desktop);
+    platform::InstallHelpKey(this, services_.Desktop, services_.Messages);
 
     scrollBar_ = new QScrollBar(Qt::Vertical, this);
     scrollBar_->setGeometry(544, 0, kScrollBarWidth, 225);

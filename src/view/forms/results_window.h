@@ -47,6 +47,8 @@ public:
     // The list's layout, display units, graph range and colours; the printed report
     // draws with a copy of it.
     const ListLayout& Layout() const { return layout_; }
+    // What the window was handed, for the work it starts (a print).
+    const platform::Services& Services() const { return services_; }
     // The date line of the bottom panel, as it shows it.
     QString DateLine() const;
     // Batch runs: the window closes after its first paint.

@@ -166,7 +166,7 @@ void ResultsWindow::OpenFactsList(FactsList list) {
     if (!owner_) return;
     CancelColumnDrag();
     FileFactsDialog dialog(this, MakeFactsTable(layout_.Result(), list, layout_.Units()), list,
-                           services_.Desktop);
+                           services_.Desktop, services_.Messages);
     dialog.exec();
 }
 
@@ -183,7 +183,8 @@ void ResultsWindow::OpenCurrentRowInFileManager() {
     const std::string path = DirectoryPath(layout_.Result(), CurrentDirectory());
     const QUrl url = platform::LocalFileUrl(path);
     if (!services_.Desktop.Open(url))
-        platform::MessageDlg(QStringLiteral("The file manager could not be started."),
+        platform::MessageDlg(services_.Messages,
+                             QStringLiteral("The file manager could not be started."),
                              platform::MsgKind::Information, platform::MsgButtons::Ok);
 }
 
