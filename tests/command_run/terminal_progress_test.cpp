@@ -125,17 +125,26 @@ TEST_F(TerminalProgressTest, AReadShowsTheBytesReadAndItsFileAnExportWalkItsCoun
     EXPECT_EQ(written_[2], "\r3 dirs, 10 files, 2.0K  /srv/x/");
 }
 
-TEST_F(TerminalProgressTest, AMessageErasesTheLineFirst) {
-    TerminalProgress progress(Terminal(), boxes_);
-    Reach(progress, 1, 600ms);
-    ASSERT_EQ(written_.size(), 1u);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(platform::MessageDlg(boxes_, "Walk ended", platform::MsgKind::Information,
-                                   platform::MsgButtons::Ok),
-              platform::MsgAnswer::Ok);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Information: Walk ended\n");
-    ASSERT_EQ(written_.size(), 2u);
-    EXPECT_EQ(written_[1], Erased(written_[0].size() - 1));
+TEST_F(TerminalProgressTest, AMessageErasesTheLineFirstWhileTheProgressLives) {
+    const auto tell = [this] {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(platform::MessageDlg(boxes_, "Walk ended", platform::MsgKind::Information,
+                                       platform::MsgButtons::Ok),
+                  platform::MsgAnswer::Ok);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Information: Walk ended\n");
+    };
+    {
+        TerminalProgress progress(Terminal(), boxes_);
+        Reach(progress, 1, 600ms);
+        ASSERT_EQ(written_.size(), 1u);
+        tell();
+        ASSERT_EQ(written_.size(), 2u);
+        EXPECT_EQ(written_[1], Erased(written_[0].size() - 1));
+    }
+    // Gone, the progress leaves the terminal to the boxes alone.
+    const std::size_t before = written_.size();
+    tell();
+    EXPECT_EQ(written_.size(), before);
 }
 
 }  // namespace
