@@ -8,7 +8,6 @@
 
 #include "platform/fs_probe.h"
 #include "platform/name_text.h"
-#include "platform/shown_bytes.h"
 
 namespace app {
 
@@ -109,9 +108,8 @@ QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             // Escaped as the results list shows names, so that none reads as another.
-            return QString::fromStdString(platform::EscapedText(
-                platform::NameBytes(ancestor ? ancestors_[static_cast<qsizetype>(row)]
-                                             : Subdirectory(row - ancestors_.size()))));
+            return platform::ShownName(ancestor ? ancestors_[static_cast<qsizetype>(row)]
+                                                : Subdirectory(row - ancestors_.size()));
         case Qt::DecorationRole:
             return ancestor ? open_ : closed_;
         case kLevelRole:

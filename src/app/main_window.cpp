@@ -19,6 +19,7 @@
 #include "platform/drives.h"
 #include "platform/help.h"
 #include "platform/message_box.h"
+#include "platform/name_text.h"
 #include "platform/widgets/color_edit.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/plain_tool_tip.h"
@@ -225,9 +226,11 @@ void MainWindow::DirectoryListBox1Change() {
 
 void MainWindow::ShowDirectoryLabel() {
     const QString directory = directoryList_->Directory();
-    directoryLabel_->setText(directoryLabel_->fontMetrics().elidedText(directory, Qt::ElideMiddle,
+    // Escaped as the directory list below shows names.
+    const QString shown = platform::ShownName(directory);
+    directoryLabel_->setText(directoryLabel_->fontMetrics().elidedText(shown, Qt::ElideMiddle,
                                                                        directoryLabel_->width()));
-    platform::SetPlainToolTip(*directoryLabel_, directory);
+    platform::SetPlainToolTip(*directoryLabel_, shown);
     // A screen reader reads the whole path, not the part that fits.
     directoryLabel_->setAccessibleName(directory);
 }

@@ -83,6 +83,10 @@ QString AbsolutePath(const QString& path) {
     return QDir::cleanPath(NameText(here) + QLatin1Char('/') + path);
 }
 
+QString ShownName(const QString& text) {
+    return QString::fromStdString(EscapedText(NameBytes(text)));
+}
+
 QStringList ArgumentTexts(int argc, const char* const* argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << NameText(argv[i]);

@@ -51,11 +51,23 @@ QString ShownText(const QString& text, Qt::TextFormat format = Qt::AutoText) {
 // A directory or a pattern whose name looks like HTML is shown by its name, in the
 // directory label that says what Start walks, the exclude label, their tooltips and the
 // progress dialog's caption: "<b>x" is not shown as a bold "x", "a&amp;b" not as "a&b".
+// The directory label shows the path escaped, as the directory list below it shows names.
 TEST_F(MainWindowTest, LabelsShowNamesThatLookLikeHtmlAsTheyAre) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const QString& name : {QStringLiteral("<b>x<br>y"), QStringLiteral("&lt;i&gt; &amp; <p"),
-                                QStringLiteral("<img src=q>"), QStringLiteral("a&b")}) {
+    const struct {
+        QString name;
+        QString shown;  // as the directory list shows it too
+    } cases[] = {
+        {"<b>x<br>y", "<b>x<br>y"},
+        {"&lt;i&gt; &amp; <p", "&lt;i&gt; &amp; <p"},
+        {"<img src=q>", "<img src=q>"},
+        {"a&b", "a&b"},
+        {QString::fromUtf8("rtl\u202e"
+                           "evil\n"),
+         "rtl\\u202eevil\\x0a"},
+    };
+    for (const auto& [name, shown] : cases) {
         SCOPED_TRACE(name.toStdString());
         const QString path = dir.filePath(name);
         ASSERT_TRUE(QDir().mkpath(path));
@@ -63,8 +75,9 @@ TEST_F(MainWindowTest, LabelsShowNamesThatLookLikeHtmlAsTheyAre) {
         QLabel* label = Label("directoryLabel");
         EXPECT_EQ(ShownText(label->text(), label->textFormat()).toStdString(),
                   label->text().toStdString());
-        EXPECT_EQ(ShownText(label->toolTip()).toStdString(), path.toStdString());
-        EXPECT_EQ(label->accessibleDescription(), path);  // read out as it is, too
+        EXPECT_FALSE(label->text().contains(QChar(0x202e)) || label->text().contains('\n'));
+        EXPECT_EQ(ShownText(label->toolTip()).toStdString(), dir.filePath(shown).toStdString());
+        EXPECT_EQ(label->accessibleName(), path);  // read out as it is
         RunCommandLine({"--exclude=" + name});
         label = Label("excludeLabel");
         EXPECT_EQ(ShownText(label->text(), label->textFormat()).toStdString(),
