@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/message_pump.h"
+#include "platform/shown_bytes.h"
 #include "platform/widgets/glyph_icon.h"
 #include "platform/widgets/system_font.h"
 #include "platform/widgets/window_place.h"
@@ -41,8 +42,8 @@ void ProgressLabel::RepaintNow() {
 void ProgressLabel::Show() {
     posted_ = false;
     if (directory_) caption_ = directory_->Text();
-    const QString caption =
-        QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size()));
+    // Escaped as the results list shows names, so that no path reads as another.
+    const QString caption = QString::fromStdString(platform::EscapedText(caption_));
     label_->setText(label_->fontMetrics().elidedText(caption, Qt::ElideMiddle, label_->width()));
 }
 

@@ -406,6 +406,19 @@ TEST(ProgressCaption, LongPathsLoseTheirMiddleAndKeepTheLabelWidth) {
     EXPECT_EQ(label.text(), "Sorting");  // what fits is left whole
 }
 
+// A caption's path is shown escaped, as the results list shows names.
+TEST(ProgressCaption, PathsAreShownSoThatNoneReadsAsAnother) {
+    QLabel label;
+    label.resize(500, 20);
+    const bool cancel = false;
+    app::ProgressLabel caption(&label, cancel);
+    caption.SetCaption(
+        "Totalling /srv/rtl\u202e"
+        "evil/new\nline/caf\xe9/");
+    caption.RepaintNow();
+    EXPECT_EQ(label.text().toStdString(), "Totalling /srv/rtl\\u202eevil/new\\x0aline/caf\\xe9/");
+}
+
 // Walks as the walk of this process does, and notes how many scan threads each was asked for.
 class ThreadsAsked : public tally::TreeScanner {
 public:
