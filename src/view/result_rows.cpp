@@ -47,9 +47,25 @@ std::array<std::string, 4> RowFigures(const DisplayUnits& units, const tally::TD
             FormatSize(units, r.OwnSize, true), FormatSize(units, r.TotalSize, true)};
 }
 
+namespace {
+
+// A path as one cell of pasted text: in double quotes, its own doubled, when it holds a
+// separator of cells or rows or a quote.
+std::string CellText(const std::string& path) {
+    if (path.find_first_of("\t\n\r\"") == std::string::npos) return path;
+    std::string cell(1, '"');
+    for (const char c : path) {
+        if (c == '"') cell += '"';
+        cell += c;
+    }
+    return cell + '"';
+}
+
+}  // namespace
+
 std::string RowCopyText(const tally::DirectoryResult& r, const DisplayUnits& units,
                         std::int32_t index) {
-    std::string text = DirectoryPath(r, index);
+    std::string text = CellText(DirectoryPath(r, index));
     for (const std::string& figure : RowFigures(units, r.Record(index))) text += '\t' + figure;
     return text;
 }

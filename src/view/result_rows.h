@@ -46,7 +46,8 @@ std::string MarkedName(std::string_view name, const tally::TDirRecord& r);
 std::array<std::string, 4> RowFigures(const DisplayUnits& units, const tally::TDirRecord& r);
 
 // What Copy puts on the clipboard for record index of r: the path, then the four figures,
-// separated by tabs, so that a spreadsheet takes them as cells.
+// separated by tabs, so that a spreadsheet takes them as cells (a path that holds a tab,
+// a line end or a double quote in double quotes, its own doubled).
 std::string RowCopyText(const tally::DirectoryResult& r, const DisplayUnits& units,
                         std::int32_t index);
 

@@ -47,6 +47,26 @@ TEST(ResultRows, DisplayOrderNamesPathsAndCopyText) {
     EXPECT_EQ(rows.Path(2), "/data/big/deep dir/");
 }
 
+// Copy's path is one cell when pasted into a spreadsheet: a path that holds a tab, a line
+// end or a double quote is put in double quotes, its own doubled, as spreadsheets read them.
+TEST(ResultRows, CopyTextKeepsAPathInOneCell) {
+    const view::DisplayUnits bytes = view::UnitsFromGroups(0, 0, {".", ","});
+    const struct {
+        const char* name;
+        const char* copied;
+    } cases[] = {
+        {"plain name", "/d/plain name/\t1\t1\t10\t10"},   {"a\tb", "\"/d/a\tb/\"\t1\t1\t10\t10"},
+        {"new\nline", "\"/d/new\nline/\"\t1\t1\t10\t10"}, {"cr\r", "\"/d/cr\r/\"\t1\t1\t10\t10"},
+        {"q\"uote", "\"/d/q\"\"uote/\"\t1\t1\t10\t10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tally::DirectoryResult result;
+        view_test::BuildResult(result, Dir{"", 0, 0, {Dir{c.name, 1, 10, {}}}}, "/d/");
+        EXPECT_EQ(view::RowCopyText(result, bytes, 1), c.copied);
+    }
+}
+
 // A sort that reorders the siblings of different parents: each row's path is its own, as
 // the list draws the rows, after each sort and a filter change.
 TEST(ResultRows, PathsAfterSortsReorderSiblingsOfDifferentParents) {
