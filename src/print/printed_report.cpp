@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/screen_cursor.h"
 #include "platform/services.h"
+#include "platform/shown_bytes.h"
 #include "print/facts_page.h"
 #include "tally/roll_up.h"
 #include "tally/row_walk.h"
@@ -141,8 +142,8 @@ PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer, platform::
 }  // namespace
 
 QString PresetTitle(const std::string& resultPath) {
-    QString title = QStringLiteral("Quillmere - ") +
-                    QString::fromUtf8(resultPath.data(), qsizetype(resultPath.size()));
+    QString title =
+        QStringLiteral("Quillmere - ") + QString::fromStdString(platform::EscapedText(resultPath));
     if (resultPath != "/" && title.endsWith(QLatin1Char('/'))) title.chop(1);
     return title;
 }

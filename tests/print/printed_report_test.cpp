@@ -318,6 +318,11 @@ TEST(PresetTitle, DropsTheClosingSlashButKeepsTheRoot) {
     EXPECT_EQ(print::PresetTitle("/"), QStringLiteral("Quillmere - /"));
     EXPECT_EQ(print::PresetTitle("/media/\xc3\xa9t\xc3\xa9/"),
               QStringLiteral("Quillmere - /media/\u00e9t\u00e9"));
+    // Escaped as the list's first row shows the path, so that it reads as no other.
+    EXPECT_EQ(print::PresetTitle("/srv/rtl\u202e"
+                                 "evil/caf\xe9/")
+                  .toStdString(),
+              "Quillmere - /srv/rtl\\u202eevil/caf\\xe9");
 }
 
 }  // namespace
