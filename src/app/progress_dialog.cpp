@@ -43,7 +43,7 @@ void ProgressLabel::Show() {
     posted_ = false;
     if (directory_) caption_ = directory_->Text();
     // Escaped as the results list shows names, so that no path reads as another.
-    const QString caption = QString::fromStdString(platform::EscapedText(caption_));
+    const QString caption = QString::fromStdString(platform::EscapedName(caption_));
     label_->setText(label_->fontMetrics().elidedText(caption, Qt::ElideMiddle, label_->width()));
 }
 

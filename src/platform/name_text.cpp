@@ -84,7 +84,7 @@ QString AbsolutePath(const QString& path) {
 }
 
 QString ShownName(const QString& text) {
-    return QString::fromStdString(EscapedText(NameBytes(text)));
+    return QString::fromStdString(EscapedName(NameBytes(text)));
 }
 
 QStringList ArgumentTexts(int argc, const char* const* argv) {

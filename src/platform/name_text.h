@@ -27,7 +27,7 @@ QUrl LocalFileUrl(std::string_view bytes);
 // path made absolute against the working directory and cleaned as QDir::cleanPath cleans;
 // the working directory is read as bytes, so that none of its bytes is lost either.
 QString AbsolutePath(const QString& path);
-// A name or path held by NameText as the windows show it: its bytes escaped as EscapedText
+// A name or path held by NameText as the windows show it: its bytes escaped as EscapedName
 // escapes them, so that none reads as another.
 QString ShownName(const QString& text);
 // The arguments after the program's name, each by NameText.

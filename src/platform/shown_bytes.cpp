@@ -1,5 +1,6 @@
 #include "platform/shown_bytes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -84,6 +85,16 @@ void AppendEscapedText(std::string_view bytes, std::string& out) {
 std::string EscapedText(std::string_view bytes) {
     std::string out;
     AppendEscaped(bytes, false, out);
+    return out;
+}
+
+std::string EscapedName(std::string_view bytes) {
+    const std::size_t first = std::min(bytes.find_first_not_of(' '), bytes.size());
+    const std::size_t end = bytes.find_last_not_of(' ') + 1;  // 0 when all are blanks
+    std::string out;
+    for (std::size_t i = 0; i < first; ++i) out += "\\x20";
+    if (end > first) AppendEscaped(bytes.substr(first, end - first), false, out);
+    for (std::size_t i = std::max(end, first); i < bytes.size(); ++i) out += "\\x20";
     return out;
 }
 

@@ -20,6 +20,9 @@ std::size_t Utf8SequenceLength(std::string_view s);
 void AppendEscapedText(std::string_view bytes, std::string& out);
 // The same, as a new text.
 std::string EscapedText(std::string_view bytes);
+// A name (or a path ending in one) as the windows show it alone: escaped as EscapedText
+// escapes it, and the blanks at its start and at its end as \x20, which would not be seen.
+std::string EscapedName(std::string_view bytes);
 // A message of one line for a terminal: escaped as AppendEscapedText escapes, but for "\",
 // which stays (the names in a message are escaped already).
 std::string EscapedMessage(std::string_view text);

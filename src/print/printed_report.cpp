@@ -143,7 +143,7 @@ PagesDone PrintPages(view::ListLayout& l, platform::Printer& printer, platform::
 
 QString PresetTitle(const std::string& resultPath) {
     QString title =
-        QStringLiteral("Quillmere - ") + QString::fromStdString(platform::EscapedText(resultPath));
+        QStringLiteral("Quillmere - ") + QString::fromStdString(platform::EscapedName(resultPath));
     if (resultPath != "/" && title.endsWith(QLatin1Char('/'))) title.chop(1);
     return title;
 }

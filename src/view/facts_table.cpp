@@ -29,7 +29,7 @@ void LargestFiles(const tally::DirectoryResult& r, const DisplayUnits& units, Fa
         for (const results_file::LargeFileChange& c : changes.Largest) {
             t.Paths.push_back(start + c.Path);
             t.Rows.push_back({SideText(units, c.Earlier), SideText(units, c.Later),
-                              platform::EscapedText(t.Paths.back())});
+                              platform::EscapedName(t.Paths.back())});
         }
         return;
     }
@@ -37,7 +37,7 @@ void LargestFiles(const tally::DirectoryResult& r, const DisplayUnits& units, Fa
     t.Heads = {"Size", "File"};
     for (const tally::LargeFile& f : r.Header().Facts.Largest) {
         t.Paths.push_back(start + f.Path);
-        t.Rows.push_back({SizeText(units, f.Bytes), platform::EscapedText(t.Paths.back())});
+        t.Rows.push_back({SizeText(units, f.Bytes), platform::EscapedName(t.Paths.back())});
     }
 }
 

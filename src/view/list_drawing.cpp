@@ -92,7 +92,7 @@ void ListLayout::DrawRow(platform::Canvas& canvas, RowPass& pass,
     canvas.ExtTextOut(
         x0, textTop, platform::ETO_CLIPPED | platform::ETO_OPAQUE,
         {x0, textTop, geometry_.Col[1], rowBottom},
-        MarkedName(platform::EscapedText(firstRow ? std::string_view(result_.Header().ResultPath)
+        MarkedName(platform::EscapedName(firstRow ? std::string_view(result_.Header().ResultPath)
                                                   : r.Name.View()),
                    r));
     DrawFigures(canvas, r, rowTop, rowBottom, freeSpace);

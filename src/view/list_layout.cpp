@@ -76,7 +76,7 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
     };
     SetFontWeight(canvas, true);
     col[1] = TextWidth(canvas, "Free Space");
-    widen(1, platform::EscapedText(result_.Header().ResultPath));
+    widen(1, platform::EscapedName(result_.Header().ResultPath));
     SetFontWeight(canvas, false);
     widen(1, "Name");
     col[2] = TextWidth(canvas, "Files");
@@ -98,7 +98,7 @@ void ListLayout::MeasureColumns(platform::Canvas& canvas, std::int32_t gap,
         if (!all && r.Listed == 0) continue;
         const std::string_view mark = MarkSuffix(r);
         const int marked = mark.empty() ? 0 : TextWidth(canvas, mark);
-        col[1] = std::max(col[1], TextWidth(canvas, platform::EscapedText(r.Name.View())) + marked +
+        col[1] = std::max(col[1], TextWidth(canvas, platform::EscapedName(r.Name.View())) + marked +
                                       (r.Level - 1) * 2 * gap);
         range.Add(r);
     }

@@ -108,6 +108,7 @@ TEST_F(DirectoryListTest, NamesAreShownSoThatNoneReadsAsAnother) {
         {"new\nline", "new\\x0aline"},
         {"caf\xe9", "caf\\xe9"},
         {"plain caf\xc3\xa9", "plain caf\xc3\xa9"},
+        {" lead", "\\x20lead"},
     };
     for (const auto& c : cases) ASSERT_EQ(::mkdir((odd + "/" + c.name).c_str(), 0755), 0);
     app::DirectoryList list(messages_);

@@ -67,6 +67,22 @@ TEST(NameText, AFileUrlNamesThePathFromTheRoot) {
 
 namespace {
 
+// A name the windows show alone: escaped as a path is, and blanks at either end, which are
+// not seen there, as \x20, so that "trail " does not read as "trail".
+TEST(ShownBytes, ANameShownAloneShowsTheBlanksAtItsEnds) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"trail ", "trail\\x20"},
+        {" lead", "\\x20lead"},
+        {"  both  ", "\\x20\\x20both\\x20\\x20"},
+        {" ", "\\x20"},
+        {"in side", "in side"},
+        {"/srv/file ", "/srv/file\\x20"},
+        {"new\nline ", "new\\x0aline\\x20"},
+        {"", ""},
+    };
+    for (const auto& [name, shown] : cases) EXPECT_EQ(platform::EscapedName(name), shown) << name;
+}
+
 // A message for a terminal: what would act on it escaped, the escapes of its names kept.
 TEST(ShownBytes, AMessageIsEscapedButForItsBackslashes) {
     EXPECT_EQ(platform::EscapedMessage("Cannot find \"a\\x00b\" \x1b[2J\xc2\x9b\xe2\x80\xae\xff."),

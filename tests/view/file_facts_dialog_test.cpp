@@ -91,15 +91,18 @@ TEST_F(FileFactsLists, PathsAreShownEscapedAndHandedOutAsTheyAre) {
                       "rtl\u202e"
                       "gpj.exe"},
                      {200, "new\nline"},
-                     {100, "caf\xe9"}};
+                     {100, "caf\xe9"},
+                     {50, "file "}};
     r_.SetFacts(facts);
     const view::FactsTable files = Table(FactsList::LargestFiles);
     EXPECT_EQ(files.Rows, (Cells{{"300", "/data/rtl\\u202egpj.exe"},
                                  {"200", "/data/new\\x0aline"},
-                                 {"100", "/data/caf\\xe9"}}));
-    EXPECT_EQ(files.Paths, (std::vector<std::string>{"/data/rtl\u202e"
-                                                     "gpj.exe",
-                                                     "/data/new\nline", "/data/caf\xe9"}));
+                                 {"100", "/data/caf\\xe9"},
+                                 {"50", "/data/file\\x20"}}));
+    EXPECT_EQ(files.Paths,
+              (std::vector<std::string>{"/data/rtl\u202e"
+                                        "gpj.exe",
+                                        "/data/new\nline", "/data/caf\xe9", "/data/file "}));
 }
 
 TEST_F(FileFactsLists, TheDialogIsATableWhoseFileRowsCopyAndOpenTheirPaths) {

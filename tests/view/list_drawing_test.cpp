@@ -134,6 +134,7 @@ TEST_F(ListDrawing, NamesAreDrawnSoThatNoneReadsAsAnother) {
         {"caf\xe9", "caf\\xe9"},
         {"back\\slash", "back\\x5cslash"},
         {"caf\xc3\xa9 plain", "caf\xc3\xa9 plain"},
+        {"trail ", "trail\\x20"},
     };
     std::vector<Dir> children;
     for (const auto& c : cases) children.push_back(Dir{c.name, 1, 10, {}});

@@ -208,14 +208,14 @@ void TreemapPane::keyPressEvent(QKeyEvent* event) {
 QString TreemapPane::CurrentName() const {
     if (!result_) return {};
     const tally::TDirRecord& rec = result_->Record(current_);
-    return FromUtf8(platform::EscapedText(
+    return FromUtf8(platform::EscapedName(
         rec.Parent < 0 ? std::string_view(result_->Header().ResultPath) : rec.Name.View()));
 }
 
 QString TreemapPane::CurrentDescription() const {
     if (!result_) return {};
     const tally::TDirRecord& rec = result_->Record(current_);
-    QString text = FromUtf8(platform::EscapedText(DirectoryPath(*result_, current_))) +
+    QString text = FromUtf8(platform::EscapedName(DirectoryPath(*result_, current_))) +
                    QStringLiteral(", ") + FromUtf8(FormatSize(units_, rec.TotalSize, true));
     if (rec.Parent >= 0) {
         const tally::TDirRecord& parent = result_->Record(rec.Parent);
@@ -223,13 +223,13 @@ QString TreemapPane::CurrentDescription() const {
         const double share =
             whole > 0 ? static_cast<double>(rec.TotalSize.Widen() / whole * 100) : 0.0;
         const std::string parentName =
-            platform::EscapedText(parent.Parent < 0 ? std::string_view(result_->Header().ResultPath)
+            platform::EscapedName(parent.Parent < 0 ? std::string_view(result_->Header().ResultPath)
                                                     : parent.Name.View());
         text += QStringLiteral(", %1% of ").arg(share, 0, 'f', 1) + FromUtf8(parentName);
     }
     if (map_.Root() != 0)
         text += QStringLiteral(", zoomed into ") +
-                FromUtf8(platform::EscapedText(DirectoryPath(*result_, map_.Root())));
+                FromUtf8(platform::EscapedName(DirectoryPath(*result_, map_.Root())));
     return text;
 }
 

@@ -56,7 +56,7 @@ std::string Growth(const std::string& size) {
 // The name of a directory as a label: the start path for the start directory.
 std::string NameOf(const tally::DirectoryResult& r, std::int32_t record) {
     const tally::TDirRecord& rec = r.Record(record);
-    return platform::EscapedText(rec.Parent < 0 ? std::string_view(r.Header().ResultPath)
+    return platform::EscapedName(rec.Parent < 0 ? std::string_view(r.Header().ResultPath)
                                                 : rec.Name.View());
 }
 
