@@ -56,12 +56,12 @@ std::string FileSystemTypeOf(int fd) {
 }
 
 // What is known of the file system of the open directory fd: tmpfs and ramfs read a
-// directory from memory, filling the buffer as far as entries go, and give directories no
-// blocks.
+// directory from memory, filling the buffer as far as entries go, give directories no
+// blocks and never wait.
 FileSystemTraits TraitsOf(int fd) {
     const std::string type = FileSystemTypeOf(fd);
     const bool inMemory = type == "tmpfs" || type == "ramfs";
-    return {.ShortReadEnds = inMemory, .DirectoriesTakeNoBlocks = inMemory};
+    return {.ShortReadEnds = inMemory, .DirectoriesTakeNoBlocks = inMemory, .NeverWaits = inMemory};
 }
 
 bool IsDotOrDotDot(const char* name) {

@@ -37,6 +37,9 @@ struct FileSystemTraits {
     bool ShortReadEnds = false;
     // A directory takes no blocks of its own (tmpfs and ramfs keep directories in memory).
     bool DirectoriesTakeNoBlocks = false;
+    // Every answer comes from memory: a thread never waits for the file system (tmpfs and
+    // ramfs), so more threads than processors cannot make the walk faster.
+    bool NeverWaits = false;
 };
 
 // One open directory at a time; the read buffer is kept for the next one.

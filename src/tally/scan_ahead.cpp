@@ -269,7 +269,8 @@ const DirectoryScan* ScanAhead::WaitOldest(const std::function<bool()>& poll) {
             return ScanOf(job);
         }
         const std::function<bool()> measured = [this, &poll] {
-            if (walkMeter_.Waited()) MoreWorkers(walkMeter_.WaitedTwice());
+            if (!search_.Traits().NeverWaits && walkMeter_.Waited())
+                MoreWorkers(walkMeter_.WaitedTwice());
             return poll();
         };
         ReadJob(job, search_, *walkReopened_, pools_.back(), measured);
@@ -550,8 +551,10 @@ void ScanAhead::Work(std::size_t worker, std::size_t creatorTable) {
     const bool batched =
         threadTable == worker && budget_.Take(static_cast<int>(platform::BatchedCloses::kMost));
     WaitMeter meter;
-    const std::function<bool()> stopPoll = [this, &meter] {
-        if (byWaiting_ && meter.Waited()) MoreWorkers(meter.WaitedTwice());
+    // Where the file system never waits, what the meter finds is the walk's own waiting.
+    const std::function<bool()> stopPoll = [this, &meter, &search] {
+        if (byWaiting_ && !search.Traits().NeverWaits && meter.Waited())
+            MoreWorkers(meter.WaitedTwice());
         return stopping_.load(std::memory_order_relaxed);
     };
     for (;;) {
