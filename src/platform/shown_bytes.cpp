@@ -22,10 +22,13 @@ std::uint32_t CodePoint(std::string_view s, std::size_t n) {
     return cp;
 }
 
-// The C1 controls, and the characters that reorder a line or break it where it does not end.
+// The C1 controls, the characters that reorder a line or break it where it does not end,
+// and those that are not seen (the soft hyphen, the zero-width space, the word joiner and
+// the invisible operators, the zero-width no-break space).
 bool ActsOnLine(std::uint32_t cp) {
-    return (cp >= 0x80 && cp <= 0x9F) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
-           (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+    return (cp >= 0x80 && cp <= 0x9F) || cp == 0x00AD || cp == 0x061C || cp == 0x200B ||
+           cp == 0x200E || cp == 0x200F || (cp >= 0x2028 && cp <= 0x202E) ||
+           (cp >= 0x2060 && cp <= 0x2064) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
 }
 
 }  // namespace

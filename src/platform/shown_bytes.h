@@ -14,9 +14,10 @@ std::size_t Utf8SequenceLength(std::string_view s);
 
 // Appends bytes for a terminal: control bytes, DEL, '\' and bytes that are not UTF-8 as
 // \xNN (two small hex digits); the C1 controls (U+0080 to U+009F, which a terminal obeys
-// as it does ESC sequences) and the characters that change the order or the breaking of a
-// line (the bidirectional marks, embeddings, overrides and isolates, U+2028 and U+2029) as
-// \uNNNN (four small hex digits); every other byte as it is.
+// as it does ESC sequences), the characters that change the order or the breaking of a
+// line (the bidirectional marks, embeddings, overrides and isolates, U+2028 and U+2029) and
+// those that are not seen (U+00AD, U+200B, U+2060 to U+2064, U+FEFF) as \uNNNN (four small
+// hex digits); every other byte as it is.
 void AppendEscapedText(std::string_view bytes, std::string& out);
 // The same, as a new text.
 std::string EscapedText(std::string_view bytes);

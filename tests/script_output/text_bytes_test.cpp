@@ -68,6 +68,12 @@ TEST(TextBytes, EachFormatEscapesWhatItMust) {
          "\"lri\xe2\x81\xa6 alm\xd8\x9c ls\xe2\x80\xa8\"",
          "\"lri\xe2\x81\xa6 alm\xd8\x9c ls\xe2\x80\xa8\"",
          "lri\xe2\x81\xa6 alm\xd8\x9c ls\xe2\x80\xa8", "lri\\u2066 alm\\u061c ls\\u2028"},
+        // Characters that are not seen: "zero<U+200B>width" would read as "zerowidth".
+        {"zw\xe2\x80\x8b wj\xe2\x81\xa0 bom\xef\xbb\xbf shy\xc2\xad", true,
+         "\"zw\xe2\x80\x8b wj\xe2\x81\xa0 bom\xef\xbb\xbf shy\xc2\xad\"",
+         "\"zw\xe2\x80\x8b wj\xe2\x81\xa0 bom\xef\xbb\xbf shy\xc2\xad\"",
+         "zw\xe2\x80\x8b wj\xe2\x81\xa0 bom\xef\xbb\xbf shy\xc2\xad",
+         "zw\\u200b wj\\u2060 bom\\ufeff shy\\u00ad"},
         // A spreadsheet starts a formula at these; "'" is escaped too, so that a reader
         // may always drop one leading "'".
         {"=HYPERLINK(\"x\")", true, R"j("=HYPERLINK(\"x\")")j", R"j("=HYPERLINK(\"x\")")j",
