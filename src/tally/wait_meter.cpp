@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "platform/thread_descriptors.h"
 
 namespace tally {
 
@@ -18,14 +21,14 @@ struct ThreadUse {
     long QueuedMicroseconds = 0;  // ready to run, waiting for a processor
 };
 
-// The time this thread has waited for a processor, from the scheduler's figures (the second
-// of /proc/thread-self/schedstat, in ns); 0 where they cannot be read.
-long QueuedMicroseconds() {
-    const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+// The time a thread has waited for a processor, from the scheduler's figures in its schedstat
+// (open at fd; the second figure, in ns); 0 where they cannot be read. Read again from the
+// start of the descriptor kept open: a lookup of the name in /proc each span would cost more
+// than the span's work and hold threads behind each other.
+long QueuedMicroseconds(int fd) {
     if (fd < 0) return 0;
     char text[96];
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
+    const auto n = static_cast<ssize_t>(::syscall(SYS_pread64, fd, text, sizeof text - 1, 0));
     if (n <= 0) return 0;
     text[n] = '\0';
     char* after = nullptr;
@@ -33,23 +36,31 @@ long QueuedMicroseconds() {
     return static_cast<long>(std::strtoull(after, nullptr, 10) / 1000);
 }
 
-ThreadUse ThisThreadUse() {
+ThreadUse ThisThreadUse(int schedstat) {
     rusage use{};
     getrusage(RUSAGE_THREAD, &use);
     return {(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000000L + use.ru_utime.tv_usec +
                 use.ru_stime.tv_usec,
-            use.ru_nvcsw, QueuedMicroseconds()};
+            use.ru_nvcsw, QueuedMicroseconds(schedstat)};
 }
 
 }  // namespace
 
-WaitMeter::WaitMeter() {
+// The raw calls: the same number may be open in the tables of several threads, which
+// ThreadSanitizer would take for one descriptor.
+WaitMeter::WaitMeter()
+    : schedstat_(static_cast<int>(
+          ::syscall(SYS_openat, AT_FDCWD, "/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))) {
     Restart();
+}
+
+WaitMeter::~WaitMeter() {
+    if (schedstat_ >= 0) platform::CloseDescriptor(schedstat_);
 }
 
 void WaitMeter::Restart() {
     begun_ = std::chrono::steady_clock::now();
-    const ThreadUse use = ThisThreadUse();
+    const ThreadUse use = ThisThreadUse(schedstat_);
     cpuMicroseconds_ = use.CpuMicroseconds;
     sleeps_ = use.Sleeps;
     queuedMicroseconds_ = use.QueuedMicroseconds;
@@ -62,7 +73,7 @@ bool WaitMeter::Waited() {
     const auto now = std::chrono::steady_clock::now();
     const auto span = std::chrono::duration_cast<std::chrono::microseconds>(now - begun_);
     if (span < kSpan) return false;
-    const ThreadUse use = ThisThreadUse();
+    const ThreadUse use = ThisThreadUse(schedstat_);
     // Of the time it was not waiting for a processor (threads beyond the processors, or a busy
     // machine), the thread was on one less than half.
     const long ready = span.count() - (use.QueuedMicroseconds - queuedMicroseconds_);

@@ -10,7 +10,11 @@ namespace tally {
 // Asked from one thread, the one it measures, every few entries read.
 class WaitMeter {
 public:
+    // Made on the thread it measures.
     WaitMeter();
+    ~WaitMeter();
+    WaitMeter(const WaitMeter&) = delete;
+    WaitMeter& operator=(const WaitMeter&) = delete;
     // True at the end of a span of at least 2 ms in which the thread was on a processor
     // less than half the time it did not wait for one, and went to sleep by itself (as a
     // request to the file system does) at least once a look: waiting for the file system,
@@ -26,6 +30,7 @@ public:
     void Restart();
 
 private:
+    const int schedstat_;  // the thread's /proc schedstat, open; -1 where it is not there
     std::chrono::steady_clock::time_point begun_;
     long cpuMicroseconds_ = 0;
     long sleeps_ = 0;
