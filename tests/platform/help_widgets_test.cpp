@@ -12,12 +12,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "../testing/recording_desktop.h"
 #include "../testing/scripted_messages.h"
 #include "platform/help.h"
 #include "platform/manual.h"
+#include "platform/name_text.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/qt_message_responder.h"
 
@@ -178,6 +180,33 @@ TEST_F(HelpTest, QtBoxesAnswerWithTheButtonPressedAndStayOpenForHelp) {
     EXPECT_EQ(opened[0].fragment(), QStringLiteral("10020"));
     // The help came while the box was still up, so that it opens over it.
     EXPECT_TRUE(boxInFront[0]);
+}
+
+// A path in a box's text is shown as the windows show paths: a mark that turns text round, an
+// unseen character or a stray byte escaped; the box's own line breaks stay.
+TEST_F(HelpTest, QtBoxesShowThePathsInThemEscaped) {
+    platform::QtMessageResponder boxes(desktop);
+    QString shown;
+    std::function<void(int)> read = [&](int polls) {
+        QTimer::singleShot(0, [&, polls] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) {
+                if (polls > 0) read(polls - 1);
+                return;
+            }
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+    };
+    read(1000);
+    const QString text = platform::NameText(
+        "Cannot read the directory /srv/rtl\u202e"
+        "evil/caf\xe9/zw\xe2\x80\x8b/.\nPermission denied.");
+    EXPECT_EQ(boxes.Answer({platform::MsgKind::Error, platform::MsgButtons::Ok, text, 0}),
+              platform::MsgAnswer::Ok);
+    EXPECT_EQ(shown.toStdString(),
+              "Cannot read the directory /srv/rtl\\u202eevil/caf\\xe9/zw\\u200b/.\n"
+              "Permission denied.");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QShortcut>
 
 #include "platform/help.h"
+#include "platform/name_text.h"
+#include "platform/shown_bytes.h"
 
 namespace platform {
 
@@ -24,11 +26,15 @@ QMessageBox::Icon IconOf(MsgKind kind) {
     return QMessageBox::NoIcon;
 }
 
-// The box shows line breaks; trailing ones only add empty space.
+// The box shows line breaks; trailing ones only add empty space. Each line is escaped as a
+// message for a terminal is (its names' bytes are in it as NameText holds them), so that no
+// path in it reads as another.
 QString DisplayText(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    return text;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = QString::fromStdString(EscapedMessage(NameBytes(line)));
+    return lines.join(QLatin1Char('\n'));
 }
 }  // namespace
 
