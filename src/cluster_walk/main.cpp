@@ -57,7 +57,10 @@ bool Refused(int argc, char** argv, bool first) {
 
 int main(int argc, char** argv) {
     const bool first = cluster_walk::LauncherRank() == 0;
-    if (first && command_run::PrintInfoText(argc, argv)) return 0;
+    // Every process of the run ends with status 0; the first one prints the text.
+    if (first ? command_run::PrintInfoText(argc, argv)
+              : command_run::InfoText(argc, argv).has_value())
+        return 0;
     if (Refused(argc, argv, first)) return 2;
     if (first) {
         // The file system's start-up questions are asked before MPI starts, so the probe's

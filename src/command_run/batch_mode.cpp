@@ -152,14 +152,18 @@ QString UsageText() {
         "  QUILLMERE_PRINT_TO=/tmp/r.pdf quillmere -K -2 -P -X /home/me   print to a PDF\n");
 }
 
-bool PrintInfoText(int argc, char** argv) {
+std::optional<QString> InfoText(int argc, char** argv) {
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        const bool help = std::strcmp(argv[i], "--help") == 0;
-        if (!help && std::strcmp(argv[i], "--version") != 0) continue;
-        std::fputs(qUtf8Printable(help ? UsageText() : VersionText()), stdout);
-        return true;
+        if (std::strcmp(argv[i], "--help") == 0) return UsageText();
+        if (std::strcmp(argv[i], "--version") == 0) return VersionText();
     }
-    return false;
+    return std::nullopt;
+}
+
+bool PrintInfoText(int argc, char** argv) {
+    const std::optional<QString> text = InfoText(argc, argv);
+    if (text) std::fputs(qUtf8Printable(*text), stdout);
+    return text.has_value();
 }
 
 }  // namespace command_run

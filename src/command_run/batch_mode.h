@@ -3,6 +3,7 @@
 // version texts, and the end of a batch run.
 
 #include <QString>
+#include <optional>
 
 namespace command_run {
 
@@ -22,6 +23,8 @@ void KeepStandardErrorForMessages();
 
 QString UsageText();
 QString VersionText();
+// The text "--help" or "--version" among the arguments asks for; nullopt when neither is.
+std::optional<QString> InfoText(int argc, char** argv);
 // "--help" or "--version" among the arguments: prints that text to standard output and
 // returns true (the program then ends with status 0, needing no display).
 bool PrintInfoText(int argc, char** argv);

@@ -25,6 +25,7 @@ const QString kBuild = QStringLiteral(QM_BUILD_DIR);
 
 struct RunEnd {
     int ExitCode = -1;
+    QString Out;
     QString Err;
 };
 
@@ -51,6 +52,7 @@ RunEnd RunToEnd(const QString& program, const QStringList& arguments) {
     EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
     RunEnd run;
     run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.Err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
 }
@@ -118,6 +120,19 @@ TEST_F(MpiRunTest, WindowAndPrintSwitchesAreRefused) {
                     run.Err.contains(QStringLiteral("Usage: mpirun")))
             << run.Err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// --help and --version are answered once, by the first process, and the run ends well.
+TEST_F(MpiRunTest, HelpAndVersionAreAnsweredOnceWithSuccess) {
+    for (const QString& info : {QStringLiteral("--version"), QStringLiteral("--help")}) {
+        const RunEnd run = RunToEnd(QStringLiteral("mpirun"),
+                                    MpiRun(3) << kBuild + QStringLiteral("/quillmere-mpi") << info);
+        EXPECT_EQ(run.ExitCode, 0) << info.toStdString() << run.Err.toStdString();
+        EXPECT_EQ(run.Out.count(info == QLatin1String("--help") ? QStringLiteral("Usage:")
+                                                                : QStringLiteral("Quillmere ")),
+                  1)
+            << run.Out.toStdString();
     }
 }
 
