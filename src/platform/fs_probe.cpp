@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <tuple>
 
 #include "platform/name_text.h"
 #include "platform/probe_worker.h"
@@ -121,6 +123,16 @@ bool ReadBy(int fd, void* data, std::size_t n, Clock::time_point deadline) {
     return true;
 }
 
+// Holds the calling thread to the processor it runs on; false when that cannot be done.
+bool PinToThisProcessor() {
+    const int processor = ::sched_getcpu();
+    if (processor < 0) return false;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    return ::sched_setaffinity(0, sizeof one, &one) == 0;
+}
+
 }  // namespace
 
 FileSystemProbe::~FileSystemProbe() {
@@ -130,7 +142,13 @@ FileSystemProbe::~FileSystemProbe() {
 bool FileSystemProbe::Start() {
     int channel[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0) return false;
+    // The worker starts on this thread's processor, which is free as soon as the first
+    // question waits for it: a new process put on another may wait there for milliseconds
+    // on a busy machine. Both go back to every processor they may use at once.
+    cpu_set_t usable;
+    const bool pinned = ::sched_getaffinity(0, sizeof usable, &usable) == 0 && PinToThisProcessor();
     const pid_t pid = ::fork();
+    if (pinned) std::ignore = ::sched_setaffinity(0, sizeof usable, &usable);
     if (pid == 0) probe::RunWorker(channel[1]);
     ::close(channel[1]);
     if (pid < 0) {

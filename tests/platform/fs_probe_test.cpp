@@ -1,6 +1,7 @@
 #include "platform/fs_probe.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,6 +213,28 @@ std::vector<int> ProbeWorkers() {
 }
 
 }  // namespace
+
+// The worker is started on the asking thread's processor, so that it runs as soon as the
+// first question waits; afterwards both may use every processor the thread could before
+// (threads the program starts later take the asking thread's).
+TEST_F(FsProbeTest, TheWorkerAndTheAskingThreadKeepEveryProcessor) {
+    cpu_set_t usable;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof usable, &usable), 0);
+    if (CPU_COUNT(&usable) < 2) GTEST_SKIP() << "one processor";
+    const std::vector<int> earlier = ProbeWorkers();
+    FileSystemProbe probe;
+    ASSERT_TRUE(probe.Stat(tmp_.path()));
+    cpu_set_t asking;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof asking, &asking), 0);
+    EXPECT_TRUE(CPU_EQUAL(&asking, &usable));
+    std::vector<int> started;
+    for (const int pid : ProbeWorkers())
+        if (std::find(earlier.begin(), earlier.end(), pid) == earlier.end()) started.push_back(pid);
+    ASSERT_EQ(started.size(), 1u);
+    cpu_set_t worker;
+    ASSERT_EQ(::sched_getaffinity(started[0], sizeof worker, &worker), 0);
+    EXPECT_TRUE(CPU_EQUAL(&worker, &usable));
+}
 
 // One worker, started at the first question, serves every question of the run from any
 // thread; a question that goes unanswered has the next one served by a new worker.
