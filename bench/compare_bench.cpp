@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
     platform::NoDesktop desktop;
     platform::NoDialogs dialogs;
     platform::BatchResponder boxes;  // a failure is told on standard error
-    const platform::Services services{regional, desktop, dialogs, boxes};
+    platform::ProbeSession probe;
+    const platform::Services services{regional, desktop, dialogs, boxes, probe};
     tally::DirectoryResult r;
     BuildResult(r, count, fanout, true);
     if (makeOnly) r.SetFacts(LargestFiles(r, true));

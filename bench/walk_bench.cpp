@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::BatchResponder boxes;  // a failure is told on standard error
+    platform::ProbeSession probe;
     tally::DirectoryResult result;
     tally::Counting counting;
     counting.SpaceOnDisk = argc > 2 && std::string(argv[2]) == "disk";
@@ -57,8 +58,8 @@ int main(int argc, char** argv) {
     SilentLabel label;
     const auto start = std::chrono::steady_clock::now();
     const tally::Outcome walked =
-        tally::RunTotalling(boxes, result, argv[1], counting, tally::SortKeyOfItem(sort), label,
-                            threads, nullptr, nullptr, asked);
+        tally::RunTotalling(boxes, probe, result, argv[1], counting, tally::SortKeyOfItem(sort),
+                            label, threads, nullptr, nullptr, asked);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (walked != tally::Outcome::Done) return 1;
     const tally::TDirRecord& root = result.Record(0);

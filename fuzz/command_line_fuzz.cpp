@@ -21,8 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const command_run::CommandOptions options =
         command_run::ReadCommandLine(arguments, platform::SystemRegional());
     if (options.UsageError.isEmpty()) {
-        static_cast<void>(command_run::RunMistake(options, true));
-        static_cast<void>(command_run::RunMistake(options, false));
+        // A path is asked about only where an export needs a directory.
+        platform::ProbeSession probe;
+        static_cast<void>(command_run::RunMistake(probe, options, true));
+        static_cast<void>(command_run::RunMistake(probe, options, false));
     }
     return 0;
 }

@@ -12,8 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString file = fuzz_support::InputFile(data, size, ".exclude");
+    platform::ProbeSession probe;
     const command_run::CommandOptions options = command_run::ReadRunCommandLine(
-        {QStringLiteral("--exclude-from=") + file, "-X", "/"}, platform::SystemRegional());
+        {QStringLiteral("--exclude-from=") + file, "-X", "/"}, platform::SystemRegional(), probe);
     if (!options.UsageError.isEmpty()) return 0;
     command_run::RunSettings settings;
     settings.SetExcludes(options.Excludes);

@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::NoDialogs dialogs;
     // A refusal is an outcome, not a finding: its box is kept, not shown.
     platform::HeldMessages refusals;
+    platform::ProbeSession probe;
     tally::DirectoryResult r;
-    if (results_file::ReadResultsFile({regional, desktop, dialogs, refusals}, r, file) ==
+    if (results_file::ReadResultsFile({regional, desktop, dialogs, refusals, probe}, r, file) ==
         tally::Outcome::Done) {
         // Every row the window would list can be reached.
         tally::ForEachListedRow(r, [](const tally::TDirRecord&) {});

@@ -39,10 +39,12 @@ private:
 
 }  // namespace
 
-DirectoryList::DirectoryList(platform::MessageResponder& boxes, QWidget* parent)
+DirectoryList::DirectoryList(platform::MessageResponder& boxes, platform::ProbeSession& probe,
+                             QWidget* parent)
     : QListView(parent),
       boxes_(boxes),
-      model_(new DirectoryListModel(style()->standardIcon(QStyle::SP_DirOpenIcon),
+      probe_(probe),
+      model_(new DirectoryListModel(probe, style()->standardIcon(QStyle::SP_DirOpenIcon),
                                     style()->standardIcon(QStyle::SP_DirClosedIcon), this)) {
     setModel(model_);
     setItemDelegate(new IndentedLines(this));
@@ -79,10 +81,10 @@ void DirectoryList::Activate(const QString& path) {
         answered = SetDirectory(path) != platform::PathAnswer::Silent;
     }
     if (!answered) {
-        platform::MessageDlg(
-            boxes_,
-            QStringLiteral("Cannot Access Drive ") + platform::DriveOf(path) + QLatin1Char('.'),
-            platform::MsgKind::Error, platform::MsgButtons::Ok);
+        platform::MessageDlg(boxes_,
+                             QStringLiteral("Cannot Access Drive ") +
+                                 platform::DriveOf(probe_, path) + QLatin1Char('.'),
+                             platform::MsgKind::Error, platform::MsgButtons::Ok);
     }
 }
 
@@ -128,7 +130,7 @@ platform::PathAnswer DirectoryList::SetDirectory(const QString& path) {
     if (path.isEmpty()) return platform::PathAnswer::NotDirectory;
     const QString clean = platform::AbsolutePath(path);
     if (clean == directory_) return platform::PathAnswer::Directory;
-    const platform::PathAnswer answer = platform::AskPathKind(clean);
+    const platform::PathAnswer answer = platform::AskPathKind(probe_, clean);
     if (answer != platform::PathAnswer::Directory) return answer;
     directory_ = clean;
     Unwatch();

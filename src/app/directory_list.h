@@ -23,8 +23,10 @@ class DirectoryListModel;
 class DirectoryList : public QListView {
     Q_OBJECT
 public:
-    // boxes: where the list tells a directory it cannot show; it outlives the list.
-    explicit DirectoryList(platform::MessageResponder& boxes, QWidget* parent = nullptr);
+    // boxes: where the list tells a directory it cannot show; probe: where it asks the file
+    // systems. Both outlive the list.
+    DirectoryList(platform::MessageResponder& boxes, platform::ProbeSession& probe,
+                  QWidget* parent = nullptr);
 
     // The current directory: absolute and clean ("/" or "/home/me", no trailing "/").
     QString Directory() const { return directory_; }
@@ -56,6 +58,7 @@ private:
     void Unwatch();
 
     platform::MessageResponder& boxes_;
+    platform::ProbeSession& probe_;
     DirectoryListModel* model_;
     QString directory_;
     QFileSystemWatcher watcher_;

@@ -38,8 +38,12 @@ bool LessCaseIgnored(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-DirectoryListModel::DirectoryListModel(QIcon open, QIcon closed, QObject* parent)
-    : QAbstractListModel(parent), open_(std::move(open)), closed_(std::move(closed)) {}
+DirectoryListModel::DirectoryListModel(platform::ProbeSession& probe, QIcon open, QIcon closed,
+                                       QObject* parent)
+    : QAbstractListModel(parent),
+      open_(std::move(open)),
+      closed_(std::move(closed)),
+      probe_(probe) {}
 
 void DirectoryListModel::SetDirectory(const QString& directory) {
     beginResetModel();
@@ -68,7 +72,7 @@ void DirectoryListModel::AddLinksToDirectories(platform::Subdirectories& read) c
     const QString above = directory_ == QLatin1String("/") ? QString() : directory_;
     for (const std::uint32_t link : read.Links) {
         const QString path = above + QLatin1Char('/') + Decoded(read.Names.data() + link);
-        if (platform::AskPathKind(path) == platform::PathAnswer::Directory)
+        if (platform::AskPathKind(probe_, path) == platform::PathAnswer::Directory)
             read.Starts.push_back(link);
     }
 }
@@ -76,7 +80,7 @@ void DirectoryListModel::AddLinksToDirectories(platform::Subdirectories& read) c
 bool DirectoryListModel::ListSubdirectories() {
     if (listed_) return true;
     std::optional<platform::Subdirectories> read =
-        platform::SharedProbe()->ListSubdirectories(directory_);
+        platform::SharedProbe(probe_)->ListSubdirectories(directory_);
     if (!read) return false;
     listed_ = true;
     AddLinksToDirectories(*read);

@@ -22,7 +22,9 @@ public:
     static constexpr int kPathRole = Qt::UserRole;       // the line's directory
     static constexpr int kLevelRole = Qt::UserRole + 1;  // 0 for "/", 1 below it, ...
 
-    DirectoryListModel(QIcon open, QIcon closed, QObject* parent = nullptr);
+    // Reads directories in probe, which outlives the model.
+    DirectoryListModel(platform::ProbeSession& probe, QIcon open, QIcon closed,
+                       QObject* parent = nullptr);
 
     // Shows the path down to directory (absolute and clean), its subdirectories not read.
     void SetDirectory(const QString& directory);
@@ -47,6 +49,7 @@ private:
     const QIcon closed_;
     QString directory_;
     QStringList ancestors_;  // "/" and each part of the path down to the directory
+    platform::ProbeSession& probe_;
     bool listed_ = false;
     std::string names_;                  // the subdirectories' names, each NUL-ended
     std::vector<std::uint32_t> starts_;  // where each begins in names_, in shown order

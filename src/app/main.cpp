@@ -2,5 +2,6 @@
 #include "app/program.h"
 
 int main(int argc, char** argv) {
-    return app::RunProgram(argc, argv, nullptr);
+    platform::ProbeSession probe;
+    return app::RunProgram(argc, argv, probe, nullptr);
 }

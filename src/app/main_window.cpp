@@ -112,7 +112,7 @@ void MainWindow::FormCreate() {
     // A working directory whose file system does not answer is named once the run starts.
     if (start == platform::PathAnswer::Silent) silentWorkingDirectory_ = working;
     if (start != platform::PathAnswer::Directory) SetDirectory(QDir::rootPath());
-    currentDrive_ = platform::DriveOf(directoryList_->Directory());
+    currentDrive_ = platform::DriveOf(services_.Probe, directoryList_->Directory());
     SelectDriveItem(currentDrive_);
     driveChanging_ = false;
 }
@@ -183,7 +183,8 @@ void MainWindow::DriveComboBox1Click(int index) {
     driveChanging_ = true;
     const QString drive = driveBox_->itemData(index).toString();
     // A drive that is not ready, or does not answer, cannot be listed.
-    if (platform::AskDirectory(platform::DriveRoot(drive)) != platform::DirectoryAnswer::Readable) {
+    if (platform::AskDirectory(services_.Probe, platform::DriveRoot(drive)) !=
+        platform::DirectoryAnswer::Readable) {
         command_run::ShowDriveNotAnswering(services_.Messages, drive);
         SelectDriveItem(currentDrive_);
         driveChanging_ = false;
@@ -210,7 +211,7 @@ void MainWindow::DriveComboBox1Change() {
 
 void MainWindow::DirectoryListBox1Change() {
     const QString directory = directoryList_->Directory();
-    QString drive = platform::DriveOf(directory);
+    QString drive = platform::DriveOf(services_.Probe, directory);
     if (drive.isEmpty()) drive = currentDrive_;
     if (!driveChanging_) {
         // Going up or down the tree may cross onto another mounted file system.

@@ -74,7 +74,8 @@ void MainWindow::ShowSettings(const command_run::RunSettings& s) {
 
 tally::Outcome MainWindow::Walk(const command_run::WalkRequest& walk) {
     directoryList_->PauseWatching();
-    const tally::Outcome outcome = progress_.Total(run_.Services().Messages, result_, walk);
+    const tally::Outcome outcome =
+        progress_.Total(run_.Services().Messages, run_.Services().Probe, result_, walk);
     directoryList_->ResumeWatching();
     return outcome;
 }

@@ -81,7 +81,7 @@ void MainWindow::BuildControls() {
     directoryLabel_ = MakeLabel(this, QString(), 10, 44, 196);
     directoryLabel_->setTextFormat(Qt::PlainText);  // a path, never taken for HTML
     SetTextColor(directoryLabel_, kNavy);
-    directoryList_ = new DirectoryList(services_.Messages, this);
+    directoryList_ = new DirectoryList(services_.Messages, services_.Probe, this);
     directoryList_->setGeometry(10, 64, 196, 210);
     directoryList_->setAccessibleName(QStringLiteral("Directories"));
     directoryList_->setToolTip(

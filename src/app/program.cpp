@@ -28,7 +28,8 @@ namespace {
 
 // The program with its windows; on the offscreen platform (batch mode) they are drawn
 // unseen.
-int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
+int RunWindowProgram(int argc, char** argv, platform::ProbeSession& probe,
+                     tally::TreeScanner* scanner) {
     command_run::KeepStandardErrorForMessages();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
@@ -39,8 +40,8 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     // A mistake in the command line is told before any window is made: status 2.
     // The arguments QApplication left (it takes its own): patterns and paths as their bytes.
     const command_run::CommandOptions command =
-        command_run::ReadRunCommandLine(platform::ArgumentTexts(argc, argv), regional);
-    if (command_run::TellRunMistake(command, batch)) return 2;
+        command_run::ReadRunCommandLine(platform::ArgumentTexts(argc, argv), regional, probe);
+    if (command_run::TellRunMistake(probe, command, batch)) return 2;
     platform::InstallReturnPressesButtons(&application);
     // The help window is built when the manual is first opened: most runs never show it.
     std::unique_ptr<platform::HelpWindow> helpWindow;
@@ -54,7 +55,7 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
     platform::ShownMessages shown(batch ? static_cast<platform::MessageResponder&>(batchBoxes)
                                         : desktopBoxes);
     platform::ShownDialogs dialogs(desktop, shown);
-    const platform::Services services{regional, desktop, dialogs, shown};
+    const platform::Services services{regional, desktop, dialogs, shown, probe};
 
     ProgressDialog progressDialog;
     progressDialog.UseScanner(scanner);
@@ -80,8 +81,8 @@ int RunWindowProgram(int argc, char** argv, tally::TreeScanner* scanner) {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, tally::TreeScanner* scanner) {
-    return command_run::RunChosen(argc, argv, scanner, RunWindowProgram);
+int RunProgram(int argc, char** argv, platform::ProbeSession& probe, tally::TreeScanner* scanner) {
+    return command_run::RunChosen(argc, argv, probe, scanner, RunWindowProgram);
 }
 
 }  // namespace app

@@ -77,15 +77,17 @@ ProgressDialog::ProgressDialog(QWidget* parent)
 }
 
 tally::Outcome ProgressDialog::Total(platform::MessageResponder& boxes,
-                                     tally::DirectoryResult& result,
+                                     platform::ProbeSession& probe, tally::DirectoryResult& result,
                                      const command_run::WalkRequest& request) {
     boxes_ = &boxes;
+    probe_ = &probe;
     result_ = &result;
     request_ = request;
     outcome_ = tally::Outcome::Cancelled;
     exec();
     result_ = nullptr;
     boxes_ = nullptr;
+    probe_ = nullptr;
     return outcome_;
 }
 
@@ -117,7 +119,7 @@ void ProgressDialog::RunWork() {
     cancelButton_->setEnabled(request_.CancelEnabled);
     cancelRequested_ = false;
     working_ = true;
-    outcome_ = tally::RunTotalling(*boxes_, *result_, request_.StartDir, request_.Counting,
+    outcome_ = tally::RunTotalling(*boxes_, *probe_, *result_, request_.StartDir, request_.Counting,
                                    request_.Sort, label_, request_.Threads, request_.Excludes,
                                    scanner_, tally::Joined(request_.Facts, view::kWindowFacts));
     // The roll-up and the sort let no events through: a Cancel pressed meanwhile is taken

@@ -47,9 +47,10 @@ public:
 
     // Shows the dialog and walks request.StartDir into result from its first paint;
     // returns the walk's outcome once the dialog has closed (Cancelled when it was closed
-    // before the walk began). The walk's error boxes go to boxes.
-    tally::Outcome Total(platform::MessageResponder& boxes, tally::DirectoryResult& result,
-                         const command_run::WalkRequest& request);
+    // before the walk began). The walk's error boxes go to boxes; the drive's free space is
+    // asked in probe.
+    tally::Outcome Total(platform::MessageResponder& boxes, platform::ProbeSession& probe,
+                         tally::DirectoryResult& result, const command_run::WalkRequest& request);
     // Walks with scanner from now on (nullptr: the walk of this process); it outlives the
     // dialog's walks.
     void UseScanner(tally::TreeScanner* scanner) { scanner_ = scanner; }
@@ -73,6 +74,7 @@ private:
     bool started_ = false;                      // the work of the present showing has been started
     tally::DirectoryResult* result_ = nullptr;  // while Total runs
     platform::MessageResponder* boxes_ = nullptr;  // while Total runs
+    platform::ProbeSession* probe_ = nullptr;      // while Total runs
     command_run::WalkRequest request_;
     tally::Outcome outcome_ = tally::Outcome::Cancelled;
     bool cancelRequested_ = false;

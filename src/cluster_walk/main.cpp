@@ -56,6 +56,8 @@ bool Refused(int argc, char** argv, bool first) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Rank 0's questions to the file systems; its worker is forked at the first of them.
+    platform::ProbeSession probe;
     const bool first = cluster_walk::LauncherRank() == 0;
     // Every process of the run ends with status 0; the first one prints the text.
     if (first ? command_run::PrintInfoText(argc, argv)
@@ -65,8 +67,8 @@ int main(int argc, char** argv) {
     if (first) {
         // The file system's start-up questions are asked before MPI starts, so the probe's
         // worker is forked now; the run's later questions go to it.
-        command_run::TellRestoredSaves();
-        (void)platform::AskPathKind(QDir::currentPath());
+        command_run::TellRestoredSaves(probe);
+        (void)platform::AskPathKind(probe, QDir::currentPath());
     }
     int provided = MPI_THREAD_SINGLE;
     MPI_Init_thread(&argc, &argv, MPI_THREAD_SERIALIZED, &provided);
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
         const int threads = ScanThreadsPerRank(link);
         if (rank == 0) {
             cluster_walk::SpreadScanner scanner(link, threads);
-            status = command_run::RunWithoutWindow(argc, argv, &scanner);
+            status = command_run::RunWithoutWindow(argc, argv, probe, &scanner);
             scanner.EndWorkers();
             TellHeld(scanner);
             lost = scanner.LostARank();

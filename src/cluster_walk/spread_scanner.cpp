@@ -257,11 +257,12 @@ void SpreadScanner::StopWorkers() {
     while (working()) Serve(true);
 }
 
-tally::Outcome SpreadScanner::ScanTree(platform::MessageResponder& boxes, tally::DirectoryResult& r,
+tally::Outcome SpreadScanner::ScanTree(platform::MessageResponder& boxes,
+                                       platform::ProbeSession& probe, tally::DirectoryResult& r,
                                        const std::string& path, tally::Counting counting,
                                        tally::WalkProgress& progress, int scanThreads,
                                        const tally::ExcludeRules* excludes) {
-    tally::BeginWalkResult(r, path);
+    tally::BeginWalkResult(probe, r, path);
     std::string start = r.Header().ResultPath;
     if (start.size() > 1) start.pop_back();
     // The run's own threads (--threads) on every rank, else each rank's.

@@ -25,10 +25,10 @@ class SpreadScanner : public tally::TreeScanner {
 public:
     // scanThreads: the threads that read ahead of each of this rank's shares.
     SpreadScanner(Link& link, int scanThreads);
-    tally::Outcome ScanTree(platform::MessageResponder& boxes, tally::DirectoryResult& r,
-                            const std::string& path, tally::Counting counting,
-                            tally::WalkProgress& progress, int scanThreads,
-                            const tally::ExcludeRules* excludes) override;
+    tally::Outcome ScanTree(platform::MessageResponder& boxes, platform::ProbeSession& probe,
+                            tally::DirectoryResult& r, const std::string& path,
+                            tally::Counting counting, tally::WalkProgress& progress,
+                            int scanThreads, const tally::ExcludeRules* excludes) override;
     // The program ends: every other rank is told so.
     void EndWorkers();
     // Whether a rank was lost during a walk (it has died, or its host is gone).

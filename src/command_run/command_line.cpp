@@ -362,7 +362,7 @@ CommandOptions ReadCommandLine(const QStringList& arguments,
     return options;
 }
 
-QString RunMistake(const CommandOptions& o, bool batch) {
+QString RunMistake(platform::ProbeSession& probe, const CommandOptions& o, bool batch) {
     if (!o.UsageError.isEmpty()) return o.UsageError;
     if (!o.CombineTop.isEmpty() && (o.CombineSubs.isEmpty() || !o.Compare1.isEmpty()))
         return QStringLiteral("--combine=TOP needs the results files of the subtrees, and no -C");
@@ -375,7 +375,7 @@ QString RunMistake(const CommandOptions& o, bool batch) {
         (resultToStandardOutput || script_output::IsStandardOutput(o.ExportTo)))
         return QStringLiteral("--treemap and another output cannot both go to standard output");
     // The path's file system is only asked when an export needs a directory.
-    const PathKind kind = o.ExportTo.isEmpty() ? PathKind::Nothing : KindOfPath(o.Path);
+    const PathKind kind = o.ExportTo.isEmpty() ? PathKind::Nothing : KindOfPath(probe, o.Path);
     if (!o.ExportTo.isEmpty() && kind != PathKind::Directory && kind != PathKind::Silent)
         return QStringLiteral("--export writes a walk: give a directory to walk");
     if (!o.Compare1.isEmpty() && !o.Path.isEmpty())
@@ -427,18 +427,18 @@ bool ReadExcludeFile(const QString& name, QStringList& patterns, CommandOptions&
     return true;
 }
 
-bool Silent(const QString& file) {
+bool Silent(platform::ProbeSession& probe, const QString& file) {
     return !file.isEmpty() && !script_output::IsStandardOutput(file) &&
            file != QLatin1String("-") &&
-           platform::AskPathKind(file) == platform::PathAnswer::Silent;
+           platform::AskPathKind(probe, file) == platform::PathAnswer::Silent;
 }
 
 }  // namespace
 
-void ReadExcludeFiles(CommandOptions& o) {
+void ReadExcludeFiles(platform::ProbeSession& probe, CommandOptions& o) {
     qsizetype added = 0;  // patterns of the files before, in place
     for (const CommandOptions::ExcludeFile& f : o.ExcludeFiles) {
-        if (Silent(f.Name)) {
+        if (Silent(probe, f.Name)) {
             o.SilentFile = f.Name;
             break;
         }
@@ -450,35 +450,36 @@ void ReadExcludeFiles(CommandOptions& o) {
 }
 
 CommandOptions ReadRunCommandLine(const QStringList& arguments,
-                                  const platform::RegionalSettings& regional) {
+                                  const platform::RegionalSettings& regional,
+                                  platform::ProbeSession& probe) {
     CommandOptions options = ReadCommandLine(arguments, regional);
-    if (options.UsageError.isEmpty()) ReadExcludeFiles(options);
+    if (options.UsageError.isEmpty()) ReadExcludeFiles(probe, options);
     return options;
 }
 
-QString SilentNamedFile(const CommandOptions& o) {
+QString SilentNamedFile(platform::ProbeSession& probe, const CommandOptions& o) {
     if (!o.SilentFile.isEmpty()) return o.SilentFile;
     // KindOfPath asks about any other path.
     const QString path = NamesResultsFile(o.Path) ? o.Path : QString();
     for (const QString& file : QStringList{o.Compare1, o.Compare2, o.SaveTo, o.ExportTo,
                                            o.TreemapTo, o.CombineTop, path} +
                                    o.CombineSubs)
-        if (Silent(file)) return file;
+        if (Silent(probe, file)) return file;
     return {};
 }
 
-bool TellRunMistake(const CommandOptions& options, bool batch) {
-    const QString mistake = RunMistake(options, batch);
+bool TellRunMistake(platform::ProbeSession& probe, const CommandOptions& options, bool batch) {
+    const QString mistake = RunMistake(probe, options, batch);
     if (mistake.isEmpty()) return false;
     std::fputs(QFile::encodeName(UsageErrorText(mistake)).constData(), stderr);
     return true;
 }
 
-PathKind KindOfPath(const QString& path) {
+PathKind KindOfPath(platform::ProbeSession& probe, const QString& path) {
     if (path == QLatin1String("-")) return PathKind::StandardInput;
     if (NamesResultsFile(path)) return PathKind::ResultsFile;
     if (path.isEmpty()) return PathKind::Nothing;
-    switch (platform::AskPathKind(path)) {
+    switch (platform::AskPathKind(probe, path)) {
         case platform::PathAnswer::Directory:
             return PathKind::Directory;
         case platform::PathAnswer::Silent:

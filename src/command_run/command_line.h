@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/fs_probe.h"
 #include "platform/regional.h"
 #include "script_output/listing_output.h"
 
@@ -107,28 +108,29 @@ CommandOptions ReadCommandLine(const QStringList& arguments,
 // process substitution), one pattern a line. Each is first asked through the file-system
 // probe: the first whose file system does not answer becomes SilentFile, unread. One that
 // cannot be read, or a line that holds a NUL, is the usage error.
-void ReadExcludeFiles(CommandOptions& options);
+void ReadExcludeFiles(platform::ProbeSession& probe, CommandOptions& options);
 // The command line of a run, its exclude files read: made once by the program that runs
 // it (never by one that only chooses which program runs).
 CommandOptions ReadRunCommandLine(const QStringList& arguments,
-                                  const platform::RegionalSettings& regional);
+                                  const platform::RegionalSettings& regional,
+                                  platform::ProbeSession& probe);
 
 // The first file the line names whose file system does not answer in time (asked through
 // the file-system probe before anything else touches it): SilentFile, then -C, -V,
 // --export, --treemap, --combine and the path. "" when all answer.
-QString SilentNamedFile(const CommandOptions& options);
+QString SilentNamedFile(platform::ProbeSession& probe, const CommandOptions& options);
 
 // The mistakes that need to know whether the run is a batch run or what its path names:
 // a batch run with nothing to do, --export without a directory to walk, standard output
 // asked for by two outputs (the export and the result), -V- without --format. "" when
 // there is none.
-QString RunMistake(const CommandOptions& options, bool batch);
+QString RunMistake(platform::ProbeSession& probe, const CommandOptions& options, bool batch);
 
 // The two lines a usage error is told with on standard error.
 QString UsageErrorText(const QString& mistake);
 // Tells the mistake of the command line (RunMistake) on standard error; true when there is
 // one: the run must not start, and the program ends with status 2.
-bool TellRunMistake(const CommandOptions& options, bool batch);
+bool TellRunMistake(platform::ProbeSession& probe, const CommandOptions& options, bool batch);
 
 enum class PathKind { Nothing, ResultsFile, Directory, StandardInput, Silent };
 // Standard input for "-"; a results file when the path is longer than 4 characters and
@@ -136,6 +138,6 @@ enum class PathKind { Nothing, ResultsFile, Directory, StandardInput, Silent };
 // mount point are); else Silent when its file system does not answer in time (asked
 // through the file-system probe); else a results file when it names a disk usage export
 // of ncdu or gdu, whatever its name (told by its first bytes); else nothing.
-PathKind KindOfPath(const QString& path);
+PathKind KindOfPath(platform::ProbeSession& probe, const QString& path);
 
 }  // namespace command_run

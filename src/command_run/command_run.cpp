@@ -34,14 +34,15 @@ RunOutcome CommandRun::Run(const CommandOptions& command, bool batch,
 void CommandRun::RunCommandLine(const CommandOptions& command,
                                 const QString& silentWorkingDirectory) {
     if (!silentWorkingDirectory.isEmpty())
-        ShowDriveNotAnswering(services_.Messages, platform::DriveOf(silentWorkingDirectory));
+        ShowDriveNotAnswering(services_.Messages,
+                              platform::DriveOf(services_.Probe, silentWorkingDirectory));
     // The program refuses such a line before the run starts; nothing of it is run.
     command_ = command.UsageError.isEmpty() ? command : CommandOptions{};
     // Nor of a line that names a file on a drive that does not answer, which would hold
     // the run at its first touch.
-    const QString silent = SilentNamedFile(command_);
+    const QString silent = SilentNamedFile(services_.Probe, command_);
     if (!silent.isEmpty()) {
-        ShowDriveNotAnswering(services_.Messages, platform::DriveOf(silent));
+        ShowDriveNotAnswering(services_.Messages, platform::DriveOf(services_.Probe, silent));
         command_ = {};
     }
     // A batch run that names no output lists its result on standard output, as du does.
@@ -51,7 +52,7 @@ void CommandRun::RunCommandLine(const CommandOptions& command,
             std::fprintf(stderr, "quillmere: unknown switch %s ignored\n", qPrintable(s));
     }
     // What the path names is asked once for the whole run.
-    const PathKind kind = KindOfPath(command_.Path);
+    const PathKind kind = KindOfPath(services_.Probe, command_.Path);
     // -U detects for the drive of the command line's directory.
     ApplyCommandOptions(command_, settings_, [this, kind](RunSettings&) {
         if (kind == PathKind::Directory) host_.PointAt(command_.Path, true);
@@ -91,7 +92,7 @@ void CommandRun::RunCommandPath(const QString& path, PathKind kind) {
             if (command_.ExportTo.isEmpty() || WriteCommandExport(path)) WalkCommandPath(path);
             break;
         case PathKind::Silent:
-            ShowDriveNotAnswering(services_.Messages, platform::DriveOf(path));
+            ShowDriveNotAnswering(services_.Messages, platform::DriveOf(services_.Probe, path));
             break;
         case PathKind::Nothing:
             ShowNoDirectory(path);
@@ -108,7 +109,7 @@ void CommandRun::ShowNoDirectory(const QString& path) {
     const int error = platform::DirectoryOpenError(path);
     if (!batch_ && (error == 0 || error == ENOENT || error == ENOTDIR)) return;
     const std::optional<platform::FileSystemProbe::Status> st =
-        error == ENOTDIR ? platform::SharedProbe()->Stat(path) : std::nullopt;
+        error == ENOTDIR ? platform::SharedProbe(services_.Probe)->Stat(path) : std::nullopt;
     QString text;
     // A regular file was opened as a results file or an export, and is neither: the message
     // names the three things a path may be.
@@ -159,12 +160,13 @@ void CommandRun::Start() {
 void CommandRun::DetectClusterSize(bool interactive) {
     // A drive that does not answer would hold the run for as long as it stays silent.
     const QString directory = host_.CurrentDirectory();
-    if (platform::AskDirectory(directory) == platform::DirectoryAnswer::Silent) {
+    if (platform::AskDirectory(services_.Probe, directory) == platform::DirectoryAnswer::Silent) {
         if (interactive) ShowDriveNotAnswering(services_.Messages, host_.CurrentDrive());
         return;
     }
-    const tally::Detection detected = tally::DetectClusterSize(
-        directory, settings_.DetectMethodItem, interactive ? &services_.Messages : nullptr);
+    const tally::Detection detected =
+        tally::DetectClusterSize(services_.Probe, directory, settings_.DetectMethodItem,
+                                 interactive ? &services_.Messages : nullptr);
     // With a window a detection that shows nothing stays quiet; a batch run notes it.
     if (batch_ && !detected.Note.isEmpty())
         std::fprintf(stderr, "quillmere: %s\n", detected.Note.toLocal8Bit().constData());

@@ -3,8 +3,10 @@
 #include "command_run/window_launch.h"
 
 int main(int argc, char** argv) {
-    return command_run::RunChosen(argc, argv, nullptr,
-                                  [](int argc, char** argv, tally::TreeScanner*) {
-                                      return command_run::StartWindowProgram(argc, argv);
-                                  });
+    platform::ProbeSession probe;
+    return command_run::RunChosen(
+        argc, argv, probe, nullptr,
+        [](int argc, char** argv, platform::ProbeSession& probe, tally::TreeScanner*) {
+            return command_run::StartWindowProgram(argc, argv, probe);
+        });
 }

@@ -39,23 +39,24 @@ RunKind ChooseRun(int argc, char** argv) {
                                                                           : RunKind::WithoutWindow;
 }
 
-void TellRestoredSaves() {
+void TellRestoredSaves(platform::ProbeSession& probe) {
     for (const platform::InterruptedSave& save :
-         platform::RestoreInterruptedSaves(platform::StateFolder())) {
+         platform::RestoreInterruptedSaves(probe, platform::StateFolder())) {
         std::fprintf(stderr, "quillmere: %s\n",
                      platform::InterruptedSaveText(save).toLocal8Bit().constData());
     }
 }
 
-int RunChosen(int argc, char** argv, tally::TreeScanner* scanner, WindowRun window) {
+int RunChosen(int argc, char** argv, platform::ProbeSession& probe, tally::TreeScanner* scanner,
+              WindowRun window) {
     const RunKind kind = ChooseRun(argc, argv);
     if (kind == RunKind::InfoPrinted) return 0;
-    TellRestoredSaves();
-    if (kind == RunKind::WithoutWindow) return RunWithoutWindow(argc, argv, scanner);
-    return window(argc, argv, scanner);
+    TellRestoredSaves(probe);
+    if (kind == RunKind::WithoutWindow) return RunWithoutWindow(argc, argv, probe, scanner);
+    return window(argc, argv, probe, scanner);
 }
 
-int StartWindowProgram(int argc, char** argv) {
+int StartWindowProgram(int argc, char** argv, platform::ProbeSession& probe) {
     const std::string program = platform::WindowProgramFor(OwnFile());
     if (program.empty()) {
         // Without the windows (a server's install), a run that writes what it names and
@@ -64,7 +65,7 @@ int StartWindowProgram(int argc, char** argv) {
             ReadCommandLine(platform::ArgumentTexts(argc, argv), platform::SystemRegional());
         if (asked.AsksForOutput() && !asked.Print &&
             !script_output::NamesTreemapPng(asked.TreemapTo))
-            return RunWithoutWindow(argc, argv, nullptr);
+            return RunWithoutWindow(argc, argv, probe, nullptr);
         std::fputs(
             "quillmere: this run shows a window, and the windows are not installed: install "
             "the package quillmere-gui\n",

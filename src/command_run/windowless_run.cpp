@@ -38,7 +38,7 @@ public:
                    TerminalBoxes& terminal)
         : scanner_(scanner), terminal_(terminal), run_(*this, result_, services) {
         const QString working = platform::AbsolutePath(QStringLiteral("."));
-        const platform::PathAnswer start = platform::AskPathKind(working);
+        const platform::PathAnswer start = platform::AskPathKind(services.Probe, working);
         if (start == platform::PathAnswer::Silent) silentWorkingDirectory_ = working;
         if (start == platform::PathAnswer::Directory)
             directory_ = working;
@@ -56,8 +56,9 @@ public:
             shown.emplace(StandardErrorTerminal(), terminal_);
         tally::WalkProgress& progress = shown ? static_cast<tally::WalkProgress&>(*shown)
                                               : static_cast<tally::WalkProgress&>(unwatched_);
-        return tally::RunTotalling(run_.Services().Messages, result_, r.StartDir, r.Counting,
-                                   r.Sort, progress, r.Threads, r.Excludes, scanner_, r.Facts);
+        return tally::RunTotalling(run_.Services().Messages, run_.Services().Probe, result_,
+                                   r.StartDir, r.Counting, r.Sort, progress, r.Threads, r.Excludes,
+                                   scanner_, r.Facts);
     }
     std::unique_ptr<WorkProgress> ShowWorkProgress() override {
         if (!ShowsProgress(run_.Command().Progress)) return nullptr;
@@ -66,12 +67,16 @@ public:
     bool PointAt(const QString& path, bool found) override {
         if (path.isEmpty()) return false;
         const QString clean = platform::AbsolutePath(path);
-        if (!found && platform::AskPathKind(clean) != platform::PathAnswer::Directory) return false;
+        if (!found &&
+            platform::AskPathKind(run_.Services().Probe, clean) != platform::PathAnswer::Directory)
+            return false;
         directory_ = clean;
         return true;
     }
     QString CurrentDirectory() const override { return directory_; }
-    QString CurrentDrive() const override { return platform::DriveOf(directory_); }
+    QString CurrentDrive() const override {
+        return platform::DriveOf(run_.Services().Probe, directory_);
+    }
     void Display(const view::DisplayUnits&, bool) override {}
     void ShowSettings(const RunSettings&) override {}
     std::optional<QString> AskResultsFile(const QString&) override { return std::nullopt; }
@@ -91,19 +96,20 @@ private:
 
 }  // namespace
 
-int RunWithoutWindow(int argc, char** argv, tally::TreeScanner* scanner) {
+int RunWithoutWindow(int argc, char** argv, platform::ProbeSession& probe,
+                     tally::TreeScanner* scanner) {
     KeepStandardErrorForMessages();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
     const platform::RegionalSettings regional = platform::SystemRegional();
     const CommandOptions command =
-        ReadRunCommandLine(platform::ArgumentTexts(argc, argv), regional);
-    if (TellRunMistake(command, true)) return 2;
+        ReadRunCommandLine(platform::ArgumentTexts(argc, argv), regional, probe);
+    if (TellRunMistake(probe, command, true)) return 2;
     platform::BatchResponder batch;
     TerminalBoxes boxes(batch);
     platform::NoDesktop desktop;
     platform::NoDialogs dialogs;
-    WindowlessHost host(scanner, {regional, desktop, dialogs, boxes}, boxes);
+    WindowlessHost host(scanner, {regional, desktop, dialogs, boxes, probe}, boxes);
     return host.Run(command).ExitStatus();
 }
 

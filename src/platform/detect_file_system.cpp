@@ -11,7 +11,7 @@ constexpr int kTestFileHandle = 0;  // the session's one test file
 }
 
 QString PosixDetectFileSystem::RootOf(const QString& directory) {
-    const QString drive = DriveOf(directory);
+    const QString drive = DriveOf(run_, directory);
     return drive.isEmpty() ? QString() : DriveRoot(drive);
 }
 

@@ -34,11 +34,13 @@ public:
     virtual std::int64_t ClusterBytes(const QString& path) = 0;
 };
 
-// The real file system, through one probe session: the test file lives in the probe's
+// The real file system, through one probe of its own: the test file lives in the probe's
 // worker, which removes it even when the program is interrupted meanwhile. A question the
-// file system does not answer in time fails, and so does every later one.
+// file system does not answer in time fails, and so does every later one. The root is found
+// in the run's session.
 class PosixDetectFileSystem : public DetectFileSystem {
 public:
+    explicit PosixDetectFileSystem(ProbeSession& run) : run_(run) {}
     QString RootOf(const QString& directory) override;
     int CreateExclusive(const QString& path) override;
     bool WriteByte(int handle, char byte) override;
@@ -50,6 +52,7 @@ public:
     std::int64_t ClusterBytes(const QString& path) override;
 
 private:
+    ProbeSession& run_;
     FileSystemProbe probe_;
 };
 

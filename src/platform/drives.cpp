@@ -75,9 +75,9 @@ std::vector<Mount> Mounts() {
 }
 
 // The path with every link resolved, as far as the file systems answer; else the path.
-QString Resolved(const QString& path) {
+QString Resolved(ProbeSession& run, const QString& path) {
     const QString absolute = AbsolutePath(path);
-    const std::optional<QString> real = SharedProbe()->RealPath(absolute);
+    const std::optional<QString> real = SharedProbe(run)->RealPath(absolute);
     return real && !real->isEmpty() ? *real : absolute;
 }
 
@@ -92,9 +92,9 @@ std::vector<Drive> MountedDrives() {
     return drives;
 }
 
-QString DriveOf(const QString& path) {
+QString DriveOf(ProbeSession& run, const QString& path) {
     if (path.isEmpty()) return {};
-    const QString real = Resolved(path);
+    const QString real = Resolved(run, path);
     QString best;
     for (const Mount& m : Mounts()) {
         const bool holds = m.Point == QLatin1String("/") || IsUnder(m.Point, real);
@@ -107,19 +107,19 @@ QString DriveRoot(const QString& mountPoint) {
     return mountPoint.endsWith(QLatin1Char('/')) ? mountPoint : mountPoint + QLatin1Char('/');
 }
 
-DirectoryAnswer AskDirectory(const QString& path) {
-    const std::optional<int> error = SharedProbe()->OpenDirectory(path);
+DirectoryAnswer AskDirectory(ProbeSession& run, const QString& path) {
+    const std::optional<int> error = SharedProbe(run)->OpenDirectory(path);
     if (!error) return DirectoryAnswer::Silent;
     return *error == 0 ? DirectoryAnswer::Readable : DirectoryAnswer::Unreadable;
 }
 
-std::int64_t FreeBytes(const QString& path) {
-    const std::optional<FileSystemProbe::Space> space = SharedProbe()->SpaceOf(path);
+std::int64_t FreeBytes(ProbeSession& run, const QString& path) {
+    const std::optional<FileSystemProbe::Space> space = SharedProbe(run)->SpaceOf(path);
     return space && space->Error == 0 ? space->FreeBytes : -1;
 }
 
-std::int64_t ClusterBytes(const QString& path) {
-    const std::optional<FileSystemProbe::Space> space = SharedProbe()->SpaceOf(path);
+std::int64_t ClusterBytes(ProbeSession& run, const QString& path) {
+    const std::optional<FileSystemProbe::Space> space = SharedProbe(run)->SpaceOf(path);
     return space && space->Error == 0 ? space->ClusterBytes : -1;
 }
 

@@ -298,26 +298,14 @@ std::optional<int> FileSystemProbe::SyncFileSystem(const QString& directory) {
     return AskError(probe::Question::SyncFileSystem, directory);
 }
 
-namespace {
-struct RunSession {
-    std::mutex Lock;
-    std::unique_ptr<FileSystemProbe> Session;
-};
-// Never destroyed: its worker ends when it sees the program gone.
-RunSession& Run() {
-    static auto* run = new RunSession;
-    return *run;
-}
-}  // namespace
-
-SharedProbe::SharedProbe() : lock_(Run().Lock) {
-    std::unique_ptr<FileSystemProbe>& session = Run().Session;
-    if (!session || session->Silent()) session = std::make_unique<FileSystemProbe>();
-    session_ = session.get();
+SharedProbe::SharedProbe(ProbeSession& run) : lock_(run.lock_) {
+    std::unique_ptr<FileSystemProbe>& probe = run.probe_;
+    if (!probe || probe->Silent()) probe = std::make_unique<FileSystemProbe>();
+    probe_ = probe.get();
 }
 
-PathAnswer AskPathKind(const QString& path) {
-    const std::optional<FileSystemProbe::Status> st = SharedProbe()->Stat(path);
+PathAnswer AskPathKind(ProbeSession& run, const QString& path) {
+    const std::optional<FileSystemProbe::Status> st = SharedProbe(run)->Stat(path);
     if (!st) return PathAnswer::Silent;
     return st->Error == 0 && S_ISDIR(st->Mode) ? PathAnswer::Directory : PathAnswer::NotDirectory;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The file-system probe: the one way the program's own threads ask a file system that may
 // not answer (a stale network mount, a FUSE file system whose server hangs). Each question
-// goes to a worker process (probe_worker.h), one for the whole run (SharedProbe), and is
+// goes to a worker process (probe_worker.h), one for the whole run (ProbeSession), and is
 // answered within the time limit or not at all: a worker that has not answered by then is left
 // behind (killed where it holds no test file) and reaped whenever it ends. While a worker stuck on
 // a path lives, questions about that path or anything below it count as unanswered at once, so a
@@ -11,6 +11,7 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -102,22 +103,37 @@ private:
     QString testFile_;  // the test file's path, once asked for
 };
 
-// The run's session, shared by every part of the program and every thread: its worker is
-// started at the first question of the run and serves all of them, one at a time; after a
-// question goes unanswered, the next question starts a new one. A SharedProbe holds the
-// session for as long as it lives: ask through a temporary, SharedProbe()->Stat(path).
+// The run's probe session, made by each program's main() (a test makes its own) and handed
+// down to what asks the file systems; shared by every part of the program and every thread:
+// its worker is started at the first question and serves all of them, one at a time; after a
+// question goes unanswered, the next question starts a new one. Its healthy worker ends with
+// it; one stuck in a file system was already left behind.
+class ProbeSession {
+public:
+    ProbeSession() = default;
+    ProbeSession(const ProbeSession&) = delete;
+    ProbeSession& operator=(const ProbeSession&) = delete;
+
+private:
+    friend class SharedProbe;
+    std::mutex lock_;
+    std::unique_ptr<FileSystemProbe> probe_;
+};
+
+// Holds the run's session for as long as it lives: ask through a temporary,
+// SharedProbe(session)->Stat(path).
 class SharedProbe {
 public:
-    SharedProbe();
-    FileSystemProbe* operator->() const { return session_; }
+    explicit SharedProbe(ProbeSession& run);
+    FileSystemProbe* operator->() const { return probe_; }
 
 private:
     std::unique_lock<std::mutex> lock_;
-    FileSystemProbe* session_;
+    FileSystemProbe* probe_;
 };
 
 // What is at path, asked in the run's session.
-PathAnswer AskPathKind(const QString& path);
+PathAnswer AskPathKind(ProbeSession& run, const QString& path);
 
 // The workers left behind that have not ended yet (for tests).
 std::vector<int> ProbeWorkersLeftBehind();

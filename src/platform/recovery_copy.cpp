@@ -138,7 +138,7 @@ int WriteBack(int copy, off_t dataStart, off_t length, int target) {
 }
 
 // Puts back one whole copy (at path, open and locked at fd).
-InterruptedSave RestoreOne(const QByteArray& path, int fd) {
+InterruptedSave RestoreOne(ProbeSession& probe, const QByteArray& path, int fd) {
     InterruptedSave save;
     save.KeptAt = DecodedName(path);
     const std::optional<ReadCopy> copy = ReadHead(fd);
@@ -147,7 +147,7 @@ InterruptedSave RestoreOne(const QByteArray& path, int fd) {
         return save;
     }
     save.Target = DecodedName(copy->Target);
-    if (!SharedProbe()->Stat(save.Target)) {
+    if (!SharedProbe(probe)->Stat(save.Target)) {
         save.Reason = QStringLiteral("The drive does not answer");
         return save;
     }
@@ -274,7 +274,7 @@ QString InterruptedSaveText(const InterruptedSave& save) {
            QStringLiteral("); the copy is kept as ") + save.KeptAt + '.';
 }
 
-std::vector<InterruptedSave> RestoreInterruptedSaves(const QString& folder) {
+std::vector<InterruptedSave> RestoreInterruptedSaves(ProbeSession& probe, const QString& folder) {
     std::vector<InterruptedSave> saves;
     const QByteArray base = EncodedName(folder) + '/';
     for (const QByteArray& name : CopyNamesIn(base)) {
@@ -292,7 +292,7 @@ std::vector<InterruptedSave> RestoreInterruptedSaves(const QString& folder) {
             // Never whole: the save stopped before its file changed.
             ::unlink(path.constData());
         } else {
-            saves.push_back(RestoreOne(path, fd));
+            saves.push_back(RestoreOne(probe, path, fd));
         }
         ::close(fd);
     }

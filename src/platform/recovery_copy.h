@@ -9,6 +9,8 @@
 #include <QString>
 #include <vector>
 
+#include "platform/fs_probe.h"
+
 namespace platform {
 
 // Where the program keeps what must outlive a run: $XDG_STATE_HOME/quillmere, else
@@ -59,7 +61,8 @@ QString InterruptedSaveText(const InterruptedSave& save);
 // Puts back the old content of every file whose save in place did not finish, from the
 // copies in folder that no running save holds, and removes each copy once its content is
 // back. A copy whose file is gone or was replaced by another file is renamed "*.kept" and
-// stays; one whose file does not answer (a dead mount) is tried again at the next start.
-std::vector<InterruptedSave> RestoreInterruptedSaves(const QString& folder);
+// stays; one whose file does not answer (a dead mount, asked in probe) is tried again at the
+// next start.
+std::vector<InterruptedSave> RestoreInterruptedSaves(ProbeSession& probe, const QString& folder);
 
 }  // namespace platform

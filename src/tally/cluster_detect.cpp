@@ -154,9 +154,9 @@ Detection DetectClusterSize(const QString& directory, int methodIndex,
     }
 }
 
-Detection DetectClusterSize(const QString& directory, int methodIndex,
-                            platform::MessageResponder* interactive) {
-    platform::PosixDetectFileSystem fs;
+Detection DetectClusterSize(platform::ProbeSession& probe, const QString& directory,
+                            int methodIndex, platform::MessageResponder* interactive) {
+    platform::PosixDetectFileSystem fs(probe);
     return DetectClusterSize(directory, methodIndex, interactive, fs);
 }
 

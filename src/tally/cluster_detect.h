@@ -35,8 +35,8 @@ struct Detection {
 Detection DetectClusterSize(const QString& directory, int methodIndex,
                             platform::MessageResponder* interactive,
                             platform::DetectFileSystem& fs);
-// The same on the real file system.
-Detection DetectClusterSize(const QString& directory, int methodIndex,
-                            platform::MessageResponder* interactive);
+// The same on the real file system, its root found in the run's probe session.
+Detection DetectClusterSize(platform::ProbeSession& probe, const QString& directory,
+                            int methodIndex, platform::MessageResponder* interactive);
 
 }  // namespace tally

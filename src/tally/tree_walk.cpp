@@ -60,8 +60,8 @@ bool HasShortCapitalForm(std::string_view s) {
     return std::none_of(s.begin(), s.end(), [](char c) { return IsLower(c) || c == ' '; });
 }
 
-SizeValue FreeSpaceOf(const std::string& path) {
-    const std::int64_t bytes = platform::FreeBytes(platform::NameText(path));
+SizeValue FreeSpaceOf(platform::ProbeSession& probe, const std::string& path) {
+    const std::int64_t bytes = platform::FreeBytes(probe, platform::NameText(path));
     return bytes < 0 ? kSizeMinusOne : SizeValue::Narrow(static_cast<Extended>(bytes));
 }
 
@@ -136,7 +136,7 @@ public:
         if (asked.Any())
             facts_ = std::make_unique<FactsCollector>(asked, counting, std::time(nullptr));
     }
-    Outcome ScanTree(const std::string& path, int scanThreads);
+    Outcome ScanTree(platform::ProbeSession& probe, const std::string& path, int scanThreads);
     // The walk of a share, ending early when split says so; the first record not read.
     Outcome ScanShare(const WalkShare& share, int scanThreads, const std::function<bool()>& split,
                       ShareEnd& end);
@@ -168,8 +168,9 @@ private:
     std::unique_ptr<FactsCollector> facts_;  // nullptr: no facts asked
 };
 
-Outcome TreeWalk::ScanTree(const std::string& path, int scanThreads) {
-    BeginWalkResult(r_, path);
+Outcome TreeWalk::ScanTree(platform::ProbeSession& probe, const std::string& path,
+                           int scanThreads) {
+    BeginWalkResult(probe, r_, path);
     if (const Outcome read = Walk(r_.Header().ResultPath, {}, scanThreads); read != Outcome::Done)
         return read;
     progress_.SetCaption("Totalling Subdirectories");
@@ -326,14 +327,14 @@ void TreeWalk::TakeFacts(std::int32_t index, TDirRecord& rec, const DirectorySca
 
 }  // namespace
 
-void BeginWalkResult(DirectoryResult& r, const std::string& path) {
+void BeginWalkResult(platform::ProbeSession& probe, DirectoryResult& r, const std::string& path) {
     std::string start = path;
     if (start.empty() || start.back() != '/') start += '/';
     r.SetResultTime(platform::NowDateTime());
     r.ResetShape();
     r.SetFacts({});
     r.SetNameWidth(static_cast<std::int16_t>(std::min<std::size_t>(start.size(), INT16_MAX)));
-    r.SetFreeSpace(FreeSpaceOf(start));
+    r.SetFreeSpace(FreeSpaceOf(probe, start));
     r.SetResultPath(std::move(start));
 }
 
@@ -382,26 +383,27 @@ int DefaultScanThreads() {
     return processors > 1 ? std::min(processors + kExtraScanThreads, kMostScanThreads) : 0;
 }
 
-Outcome ScanTree(platform::MessageResponder& boxes, DirectoryResult& r, const std::string& path,
-                 Counting counting, WalkProgress& progress, int scanThreads,
-                 const ExcludeRules* excludes, long mostInHand, FactsAsked asked) {
+Outcome ScanTree(platform::MessageResponder& boxes, platform::ProbeSession& probe,
+                 DirectoryResult& r, const std::string& path, Counting counting,
+                 WalkProgress& progress, int scanThreads, const ExcludeRules* excludes,
+                 long mostInHand, FactsAsked asked) {
     r.SetMaking(WalkMaking(counting, excludes));
     return TreeWalk(boxes, r, counting, progress, excludes, mostInHand, asked)
-        .ScanTree(path, scanThreads);
+        .ScanTree(probe, path, scanThreads);
 }
 
-Outcome RunTotalling(platform::MessageResponder& boxes, DirectoryResult& r,
-                     const std::string& startDir, Counting counting, std::optional<SortKey> sort,
-                     WalkProgress& progress, int scanThreads, const ExcludeRules* excludes,
-                     TreeScanner* scanner, FactsAsked asked) {
+Outcome RunTotalling(platform::MessageResponder& boxes, platform::ProbeSession& probe,
+                     DirectoryResult& r, const std::string& startDir, Counting counting,
+                     std::optional<SortKey> sort, WalkProgress& progress, int scanThreads,
+                     const ExcludeRules* excludes, TreeScanner* scanner, FactsAsked asked) {
     r.FreeDirRecords();
     Outcome outcome = Outcome::Done;
     try {
         outcome = StartReadable(boxes, startDir);
         if (outcome == Outcome::Done) {
-            outcome = scanner ? scanner->ScanTree(boxes, r, startDir, counting, progress,
+            outcome = scanner ? scanner->ScanTree(boxes, probe, r, startDir, counting, progress,
                                                   scanThreads, excludes)
-                              : ScanTree(boxes, r, startDir, counting, progress, scanThreads,
+                              : ScanTree(boxes, probe, r, startDir, counting, progress, scanThreads,
                                          excludes, kMostInHand, asked);
         }
         if (outcome == Outcome::Done) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fs_probe.h"
 #include "platform/message_box.h"
 #include "tally/counting.h"
 #include "tally/dir_table.h"
@@ -68,9 +69,10 @@ inline constexpr long kMostInHand = 1 << 18;
 class TreeScanner {
 public:
     virtual ~TreeScanner() = default;
-    virtual Outcome ScanTree(platform::MessageResponder& boxes, DirectoryResult& r,
-                             const std::string& path, Counting counting, WalkProgress& progress,
-                             int scanThreads, const ExcludeRules* excludes) = 0;
+    virtual Outcome ScanTree(platform::MessageResponder& boxes, platform::ProbeSession& probe,
+                             DirectoryResult& r, const std::string& path, Counting counting,
+                             WalkProgress& progress, int scanThreads,
+                             const ExcludeRules* excludes) = 0;
 };
 
 // Empties the table, walks startDir counting as counting says (see Counting), rolls up
@@ -84,26 +86,27 @@ public:
 // could not be read gets kMarkReadError. scanner walks instead of ScanTree when given (it
 // finds out none of asked). What asked names is found out about the files into the
 // header's Facts (ScanTree); the walk is the same with it as without. Its error boxes go to
-// boxes.
-Outcome RunTotalling(platform::MessageResponder& boxes, DirectoryResult& r,
-                     const std::string& startDir, Counting counting, std::optional<SortKey> sort,
-                     WalkProgress& progress, int scanThreads = DefaultScanThreads(),
-                     const ExcludeRules* excludes = nullptr, TreeScanner* scanner = nullptr,
-                     FactsAsked asked = {});
+// boxes; the free space of the drive is asked in probe.
+Outcome RunTotalling(platform::MessageResponder& boxes, platform::ProbeSession& probe,
+                     DirectoryResult& r, const std::string& startDir, Counting counting,
+                     std::optional<SortKey> sort, WalkProgress& progress,
+                     int scanThreads = DefaultScanThreads(), const ExcludeRules* excludes = nullptr,
+                     TreeScanner* scanner = nullptr, FactsAsked asked = {});
 
 // The breadth-first walk of path into the table (already emptied) and the roll-up; sets
 // ResultPath (path with a "/" at its end), ResultTime, FreeSpace, MaxLevel, NameWidth,
 // GraphMax, GraphMin and the making (names as on disk). Stops early, without the roll-up, when
 // cancelled or failed. The threads hold at most about mostInHand directories ahead of the table.
 // Facts are those asked (none: empty), with each record's NewestFile when the ages are asked.
-Outcome ScanTree(platform::MessageResponder& boxes, DirectoryResult& r, const std::string& path,
-                 Counting counting, WalkProgress& progress, int scanThreads = DefaultScanThreads(),
+Outcome ScanTree(platform::MessageResponder& boxes, platform::ProbeSession& probe,
+                 DirectoryResult& r, const std::string& path, Counting counting,
+                 WalkProgress& progress, int scanThreads = DefaultScanThreads(),
                  const ExcludeRules* excludes = nullptr, long mostInHand = kMostInHand,
                  FactsAsked asked = {});
 
 // The header of a walk of path about to begin: ResultPath (path with a "/" at its end),
-// ResultTime now, FreeSpace of its drive, and the shape of no table.
-void BeginWalkResult(DirectoryResult& r, const std::string& path);
+// ResultTime now, FreeSpace of its drive (asked in probe), and the shape of no table.
+void BeginWalkResult(platform::ProbeSession& probe, DirectoryResult& r, const std::string& path);
 
 // One share of a walk spread over processes: the directory at Below (its path below the
 // walk's start Start, on-disk names; "" for the start itself).

@@ -97,11 +97,12 @@ TEST(CommandLineRead, MistakesAreUsageErrorsNamingWhatIsWrong) {
         {{"--exclude-from=/nonexistent/list", "/x"},
          "cannot read the exclude file '/nonexistent/list': No such file or directory"},
     };
+    platform::ProbeSession probe;
     for (const auto& c : cases) {
         const command_run::CommandOptions o =
-            command_run::ReadRunCommandLine(c.arguments, platform::SystemRegional());
+            command_run::ReadRunCommandLine(c.arguments, platform::SystemRegional(), probe);
         EXPECT_EQ(o.UsageError, QLatin1String(c.error)) << c.arguments.join('|').toStdString();
-        EXPECT_EQ(command_run::RunMistake(o, true), QLatin1String(c.error));
+        EXPECT_EQ(command_run::RunMistake(probe, o, true), QLatin1String(c.error));
     }
     EXPECT_EQ(command_run::UsageErrorText("x"),
               "quillmere: x\nTry 'quillmere --help' for more information.\n");
@@ -131,10 +132,11 @@ TEST(CommandLineRead, RunMistakesDependOnBatchAndOnWhatThePathNames) {
          "a results file is not written to standard output: add --format"},
         {{"-V-", "--format=json", dir.path()}, true, ""},
     };
+    platform::ProbeSession probe;
     for (const auto& c : cases) {
         const command_run::CommandOptions o =
             command_run::ReadCommandLine(c.arguments, platform::SystemRegional());
-        EXPECT_EQ(command_run::RunMistake(o, c.batch), QLatin1String(c.mistake))
+        EXPECT_EQ(command_run::RunMistake(probe, o, c.batch), QLatin1String(c.mistake))
             << c.arguments.join('|').toStdString();
     }
 }
@@ -148,6 +150,7 @@ TEST(CommandLineRead, LongOptionsAskWhatTheirSwitchesAsk) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("*.o\r\n\n.snapshot\n");
     }
+    platform::ProbeSession probe;
     const command_run::CommandOptions o =
         command_run::ReadRunCommandLine({"--units=mb",
                                          "--decimals",
@@ -172,7 +175,7 @@ TEST(CommandLineRead, LongOptionsAskWhatTheirSwitchesAsk) {
                                          "--exclude-from",
                                          list,
                                          "/x"},
-                                        platform::SystemRegional());
+                                        platform::SystemRegional(), probe);
     EXPECT_EQ(o.UsageError, QString());
     EXPECT_EQ(o.DisplayItem, 2);
     EXPECT_EQ(o.DecimalsItem, 2);
@@ -233,8 +236,9 @@ TEST(CommandLinePath, ResultsFilesByTheirEndingDirectoriesByWhatExists) {
         {dir.filePath("home.json.gz"), command_run::PathKind::ResultsFile},
         {dir.filePath("notes.json"), command_run::PathKind::Nothing},
     };
+    platform::ProbeSession probe;
     for (const auto& c : cases)
-        EXPECT_EQ(command_run::KindOfPath(c.path), c.kind) << c.path.toStdString();
+        EXPECT_EQ(command_run::KindOfPath(probe, c.path), c.kind) << c.path.toStdString();
 }
 
 class CommandLineTest : public app_testing::MainWindowFixture {
@@ -420,9 +424,10 @@ TEST(CommandLineSwitches, EverySwitchSetsItsControl) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         Window f;
-        f.form.SetCommandLine(command_run::ReadRunCommandLine(c.arguments + QStringList{nowhere},
-                                                              platform::SystemRegional()),
-                              false);
+        f.form.SetCommandLine(
+            command_run::ReadRunCommandLine(c.arguments + QStringList{nowhere},
+                                            platform::SystemRegional(), f.services.Probe),
+            false);
         f.form.ProcessCommandLine();
         c.check(f);
         EXPECT_TRUE(f.messages.Calls.empty());
@@ -448,12 +453,13 @@ TEST(CommandLineRun, APathStartsTheWalkOfThatDirectory) {
         app_testing::MainWindowUnderTest w;
         app::MainWindow& form = w.form;
         w.Edit("filterEdit")->setText(QStringLiteral("abc"));  // as if typed
-        form.SetCommandLine(
-            command_run::ReadRunCommandLine(c.arguments, platform::SystemRegional()), false);
+        form.SetCommandLine(command_run::ReadRunCommandLine(c.arguments, platform::SystemRegional(),
+                                                            w.services.Probe),
+                            false);
         form.ProcessCommandLine();
         EXPECT_EQ(form.CurrentDirectory(), c.directory);
         EXPECT_TRUE(form.DriveVisited(form.CurrentDrive()));
-        EXPECT_EQ(form.CurrentDrive(), platform::DriveOf(c.directory));
+        EXPECT_EQ(form.CurrentDrive(), platform::DriveOf(w.services.Probe, c.directory));
         // Start ran: it refused the filter value, so nothing was walked.
         ASSERT_EQ(w.messages.Calls.size(), 1u);
         EXPECT_EQ(w.messages.Calls[0].Text, QStringLiteral("Invalid Filter Value - abc"));
@@ -595,7 +601,8 @@ TEST_F(CommandLineTest, AutoDetectSwitchDetectsAtOnce) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(form.SetDirectory(dir.path()));
-    const auto expected = tally::DetectClusterSize(dir.path(), tally::kDetectFromOS, nullptr).Field;
+    const auto expected =
+        tally::DetectClusterSize(services.Probe, dir.path(), tally::kDetectFromOS, nullptr).Field;
     ASSERT_TRUE(expected.has_value());
     Run({"-e", "-u", nowhere});
     EXPECT_TRUE(Check("autoDetectCheck")->isChecked());

@@ -78,12 +78,13 @@ protected:
     QTemporaryDir tmp_;
     QString root_;
     testing_support::ScriptedMessages messages_;
+    platform::ProbeSession probe_;
 };
 
 }  // namespace
 
 TEST_F(DirectoryListTest, ThePathDownToTheDirectoryThenItsSubdirectoriesByName) {
-    app::DirectoryList list(messages_);
+    app::DirectoryList list(messages_, probe_);
     ASSERT_EQ(list.SetDirectory(root_ + "/beta/.."), kDirectory);
     EXPECT_EQ(list.Directory(), root_);
     list.show();
@@ -111,7 +112,7 @@ TEST_F(DirectoryListTest, NamesAreShownSoThatNoneReadsAsAnother) {
         {" lead", "\\x20lead"},
     };
     for (const auto& c : cases) ASSERT_EQ(::mkdir((odd + "/" + c.name).c_str(), 0755), 0);
-    app::DirectoryList list(messages_);
+    app::DirectoryList list(messages_, probe_);
     ASSERT_EQ(list.SetDirectory(root_ + "/odd"), kDirectory);
     list.show();
     const std::vector<Line> lines = Lines(list);
@@ -130,7 +131,7 @@ TEST_F(DirectoryListTest, NamesAreShownSoThatNoneReadsAsAnother) {
 }
 
 TEST_F(DirectoryListTest, SubdirectoriesAreReadOnlyOnceTheListIsShown) {
-    app::DirectoryList list(messages_);
+    app::DirectoryList list(messages_, probe_);
     ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     const auto ancestors = Expected().size() - 7;
     EXPECT_EQ(static_cast<std::size_t>(list.model()->rowCount()), ancestors);
@@ -145,7 +146,7 @@ TEST_F(DirectoryListTest, SubdirectoriesAreReadOnlyOnceTheListIsShown) {
 }
 
 TEST_F(DirectoryListTest, ActivatingALineMakesItTheDirectory) {
-    app::DirectoryList list(messages_);
+    app::DirectoryList list(messages_, probe_);
     ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     list.show();
     int changes = 0;
@@ -160,7 +161,7 @@ TEST_F(DirectoryListTest, ActivatingALineMakesItTheDirectory) {
 }
 
 TEST_F(DirectoryListTest, ChangesMadeFromOutsideShowOnActivationAndWhenWatched) {
-    app::DirectoryList list(messages_);
+    app::DirectoryList list(messages_, probe_);
     ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     list.show();
     const std::size_t before = Lines(list).size();
@@ -200,7 +201,7 @@ int WatchesOn(const QString& path) {
 }  // namespace
 
 TEST_F(DirectoryListTest, TheDirectoryIsWatchedOnlyWhileShownAndNotWhileWalked) {
-    app::DirectoryList list(messages_);
+    app::DirectoryList list(messages_, probe_);
     ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     EXPECT_EQ(WatchesOn(root_), 0) << "watched while hidden";
     list.show();
@@ -226,7 +227,8 @@ TEST_F(DirectoryListTest, TheDirectoryIsWatchedOnlyWhileShownAndNotWhileWalked) 
 TEST(DirectoryListFocus, FrameOnlyWithTheFocus) {
     QWidget window;
     testing_support::ScriptedMessages messages;
-    auto* list = new app::DirectoryList(messages, &window);
+    platform::ProbeSession probe;
+    auto* list = new app::DirectoryList(messages, probe, &window);
     auto* button = new QPushButton(QStringLiteral("Start"), &window);
     button->move(0, 200);
     window.show();
@@ -256,7 +258,7 @@ TEST_F(DirectoryListTest, ALinkIntoADeadMountLeavesTheRestOfTheListUsable) {
     ASSERT_EQ(::symlink(".dead/sub", Path("to-dead").c_str()), 0);
     mount.Die();
 
-    app::DirectoryList list(messages_);
+    app::DirectoryList list(messages_, probe_);
     ASSERT_EQ(list.SetDirectory(root_), kDirectory);
     list.show();
     std::vector<Line> expected = Expected();

@@ -35,8 +35,9 @@ public:
     // Runs a command line as the first paint does, without ending the run: what its
     // switches ask for stays in force for the buttons pressed afterwards.
     void RunCommandLine(const QStringList& arguments) {
-        form.SetCommandLine(command_run::ReadRunCommandLine(arguments, platform::SystemRegional()),
-                            false);
+        form.SetCommandLine(
+            command_run::ReadRunCommandLine(arguments, platform::SystemRegional(), services.Probe),
+            false);
         form.ProcessCommandLine();
     }
 

@@ -266,8 +266,9 @@ TEST_F(MainWindowTest, OnlyTheFirstPaintRunsTheCommandLineAndItsSwitchesEndWithI
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // "-?" shows one box (there is no help file); "-Z" holds while the command line runs.
-    form.SetCommandLine(command_run::ReadRunCommandLine({"-Z", "-?"}, platform::SystemRegional()),
-                        false);
+    form.SetCommandLine(
+        command_run::ReadRunCommandLine({"-Z", "-?"}, platform::SystemRegional(), services.Probe),
+        false);
     form.show();
     form.repaint();
     RunEvents();
@@ -422,12 +423,12 @@ TEST(ProgressCaption, PathsAreShownSoThatNoneReadsAsAnother) {
 // Walks as the walk of this process does, and notes how many scan threads each was asked for.
 class ThreadsAsked : public tally::TreeScanner {
 public:
-    tally::Outcome ScanTree(platform::MessageResponder& boxes, tally::DirectoryResult& r,
-                            const std::string& path, tally::Counting counting,
-                            tally::WalkProgress& progress, int scanThreads,
-                            const tally::ExcludeRules* excludes) override {
+    tally::Outcome ScanTree(platform::MessageResponder& boxes, platform::ProbeSession& probe,
+                            tally::DirectoryResult& r, const std::string& path,
+                            tally::Counting counting, tally::WalkProgress& progress,
+                            int scanThreads, const tally::ExcludeRules* excludes) override {
         asked.push_back(scanThreads);
-        return tally::ScanTree(boxes, r, path, counting, progress, 0, excludes);
+        return tally::ScanTree(boxes, probe, r, path, counting, progress, 0, excludes);
     }
     std::vector<int> asked;
 };

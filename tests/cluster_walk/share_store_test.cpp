@@ -50,8 +50,9 @@ TEST_P(ShareStoreTest, SharesLaidOutGiveTheWholeWalk) {
     excludes.Add("c1?");
     DirectoryResult whole;
     testing_support::ScriptedMessages messages;
-    ASSERT_EQ(tally::RunTotalling(messages, whole, Root(), counting, std::nullopt, progress_, 0,
-                                  &excludes),
+    platform::ProbeSession probe;
+    ASSERT_EQ(tally::RunTotalling(messages, probe, whole, Root(), counting, std::nullopt, progress_,
+                                  0, &excludes),
               Outcome::Done);
 
     cluster_walk::ShareStore store;
@@ -79,7 +80,7 @@ TEST_P(ShareStoreTest, SharesLaidOutGiveTheWholeWalk) {
     }
     EXPECT_GT(shares, 10);
     DirectoryResult spread;
-    tally::BeginWalkResult(spread, Root());
+    tally::BeginWalkResult(probe, spread, Root());
     ASSERT_TRUE(store.Build(spread));
     tally::RollUp(spread);
     spread.SetMaking(tally::WalkMaking(counting, &excludes));  // as the run's walk says
@@ -120,9 +121,10 @@ TEST_P(ShareStoreTest, SharesGivenInTheMiddleOfADirectoryGiveTheWholeWalk) {
     const tally::Counting counting{tally::SizeValue::Narrow(4096), GetParam()};
     DirectoryResult whole;
     testing_support::ScriptedMessages messages;
-    ASSERT_EQ(
-        tally::RunTotalling(messages, whole, Root(), counting, std::nullopt, progress_, 0, nullptr),
-        Outcome::Done);
+    platform::ProbeSession probe;
+    ASSERT_EQ(tally::RunTotalling(messages, probe, whole, Root(), counting, std::nullopt, progress_,
+                                  0, nullptr),
+              Outcome::Done);
     cluster_walk::ShareStore store;
     std::deque<std::int32_t> queue{0};
     std::vector<std::string> later;  // results of shares that gave, stored last
@@ -167,7 +169,7 @@ TEST_P(ShareStoreTest, SharesGivenInTheMiddleOfADirectoryGiveTheWholeWalk) {
     }
     EXPECT_GE(gave, 1);
     DirectoryResult spread;
-    tally::BeginWalkResult(spread, Root());
+    tally::BeginWalkResult(probe, spread, Root());
     ASSERT_TRUE(store.Build(spread));
     tally::RollUp(spread);
     spread.SetMaking(tally::WalkMaking(counting, nullptr));

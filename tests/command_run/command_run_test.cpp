@@ -34,8 +34,8 @@ public:
 
     tally::Outcome Walk(const command_run::WalkRequest& r) override {
         Walks.push_back(r);
-        return tally::RunTotalling(Run.Services().Messages, Result, r.StartDir, r.Counting, r.Sort,
-                                   progress_, 0, r.Excludes);
+        return tally::RunTotalling(Run.Services().Messages, Run.Services().Probe, Result,
+                                   r.StartDir, r.Counting, r.Sort, progress_, 0, r.Excludes);
     }
     bool PointAt(const QString& directory, bool) override {
         Pointed << directory;
@@ -44,7 +44,9 @@ public:
         return true;
     }
     QString CurrentDirectory() const override { return Directory; }
-    QString CurrentDrive() const override { return platform::DriveOf(Directory); }
+    QString CurrentDrive() const override {
+        return platform::DriveOf(Run.Services().Probe, Directory);
+    }
     void Display(const view::DisplayUnits&, bool printOnce) override {
         Displays.push_back(printOnce);
     }
@@ -100,6 +102,7 @@ protected:
     // Longer than a path may be (4096 bytes).
     const QString tooLong = dir.filePath(QStringLiteral("folder/").repeated(600) + "x");
     testing_support::ScriptedMessages messages;
+    platform::ProbeSession probe;
 };
 
 TEST_F(CommandRunTest, ThePathIsWalkedWrittenOrShownAndTheRunEndsAsAsked) {
@@ -147,8 +150,8 @@ TEST_F(CommandRunTest, ThePathIsWalkedWrittenOrShownAndTheRunEndsAsAsked) {
         messages.Calls.clear();
         RecordingHost host(messages);
         const command_run::RunOutcome outcome = host.Run.Run(
-            command_run::ReadRunCommandLine(With(c.arguments), platform::SystemRegional()), c.batch,
-            QString());
+            command_run::ReadRunCommandLine(With(c.arguments), platform::SystemRegional(), probe),
+            c.batch, QString());
         EXPECT_EQ(static_cast<int>(host.Walks.size()), c.walks);
         EXPECT_EQ(host.Displays, c.displays);
         EXPECT_EQ(host.Ended, c.ended);
@@ -172,8 +175,8 @@ TEST_F(CommandRunTest, TheExitStatusIsMadeOfTheBoxesOfTheRunAlone) {
                                    platform::MsgKind::Warning, platform::MsgButtons::Ok),
               platform::MsgAnswer::Ok);
     const command_run::RunOutcome walked = host.Run.Run(
-        command_run::ReadRunCommandLine(With({"-VOUT", "TREE"}), platform::SystemRegional()), true,
-        QString());
+        command_run::ReadRunCommandLine(With({"-VOUT", "TREE"}), platform::SystemRegional(), probe),
+        true, QString());
     EXPECT_TRUE(walked.Shown.empty());
     EXPECT_EQ(walked.ExitStatus(), 0);
     // Told boxes that are no warning or error leave the status 0; one that is makes it 1.
@@ -194,7 +197,7 @@ TEST_F(CommandRunTest, TheWalkTakesTheSwitchesAndTheShowingLiftsNoCancel) {
     RecordingHost host(messages);
     ASSERT_EQ(host.Run
                   .Run(command_run::ReadRunCommandLine({"-S", "-Z", "--exclude=sub", tree},
-                                                       platform::SystemRegional()),
+                                                       platform::SystemRegional(), probe),
                        false, QString())
                   .ExitStatus(),
               0);
@@ -211,25 +214,26 @@ TEST_F(CommandRunTest, TheWalkTakesTheSwitchesAndTheShowingLiftsNoCancel) {
 TEST_F(CommandRunTest, NothingToRunPointsAtTheDriveRootAndTheHelpIsOpenedForEachAsk) {
     RecordingHost host(messages);
     host.Directory = tree;
-    EXPECT_EQ(host.Run
-                  .Run(command_run::ReadRunCommandLine({"-?", "-?"}, platform::SystemRegional()),
-                       false, QString())
-                  .ExitStatus(),
-              0);
+    EXPECT_EQ(
+        host.Run
+            .Run(command_run::ReadRunCommandLine({"-?", "-?"}, platform::SystemRegional(), probe),
+                 false, QString())
+            .ExitStatus(),
+        0);
     EXPECT_EQ(host.Helps, 2);
-    EXPECT_EQ(host.Pointed, QStringList{platform::DriveRoot(platform::DriveOf(tree))});
+    EXPECT_EQ(host.Pointed, QStringList{platform::DriveRoot(platform::DriveOf(probe, tree))});
     EXPECT_TRUE(host.Walks.empty());
 }
 
 TEST_F(CommandRunTest, ASilentWorkingDirectoryIsToldFirst) {
     RecordingHost host(messages);
     const command_run::RunOutcome outcome = host.Run.Run(
-        command_run::ReadRunCommandLine(With({"-VOUT", "TREE"}), platform::SystemRegional()), true,
-        tree);
+        command_run::ReadRunCommandLine(With({"-VOUT", "TREE"}), platform::SystemRegional(), probe),
+        true, tree);
     EXPECT_EQ(outcome.ExitStatus(), 1);
     ASSERT_FALSE(messages.Calls.empty());
     EXPECT_EQ(messages.Texts().front(),
-              QStringLiteral("Cannot Access Drive ") + platform::DriveOf(tree) + ".");
+              QStringLiteral("Cannot Access Drive ") + platform::DriveOf(probe, tree) + ".");
     EXPECT_EQ(host.Walks.size(), 1u);
 }
 
@@ -237,18 +241,18 @@ TEST_F(CommandRunTest, AResultsFileIsOpenedAndWrittenAgainWithoutAWalk) {
     RecordingHost walked(messages);
     ASSERT_EQ(walked.Run
                   .Run(command_run::ReadRunCommandLine(With({"-VOUT", "TREE"}),
-                                                       platform::SystemRegional()),
+                                                       platform::SystemRegional(), probe),
                        true, QString())
                   .ExitStatus(),
               0);
     const QString copy = dir.filePath("copy.qmf");
     RecordingHost opened(messages);
-    ASSERT_EQ(
-        opened.Run
-            .Run(command_run::ReadRunCommandLine({out, "-V" + copy}, platform::SystemRegional()),
-                 true, QString())
-            .ExitStatus(),
-        0);
+    ASSERT_EQ(opened.Run
+                  .Run(command_run::ReadRunCommandLine({out, "-V" + copy},
+                                                       platform::SystemRegional(), probe),
+                       true, QString())
+                  .ExitStatus(),
+              0);
     EXPECT_TRUE(opened.Walks.empty());
     EXPECT_EQ(opened.Result.LastIndex(), walked.Result.LastIndex());
     EXPECT_TRUE(QFileInfo(copy).size() > 0);
@@ -264,8 +268,8 @@ TEST_F(CommandRunTest, TheReadsOfComparisonsAndCombinesShowTheirProgress) {
     for (const QStringList& walk : {With({"-VOUT", "TREE"}), {"-V" + sub, tree + "/sub"}}) {
         RecordingHost walked(messages);
         ASSERT_EQ(walked.Run
-                      .Run(command_run::ReadRunCommandLine(walk, platform::SystemRegional()), true,
-                           QString())
+                      .Run(command_run::ReadRunCommandLine(walk, platform::SystemRegional(), probe),
+                           true, QString())
                       .ExitStatus(),
                   0);
     }
@@ -290,7 +294,8 @@ TEST_F(CommandRunTest, TheReadsOfComparisonsAndCombinesShowTheirProgress) {
             [&](std::string_view text) { written.emplace_back(text, host.Walks.size()); },
             [&now] { return now += 600ms; }, [] { return 1000; }};
         ASSERT_EQ(host.Run
-                      .Run(command_run::ReadRunCommandLine(c.Arguments, platform::SystemRegional()),
+                      .Run(command_run::ReadRunCommandLine(c.Arguments, platform::SystemRegional(),
+                                                           probe),
                            true, QString())
                       .ExitStatus(),
                   0);

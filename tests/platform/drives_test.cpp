@@ -26,7 +26,8 @@ TEST(Drives, RootsAndTheDriveOfAPath) {
     EXPECT_EQ(platform::DriveRoot("/home"), "/home/");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString drive = platform::DriveOf(dir.path());
+    platform::ProbeSession probe;
+    const QString drive = platform::DriveOf(probe, dir.path());
     ASSERT_FALSE(drive.isEmpty());
     EXPECT_TRUE(dir.path().startsWith(platform::DriveRoot(drive)) || drive == dir.path());
 }
@@ -34,11 +35,12 @@ TEST(Drives, RootsAndTheDriveOfAPath) {
 TEST(Drives, FreeSpaceAndClusterOrMinusOne) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_GE(platform::FreeBytes(dir.path()), 0);
-    const auto cluster = platform::ClusterBytes(dir.path());
+    platform::ProbeSession probe;
+    EXPECT_GE(platform::FreeBytes(probe, dir.path()), 0);
+    const auto cluster = platform::ClusterBytes(probe, dir.path());
     ASSERT_GT(cluster, 0);
     EXPECT_EQ(cluster & (cluster - 1), 0) << cluster;  // a power of two
     const QString missing = dir.path() + "/no/such/dir";
-    EXPECT_EQ(platform::FreeBytes(missing), -1);
-    EXPECT_EQ(platform::ClusterBytes(missing), -1);
+    EXPECT_EQ(platform::FreeBytes(probe, missing), -1);
+    EXPECT_EQ(platform::ClusterBytes(probe, missing), -1);
 }

@@ -184,7 +184,8 @@ TEST_F(FsProbeTest, AFileSystemThatStopsAnsweringIsLeftBehindAndReaped) {
                                                "3 socket"};
     EXPECT_EQ(Descriptors(behind[0]), expected);
 
-    EXPECT_EQ(platform::AskPathKind(dead + "/sub/deeper"), platform::PathAnswer::Silent);
+    platform::ProbeSession run;
+    EXPECT_EQ(platform::AskPathKind(run, dead + "/sub/deeper"), platform::PathAnswer::Silent);
     EXPECT_EQ(platform::ProbeWorkersLeftBehind().size(), 1u) << "asked again below";
 
     // A worker that may hold the test file is not killed: it removes the file once it can.
@@ -212,6 +213,14 @@ std::vector<int> ProbeWorkers() {
     return pids;
 }
 
+// The workers that have not ended, of those started since earlier was taken.
+std::vector<int> StartedSince(const std::vector<int>& earlier) {
+    std::vector<int> started;
+    for (const int pid : ProbeWorkers())
+        if (std::find(earlier.begin(), earlier.end(), pid) == earlier.end()) started.push_back(pid);
+    return started;
+}
+
 }  // namespace
 
 // The worker is started on the asking thread's processor, so that it runs as soon as the
@@ -227,37 +236,41 @@ TEST_F(FsProbeTest, TheWorkerAndTheAskingThreadKeepEveryProcessor) {
     cpu_set_t asking;
     ASSERT_EQ(::sched_getaffinity(0, sizeof asking, &asking), 0);
     EXPECT_TRUE(CPU_EQUAL(&asking, &usable));
-    std::vector<int> started;
-    for (const int pid : ProbeWorkers())
-        if (std::find(earlier.begin(), earlier.end(), pid) == earlier.end()) started.push_back(pid);
+    const std::vector<int> started = StartedSince(earlier);
     ASSERT_EQ(started.size(), 1u);
     cpu_set_t worker;
     ASSERT_EQ(::sched_getaffinity(started[0], sizeof worker, &worker), 0);
     EXPECT_TRUE(CPU_EQUAL(&worker, &usable));
 }
 
-// One worker, started at the first question, serves every question of the run from any
-// thread; a question that goes unanswered has the next one served by a new worker.
-TEST_F(FsProbeTest, OneWorkerServesTheRun) {
+// One worker, started at the session's first question, serves every question of the
+// session from any thread and ends with the session; a question that goes unanswered has the
+// next one served by a new worker.
+TEST_F(FsProbeTest, OneWorkerServesTheSessionAndEndsWithIt) {
     testing_support::MakeDir(Path("a").toStdString());
-    // None before the first question of the process (ctest runs each test alone), else
-    // the one an earlier test's question started.
+    // When every test runs in one process, an earlier test's workers may still be ending.
     const std::vector<int> earlier = ProbeWorkers();
-    ASSERT_LE(earlier.size(), 1u);
-    EXPECT_EQ(platform::AskPathKind(tmp_.path()), platform::PathAnswer::Directory);
-    const std::vector<int> worker = ProbeWorkers();
-    ASSERT_EQ(worker.size(), 1u);
-    if (!earlier.empty()) {
-        EXPECT_EQ(worker, earlier);
+    {
+        platform::ProbeSession ending;
+        EXPECT_EQ(StartedSince(earlier), std::vector<int>{}) << "started before the first question";
+        EXPECT_EQ(platform::AskPathKind(ending, tmp_.path()), platform::PathAnswer::Directory);
+        const std::vector<int> worker = StartedSince(earlier);
+        ASSERT_EQ(worker.size(), 1u);
+        EXPECT_EQ(platform::AskPathKind(ending, Path("a")), platform::PathAnswer::Directory);
+        EXPECT_EQ(platform::AskDirectory(ending, Path("a")), platform::DirectoryAnswer::Readable);
+        EXPECT_GE(platform::FreeBytes(ending, Path("a")), 0);
+        EXPECT_FALSE(platform::DriveOf(ending, Path("a")).isEmpty());
+        std::thread([this, &ending] {
+            EXPECT_EQ(platform::SharedProbe(ending)->ListSubdirectories(tmp_.path())->Starts.size(),
+                      1u);
+        }).join();
+        EXPECT_EQ(StartedSince(earlier), worker);
     }
-    EXPECT_EQ(platform::AskPathKind(Path("a")), platform::PathAnswer::Directory);
-    EXPECT_EQ(platform::AskDirectory(Path("a")), platform::DirectoryAnswer::Readable);
-    EXPECT_GE(platform::FreeBytes(Path("a")), 0);
-    EXPECT_FALSE(platform::DriveOf(Path("a")).isEmpty());
-    std::thread([this] {
-        EXPECT_EQ(platform::SharedProbe()->ListSubdirectories(tmp_.path())->Starts.size(), 1u);
-    }).join();
-    EXPECT_EQ(ProbeWorkers(), worker);
+    EXPECT_EQ(StartedSince(earlier), std::vector<int>{}) << "the worker outlived its session";
+
+    platform::ProbeSession run;
+    EXPECT_EQ(platform::AskPathKind(run, Path("a")), platform::PathAnswer::Directory);
+    const std::vector<int> worker = StartedSince(earlier);
 
     if (!HungMount::FuseHere()) GTEST_SKIP() << "no /dev/fuse here";
     const QString dead = Path("dead");
@@ -265,11 +278,10 @@ TEST_F(FsProbeTest, OneWorkerServesTheRun) {
     HungMount mount(dead, HungMount::Kind::Dies);
     if (!mount.Mounted()) GTEST_SKIP() << "FUSE mounts cannot be made here";
     mount.Die();
-    EXPECT_EQ(platform::AskPathKind(dead + "/sub"), platform::PathAnswer::Silent);
+    EXPECT_EQ(platform::AskPathKind(run, dead + "/sub"), platform::PathAnswer::Silent);
     EXPECT_EQ(platform::ProbeWorkersLeftBehind(), worker);
-    EXPECT_EQ(platform::AskPathKind(Path("a")), platform::PathAnswer::Directory);
-    const std::vector<int> next = ProbeWorkers();
-    EXPECT_EQ(next.size(), 2u);  // the one left behind and its successor
+    EXPECT_EQ(platform::AskPathKind(run, Path("a")), platform::PathAnswer::Directory);
+    EXPECT_EQ(StartedSince(earlier).size(), 2u);  // the one left behind and its successor
 }
 
 // A link into a mount that no longer answers beside healthy directories: the listing
@@ -288,16 +300,17 @@ TEST_F(FsProbeTest, ALinkIntoADeadMountCostsOnlyItself) {
     if (!mount.Mounted()) GTEST_SKIP() << "FUSE mounts cannot be made here";
     mount.Die();
 
-    const auto list = platform::SharedProbe()->ListSubdirectories(healthy);
+    platform::ProbeSession run;
+    const auto list = platform::SharedProbe(run)->ListSubdirectories(healthy);
     ASSERT_TRUE(list) << "the listing followed the link";
     EXPECT_EQ(Names(*list), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(Names(*list, list->Links), (std::vector<std::string>{"link"}));
-    EXPECT_EQ(platform::AskPathKind(healthy + "/link"), platform::PathAnswer::Silent);
-    EXPECT_EQ(platform::AskPathKind(healthy + "/link/deeper"), platform::PathAnswer::Silent);
+    EXPECT_EQ(platform::AskPathKind(run, healthy + "/link"), platform::PathAnswer::Silent);
+    EXPECT_EQ(platform::AskPathKind(run, healthy + "/link/deeper"), platform::PathAnswer::Silent);
     EXPECT_EQ(platform::ProbeWorkersLeftBehind().size(), 1u) << "asked again below the link";
-    EXPECT_EQ(platform::AskPathKind(healthy), platform::PathAnswer::Directory);
-    EXPECT_EQ(platform::AskPathKind(healthy + "/a"), platform::PathAnswer::Directory);
-    EXPECT_EQ(platform::SharedProbe()->ListSubdirectories(healthy)->Starts.size(), 2u);
+    EXPECT_EQ(platform::AskPathKind(run, healthy), platform::PathAnswer::Directory);
+    EXPECT_EQ(platform::AskPathKind(run, healthy + "/a"), platform::PathAnswer::Directory);
+    EXPECT_EQ(platform::SharedProbe(run)->ListSubdirectories(healthy)->Starts.size(), 2u);
 }
 
 // A reading that fails part way: what was read comes with the error of the read.
@@ -307,7 +320,8 @@ TEST_F(FsProbeTest, AReadingThatFailsPartWayTellsItsError) {
     ASSERT_TRUE(QDir().mkpath(failing));
     HungMount mount(failing, HungMount::Kind::ReadingFails);
     if (!mount.Mounted()) GTEST_SKIP() << "FUSE mounts cannot be made here";
-    const auto list = platform::SharedProbe()->ListSubdirectories(failing);
+    platform::ProbeSession run;
+    const auto list = platform::SharedProbe(run)->ListSubdirectories(failing);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->Error, EIO);
     EXPECT_EQ(Names(*list), (std::vector<std::string>{"sub"}));

@@ -47,9 +47,9 @@ protected:
         for (const std::string& p : patterns) excludes.Add(p);
         DirectoryResult r;
         testing_support::RecordingProgress progress;
-        EXPECT_EQ(tally::RunTotalling(boxes_, r, Root() + (rel.empty() ? "" : "/" + rel), counting,
-                                      tally::SortKey::Size, progress, tally::DefaultScanThreads(),
-                                      &excludes),
+        EXPECT_EQ(tally::RunTotalling(boxes_, probe_, r, Root() + (rel.empty() ? "" : "/" + rel),
+                                      counting, tally::SortKey::Size, progress,
+                                      tally::DefaultScanThreads(), &excludes),
                   Outcome::Done);
         const QString file = tmp_.filePath(QString::fromLatin1(name) + ".qmf");
         EXPECT_EQ(
@@ -62,6 +62,7 @@ protected:
     QTemporaryDir tmp_;
     testing_support::HostileTree tree_{tmp_.path().toStdString() + "/tree"};
     testing_support::ScriptedMessages boxes_;
+    platform::ProbeSession probe_;
 };
 
 // Subtrees walked apart and put together give the rows of one walk of the whole tree: a

@@ -358,9 +358,9 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
     QDir(root).mkpath("gone/deeper");
     MakeFile(root + "/gone/g", 50);
     testing_support::RecordingProgress label;
-    ASSERT_EQ(
-        tally::RunTotalling(messages_, r_, root.toStdString(), {}, tally::SortKey::Name, label),
-        Outcome::Done);
+    ASSERT_EQ(tally::RunTotalling(messages_, services_.Probe, r_, root.toStdString(), {},
+                                  tally::SortKey::Name, label),
+              Outcome::Done);
     const QString saved = dir_.filePath("walk.QMF");
     ASSERT_EQ(
         results_file::WriteResultsFile(testing_support::TestServices().With(messages_), r_, saved),
@@ -383,8 +383,9 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
             EXPECT_EQ(QFile::permissions(temp_.filePath(name)),
                       QFile::ReadOwner | QFile::WriteOwner);
         }
-        return tally::RunTotalling(messages_, r_, pointedAt, counting, tally::SortKey::Name, label,
-                                   tally::DefaultScanThreads(), excludes);
+        return tally::RunTotalling(messages_, services_.Probe, r_, pointedAt, counting,
+                                   tally::SortKey::Name, label, tally::DefaultScanThreads(),
+                                   excludes);
     };
     CompareRequest request;
     request.Kind = CompareKind::FileWithDisk;
@@ -464,8 +465,9 @@ TEST_F(Comparison, WithTheDiskAfterTheTreeChanged) {
 
     // A directory that now holds nothing: everything it held decreased.
     hooks_.WalkPresentState = [&](tally::Counting counting, const tally::ExcludeRules* excludes) {
-        return tally::RunTotalling(messages_, r_, pointedAt, counting, tally::SortKey::Name, label,
-                                   tally::DefaultScanThreads(), excludes);
+        return tally::RunTotalling(messages_, services_.Probe, r_, pointedAt, counting,
+                                   tally::SortKey::Name, label, tally::DefaultScanThreads(),
+                                   excludes);
     };
     for (const QString& name : QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         ASSERT_TRUE(QFile::remove(root + "/" + name) ||

@@ -78,7 +78,8 @@ protected:
     void Walk(DirectoryResult& r, tally::Counting counting) {
         const testing_support::WithoutPermissionOverride asUser;
         testing_support::RecordingProgress progress;
-        ASSERT_EQ(tally::RunTotalling(messages_, r, tree_.Root(), counting, std::nullopt, progress),
+        ASSERT_EQ(tally::RunTotalling(messages_, probe_, r, tree_.Root(), counting, std::nullopt,
+                                      progress),
                   Outcome::Done);
     }
     void Walk(DirectoryResult& r, long double cluster) {
@@ -94,6 +95,7 @@ protected:
     QTemporaryDir dir_;
     testing_support::HostileTree tree_{dir_.filePath("tree").toStdString()};
     testing_support::ScriptedMessages messages_;
+    platform::ProbeSession probe_;
 };
 
 TEST_F(ExportReader, NcduExportsGiveTheTableOfTheWalkRecordByRecord) {

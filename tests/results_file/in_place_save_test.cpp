@@ -33,6 +33,12 @@ ino_t InodeOf(const QString& path) {
     return st.st_ino;
 }
 
+// The copies in folder put back as a start puts them back, in a probe session of its own.
+std::vector<platform::InterruptedSave> RestoreSaves(const QString& folder) {
+    platform::ProbeSession probe;
+    return platform::RestoreInterruptedSaves(probe, folder);
+}
+
 // A folder of mode 555 holding old.QMF (kOld, mode 0640), which may be written.
 class LockedFolder {
 public:
@@ -146,7 +152,7 @@ TEST(InPlaceSave, KilledHalfwayIsPutBackAtTheNextStart) {
     std::vector<platform::InterruptedSave> saves;
     {
         const testing_support::WithoutPermissionOverride asUser;
-        saves = platform::RestoreInterruptedSaves(state.Path());
+        saves = RestoreSaves(state.Path());
     }
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_TRUE(saves[0].Restored);
@@ -154,7 +160,7 @@ TEST(InPlaceSave, KilledHalfwayIsPutBackAtTheNextStart) {
               "The save of " + locked.Target() + " was interrupted: its old content is back.");
     EXPECT_EQ(results_testing::ReadBytes(locked.Target()), kOld);
     EXPECT_TRUE(state.Names().isEmpty());
-    EXPECT_TRUE(platform::RestoreInterruptedSaves(state.Path()).empty());
+    EXPECT_TRUE(RestoreSaves(state.Path()).empty());
 }
 
 TEST(InPlaceSave, CopiesThatCannotBePutBackAreLeftAsTheyAre) {
@@ -188,8 +194,7 @@ TEST(InPlaceSave, CopiesThatCannotBePutBackAreLeftAsTheyAre) {
         if (c.Replaced || c.Removed) QFile::remove(locked.Target());
         if (c.Replaced) results_testing::WriteBytes(locked.Target(), other);
 
-        const std::vector<platform::InterruptedSave> saves =
-            platform::RestoreInterruptedSaves(state.Path());
+        const std::vector<platform::InterruptedSave> saves = RestoreSaves(state.Path());
         ASSERT_EQ(state.Names().size(), 1u);
         EXPECT_TRUE(state.Names()[0].endsWith(c.Kept));
         if (!c.Reason) {
@@ -206,7 +211,7 @@ TEST(InPlaceSave, CopiesThatCannotBePutBackAreLeftAsTheyAre) {
             EXPECT_EQ(results_testing::ReadBytes(locked.Target()), other);
         }
         // Reported once: a kept copy is not tried again.
-        EXPECT_TRUE(platform::RestoreInterruptedSaves(state.Path()).empty());
+        EXPECT_TRUE(RestoreSaves(state.Path()).empty());
     }
 }
 
@@ -215,7 +220,7 @@ TEST(InPlaceSave, ACopyNeverFinishedIsRemovedAndTheFileLeftAlone) {
     const LockedFolder locked;
     QDir().mkpath(state.Path());
     results_testing::WriteBytes(state.Path() + "/save-abcdef.part", "QMKEPT01 cut short");
-    EXPECT_TRUE(platform::RestoreInterruptedSaves(state.Path()).empty());
+    EXPECT_TRUE(RestoreSaves(state.Path()).empty());
     EXPECT_TRUE(state.Names().isEmpty());
     EXPECT_EQ(results_testing::ReadBytes(locked.Target()), kOld);
 }
@@ -231,7 +236,7 @@ TEST(InPlaceSave, OnlyTheProgramsCopiesAreTakenAtTheStart) {
     // Copies never finished, in any number.
     for (const char* name : {"save-e.part", "save-f.part"})
         results_testing::WriteBytes(state.Path() + '/' + name, "QMKEPT01 cut short");
-    EXPECT_TRUE(platform::RestoreInterruptedSaves(state.Path()).empty());
+    EXPECT_TRUE(RestoreSaves(state.Path()).empty());
     QStringList left = others;
     left.sort();
     EXPECT_EQ(state.Names(), left);

@@ -60,6 +60,7 @@ protected:
     DirectoryResult r_;
     Outcome outcome_ = Outcome::Done;  // of the last ReadRaw
     testing_support::ScriptedMessages messages_;
+    platform::ProbeSession probe_;
 };
 
 TEST_F(ResultsFile, LaysOutHeaderAndRecordByte) {
@@ -212,8 +213,8 @@ TEST_F(ResultsFile, WalkedTreeReadsBackAsWalked) {
     }
     results_testing::WriteBytes(QFile::decodeName(root + "/Caps/f"), QByteArray(5000, 'x'));
     testing_support::RecordingProgress label;
-    ASSERT_EQ(tally::RunTotalling(messages_, r_, root.toStdString(), {SizeValue::Narrow(4096)},
-                                  tally::SortKey::Size, label),
+    ASSERT_EQ(tally::RunTotalling(messages_, probe_, r_, root.toStdString(),
+                                  {SizeValue::Narrow(4096)}, tally::SortKey::Size, label),
               Outcome::Done);
     ASSERT_EQ(r_.LastIndex(), 7);
     const std::vector<std::string> walked = results_testing::ListedRows(r_);

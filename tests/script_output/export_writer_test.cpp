@@ -58,7 +58,7 @@ protected:
         const testing_support::WithoutPermissionOverride asUser;
         testing_support::RecordingProgress progress;
         ASSERT_EQ(
-            tally::RunTotalling(messages_, walked_, root, {SizeValue::Narrow(cluster)},
+            tally::RunTotalling(messages_, probe_, walked_, root, {SizeValue::Narrow(cluster)},
                                 std::nullopt, progress, tally::DefaultScanThreads(), &excludes),
             tally::Outcome::Done);
         QBuffer buffer(&export_);
@@ -80,6 +80,7 @@ protected:
     QByteArray export_;
     script_output::ExportWalk walk_;
     testing_support::ScriptedMessages messages_;
+    platform::ProbeSession probe_;
 };
 
 TEST_F(ExportWriter, ReadBackItIsTheTableOfTheWalkAndNcduAndGduReadIt) {
@@ -228,7 +229,7 @@ TEST_F(ExportWriter, OwnersAndTimesGoInNcdusFieldsAndComeBackAsTheWalkFindsThem)
     }
     const tally::Counting counting{SizeValue::Narrow(4096)};
     testing_support::RecordingProgress progress;
-    ASSERT_EQ(tally::RunTotalling(messages_, walked_, root, counting, tally::SortKey::Name,
+    ASSERT_EQ(tally::RunTotalling(messages_, probe_, walked_, root, counting, tally::SortKey::Name,
                                   progress, 0, nullptr, nullptr, {0, true, true}),
               tally::Outcome::Done);
 

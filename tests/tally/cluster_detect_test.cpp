@@ -343,16 +343,18 @@ TEST(ClusterDetect, RealFileSystemGivesItsAllocationUnit) {
     ASSERT_EQ(::statvfs(QFile::encodeName(dir.path()).constData(), &st), 0);
     const QString unit = QString::number(st.f_frsize);
     testing_support::ScriptedMessages messages;
+    platform::ProbeSession probe;
 
-    EXPECT_EQ(tally::DetectClusterSize(dir.path(), tally::kDetectFromOS, &messages).Field, unit);
+    EXPECT_EQ(tally::DetectClusterSize(probe, dir.path(), tally::kDetectFromOS, &messages).Field,
+              unit);
 
-    const QString root = platform::PosixDetectFileSystem().RootOf(dir.path());
+    const QString root = platform::PosixDetectFileSystem(probe).RootOf(dir.path());
     ASSERT_FALSE(root.isEmpty());
     const bool rootFileBefore = QFile::exists(root + "FREESPAC.TMP");
     // Other programs may write to this disk meanwhile; then the silent answer is the unit
     // too, with a note, and never "0".
     const tally::Detection measured =
-        tally::DetectClusterSize(dir.path(), tally::kDetectByTestFile, nullptr);
+        tally::DetectClusterSize(probe, dir.path(), tally::kDetectByTestFile, nullptr);
     ASSERT_TRUE(measured.Field.has_value());
     EXPECT_NE(*measured.Field, "0");
     if (!measured.Note.isEmpty()) {
@@ -366,7 +368,8 @@ TEST(ClusterDetect, RealFileSystemGivesItsAllocationUnit) {
 TEST(ClusterDetect, RealCreationNeverOpensAnExistingNameOrFollowsALink) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    platform::PosixDetectFileSystem fs;
+    platform::ProbeSession probe;
+    platform::PosixDetectFileSystem fs(probe);
     const QString file = dir.filePath("FREESPAC.TMP");
     {
         QFile existing(file);

@@ -63,8 +63,8 @@ protected:
     }
     void Walk(tally::Counting counting, FactsAsked asked, int threads,
               std::optional<tally::SortKey> sort = std::nullopt) {
-        ASSERT_EQ(tally::RunTotalling(messages_, r_, Path(), counting, sort, progress_, threads,
-                                      nullptr, nullptr, asked),
+        ASSERT_EQ(tally::RunTotalling(messages_, probe_, r_, Path(), counting, sort, progress_,
+                                      threads, nullptr, nullptr, asked),
                   tally::Outcome::Done);
     }
     const tally::FileFacts& Facts() const { return r_.Header().Facts; }
@@ -81,6 +81,7 @@ protected:
     tally::DirectoryResult r_;
     testing_support::RecordingProgress progress_;
     testing_support::ScriptedMessages messages_;
+    platform::ProbeSession probe_;
 };
 
 // A tree of known answers: sizes, ties of size, ages in every span, and a symbolic link.
@@ -232,7 +233,7 @@ TEST_F(FileFactsTest, ThreadedAndSingleWalksFindTheSame) {
         EXPECT_TRUE(sameFacts(Facts())) << threads << " threads";
     }
     r_.FreeDirRecords();
-    ASSERT_EQ(tally::ScanTree(messages_, r_, Path(), {}, progress_, 4, nullptr, 3, asked),
+    ASSERT_EQ(tally::ScanTree(messages_, probe_, r_, Path(), {}, progress_, 4, nullptr, 3, asked),
               tally::Outcome::Done);
     EXPECT_TRUE(sameFacts(Facts()));
 }

@@ -54,15 +54,17 @@ protected:
     void Walk(tally::Counting counting, int sortItem = 0, const std::string& start = {},
               int scanThreads = tally::DefaultScanThreads()) {
         label_.Cancel = false;
-        outcome_ = tally::RunTotalling(messages_, r_, start.empty() ? Path() : start, counting,
-                                       tally::SortKeyOfItem(sortItem), label_, scanThreads);
+        outcome_ =
+            tally::RunTotalling(messages_, probe_, r_, start.empty() ? Path() : start, counting,
+                                tally::SortKeyOfItem(sortItem), label_, scanThreads);
     }
     // The walk alone, without a sort, with scan threads that hold at most mostInHand
     // directories ahead of the table.
     void ScanTreeWith(int scanThreads, long mostInHand) {
         r_.FreeDirRecords();
-        outcome_ = tally::ScanTree(messages_, r_, Path(), tally::Counting{SizeValue::Narrow(4096)},
-                                   label_, scanThreads, nullptr, mostInHand);
+        outcome_ =
+            tally::ScanTree(messages_, probe_, r_, Path(), tally::Counting{SizeValue::Narrow(4096)},
+                            label_, scanThreads, nullptr, mostInHand);
         ASSERT_EQ(outcome_, tally::Outcome::Done);
     }
     // The record of a directory by its displayed path below the start ("" is the root).
@@ -94,6 +96,7 @@ protected:
     tally::Outcome outcome_ = tally::Outcome::Done;
     testing_support::RecordingProgress label_;
     testing_support::ScriptedMessages messages_;
+    platform::ProbeSession probe_;
 };
 
 }  // namespace
@@ -344,7 +347,7 @@ TEST_F(TreeWalkTest, ExcludedDirectoriesAreNotEnteredAndExcludedFilesNotCounted)
     for (const char* pattern : {".snapshot", "*.log", "home/me/cache"}) excludes.Add(pattern);
     for (const int threads : {0, tally::DefaultScanThreads()}) {
         SCOPED_TRACE(threads);
-        ASSERT_EQ(tally::RunTotalling(messages_, r_, Path(), {SizeValue::Narrow(4096)},
+        ASSERT_EQ(tally::RunTotalling(messages_, probe_, r_, Path(), {SizeValue::Narrow(4096)},
                                       tally::SortKey::Name, label_, threads, &excludes),
                   tally::Outcome::Done);
         EXPECT_EQ(AllPaths(),

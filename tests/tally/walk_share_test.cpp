@@ -38,9 +38,10 @@ protected:
     // The whole walk of the directory below, as one walk of it makes it.
     void WalkWhole(const std::string& below, const tally::ExcludeRules& excludes) {
         testing_support::ScriptedMessages messages;
+        platform::ProbeSession probe;
         ASSERT_EQ(
-            tally::RunTotalling(messages, whole_, Root() + "/" + below, {SizeValue::Narrow(4096)},
-                                std::nullopt, progress_, 0, &excludes),
+            tally::RunTotalling(messages, probe, whole_, Root() + "/" + below,
+                                {SizeValue::Narrow(4096)}, std::nullopt, progress_, 0, &excludes),
             Outcome::Done);
     }
 

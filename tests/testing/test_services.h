@@ -3,11 +3,12 @@
 // settings, as a program reads them at its start, unless the test sets others; a desktop
 // that records the cursors shown and what is opened; dialogs that are all cancelled,
 // unless the test hands its own (ScriptedDialogs) to Get; and message boxes answered from a
-// script and recorded (Messages).
+// script and recorded (Messages); and a file-system probe session of the test's own.
 
 #include "../testing/recording_desktop.h"
 #include "../testing/scripted_messages.h"
 #include "platform/dialogs.h"
+#include "platform/fs_probe.h"
 #include "platform/regional.h"
 #include "platform/services.h"
 
@@ -18,15 +19,16 @@ struct TestServices {
     RecordingDesktop Desktop;
     platform::NoDialogs Dialogs;
     ScriptedMessages Messages;
+    platform::ProbeSession Probe;
 
-    platform::Services Get() { return {Regional, Desktop, Dialogs, Messages}; }
+    platform::Services Get() { return {Regional, Desktop, Dialogs, Messages, Probe}; }
     // With dialogs (outliving what is given the services) answering the dialogs.
     platform::Services Get(platform::Dialogs& dialogs) {
-        return {Regional, Desktop, dialogs, Messages};
+        return {Regional, Desktop, dialogs, Messages, Probe};
     }
     // With messages (outliving what is given the services) answering the boxes.
     platform::Services With(platform::MessageResponder& messages) {
-        return {Regional, Desktop, Dialogs, messages};
+        return {Regional, Desktop, Dialogs, messages, Probe};
     }
 };
 

@@ -81,7 +81,8 @@ TEST(RowPathWindow, EveryPathHandedOutIsTheCurrentRowsOwn) {
         tally::DirectoryResult result;
         testing_support::RecordingProgress progress;
         testing_support::ScriptedMessages messages;
-        ASSERT_EQ(tally::RunTotalling(messages, result, top, {}, c.sort, progress, 0),
+        platform::ProbeSession probe;
+        ASSERT_EQ(tally::RunTotalling(messages, probe, result, top, {}, c.sort, progress, 0),
                   tally::Outcome::Done);
         view::ResultsWindow form{result, regional.Services()};
         testing_support::RecordingOwner owner;
@@ -122,8 +123,10 @@ TEST(RowPathWindow, APathThatIsNotUtf8OpensUnderItsOwnBytes) {
     tally::DirectoryResult result;
     testing_support::RecordingProgress progress;
     testing_support::ScriptedMessages messages;
-    ASSERT_EQ(tally::RunTotalling(messages, result, top, {}, tally::SortKey::Name, progress, 0),
-              tally::Outcome::Done);
+    platform::ProbeSession probe;
+    ASSERT_EQ(
+        tally::RunTotalling(messages, probe, result, top, {}, tally::SortKey::Name, progress, 0),
+        tally::Outcome::Done);
     testing_support::TestServices services;
     view::ResultsWindow form{result, services.Get()};
     testing_support::RecordingOwner owner;
