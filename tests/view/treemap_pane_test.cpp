@@ -184,9 +184,22 @@ void Trigger(QWidget& window, const QString& text) {
         if (action->text() == text) action->trigger();
 }
 
+// The row menu that the menu key opens on widget, its action of that text chosen.
+void ChooseInRowMenu(QWidget& widget, const QString& text) {
+    QTimer::singleShot(0, [text] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                if (action->text() == text) action->trigger();
+            menu->close();
+        }
+    });
+    Press(widget, Qt::Key_Menu);
+}
+
 // A directory the list leaves out (below the listing threshold) made current in the map:
-// the map's row menu, Copy, Copy Path and Open in File Manager name that directory, not the
-// listed parent whose row the list shows current.
+// while the map has the focus, its row menu, Copy, Copy Path and Open in File Manager name
+// that directory, not the listed parent whose row the list shows current; in the list they
+// name the list's current row.
 TEST_F(TreemapPaneTest, WhatTheMapHandsOutIsItsCurrentTilesEvenWhenTheListLeavesItOut) {
     testing_support::SetFilter(result, tally::SizeValue::Narrow(5000));
     tally::ResetTotals(result);
@@ -194,6 +207,8 @@ TEST_F(TreemapPaneTest, WhatTheMapHandsOutIsItsCurrentTilesEvenWhenTheListLeaves
     view::ShownResult shown;
     shown.Units = view::UnitsFromGroups(0, 0, {".", ","});
     form.PrepareResults(shown, owner);
+    QApplication::setActiveWindow(&form);
+    pane->setFocus();  // where the keys below go, as a user's would
     const std::int32_t cache = RecordNamed(result, "cache");
     Press(*pane, Qt::Key_Down);   // usr
     Press(*pane, Qt::Key_Right);  // var
@@ -202,19 +217,33 @@ TEST_F(TreemapPaneTest, WhatTheMapHandsOutIsItsCurrentTilesEvenWhenTheListLeaves
     ASSERT_EQ(pane->Current(), cache);
     EXPECT_EQ(ListRecord(), RecordNamed(result, "var"));
     const std::string path = "/data/var/cache/";
-    EXPECT_EQ(RowMenuTitle(*pane).toStdString(), path);
+    const auto copied = [] { return QApplication::clipboard()->text().toStdString(); };
     Trigger(form, QStringLiteral("Copy &Path"));
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), path);
+    EXPECT_EQ(copied(), path);
     Trigger(form, QStringLiteral("&Copy"));
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), path + "\t4\t4\t4,000\t4,000");
+    EXPECT_EQ(copied(), path + "\t4\t4\t4,000\t4,000");
     const std::vector<QUrl>& opened = services.Desktop.Opened;
     Trigger(form, QStringLiteral("&Open in File Manager"));
     ASSERT_EQ(opened.size(), 1U);
     EXPECT_EQ(opened[0].toLocalFile().toStdString(), path);
-    // A row made current in the list is what they act on again.
+    EXPECT_EQ(RowMenuTitle(*pane).toStdString(), path);
+    QApplication::clipboard()->clear();
+    QApplication::setActiveWindow(&form);  // back from the menu, as the desktop does
+    pane->setFocus();
+    ChooseInRowMenu(*pane, QStringLiteral("Copy &Path"));
+    EXPECT_EQ(copied(), path);
+    // In the list, what it shows current: the listed parent's row.
+    QApplication::setActiveWindow(&form);
+    form.setFocus();
+    Trigger(form, QStringLiteral("Copy &Path"));
+    EXPECT_EQ(copied(), "/data/var/");
+    EXPECT_EQ(RowMenuTitle(form).toStdString(), "/data/var/");
+    // A row made current in the list is what they act on in the map too.
+    QApplication::setActiveWindow(&form);
+    pane->setFocus();
     form.SetCurrentRow(1);
     Trigger(form, QStringLiteral("Copy &Path"));
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), form.Rows().Path(1));
+    EXPECT_EQ(copied(), form.Rows().Path(1));
 }
 
 TEST_F(TreemapPaneTest, TheCurrentTileIsWhatAssistiveTechnologyReads) {

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/drawing/qt_canvas.h"
 #include "platform/services.h"
@@ -159,8 +160,9 @@ private:
     void TreemapChose(std::int32_t record);
     // The row of record, or of its nearest listed ancestor when the list leaves it out.
     std::int32_t ListedRowOf(std::int32_t record) const;
-    // The record the row's commands act on: the current row's, or the map's current one
-    // when the map chose a directory the list leaves out (the row is then its ancestor's).
+    // The record the row's commands act on: the open row menu's; else, while the map has the
+    // focus and has chosen a directory the list leaves out (the row is then its ancestor's),
+    // that one; else the current row's.
     std::int32_t CurrentDirectory() const;
     void BuildControls();
     void NameControls();
@@ -199,7 +201,8 @@ private:
 
     ResultRows rows_;
     std::int32_t currentRow_ = 0;
-    int keyDivider_ = 0;  // 1..5: the divider moved by keys; 0: none
+    std::optional<std::int32_t> menuDirectory_;  // while the row menu is open, what it names
+    int keyDivider_ = 0;                         // 1..5: the divider moved by keys; 0: none
     QAction* copyAction_;
     QAction* copyPathAction_;
     QAction* openAction_;

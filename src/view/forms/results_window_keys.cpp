@@ -148,7 +148,9 @@ void ResultsWindow::ShowRowMenu(QPoint at) {
     menu.setObjectName(QStringLiteral("rowMenu"));
     // The menu says which directory its commands act on.
     if (rows_.Count() > 0) {
-        menu.setTitle(FromUtf8(DirectoryPath(layout_.Result(), CurrentDirectory())));
+        // Its commands act on the directory it names, wherever the focus goes meanwhile.
+        menuDirectory_ = CurrentDirectory();
+        menu.setTitle(FromUtf8(DirectoryPath(layout_.Result(), *menuDirectory_)));
         menu.setAccessibleName(menu.title());
     }
     menu.addAction(copyAction_);
@@ -160,6 +162,7 @@ void ResultsWindow::ShowRowMenu(QPoint at) {
     menu.addAction(ownersAction_);
     menu.addAction(treemapAction_);
     menu.exec(mapToGlobal(at));
+    menuDirectory_.reset();
 }
 
 void ResultsWindow::OpenFactsList(FactsList list) {

@@ -103,8 +103,9 @@ void ResultsWindow::TreemapChose(std::int32_t record) {
 }
 
 std::int32_t ResultsWindow::CurrentDirectory() const {
+    if (menuDirectory_) return *menuDirectory_;
     const std::int32_t listed = rows_.Index(currentRow_);
-    if (!TreemapShown()) return listed;
+    if (!TreemapShown() || !treemapPane_->hasFocus()) return listed;
     const std::int32_t mapped = treemapPane_->Current();
     return mapped != listed && ListedRowOf(mapped) == currentRow_ ? mapped : listed;
 }
