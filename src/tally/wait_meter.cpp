@@ -50,15 +50,14 @@ ThreadUse ThisThreadUse(int schedstat) {
 // ThreadSanitizer would take for one descriptor.
 WaitMeter::WaitMeter()
     : schedstat_(static_cast<int>(
-          ::syscall(SYS_openat, AT_FDCWD, "/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))) {
-    Restart();
-}
+          ::syscall(SYS_openat, AT_FDCWD, "/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))) {}
 
 WaitMeter::~WaitMeter() {
     if (schedstat_ >= 0) platform::CloseDescriptor(schedstat_);
 }
 
-void WaitMeter::Restart() {
+void WaitMeter::Begin() {
+    restartDue_ = false;
     begun_ = std::chrono::steady_clock::now();
     const ThreadUse use = ThisThreadUse(schedstat_);
     cpuMicroseconds_ = use.CpuMicroseconds;
@@ -69,6 +68,10 @@ void WaitMeter::Restart() {
 }
 
 bool WaitMeter::Waited() {
+    if (restartDue_) {
+        Begin();
+        return false;
+    }
     ++looks_;
     const auto now = std::chrono::steady_clock::now();
     const auto span = std::chrono::duration_cast<std::chrono::microseconds>(now - begun_);

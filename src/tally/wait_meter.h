@@ -25,11 +25,14 @@ public:
     // thread's lookup of the same name, by the lock of the address space while a thread
     // starts).
     bool WaitedTwice() const { return waitedTwice_; }
-    // Begins a new span: the thread waited for work of the walk's own, which is no waiting for
-    // the file system.
-    void Restart();
+    // A new span begins with the next look: the thread waited for work of the walk's own, which
+    // is no waiting for the file system. Asks nothing itself (it follows every such wait, and
+    // on a file system the meter is not asked about, often with no look after it).
+    void Restart() { restartDue_ = true; }
 
 private:
+    void Begin();
+
     const int schedstat_;  // the thread's /proc schedstat, open; -1 where it is not there
     std::chrono::steady_clock::time_point begun_;
     long cpuMicroseconds_ = 0;
@@ -38,6 +41,7 @@ private:
     long looks_ = 0;
     bool lastWaited_ = false;
     bool waitedTwice_ = false;
+    bool restartDue_ = true;  // the span begins at the next look
 };
 
 }  // namespace tally
